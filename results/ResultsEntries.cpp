@@ -1,0 +1,5 @@
+#include "ResultsEntries.h"
+
+#include "shell/Entries.h"
+
+void RegisterResultsEntries() {}

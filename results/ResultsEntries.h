@@ -1,0 +1,4 @@
+// Fills the entries of the shell with the results window.
+#pragma once
+
+void RegisterResultsEntries();

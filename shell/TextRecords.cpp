@@ -1,0 +1,216 @@
+#include "TextRecords.h"
+
+#include "platform/CodePage1253.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QByteArray formatG(double value, int digits)
+{
+    if (value == 0.0)
+        return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, value);
+    QByteArray s(buf);
+    // Exponents keep two digits at least, as "1E-05" and "1.5E+07".
+    return s;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+} // namespace
+
+QByteArray FormatRecordSingle(float value) { return formatG(static_cast<double>(value), 7); }
+QByteArray FormatRecordDouble(double value) { return formatG(value, 15); }
+
+void TextRecordWriter::separate()
+{
+    if (recordOpen_)
+        data_ += ',';
+    recordOpen_ = true;
+}
+
+TextRecordWriter& TextRecordWriter::text(const QString& value)
+{
+    separate();
+    data_ += '"';
+    data_ += platform::ToCp1253(value);
+    data_ += '"';
+    return *this;
+}
+
+TextRecordWriter& TextRecordWriter::integer(int32_t value)
+{
+    separate();
+    data_ += QByteArray::number(value);
+    return *this;
+}
+
+TextRecordWriter& TextRecordWriter::single(float value)
+{
+    separate();
+    data_ += FormatRecordSingle(value);
+    return *this;
+}
+
+TextRecordWriter& TextRecordWriter::dbl(double value)
+{
+    separate();
+    data_ += FormatRecordDouble(value);
+    return *this;
+}
+
+TextRecordWriter& TextRecordWriter::endRecord()
+{
+    data_ += "\r\n";
+    recordOpen_ = false;
+    return *this;
+}
+
+bool TextRecordWriter::save(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out = data_;
+    if (recordOpen_)
+        out += "\r\n";
+    if (file.write(out) != out.size())
+        return false;
+    return file.commit();
+}
+
+TextRecordReader TextRecordReader::fromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TextRecordReader r;
+        r.status_ = Status::CannotOpen;
+        return r;
+    }
+    return TextRecordReader(file.readAll());
+}
+
+bool TextRecordReader::atEnd()
+{
+    while (pos_ < data_.size() && isBlank(data_[pos_]))
+        ++pos_;
+    return pos_ >= data_.size();
+}
+
+// Takes the next item: blanks and line ends before it are skipped; the item
+// ends at a comma, a line end or the end of the data.
+bool TextRecordReader::nextToken(QByteArray& token, bool& quoted)
+{
+    if (status_ != Status::Ok)
+        return false;
+    if (atEnd()) {
+        status_ = Status::EndOfFile;
+        return false;
+    }
+    token.clear();
+    quoted = data_[pos_] == '"';
+    if (quoted) {
+        const qsizetype close = data_.indexOf('"', pos_ + 1);
+        if (close < 0) {
+            status_ = Status::Malformed;
+            return false;
+        }
+        token = data_.mid(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+        while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t'))
+            ++pos_;
+        if (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n') {
+            status_ = Status::Malformed;
+            return false;
+        }
+    } else {
+        const qsizetype start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != '\r' && data_[pos_] != '\n')
+            ++pos_;
+        token = data_.mid(start, pos_ - start).trimmed();
+    }
+    if (pos_ < data_.size() && data_[pos_] == ',')
+        ++pos_;
+    return true;
+}
+
+bool TextRecordReader::text(QString& out)
+{
+    QByteArray token;
+    bool quoted = false;
+    if (!nextToken(token, quoted))
+        return false;
+    out = platform::FromCp1253(token);
+    return true;
+}
+
+bool TextRecordReader::number(double& out)
+{
+    QByteArray token;
+    bool quoted = false;
+    if (!nextToken(token, quoted))
+        return false;
+    if (quoted || token.isEmpty()) {
+        status_ = Status::Malformed;
+        return false;
+    }
+    // Accepts ".5", "-3", "1E-05", "1.5E+07"; "D" exponents as "E".
+    token.replace('D', 'E').replace('d', 'e');
+    bool ok = false;
+    const double v = token.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        status_ = Status::Malformed;
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool TextRecordReader::integer(int16_t& out)
+{
+    double v = 0;
+    if (!number(v))
+        return false;
+    const double r = std::nearbyint(v);
+    if (r < -32768.0 || r > 32767.0) {
+        status_ = Status::Malformed;
+        return false;
+    }
+    out = static_cast<int16_t>(r);
+    return true;
+}
+
+bool TextRecordReader::integer32(int32_t& out)
+{
+    double v = 0;
+    if (!number(v))
+        return false;
+    const double r = std::nearbyint(v);
+    if (r < -2147483648.0 || r > 2147483647.0) {
+        status_ = Status::Malformed;
+        return false;
+    }
+    out = static_cast<int32_t>(r);
+    return true;
+}
+
+bool TextRecordReader::single(float& out)
+{
+    double v = 0;
+    if (!number(v))
+        return false;
+    if (std::fabs(v) > 3.4028234663852886e38) {
+        status_ = Status::Malformed;
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool TextRecordReader::dbl(double& out) { return number(out); }

@@ -1,0 +1,64 @@
+// The text record format of the program's small files: one record per line
+// (CR LF), items separated by commas, texts in double quotes, numbers with the
+// point as decimal separator in their shortest form (7 significant digits for a
+// single, 15 for a double). Files are in code page 1253.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class TextRecordWriter {
+public:
+    TextRecordWriter& text(const QString& value);
+    TextRecordWriter& integer(int32_t value);
+    TextRecordWriter& single(float value);
+    TextRecordWriter& dbl(double value);
+    // Ends the current record (line).
+    TextRecordWriter& endRecord();
+
+    QByteArray bytes() const { return data_; }
+    // Writes the records to `path` in one go, through a temporary file in the
+    // same folder that is renamed over the old file. False when it fails.
+    bool save(const QString& path) const;
+
+private:
+    void separate();
+    QByteArray data_;
+    bool recordOpen_ = false;
+};
+
+// Formats a number as the record writer does ("12.5", "-100000", "1E-05").
+QByteArray FormatRecordSingle(float value);
+QByteArray FormatRecordDouble(double value);
+
+class TextRecordReader {
+public:
+    enum class Status { Ok, EndOfFile, Malformed, CannotOpen };
+
+    TextRecordReader() = default;
+    explicit TextRecordReader(const QByteArray& bytes) : data_(bytes) {}
+    // Reads the whole file; status() is CannotOpen when it cannot be read.
+    static TextRecordReader fromFile(const QString& path);
+
+    // Each read takes the next item whatever line it stands on. Once a read
+    // fails the reader stays failed and every later read fails too.
+    bool text(QString& out);
+    bool integer(int16_t& out);
+    bool integer32(int32_t& out);
+    bool single(float& out);
+    bool dbl(double& out);
+
+    Status status() const { return status_; }
+    bool ok() const { return status_ == Status::Ok; }
+    // True when every item of the file has been read (only blanks remain).
+    bool atEnd();
+
+private:
+    bool nextToken(QByteArray& token, bool& quoted);
+    bool number(double& out);
+    QByteArray data_;
+    qsizetype pos_ = 0;
+    Status status_ = Status::Ok;
+};

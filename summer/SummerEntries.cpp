@@ -1,0 +1,5 @@
+#include "SummerEntries.h"
+
+#include "shell/Entries.h"
+
+void RegisterSummerEntries() {}
