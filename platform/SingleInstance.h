@@ -10,5 +10,7 @@ namespace platform {
 bool AcquireSingleInstanceLock(const QString& name);
 // Gives the lock back (tests).
 void ReleaseSingleInstanceLock();
+// The lock file that AcquireSingleInstanceLock(name) takes.
+QString SingleInstanceLockPath(const QString& name);
 
 } // namespace platform

@@ -1,0 +1,132 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <optional>
+#include <vector>
+
+namespace platform {
+namespace {
+MessageResponder g_responder;
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    MsgAnswer answer;
+};
+
+std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons)
+{
+    using B = QMessageBox;
+    switch (buttons) {
+    case MsgButtons::OK: return {{B::Ok, MsgAnswer::OK}};
+    case MsgButtons::OKCancel: return {{B::Ok, MsgAnswer::OK}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+        return {{B::Abort, MsgAnswer::Abort}, {B::Retry, MsgAnswer::Retry}, {B::Ignore, MsgAnswer::Ignore}};
+    case MsgButtons::YesNoCancel:
+        return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}, {B::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo: return {{B::Yes, MsgAnswer::Yes}, {B::No, MsgAnswer::No}};
+    case MsgButtons::RetryCancel: return {{B::Retry, MsgAnswer::Retry}, {B::Cancel, MsgAnswer::Cancel}};
+    }
+    return {{B::Ok, MsgAnswer::OK}};
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Esc and the close box: Cancel where there is one, OK on an OK-only box,
+// nothing on boxes whose buttons all ask for a decision.
+std::optional<QMessageBox::StandardButton> EscapeButtonOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::OK: return QMessageBox::Ok;
+    case MsgButtons::OKCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel: return QMessageBox::Cancel;
+    case MsgButtons::YesNo:
+    case MsgButtons::AbortRetryIgnore: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A message box that refuses Esc and the close box when it has no escape button.
+class PlatformMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool refuseClose = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (refuseClose && !clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (refuseClose && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+} // namespace
+
+MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title, int defaultButton)
+{
+    MessageRequest request;
+    request.title = title;
+    request.text = text;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    if (g_responder)
+        return g_responder(request);
+
+    const std::vector<ButtonSpec> specs = ButtonsOf(buttons);
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QChar('\r'), QChar('\n'));
+
+    PlatformMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(shown);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(IconOf(icon));
+    for (const ButtonSpec& spec : specs)
+        box.addButton(spec.button);
+    const size_t defaultIndex =
+        defaultButton >= 1 && size_t(defaultButton) <= specs.size() ? size_t(defaultButton - 1) : 0;
+    box.setDefaultButton(specs[defaultIndex].button);
+    if (const auto escape = EscapeButtonOf(buttons)) {
+        box.setEscapeButton(*escape);
+    } else {
+        box.refuseClose = true;
+        box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const ButtonSpec& spec : specs)
+        if (clicked && clicked == box.button(spec.button))
+            return spec.answer;
+    return MsgAnswer::None;
+}
+
+void SetMessageResponder(MessageResponder responder) { g_responder = std::move(responder); }
+
+} // namespace platform

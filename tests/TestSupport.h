@@ -1,0 +1,120 @@
+// Test helpers: scripted answers for message boxes and modal windows, and a
+// temporary program folder with its own settings file.
+#pragma once
+
+#include "platform/Beep.h"
+#include "platform/Folders.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/Settings.h"
+
+#include <QDialog>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <vector>
+
+// Tests name these without the namespace.
+using platform::MessageRequest;
+using platform::MsgAnswer;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+// Records every message box shown and answers from `answers`, front first.
+// A box shown once the answers have run out is an unexpected box: the test
+// fails and the box gets no answer (MsgAnswer::None).
+class ScriptedMessages {
+public:
+    ScriptedMessages() { Install(); }
+    ScriptedMessages(std::initializer_list<platform::MsgAnswer> scripted) : answers(scripted) { Install(); }
+    ~ScriptedMessages() { platform::SetMessageResponder({}); }
+    ScriptedMessages(const ScriptedMessages&) = delete;
+    ScriptedMessages& operator=(const ScriptedMessages&) = delete;
+
+    std::deque<platform::MsgAnswer> answers;
+    std::vector<platform::MessageRequest> shown;
+
+    // The text of the last box shown, or an empty text when none was.
+    QString LastText() const { return shown.empty() ? QString() : shown.back().text; }
+
+private:
+    void Install()
+    {
+        platform::SetMessageResponder([this](const platform::MessageRequest& request) {
+            shown.push_back(request);
+            if (answers.empty()) {
+                ADD_FAILURE() << "Unexpected message box \"" << request.title.toStdString()
+                              << "\": " << request.text.toStdString();
+                return platform::MsgAnswer::None;
+            }
+            const platform::MsgAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    }
+};
+
+// Operates the modal windows shown, one step per window, front first. A modal
+// window with no step left fails the test and is rejected.
+class ModalScript {
+public:
+    using Step = std::function<void(QDialog&)>;
+
+    ModalScript() { Install(); }
+    ModalScript(std::initializer_list<Step> scripted) : steps(scripted) { Install(); }
+    ~ModalScript() { platform::SetModalHandler({}); }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    std::deque<Step> steps;
+    // The object names (or window titles when unnamed) of the windows shown.
+    std::vector<QString> shown;
+
+private:
+    void Install()
+    {
+        platform::SetModalHandler([this](QDialog& dialog) {
+            shown.push_back(dialog.objectName().isEmpty() ? dialog.windowTitle() : dialog.objectName());
+            if (steps.empty()) {
+                ADD_FAILURE() << "Unexpected modal window " << shown.back().toStdString();
+                dialog.reject();
+                return;
+            }
+            const Step step = std::move(steps.front());
+            steps.pop_front();
+            step(dialog);
+        });
+    }
+};
+
+// A temporary folder used as program folder and user data folder, with the
+// settings file inside it; beeps are silenced and counted from zero.
+class TestFolder {
+public:
+    TestFolder()
+    {
+        EXPECT_TRUE(dir_.isValid());
+        platform::SetProgramFolder(dir_.path());
+        platform::SetUserDataFolder(dir_.path());
+        platform::SetSettingsFile(dir_.path() + QStringLiteral("/settings.ini"));
+        platform::SetBeepSilent(true);
+        platform::ResetBeepCount();
+    }
+    ~TestFolder()
+    {
+        platform::SetSettingsFile(dir_.path() + QStringLiteral("/settings-closed.ini"));
+        platform::SetProgramFolder({});
+        platform::SetUserDataFolder({});
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.path() + QChar('/') + name; }
+
+private:
+    QTemporaryDir dir_;
+};

@@ -1,0 +1,176 @@
+// Message boxes shown for real (offscreen), answered by keys sent to the box,
+// and the scripted responder of the tests.
+#include "TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest-spi.h>
+
+namespace {
+
+// Shows a real box and, once it is up, hands it to `operate`; a box that is
+// still open afterwards gets its last button clicked so the test never hangs.
+MsgAnswer ShowAndOperate(MsgButtons buttons, int defaultButton,
+                         const std::function<void(QMessageBox&)>& operate,
+                         const QString& text = QStringLiteral("Κείμενο"))
+{
+    bool operated = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box is up";
+            return;
+        }
+        operated = true;
+        operate(*box);
+        if (box->isVisible() && !box->buttons().isEmpty())
+            box->buttons().constLast()->click();
+    });
+    const MsgAnswer answer = platform::ShowMessageBox(text, buttons, MsgIcon::Question,
+                                                      QStringLiteral("Τίτλος"), defaultButton);
+    EXPECT_TRUE(operated);
+    return answer;
+}
+
+struct EscCase {
+    MsgButtons buttons;
+    MsgAnswer answer;       // what Esc gives; None: Esc is refused
+    const char* name;
+};
+
+void PrintTo(const EscCase& c, std::ostream* os) { *os << c.name; }
+
+class MessageBoxEscape : public ::testing::TestWithParam<EscCase> {};
+
+TEST_P(MessageBoxEscape, EscGivesCancelOrOkOrNothing)
+{
+    const EscCase c = GetParam();
+    bool stayedOpen = false;
+    const MsgAnswer answer = ShowAndOperate(c.buttons, 1, [&](QMessageBox& box) {
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QApplication::processEvents();
+        stayedOpen = box.isVisible();
+        if (stayedOpen) {
+            // The close box is refused as well.
+            box.close();
+            QApplication::processEvents();
+            EXPECT_TRUE(box.isVisible()) << c.name << ": the close box closed the box";
+        }
+    });
+    if (c.answer == MsgAnswer::None) {
+        EXPECT_TRUE(stayedOpen) << c.name << ": Esc closed a box without a way out";
+    } else {
+        EXPECT_FALSE(stayedOpen) << c.name;
+        EXPECT_EQ(answer, c.answer) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, MessageBoxEscape,
+    ::testing::Values(EscCase{MsgButtons::OK, MsgAnswer::OK, "OK"},
+                      EscCase{MsgButtons::OKCancel, MsgAnswer::Cancel, "OKCancel"},
+                      EscCase{MsgButtons::YesNoCancel, MsgAnswer::Cancel, "YesNoCancel"},
+                      EscCase{MsgButtons::RetryCancel, MsgAnswer::Cancel, "RetryCancel"},
+                      EscCase{MsgButtons::YesNo, MsgAnswer::None, "YesNo"},
+                      EscCase{MsgButtons::AbortRetryIgnore, MsgAnswer::None, "AbortRetryIgnore"}),
+    [](const ::testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
+
+struct EnterCase {
+    MsgButtons buttons;
+    int defaultButton;
+    MsgAnswer answer;   // the button Enter presses
+};
+
+TEST(MessageBox, EnterPressesTheDefaultButton)
+{
+    const EnterCase cases[] = {
+        {MsgButtons::OK, 1, MsgAnswer::OK},
+        {MsgButtons::OKCancel, 2, MsgAnswer::Cancel},
+        {MsgButtons::YesNo, 1, MsgAnswer::Yes},
+        {MsgButtons::YesNo, 2, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, 3, MsgAnswer::Cancel},
+        {MsgButtons::AbortRetryIgnore, 2, MsgAnswer::Retry},
+        {MsgButtons::AbortRetryIgnore, 3, MsgAnswer::Ignore},
+        {MsgButtons::RetryCancel, 1, MsgAnswer::Retry},
+        // A default beyond the buttons falls back to the first one.
+        {MsgButtons::YesNo, 3, MsgAnswer::Yes},
+    };
+    for (const EnterCase& c : cases) {
+        const MsgAnswer answer = ShowAndOperate(c.buttons, c.defaultButton, [](QMessageBox& box) {
+            QTest::keyClick(&box, Qt::Key_Return);
+            QApplication::processEvents();
+        });
+        EXPECT_EQ(answer, c.answer) << "buttons " << int(c.buttons) << ", default " << c.defaultButton;
+    }
+}
+
+TEST(MessageBox, ShowsTitleTextLinesAndIcon)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    const MsgAnswer answer = ShowAndOperate(
+        MsgButtons::YesNoCancel, 2,
+        [&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            icon = box.icon();
+            buttonCount = int(box.buttons().size());
+            box.button(QMessageBox::No)->click();
+        },
+        QStringLiteral("Πρώτη γραμμή\rΔεύτερη <b>γραμμή</b>"));
+    EXPECT_EQ(answer, MsgAnswer::No);
+    EXPECT_EQ(title, QStringLiteral("Τίτλος"));
+    // The line break is kept and the text is shown as it stands, not as markup.
+    EXPECT_EQ(text, QStringLiteral("Πρώτη γραμμή\nΔεύτερη <b>γραμμή</b>"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttonCount, 3);
+}
+
+TEST(ScriptedMessages, RecordsBoxesAndAnswersInOrder)
+{
+    ScriptedMessages msgs{MsgAnswer::No, MsgAnswer::Retry};
+    EXPECT_EQ(platform::ShowMessageBox("Α", MsgButtons::YesNo, MsgIcon::Question, "Τ1", 2), MsgAnswer::No);
+    EXPECT_EQ(platform::ShowMessageBox("Β\rΓ", MsgButtons::RetryCancel, MsgIcon::Critical, "Τ2"),
+              MsgAnswer::Retry);
+    ASSERT_EQ(msgs.shown.size(), 2u);
+    EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Τ1"));
+    EXPECT_EQ(msgs.shown[0].defaultButton, 2);
+    EXPECT_EQ(msgs.shown[1].text, QStringLiteral("Β\rΓ"));
+    EXPECT_EQ(msgs.shown[1].icon, MsgIcon::Critical);
+    EXPECT_EQ(msgs.shown[1].buttons, MsgButtons::RetryCancel);
+    EXPECT_TRUE(msgs.answers.empty());
+}
+
+TEST(ScriptedMessages, UnexpectedBoxFailsTheTestAndGetsNoAnswer)
+{
+    // The statement checked for a failure cannot reach local variables.
+    static MsgAnswer answer;
+    answer = MsgAnswer::OK;
+    {
+        ScriptedMessages msgs;
+        EXPECT_NONFATAL_FAILURE(answer = platform::ShowMessageBox("Απρόσμενο", MsgButtons::OK,
+                                                                  MsgIcon::Exclamation, "Προσοχή"),
+                                "Απρόσμενο");
+    }
+    EXPECT_EQ(answer, MsgAnswer::None);
+}
+
+TEST(ScriptedMessages, DestructorRestoresTheRealBox)
+{
+    {
+        ScriptedMessages msgs{MsgAnswer::Yes};
+        platform::ShowMessageBox("x", MsgButtons::YesNo, MsgIcon::None, "t");
+    }
+    // With the responder gone the real box comes up again.
+    EXPECT_EQ(ShowAndOperate(MsgButtons::OKCancel, 1, [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); }),
+              MsgAnswer::OK);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// Beeps, waits, folders, settings, the single-instance lock, documents and the
+// sunken edge.
+#include "TestSupport.h"
+
+#include "platform/Beep.h"
+#include "platform/Documents.h"
+#include "platform/Folders.h"
+#include "platform/Settings.h"
+#include "platform/SingleInstance.h"
+#include "platform/Wait.h"
+#include "platform/Window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLockFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(Beep, CountsEveryBeepAlsoWhenSilent)
+{
+    TestFolder folder;
+    platform::Beep();
+    platform::Beep();
+    EXPECT_EQ(platform::BeepCount(), 2);
+    platform::ResetBeepCount();
+    EXPECT_EQ(platform::BeepCount(), 0);
+}
+
+TEST(WaitSeconds, RunsPendingEventsAndLastsTheRequestedTime)
+{
+    const struct {
+        double seconds;
+        qint64 atLeastMs, belowMs;
+    } cases[] = {
+        {0.0, 0, 200},
+        {-1.0, 0, 200},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 200},
+        {0.08, 80, 1000},
+    };
+    for (const auto& c : cases) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        QElapsedTimer timer;
+        timer.start();
+        platform::WaitSeconds(c.seconds);
+        const qint64 elapsed = timer.elapsed();
+        EXPECT_TRUE(ran) << c.seconds;
+        EXPECT_GE(elapsed, c.atLeastMs) << c.seconds;
+        EXPECT_LT(elapsed, c.belowMs) << c.seconds;
+    }
+}
+
+TEST(WaitSeconds, EndsEarlyWhenStopAsks)
+{
+    bool fired = false;
+    QTimer::singleShot(20, [&] { fired = true; });
+    QElapsedTimer timer;
+    timer.start();
+    platform::WaitSeconds(30.0, [&] { return fired; });
+    EXPECT_TRUE(fired);
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(Folders, SetFoldersWinAndAnEmptyOneRestoresTheDefault)
+{
+    const QString programDefault = platform::ProgramFolder();
+    EXPECT_EQ(programDefault, QCoreApplication::applicationDirPath());
+    {
+        TestFolder folder;
+        EXPECT_EQ(platform::ProgramFolder(), folder.path());
+        EXPECT_EQ(platform::UserDataFolder(), folder.path());
+        platform::SetProgramFolder(folder.path() + "/");
+        EXPECT_EQ(platform::ProgramFolder(), folder.path()) << "trailing separator kept";
+    }
+    EXPECT_EQ(platform::ProgramFolder(), programDefault);
+    EXPECT_FALSE(platform::UserDataFolder().isEmpty());
+}
+
+TEST(Settings, ValuesLiveInTheIniFileAndSurviveAReopen)
+{
+    TestFolder folder;
+    EXPECT_EQ(platform::SettingsFilePath(), folder.file("settings.ini"));
+    EXPECT_EQ(platform::SettingValue("DesignerListKey", "default").toString(), QStringLiteral("default"));
+    platform::SetSettingValue("DesignerListKey", "κλειδί");
+    platform::SetSettingValue("Printing/DefaultPrinter", "PDF");
+    platform::SetSettingValue("Gone", 1);
+    platform::RemoveSetting("Gone");
+
+    // Another reader of the file sees the values at once.
+    QSettings file(folder.file("settings.ini"), QSettings::IniFormat);
+    EXPECT_EQ(file.value("DesignerListKey").toString(), QStringLiteral("κλειδί"));
+    EXPECT_EQ(file.value("Printing/DefaultPrinter").toString(), QStringLiteral("PDF"));
+    EXPECT_FALSE(file.contains("Gone"));
+
+    platform::SetSettingsFile(folder.file("settings.ini"));
+    EXPECT_EQ(platform::SettingValue("DesignerListKey").toString(), QStringLiteral("κλειδί"));
+    platform::SetSettingsFile(folder.file("other.ini"));
+    EXPECT_FALSE(platform::SettingValue("DesignerListKey").isValid());
+}
+
+TEST(SingleInstance, SecondHolderIsRefusedAndAStaleLockIsTakenOver)
+{
+    const QString name = QStringLiteral("vantora-test-%1").arg(QCoreApplication::applicationPid());
+    const QString path = platform::SingleInstanceLockPath(name);
+    ASSERT_TRUE(platform::AcquireSingleInstanceLock(name));
+    {
+        QLockFile other(path);
+        EXPECT_FALSE(other.tryLock(0)) << "the lock of a running program was taken";
+    }
+    platform::ReleaseSingleInstanceLock();
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // A lock left behind by a program that has ended (a crash): the file still
+    // names its process, which no longer runs.
+    QByteArray content;
+    {
+        QLockFile mine(path);
+        ASSERT_TRUE(mine.tryLock(0));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        content = f.readAll();
+        mine.unlock();
+    }
+    QProcess gone;
+    qint64 gonePid = 0;
+    QObject::connect(&gone, &QProcess::started, [&] { gonePid = gone.processId(); });
+    gone.start("true", {});
+    ASSERT_TRUE(gone.waitForFinished(5000));
+    ASSERT_GT(gonePid, 0);
+    content = QByteArray::number(gonePid) + content.mid(content.indexOf('\n'));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    EXPECT_TRUE(platform::AcquireSingleInstanceLock(name));
+    platform::ReleaseSingleInstanceLock();
+    QFile::remove(path);
+
+    // A name cannot lead the lock out of its folder.
+    EXPECT_EQ(QFileInfo(platform::SingleInstanceLockPath("../../x")).dir(),
+              QFileInfo(platform::SingleInstanceLockPath("x")).dir());
+}
+
+TEST(Documents, OpensExistingFilesOnlyThroughTheOpener)
+{
+    TestFolder folder;
+    QStringList opened;
+    bool answer = true;
+    platform::SetDocumentOpener([&](const QString& path) {
+        opened << path;
+        return answer;
+    });
+    QFile manual(folder.file("Vantora.pdf"));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+
+    EXPECT_TRUE(platform::OpenDocument(folder.file("Vantora.pdf")));
+    answer = false;
+    EXPECT_FALSE(platform::OpenDocument(folder.file("Vantora.pdf")));
+    EXPECT_FALSE(platform::OpenDocument(folder.file("Missing.pdf")));
+    EXPECT_FALSE(platform::OpenDocument(folder.path()));   // a folder is no document
+    EXPECT_FALSE(platform::OpenDocument(QString()));
+    platform::SetDocumentOpener({});
+    EXPECT_EQ(opened, QStringList({folder.file("Vantora.pdf"), folder.file("Vantora.pdf")}));
+}
+
+class EdgedWidget : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { platform::DrawSunkenEdge(*this); }
+};
+
+TEST(DrawSunkenEdge, ShadowTopLeftLightBottomRightTwoPixelsWide)
+{
+    EdgedWidget w;
+    QPalette palette = w.palette();
+    palette.setColor(QPalette::Window, Qt::gray);
+    palette.setColor(QPalette::Dark, Qt::black);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Mid, Qt::darkGray);
+    palette.setColor(QPalette::Midlight, Qt::lightGray);
+    w.setPalette(palette);
+    w.setAutoFillBackground(true);
+    w.resize(60, 40);
+    const QImage image = w.grab().toImage();
+    const QRgb dark = QColor(Qt::black).rgb(), light = QColor(Qt::white).rgb();
+    const QRgb background = QColor(Qt::gray).rgb();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(image.pixel(i, 20), dark) << "left, line " << i;
+        EXPECT_EQ(image.pixel(30, i), dark) << "top, line " << i;
+        EXPECT_EQ(image.pixel(59 - i, 20), light) << "right, line " << i;
+        EXPECT_EQ(image.pixel(30, 39 - i), light) << "bottom, line " << i;
+    }
+    EXPECT_EQ(image.pixel(30, 20), background) << "the inside is not painted over";
+}
+
+} // namespace
