@@ -1,0 +1,21 @@
+// The program's entry: the application object, the windows of the subsystems
+// put into the shell's entries, then the title window and the start-up flow.
+#include "results/ResultsEntries.h"
+#include "shell/Startup.h"
+#include "summer/SummerEntries.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vantora"));
+    QApplication::setOrganizationName(QStringLiteral("Vantora"));
+
+    RegisterSummerEntries();
+    RegisterResultsEntries();
+
+    if (!Main())
+        return 0;   // another instance runs
+    return app.exec();
+}

@@ -1,0 +1,25 @@
+// Messages and questions shared by every window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The title of the shared warning boxes ("  ! !   ΠΡΟΣΟΧΗ   ! ! ").
+extern const QString kWarningTitle;
+
+// The lines of a message joined with the character 13, the line break of
+// message boxes.
+QString MessageText(const QStringList& lines);
+
+// Two system beeps, one right after the other.
+void DoubleBeep();
+
+// When the load program has left unsaved results ("DATARES.TMP" in the
+// program folder), asks whether to save them first: No clears
+// Study.DataNotSaved, Cancel (or a box closed without an answer) leaves
+// "CANCEL" in Study.Answer, Yes changes nothing. Sets Study.AppPath.
+void AskSaveUnsavedData();
+
+// Two beeps; with code 1 the warning that the spreadsheet program is missing.
+void ShowExcelMissingMessage(int16_t code);

@@ -1,0 +1,38 @@
+// Start-up of the program: the entry procedure, the program log and the
+// start-up flow that follows the title window.
+#pragma once
+
+#include <QString>
+
+// The program's name and file name as recorded in the program log.
+inline const QString kProgramName = QStringLiteral("Vantora");
+inline const QString kProgramFileName = QStringLiteral("Vantora.EXE");
+
+// Creates the title window and shows it modeless. False when the program must
+// end at once (another instance runs); the caller then ends without its event
+// loop.
+bool Main();
+
+// The path of the program log ("QuonProgs.log" in the user's data folder).
+QString ProgramLogPath();
+
+// Updates this program's record (fixed 250-byte records) in the program log,
+// or appends one. A log that cannot be opened or written is skipped silently.
+void RegisterProgramInLog(const QString& programName, const QString& programFile);
+
+// Writes "~quon.psy" in the program folder with the default study folder
+// (<program folder>/AIRFiles/) when it is missing or empty; a file with
+// content is left alone. Reads Study.AppPath.
+void EnsureStudyFolderFile();
+
+// The outcome of the start-up flow.
+enum class StartupResult { StudyWindowOpened, ProgramEnds };
+
+// The start-up flow that runs when the title window unloads: program log, work
+// files, season choice (repeated after a No to the exit question), study
+// window of the chosen season.
+StartupResult RunStartupFlow();
+
+// The season choice shown modally; its result is left in Study.IsSummer and
+// Study.IsWinter.
+void ShowSeasonChoice();

@@ -1,0 +1,230 @@
+// Number texts in the regional format: reading, writing, rounding, display
+// patterns and the separators learnt from the locale.
+#include "TestSupport.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+void UseSeparators(const QString& thousands, const QString& decimal)
+{
+    Study.ThousandsSep = thousands;
+    Study.DecimalSep = decimal;
+    Study.ThousandsSepCode = int16_t(thousands.at(0).unicode());
+    Study.DecimalSepCode = int16_t(decimal.at(0).unicode());
+}
+
+class GreekNumbers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        UseSeparators(QStringLiteral("."), QStringLiteral(","));
+    }
+};
+
+struct ParseCase {
+    const char* text;
+    double expected;
+};
+
+TEST_F(GreekNumbers, ParseNumberReadsRegionalMixedAndBadTexts)
+{
+    const ParseCase cases[] = {
+        {"", 0},          {"  ", 0},        {"----", -1202},  {"-", 0},          {",", 0},
+        {"12,5", 12.5},   {"1.000", 1000},  {"-3,25", -3.25}, {"1.000,5", 1000.5},
+        {"1,2,3", 0},     {"12a", 12},      {"a12", 0},       {"abc", 0},        {" 12", 12},
+        {"12,5 ", 12},    {"1 2 3x", 123},  {"12.5x", 12.5},  {"5-", -5},        {"1-2", 0},
+        {"--5", 0},       {"-,", 0},        {"1E3x", 1000},   {"1E999x", 0},     {",5", 0.5},
+        {"1,5.0", 0},
+    };
+    for (const ParseCase& c : cases) {
+        Study.ErrorCode = 0;
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
+        EXPECT_EQ(Study.ErrorCode, 0) << c.text;
+    }
+    // A number too long for a double is refused, not turned into infinity.
+    EXPECT_EQ(ParseNumber(QString(400, u'9')), 0.0);
+}
+
+TEST_F(GreekNumbers, ParseNumberStaleErrorCode)
+{
+    Study.ErrorCode = 10;
+    EXPECT_EQ(ParseNumber(QStringLiteral("7")), 0.0);
+    EXPECT_EQ(Study.ErrorCode, 0);
+    Study.ErrorCode = 1;   // 1 is not an error for the reading
+    EXPECT_EQ(ParseNumber(QStringLiteral("7")), 7.0);
+    EXPECT_EQ(Study.ErrorCode, 1);
+}
+
+TEST_F(GreekNumbers, CountDecimalSeparatorsStoresTwoOrMore)
+{
+    Study.ErrorCode = 0;
+    CountDecimalSeparators(QStringLiteral("1,5"));
+    EXPECT_EQ(Study.ErrorCode, 0);
+    CountDecimalSeparators(QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(Study.ErrorCode, 3);
+}
+
+TEST(EnglishNumbers, ParseNumberUsesTheStudySeparators)
+{
+    ResetStudyState();
+    UseSeparators(QStringLiteral(","), QStringLiteral("."));
+    EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("1,000.5")), 1000.5);
+    EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("12,5x")), 12.0);
+    EXPECT_EQ(ParseNumber(QStringLiteral("1.2.3")), 0.0);
+    EXPECT_EQ(RemoveThousandsSeparators(QStringLiteral("1,000,000.5")), QStringLiteral("1000000.5"));
+}
+
+TEST_F(GreekNumbers, ToLocalDecimalShortForm)
+{
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case doubles[] = {
+        {0.5, ",5"},   {12, "12"},      {-3.25, "-3,25"},   {-0.5, "-,5"},
+        {0, "0"},      {0.1 + 0.2, ",3"}, {1e-5, "1E-05"}, {1e20, "1E+20"},
+        {1234567.5, "1234567,5"},
+    };
+    for (const Case& c : doubles)
+        EXPECT_EQ(ToLocalDecimal(c.value), QString::fromLatin1(c.expected)) << c.value;
+    // A float is written with its 7 significant digits, not its binary tail.
+    EXPECT_EQ(ToLocalDecimal(36.6f), QStringLiteral("36,6"));
+    EXPECT_EQ(ToLocalDecimal(-0.1f), QStringLiteral("-,1"));
+    EXPECT_EQ(ToLocalDecimal(25), QStringLiteral("25"));
+}
+
+TEST_F(GreekNumbers, RemoveThousandsSeparators)
+{
+    EXPECT_EQ(RemoveThousandsSeparators(QStringLiteral("1.000.000,5")), QStringLiteral("1000000,5"));
+    EXPECT_EQ(RemoveThousandsSeparators(QStringLiteral("12,5")), QStringLiteral("12,5"));
+}
+
+TEST(RoundTo, HalfUpOnTheSingleValue)
+{
+    struct Case {
+        float value;
+        int16_t decimals;
+        float expected;
+    };
+    const Case cases[] = {
+        {36.65f, 1, 36.7f}, {2.25f, 1, 2.3f},  {-2.25f, 1, -2.2f}, {2.45f, 1, 2.5f},
+        {1.005f, 2, 1.0f},  {2.5f, 0, 3.0f},   {-2.5f, 0, -2.0f},  {123.456f, 2, 123.46f},
+        // Counts without a 32-bit power of ten are held to 0..9.
+        {2.5f, -1, 3.0f},   {1.25f, 12, 1.25f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(RoundTo(c.value, c.decimals), c.expected) << c.value << " " << c.decimals;
+}
+
+TEST_F(GreekNumbers, FormatNumberPatterns)
+{
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2500, "#,##0.0", "2.500,0"},
+        {5, "#,#00.0", "05,0"},
+        {1234567.891, "#,##0.00", "1.234.567,89"},
+        {12, "#,##0.##", "12"},
+        {12.5, "#,##0.##", "12,5"},
+        {12.499, "#,##0.##", "12,5"},
+        {0, "#,##0.##", "0"},
+        {0.125, "0.00", "0,13"},
+        {-0.125, "0.00", "-0,13"},
+        {-0.04, "0.0", "0,0"},
+        {999.96, "#,##0.0", "1.000,0"},
+        {-1234.5, "#,##0", "-1.235"},
+        {0.5, "0", "1"},
+        {1e-7, "0.00", "0,00"},
+        {123456789012.0, "#,##0", "123.456.789.012"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
+            << c.value << " " << c.pattern;
+    // A float rounds on its 7 significant digits, as it is shown.
+    EXPECT_EQ(FormatNumber(0.35f, QStringLiteral("0.0")), QStringLiteral("0,4"));
+    EXPECT_EQ(FormatNumber(2.45f, QStringLiteral("0.0")), QStringLiteral("2,5"));
+    EXPECT_EQ(FormatNumber(7, QStringLiteral("0.00")), QStringLiteral("7,00"));
+}
+
+TEST(RegionalSeparators, LearntFromTheLocale)
+{
+    struct Case {
+        QLocale locale;
+        QChar thousands;
+        QChar decimal;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Greek, QLocale::Greece), u'.', u','},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u',', u'.'},
+        {QLocale::c(), u',', u'.'},
+        // Grouped although the locale leaves four-digit numbers ungrouped.
+        {QLocale(QLocale::Spanish, QLocale::Spain), u'.', u','},
+    };
+    for (const Case& c : cases) {
+        ResetStudyState();
+        LearnRegionalSeparators(c.locale);
+        EXPECT_EQ(Study.ThousandsSep, QString(c.thousands)) << c.locale.name().toStdString();
+        EXPECT_EQ(Study.DecimalSep, QString(c.decimal)) << c.locale.name().toStdString();
+        EXPECT_EQ(Study.ThousandsSepCode, c.thousands.unicode());
+        EXPECT_EQ(Study.DecimalSepCode, c.decimal.unicode());
+    }
+    EXPECT_EQ(FormatWithLocale2500(QLocale(QLocale::Greek, QLocale::Greece)), QStringLiteral("2.500,0"));
+
+    // Grouping by a blank: the blank is the thousands separator, and a number
+    // typed with it still reads.
+    ResetStudyState();
+    LearnRegionalSeparators(QLocale(QLocale::French, QLocale::France));
+    ASSERT_EQ(Study.ThousandsSep.size(), 1);
+    EXPECT_TRUE(Study.ThousandsSep.at(0).isSpace());
+    EXPECT_EQ(Study.DecimalSep, QStringLiteral(","));
+    EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("2") + Study.ThousandsSep + QStringLiteral("500,5")), 2500.5);
+    EXPECT_EQ(FormatNumber(2500.0, QStringLiteral("#,##0.0")),
+              QStringLiteral("2") + Study.ThousandsSep + QStringLiteral("500,0"));
+}
+
+TEST(SelectActiveText, SelectsAsManyCharactersAsTheTrimmedText)
+{
+    ResetStudyState();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("x"), &window);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    struct Case {
+        const char* text;
+        const char* selected;
+    };
+    const Case cases[] = {{"  12", "  "}, {"12,5", "12,5"}, {"", ""}, {"7  ", "7"}};
+    for (const Case& c : cases) {
+        edit->setText(QString::fromLatin1(c.text));
+        edit->setFocus();
+        edit->deselect();
+        SelectActiveText();
+        EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.selected)) << c.text;
+    }
+    // A focused control without text is left alone.
+    button->setFocus();
+    edit->setText(QStringLiteral("55"));
+    edit->deselect();
+    SelectActiveText();
+    EXPECT_EQ(edit->selectedText(), QString());
+}
+
+} // namespace

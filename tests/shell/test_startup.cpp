@@ -1,0 +1,343 @@
+// Start-up: the program log, the season choice, the title window and the
+// start-up flow up to the study window, driven through the platform's hooks.
+#include "TestSupport.h"
+#include "platform/CodePage1253.h"
+#include "platform/Printers.h"
+#include "platform/SingleInstance.h"
+#include "platform/Wait.h"
+#include "shell/Entries.h"
+#include "shell/FrmPSSW.h"
+#include "shell/FrmTitle.h"
+#include "shell/Startup.h"
+#include "shell/StudyState.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray Padded(const QByteArray& text, int width) { return text.leftJustified(width, ' ', true); }
+
+// One log record as the log lays it out: name 30, folder 200, file 20 bytes.
+QByteArray LogRecord(const QByteArray& name, const QByteArray& folder, const QByteArray& file)
+{
+    return Padded(name, 30) + Padded(folder, 200) + Padded(file, 20);
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        savedEntries_ = Entries;
+        Entries = WindowEntries{};
+        Entries.ShowSummerStudyWindow = [this] { ++summerShown; };
+        Entries.ShowWinterStudyWindow = [this] { ++winterShown; };
+        platform::SetTestPrinters({{QStringLiteral("Office"), QStringLiteral("drv,LPT1:")}},
+                                  QStringLiteral("Office"));
+    }
+    void TearDown() override
+    {
+        Entries = savedEntries_;
+        platform::ClearTestPrinters();
+        platform::ReleaseSingleInstanceLock();
+    }
+    QByteArray ProgramFolderBytes() const { return (folder.path() + "/").toUtf8(); }
+    QString LogPath() const { return folder.file("QuonProgs.log"); }
+
+    TestFolder folder;
+    int summerShown = 0;
+    int winterShown = 0;
+
+private:
+    WindowEntries savedEntries_;
+};
+
+// Steps for the season choice.
+ModalScript::Step Choose(bool summer, bool* summerWasPreselected = nullptr)
+{
+    return [=](QDialog& dialog) {
+        auto& choice = dynamic_cast<FrmPSSW&>(dialog);
+        if (summerWasPreselected)
+            *summerWasPreselected = choice.OptSummer->isChecked();
+        (summer ? choice.OptSummer : choice.OptWinter)->setChecked(true);
+        QTest::mouseClick(choice.SSCommand1, Qt::LeftButton);
+    };
+}
+
+ModalScript::Step CancelChoice(bool pickWinterFirst = false)
+{
+    return [=](QDialog& dialog) {
+        auto& choice = dynamic_cast<FrmPSSW&>(dialog);
+        if (pickWinterFirst)
+            choice.OptWinter->setChecked(true);
+        QTest::mouseClick(choice.SSCommand2, Qt::LeftButton);
+    };
+}
+
+TEST_F(Startup, ProgramLogRecords)
+{
+    const QByteArray ours = LogRecord("Vantora", ProgramFolderBytes(), "Vantora.EXE");
+    const QByteArray other = LogRecord("Thermo", "/opt/thermo/", "THERMO.EXE");
+    struct Case {
+        const char* what;
+        QByteArray before;   // "<missing>": no log
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"missing log", "<missing>", ours},
+        {"other programs only", other, other + ours},
+        {"own record among others", other + LogRecord("  Vantora", "/old/place/", "OLD.EXE") + other,
+         other + LogRecord("  Vantora", ProgramFolderBytes(), "Vantora.EXE") + other},
+        {"name differs in case", LogRecord("VANTORA", "/x/", "V.EXE"),
+         LogRecord("VANTORA", "/x/", "V.EXE") + ours},
+        // 260 bytes count as one record: the new one goes at byte 250.
+        {"stray bytes", other + "0123456789", other + ours},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(LogPath());
+        if (c.before != "<missing>")
+            WriteFile(LogPath(), c.before);
+        RegisterProgramInLog(kProgramName, kProgramFileName);
+        const QByteArray after = ReadFile(LogPath());
+        EXPECT_EQ(after.size(), c.after.size()) << c.what;
+        EXPECT_EQ(after, c.after) << c.what;
+    }
+}
+
+TEST_F(Startup, ProgramLogGreekFolderAndUnwritableLog)
+{
+    QTemporaryDir greek(QDir::tempPath() + QStringLiteral("/Μελέτες-XXXXXX"));
+    ASSERT_TRUE(greek.isValid());
+    platform::SetProgramFolder(greek.path());
+    RegisterProgramInLog(kProgramName, kProgramFileName);
+    const QByteArray log = ReadFile(LogPath());
+    ASSERT_EQ(log.size(), 250);
+    // The folder in code page 1253, one byte a letter ("Μ" is 0xCC).
+    EXPECT_EQ(log.mid(30, 200), Padded(platform::ToCp1253(greek.path() + "/"), 200));
+    EXPECT_TRUE(log.mid(30, 200).contains('\xCC'));
+
+    // A log that cannot be opened is skipped without a word.
+    QFile::remove(LogPath());
+    ASSERT_TRUE(QDir(folder.path()).mkpath("QuonProgs.log"));
+    ScriptedMessages none;
+    RegisterProgramInLog(kProgramName, kProgramFileName);
+    EXPECT_TRUE(QDir(LogPath()).exists());
+}
+
+TEST_F(Startup, SeasonChoiceButtons)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FrmPSSW&)> act;
+        int16_t isSummer;
+        int16_t isWinter;
+    };
+    const Case cases[] = {
+        {"accept summer", [](FrmPSSW& d) { QTest::mouseClick(d.SSCommand1, Qt::LeftButton); }, -1, 0},
+        {"accept winter",
+         [](FrmPSSW& d) {
+             QTest::mouseClick(d.OptWinter, Qt::LeftButton);
+             QTest::mouseClick(d.SSCommand1, Qt::LeftButton);
+         },
+         0, -1},
+        {"cancel", [](FrmPSSW& d) { QTest::mouseClick(d.SSCommand2, Qt::LeftButton); }, 0, 0},
+        // Esc closes the dialog without touching the season.
+        {"escape", [](FrmPSSW& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 5, 6},
+    };
+    for (const Case& c : cases) {
+        Study.IsSummer = 5;
+        Study.IsWinter = 6;
+        FrmPSSW dialog;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Μελέτη Ψυχρομετρικών Υπολογισμών για Καλοκαίρι ή Χειμώνα"));
+        EXPECT_TRUE(dialog.OptSummer->isChecked()) << c.what;
+        EXPECT_EQ(dialog.findChild<QRadioButton*>("OptWinter")->text(),
+                  QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Χειμώνος"));
+        dialog.show();
+        c.act(dialog);
+        EXPECT_FALSE(dialog.isVisible()) << c.what;
+        EXPECT_EQ(Study.IsSummer, c.isSummer) << c.what;
+        EXPECT_EQ(Study.IsWinter, c.isWinter) << c.what;
+    }
+}
+
+TEST_F(Startup, SeasonChoiceWritesTheStudyFolderFileAndPrinterList)
+{
+    Study.AppPath = folder.path() + "/";
+    const QByteArray defaultFile = "\"" + ProgramFolderBytes() + "AIRFiles/\"\r\n";
+    struct Case {
+        const char* what;
+        QByteArray before;   // "<missing>": no file
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"missing", "<missing>", defaultFile},
+        {"empty", "", defaultFile},
+        {"with content", "\"/somewhere/else/\"\r\n", "\"/somewhere/else/\"\r\n"},
+        {"any content", "x", "x"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(folder.file("~quon.psy"));
+        if (c.before != "<missing>")
+            WriteFile(folder.file("~quon.psy"), c.before);
+        FrmPSSW dialog;
+        EXPECT_EQ(ReadFile(folder.file("~quon.psy")), c.after) << c.what;
+    }
+    // The printer list is rebuilt each time the choice loads.
+    EXPECT_TRUE(QFile::exists(folder.file("iPrinters.prt")));
+}
+
+TEST_F(Startup, CancelNoShowsTheChoiceAgainThenSummerOpensTheStudy)
+{
+    WriteFile(folder.file("PSY_DAT.TMP"), "old run");
+    bool preselected = false;
+    ModalScript modals{CancelChoice(true), Choose(true, &preselected)};
+    ScriptedMessages boxes{MsgAnswer::No};
+
+    EXPECT_EQ(RunStartupFlow(), StartupResult::StudyWindowOpened);
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const MessageRequest& box = boxes.shown[0];
+    EXPECT_EQ(box.text, QStringLiteral("... Έχετε επιλέξει την έξοδο από το Πρόγραμμα ...\r"
+                                       "       ... Είστε Σίγουρος για αυτό ?? ...        \r"));
+    EXPECT_EQ(box.title, QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(box.defaultButton, 2);
+    EXPECT_EQ(box.icon, MsgIcon::Critical);
+
+    EXPECT_TRUE(preselected);   // summer chosen again after the winter pick
+    EXPECT_EQ(summerShown, 1);
+    EXPECT_EQ(winterShown, 0);
+    EXPECT_EQ(Study.IsSummer, -1);
+    EXPECT_EQ(Study.IsWinter, 0);
+    EXPECT_EQ(Study.IndependentStudy, -1);
+    EXPECT_EQ(Study.DataFormActive, -1);
+    EXPECT_EQ(Study.Answer, QString());
+    // Work files of the earlier run gone, program recorded in the log.
+    EXPECT_FALSE(QFile::exists(folder.file("PSY_DAT.TMP")));
+    EXPECT_EQ(ReadFile(LogPath()), LogRecord("Vantora", ProgramFolderBytes(), "Vantora.EXE"));
+    EXPECT_EQ(Study.AppPath, folder.path() + "/");
+}
+
+TEST_F(Startup, WinterOpensTheWinterStudy)
+{
+    ModalScript modals{Choose(false)};
+    ScriptedMessages none;
+    EXPECT_EQ(RunStartupFlow(), StartupResult::StudyWindowOpened);
+    EXPECT_EQ(winterShown, 1);
+    EXPECT_EQ(summerShown, 0);
+    EXPECT_EQ(Study.IsWinter, -1);
+    EXPECT_EQ(Study.IndependentStudy, -1);
+}
+
+TEST_F(Startup, CancelYesEndsTheProgram)
+{
+    // The close box of the dialog leaves the season unchosen too.
+    ModalScript modals{[](QDialog& d) { d.reject(); }, CancelChoice()};
+    ScriptedMessages boxes{MsgAnswer::No, MsgAnswer::Yes};
+    EXPECT_EQ(RunStartupFlow(), StartupResult::ProgramEnds);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(Study.Answer, QStringLiteral("YES"));
+    EXPECT_EQ(summerShown + winterShown, 0);
+    EXPECT_EQ(Study.IndependentStudy, 0);
+}
+
+// Shows the title window and waits until it has unloaded; returns the time
+// from the show to the season choice, in milliseconds.
+qint64 RunTitle(FrmTitle& title, const std::function<void()>& duringWait = {})
+{
+    QElapsedTimer timer;
+    qint64 choiceAt = -1;
+    ModalScript modals{[&](QDialog& dialog) {
+        choiceAt = timer.elapsed();
+        Choose(true)(dialog);
+    }};
+    ScriptedMessages none;
+    timer.start();
+    title.show();
+    if (duringWait)
+        QTimer::singleShot(0, &title, duringWait);
+    platform::WaitSeconds(5.0, [&] { return !title.isVisible(); });
+    EXPECT_FALSE(title.isVisible());
+    return choiceAt;
+}
+
+TEST_F(Startup, TitleWindowWaitsThenRunsTheFlow)
+{
+    FrmTitle title;
+    ASSERT_FALSE(title.InstanceRefused);
+    EXPECT_TRUE(title.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(title.size(), QSize(600, 462));
+    ASSERT_EQ(title.findChild<QPushButton*>("Cmd_Contain"), title.Cmd_Contain);
+    EXPECT_TRUE(title.Cmd_Contain->text().isEmpty());
+    EXPECT_EQ(title.Cmd_Contain->geometry(), title.rect());
+    EXPECT_FALSE(Study.DecimalSep.isEmpty());
+    EXPECT_NE(Study.DecimalSep, Study.ThousandsSep);
+
+    const qint64 ms = RunTitle(title);
+    EXPECT_GE(ms, 200);
+    EXPECT_EQ(title.Result, StartupResult::StudyWindowOpened);
+    EXPECT_EQ(summerShown, 1);
+}
+
+TEST_F(Startup, ClickOnTheTitleEndsTheWait)
+{
+    FrmTitle title;
+    const qint64 ms = RunTitle(title, [&] { QTest::mouseClick(title.Cmd_Contain, Qt::LeftButton); });
+    EXPECT_GE(ms, 0);
+    EXPECT_LT(ms, 150);
+    EXPECT_EQ(title.TitleClicked, 0);
+    EXPECT_EQ(summerShown, 1);
+
+    FrmTitle second;   // a click on the window itself
+    const qint64 ms2 = RunTitle(second, [&] { QTest::mouseClick(&second, Qt::LeftButton, {}, QPoint(0, 0)); });
+    EXPECT_GE(ms2, 0);
+    EXPECT_LT(ms2, 150);
+}
+
+TEST_F(Startup, SecondInstanceIsRefused)
+{
+    platform::ReleaseSingleInstanceLock();
+    QString lockFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (lockFolder.isEmpty())
+        lockFolder = QDir::tempPath();
+    QLockFile other(lockFolder + "/Vantora.lock");
+    other.setStaleLockTime(0);
+    ASSERT_TRUE(other.tryLock(0));
+
+    ScriptedMessages boxes{MsgAnswer::OK, MsgAnswer::OK};
+    FrmTitle title;
+    EXPECT_TRUE(title.InstanceRefused);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη και δεν μπορείτε να το τρέξετε σε πολλαπλά παράθυρα!"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Π Ρ Ο Σ Ο Χ Η"));
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+    EXPECT_FALSE(QFile::exists(LogPath()));
+    EXPECT_FALSE(Main());   // the same box, and no window shown
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+} // namespace
