@@ -165,6 +165,8 @@ void FrmTitle::mousePressEvent(QMouseEvent* event)
 void FrmTitle::Form_Unload()
 {
     unloaded_ = true;
+    // The title picture leaves the screen before the season choice comes up.
+    hide();
     Result = RunStartupFlow();
     // The program ends on a Yes to the exit question, and when no study window
     // came up. Outside the program's event loop (tests) there is nothing to end.

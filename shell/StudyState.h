@@ -23,11 +23,11 @@ inline bool IsNotComputedMarker(float v) { return v == kNotComputed || v == kNot
 
 // One record of the printer list file iPrinters.prt (2170 bytes on disk).
 struct PrinterListRecord {
-    int16_t RecordNo = 0;
-    QString DeviceName;   // 1024 characters on disk
-    QString PortsValue;   // 512
-    QString DriverPart;   // 512: the value text before its ':'
-    int32_t ColonPos = 0; // position of ':' + 1
+    int16_t PrinterNumber = 0;
+    QString PrinterName;      // 1024 characters on disk
+    QString DriverAndPort;    // 512: the value text up to and including its first ':'
+    QString PortsValue;       // 512: the whole value text
+    int32_t ColonPosition = 0; // position of the first ':' plus 1; 1 when there is none
 };
 
 struct StudyState {
