@@ -17,6 +17,22 @@ struct ButtonSpec {
     MsgAnswer answer;
 };
 
+// The buttons carry the texts of a Greek desktop.
+QString GreekButtonText(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::OK: return QStringLiteral("OK");
+    case MsgAnswer::Cancel: return QStringLiteral("Άκυρο");
+    case MsgAnswer::Abort: return QStringLiteral("Τερματισμός");
+    case MsgAnswer::Retry: return QStringLiteral("Επανάληψη");
+    case MsgAnswer::Ignore: return QStringLiteral("Παράβλεψη");
+    case MsgAnswer::Yes: return QStringLiteral("Ναι");
+    case MsgAnswer::No: return QStringLiteral("Όχι");
+    case MsgAnswer::None: break;
+    }
+    return {};
+}
+
 std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons)
 {
     using B = QMessageBox;
@@ -109,7 +125,7 @@ MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
     box.setTextFormat(Qt::PlainText);
     box.setIcon(IconOf(icon));
     for (const ButtonSpec& spec : specs)
-        box.addButton(spec.button);
+        box.addButton(spec.button)->setText(GreekButtonText(spec.answer));
     const size_t defaultIndex =
         defaultButton >= 1 && size_t(defaultButton) <= specs.size() ? size_t(defaultButton - 1) : 0;
     box.setDefaultButton(specs[defaultIndex].button);

@@ -1,0 +1,75 @@
+// Timing of one whole summer calculation on each road, and of one wet bulb.
+// Bars: a whole study under 20 µs, one wet bulb under 0.5 µs.
+#include "shell/StudyState.h"
+#include "summer/Psychro.h"
+#include "summer/SummerCalc.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Road {
+    const char* kind;
+    int16_t mixing, recirc, fresh100, freshLoads;
+    const char* freshKind;
+    float fresh;
+    float roomWB, roomRH;
+};
+
+constexpr Road kRoads[] = {
+    {"AAA_NA", 1, 0, 0, 0, "C", 1000.0f, 65.0f, 49.84f},  // mixing, fresh air as an amount
+    {"AAA_NA", 1, 0, 0, 0, "P", 20.0f, 65.0f, 49.84f},    // fresh air as a percentage
+    {"AA_100", 0, 1, 0, 0, "C", 0.1f, 65.0f, 49.84f},     // full recirculation
+    {"NA_PAF", 0, 0, 1, 2, "C", 7000.0f, 65.0f, 49.84f},  // 100 % fresh air taking the loads
+    {"NA_DPF", 0, 0, 1, 1, "C", 2000.0f, 65.0f, 49.84f},  // 100 % fresh air, dried only
+    {"AAA_NA", 1, 0, 0, 0, "C", 1000.0f, 72.0f, 75.0f},   // humid room: the variant too
+};
+
+void BM_SummerStudy(benchmark::State& state)
+{
+    const Road& road = kRoads[state.range(0)];
+    const QString kind = QString::fromLatin1(road.kind);
+    ResetStudyState();
+    for (auto _ : state) {
+        ZeroVariables();
+        Study.IsSummer = 1;
+        Study.OutDB = 95.0f;
+        Study.OutWB = road.roomRH > 70.0f ? 80.0f : 75.0f;
+        Study.OutRH = 39.75f;
+        Study.RoomDB = 78.0f;
+        Study.RoomWB = road.roomWB;
+        Study.RoomRH = road.roomRH;
+        Study.SensLoad = 100000.0f;
+        Study.LatLoad = 20000.0f;
+        Study.KindMixing = road.mixing;
+        Study.KindRecirc100 = road.recirc;
+        Study.KindFresh100 = road.fresh100;
+        Study.FreshAirLoads = road.freshLoads;
+        Study.FreshAirKind = QLatin1String(road.freshKind);
+        Study.FreshAirFlow = Study.FreshAirGiven = road.fresh;
+        CalculateStudy(kind);
+        benchmark::DoNotOptimize(Study.CoilLoad);
+    }
+    if (Study.ErrorCode != 0)
+        state.SkipWithError("the study stopped");
+}
+BENCHMARK(BM_SummerStudy)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+void BM_FindWB_AH(benchmark::State& state)
+{
+    ResetStudyState();
+    Study.IsSummer = 1;
+    const QString outdoor = QStringLiteral("n");
+    for (auto _ : state) {
+        float outDB = 95.0f, outWB = 0, outRH = 40.0f, outAH = 0;
+        float roomDB = 78.0f, roomWB = 0, roomRH = 50.0f, roomAH = 0;
+        FindWB_AH(outdoor, outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+        benchmark::DoNotOptimize(outWB);
+        benchmark::DoNotOptimize(outAH);
+    }
+}
+BENCHMARK(BM_FindWB_AH)->Unit(benchmark::kNanosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,589 @@
+#include "SummerCalc.h"
+
+#include "Psychro.h"
+#include "RecordFiles.h"
+#include "shell/Files.h"
+
+#include <cfloat>
+#include <cmath>
+
+using namespace psychro;
+
+namespace {
+
+constexpr float kBypassLow = 0.05f;
+constexpr float kBypassHigh = 0.15f;
+constexpr float kEshfTolerance = 0.01f;
+constexpr float kDryCoilTolerance = 0.01f;   // gr/lb
+constexpr float kFreshAirTolerance = 0.04f;  // relative change of the supply flow
+constexpr float kFirstAdpTrial = 45.0f;
+constexpr float kRestartAdp = 48.0f;
+constexpr float kFirstDryCoilTrial = 30.0f;
+constexpr float kFirstWetBulbTrial = 30.0f;
+
+// Ends the calculation with an error code.
+struct CalcStop {
+    int16_t code;
+};
+
+// A formula's double result stored as a single. A result that is not a finite
+// single (a division by zero, an overflow) stops the calculation.
+float S(double x)
+{
+    if (!(std::fabs(x) <= FLT_MAX))
+        throw CalcStop{kCalcImpossible};
+    return static_cast<float>(x);
+}
+
+double D(float x) { return static_cast<double>(x); }
+
+class SummerCalculation {
+public:
+    SummerCalculation(StudyState& state, const QString& kindWord) : s(state), kind(kindWord) {}
+
+    void run()
+    {
+        airPoint(s.OutDB, s.OutWB, s.OutW, s.OutWgr, s.OutH);
+        airPoint(s.RoomDB, s.RoomWB, s.RoomW, s.RoomWgr, s.RoomH);
+        if (s.KindFresh100 == 1 && s.KindMixing != 1 && s.KindRecirc100 != 1) {
+            setBypass(kBypassLow);
+            freshAir100();
+        } else {
+            mainRoad();
+        }
+    }
+
+private:
+    StudyState& s;
+    const QString kind;
+    SaturationLookup lookup;
+    float b = 0.0f;  // bypass factor of the coil
+
+    void setBypass(float value) { b = s.BF = value; }
+
+    // ------------------------------------------------------------- kernel steps
+
+    float enthalpy(float t, float w) { return S(0.24 * t + D(w) * (1060.5 + 0.45 * t)); }
+
+    float wetBulb(float t, float pw)
+    {
+        return S(WetBulbSearch(lookup, t, pw, kFirstWetBulbTrial, false));
+    }
+    float wetBulbOfRatio(float t, float w) { return wetBulb(t, S(VapourPressure(w))); }
+
+    // Humidity ratio, grains and enthalpy of air of dry bulb t and wet bulb wb.
+    void airPoint(float t, float wb, float& w, float& grains, float& h)
+    {
+        const float ps = lookup.pressure(wb);
+        const float pv = S(Carrier(t, wb, ps));
+        w = S(HumidityRatio(pv));
+        grains = S(kGrainsPerPound * D(w));
+        h = enthalpy(t, w);
+    }
+
+    void freshAirLoads(float flow)
+    {
+        s.FreshAirSensLoad = S(1.08 * flow * (D(s.OutDB) - s.RoomDB));
+        s.FreshAirLatLoad = S(0.68 * flow * (D(s.OutWgr) - s.RoomWgr));
+    }
+
+    double coilSensible() const { return D(s.SensLoad) + D(b) * s.FreshAirSensLoad; }
+    double coilLatent() const { return D(s.LatLoad) + D(b) * s.FreshAirLatLoad; }
+    float eshf() { return S(coilSensible() / (coilSensible() + coilLatent())); }
+
+    // The supply flow that carries the sensible loads and `reheat` at `adp`.
+    float supplyFlowAt(float adp, float reheat)
+    {
+        return S((coilSensible() + reheat) / (1.08 * (1.0 - b) * (D(s.RoomDB) - adp)));
+    }
+
+    void mixFromOutdoor()
+    {
+        s.MixDB = s.OutDB;
+        s.MixWB = s.OutWB;
+        s.MixH = s.OutH;
+        s.MixRH = s.OutRH;
+        s.MixW = s.OutW;
+        s.MixWgr = s.OutWgr;
+    }
+
+    // Saturation humidity ratio at the whole temperature a, into AdpW/AdpWgr.
+    void saturatedAt(float a)
+    {
+        s.AdpW = S(HumidityRatio(lookup.atWhole(a)));
+        s.AdpWgr = S(kGrainsPerPound * D(s.AdpW));
+    }
+
+    // Sensible heat factor of the line from the room to the saturated air at a
+    // (saturatedAt(a) must have run).
+    float lineAt(float a)
+    {
+        const double dt = D(s.RoomDB) - a;
+        return S(0.244 * dt / (0.244 * dt + (1076.0 / 7000.0) * (D(s.RoomWgr) - s.AdpWgr)));
+    }
+
+    void adpTrial(float a)
+    {
+        saturatedAt(a);
+        s.EshfLine = s.EshfReached = lineAt(a);
+    }
+
+    // The apparatus dew point on the line of sensible heat factor `target`: trials
+    // by whole degrees up from 45 °F, interpolated between the last two. AdpW and
+    // AdpWgr are left at the whole degree above an interpolated point. When the
+    // 45 °F trial is already past the target, the main road restarts at 48 °F;
+    // the 100 % fresh-air road searches downwards instead.
+    float adpSearch(float target, bool restartAt48, bool clearsReheat)
+    {
+        float a = kFirstAdpTrial;
+        float aPrev = 0.0f, linePrev = 0.0f;
+        for (bool first = true; a <= kTableLast; first = false) {
+            adpTrial(a);
+            if (std::fabs(S(D(target) - s.EshfLine)) <= kEshfTolerance) {
+                if (clearsReheat)
+                    s.Reheat = 0.0f;
+                return a;
+            }
+            if (target > s.EshfLine) {
+                aPrev = a;
+                linePrev = s.EshfLine;
+                a += 1.0f;
+                continue;
+            }
+            if (first)
+                return restartAt48 ? restart48() : adpSearchDown(target, clearsReheat);
+            if (clearsReheat)
+                s.Reheat = 0.0f;
+            return S(aPrev + (D(target) - linePrev) / (D(s.EshfLine) - linePrev));
+        }
+        throw CalcStop{kCalcImpossible};
+    }
+
+    float restart48()
+    {
+        setBypass(kBypassLow);
+        saturatedAt(kRestartAdp);
+        const float e48 = lineAt(kRestartAdp);
+        s.Reheat = S(D(e48) / (1.0 - e48) * coilLatent() - coilSensible());
+        return kRestartAdp;
+    }
+
+    // Downward search from 45 °F; leaves the trial values of the whole degree
+    // above the point found, as the upward search does.
+    float adpSearchDown(float target, bool clearsReheat)
+    {
+        float high = kFirstAdpTrial;
+        float lineHigh = s.EshfLine;
+        for (float a = high - 1.0f; a >= kTableFirst; high = a, a -= 1.0f) {
+            adpTrial(a);
+            if (std::fabs(S(D(target) - s.EshfLine)) <= kEshfTolerance) {
+                if (clearsReheat)
+                    s.Reheat = 0.0f;
+                return a;
+            }
+            if (target > s.EshfLine) {
+                const float adp = S(a + (D(target) - s.EshfLine) / (D(lineHigh) - s.EshfLine));
+                adpTrial(high);
+                if (clearsReheat)
+                    s.Reheat = 0.0f;
+                return adp;
+            }
+            lineHigh = s.EshfLine;
+        }
+        throw CalcStop{kCalcImpossible};
+    }
+
+    // Dry coil: the dew point of the room air, by whole degrees up from 30 °F,
+    // interpolated on the humidity ratio; downwards when the room dew point lies
+    // below 30 °F.
+    float dryCoilSearch()
+    {
+        auto within = [&] { return std::fabs(S(D(s.AdpWgr) - s.RoomWgr)) <= kDryCoilTolerance; };
+        auto between = [&](float aLow, float wLow, float wHigh) {
+            return S(aLow + (D(s.RoomW) - wLow) / (D(wHigh) - wLow));
+        };
+        float a = kFirstDryCoilTrial;
+        saturatedAt(a);
+        if (within())
+            return a;
+        if (s.AdpWgr < s.RoomWgr) {
+            while (a < kTableLast) {
+                const float aPrev = a, wPrev = s.AdpW;
+                a += 1.0f;
+                saturatedAt(a);
+                if (within())
+                    return a;
+                if (!(s.AdpWgr < s.RoomWgr))
+                    return between(aPrev, wPrev, s.AdpW);
+            }
+        } else {
+            while (a > kTableFirst) {
+                const float aHigh = a, wHigh = s.AdpW;
+                a -= 1.0f;
+                saturatedAt(a);
+                if (within())
+                    return a;
+                if (s.AdpWgr < s.RoomWgr) {
+                    const float adp = between(a, s.AdpW, wHigh);
+                    saturatedAt(aHigh);
+                    return adp;
+                }
+            }
+        }
+        throw CalcStop{kCalcImpossible};
+    }
+
+    // ------------------------------------------------------------- main road
+
+    void mainRoad()
+    {
+        const bool recirc = s.KindRecirc100 == 1;
+        float previousFlow = 0.0f;
+        bool freshAirAlone = false;  // the fresh air alone is the supply air
+        for (int pass = 1;; ++pass) {
+            if (s.FreshAirFlow == 0.0f || kind == QLatin1String("AA_100")) {
+                s.FreshAirSensLoad = s.FreshAirLatLoad = 0.0f;
+            } else {
+                freshAirLoads(s.FreshAirFlow);
+            }
+
+            bool roomTookOutdoorHumidity = false;
+            if (s.FreshAirSensLoad == 0.0f && s.FreshAirLatLoad == 0.0f) {
+                setBypass(kBypassHigh);
+            } else if (s.FreshAirLatLoad == 0.0f) {
+                s.RoomW = s.OutW;
+                s.RoomWgr = s.OutWgr;
+                setBypass(kBypassLow);
+            } else if (s.FreshAirLatLoad < 0.0f) {
+                s.RoomW = s.OutW;
+                s.RoomWgr = s.OutWgr;
+                setBypass(kBypassLow);
+                s.FreshAirLatLoad = 0.0f;
+                const float pv = S(VapourPressure(s.RoomW));
+                s.RoomRH = S(D(pv) / lookup.pressure(s.RoomDB));
+                s.RoomWB = wetBulb(s.RoomDB, pv);
+                s.ESHF = 1.0f;
+                roomTookOutdoorHumidity = true;
+            } else {
+                setBypass(s.RoomRH < 65.0f ? kBypassHigh : kBypassLow);
+            }
+            if (!roomTookOutdoorHumidity)
+                s.ESHF = eshf();
+
+            float adp = 0.0f;
+            if (s.ESHF == 1.0f) {
+                setBypass(kBypassLow);
+                adp = dryCoilSearch();
+                // The dry coil has no line of its own: the factor reached is 1.
+                s.EshfReached = s.ESHF;
+                const float flow = supplyFlowAt(adp, 0.0f);
+                if (!(flow > s.FreshAirFlow)) {
+                    s.SupplyFlow = s.FreshAirFlow;
+                    s.ADP = S(D(s.RoomDB) - coilSensible() / (1.08 * (1.0 - b) * s.FreshAirFlow));
+                    s.AdpH = enthalpy(s.ADP, s.AdpW);
+                    mixFromOutdoor();
+                    freshAirAlone = true;
+                    break;
+                }
+            } else {
+                adp = adpSearch(s.ESHF, true, true);
+            }
+
+            s.ADP = adp;
+            s.AdpH = enthalpy(s.ADP, s.AdpW);
+            s.SupplyFlow = std::fabs(supplyFlowAt(s.ADP, s.Reheat));
+
+            if (s.FreshAirKind == QLatin1String("P") && s.KindMixing != 0) {
+                const float change = S(std::fabs(D(previousFlow) - s.SupplyFlow) / s.SupplyFlow);
+                s.FreshAirFlow = S(D(s.FreshAirGiven) / 100.0 * s.SupplyFlow);
+                if (change > kFreshAirTolerance && pass < kFreshAirPercentMaxPasses) {
+                    previousFlow = s.SupplyFlow;
+                    continue;
+                }
+            }
+            break;
+        }
+
+        if (!freshAirAlone) {
+            if (s.SupplyFlow < s.FreshAirFlow && s.KindRecirc100 == 0) {
+                s.SupplyFlow = s.FreshAirFlow;
+                s.ADP = S(D(s.RoomDB) - (D(s.SensLoad) + 0.05 * s.FreshAirSensLoad)
+                                          / ((1.0 - 0.05) * 1.08 * s.SupplyFlow));
+            }
+            if (recirc) {
+                s.MixDB = s.RoomDB;
+                s.MixWB = s.RoomWB;
+                s.MixW = s.RoomW;
+                s.MixWgr = s.RoomWgr;
+                s.MixH = s.RoomH;
+                s.CoilH = S(D(s.RoomH) - (D(s.SensLoad) + s.LatLoad) / (4.45 * s.SupplyFlow));
+            } else {
+                const double f = s.FreshAirFlow, sf = s.SupplyFlow;
+                s.MixDB = S((f * s.OutDB + (sf - f) * s.RoomDB) / sf);
+                s.MixWgr = S((f * s.OutWgr + (sf - f) * s.RoomWgr) / sf);
+                s.MixW = S(D(s.MixWgr) / kGrainsPerPound);
+                s.MixWB = wetBulbOfRatio(s.MixDB, s.MixW);
+                s.MixH = enthalpy(s.MixDB, s.MixW);
+            }
+        }
+
+        coilPoint();
+        if (!recirc) {
+            s.CoilH = enthalpy(s.CoilDB, s.CoilW);
+            if (s.Reheat != 0.0f)
+                supplyFromReheat();
+        }
+        s.CoilLoad = recirc ? S(D(s.SensLoad) + s.LatLoad)
+                            : S(4.45 * s.SupplyFlow * (D(s.MixH) - s.CoilH));
+        finalRounding(false);
+        if (s.RoomRH >= 71.0f)
+            highHumidity();
+        s.FinalBF = b;
+    }
+
+    void coilPoint()
+    {
+        s.CoilDB = S(s.ADP + D(b) * (D(s.MixDB) - s.ADP));
+        s.CoilW = S(s.AdpW + D(b) * (D(s.MixW) - s.AdpW));
+        s.CoilWgr = S(kGrainsPerPound * D(s.CoilW));
+        s.CoilWB = wetBulbOfRatio(s.CoilDB, s.CoilW);
+    }
+
+    void supplyFromReheat()
+    {
+        s.SupplyDB = S(s.CoilDB + D(s.Reheat) / (1.08 * s.SupplyFlow));
+        s.SupplyW = s.CoilW;
+        s.SupplyWgr = s.CoilWgr;
+        s.SupplyH = enthalpy(s.SupplyDB, s.SupplyW);
+        s.SupplyWB = wetBulbOfRatio(s.SupplyDB, s.SupplyW);
+    }
+
+    // The rounding at the end of a calculation. The 100 % fresh-air road rounds
+    // the supply point only when it has a reheat and never resets it.
+    void finalRounding(bool freshAir100)
+    {
+        if (s.RoomRH < 1.0f)
+            s.RoomRH = S(100.0 * s.RoomRH);
+        if (s.OutRH < 1.0f)
+            s.OutRH = S(100.0 * s.OutRH);
+        s.RoomRH = Round2(s.RoomRH);
+        s.OutRH = Round2(s.OutRH);
+        for (float* v : {&s.OutDB, &s.OutWB, &s.RoomDB, &s.RoomWB, &s.MixDB, &s.MixWB, &s.CoilDB,
+                         &s.CoilWB, &s.OutWgr, &s.RoomWgr, &s.MixWgr, &s.CoilWgr})
+            *v = Round1(*v);
+        for (float* v : {&s.OutH, &s.RoomH, &s.MixH, &s.CoilH})
+            *v = Round2(*v);
+        if (freshAir100 ? s.Reheat > 0.0f : s.Reheat != 0.0f) {
+            s.Reheat = RoundWhole(s.Reheat);
+            s.SupplyDB = Round1(s.SupplyDB);
+            s.SupplyWB = Round1(s.SupplyWB);
+            s.SupplyWgr = Round1(s.SupplyWgr);
+            s.SupplyH = Round2(s.SupplyH);
+        } else if (!freshAir100) {
+            s.SupplyDB = s.SupplyWB = s.SupplyH = kNotComputed;
+            s.SupplyW = s.SupplyWgr = 0.0f;
+        }
+        s.SupplyFlow = RoundWhole(s.SupplyFlow);
+        s.CoilLoad = RoundWhole(s.CoilLoad);
+    }
+
+    // ------------------------------------------------------------- high humidity
+
+    // A second operating point at a reduced flow for humid rooms. Its own
+    // repetition is bounded; when it does not settle, or meets a zero divisor,
+    // the variant is dropped and the main road's results stand alone.
+    void highHumidity()
+    {
+        s.HighRHCase = 1;
+        std::array<float, 27> r = s.HighRHResults;
+        try {
+            const double roomDB = s.RoomDB, roomWgr = s.RoomWgr;
+            const float v = S(std::floor(0.6729475 * s.SupplyFlow));
+            r[24] = v;
+            float k = 5.0f;
+            bool settled = false;
+            for (int pass = 0; pass < kHighRHMaxPasses && !settled; ++pass) {
+                const float latent = S(D(k) * v * 0.68);
+                const float sensible = S((D(s.SensLoad) + 0.05 * s.FreshAirSensLoad) - latent);
+                r[19] = S(roomDB - sensible / ((1.0 - 0.05) * 1.08 * v));
+                r[20] = S(HumidityRatio(lookup.pressure(r[19])));
+                r[21] = S(kGrainsPerPound * D(r[20]));
+                const double dt = roomDB - r[19];
+                r[23] = S(0.244 * dt / (0.244 * dt + (1076.0 / 7000.0) * (roomWgr - r[21])));
+                const float lineLatent = S((1.0 - r[23]) * sensible / r[23]);
+                const float rest = S(D(lineLatent) - v - D(b) * s.FreshAirLatLoad);
+                settled = S(std::fabs(D(rest) - latent) / latent) <= 0.2f;
+                if (!settled)
+                    k = S(std::floor(rest) / (0.68 * v));
+            }
+            if (!settled)
+                throw CalcStop{kCalcImpossible};
+
+            const double f = s.FreshAirFlow;
+            r[1] = S((f * s.OutDB + (v - f) * roomDB) / v);
+            r[5] = S((f * s.OutWgr + (v - f) * roomWgr) / v);
+            r[4] = S(D(r[5]) / kGrainsPerPound);
+            r[2] = wetBulbOfRatio(r[1], r[4]);
+            r[6] = S((f * s.OutH + (v - f) * s.RoomH) / v);
+
+            r[7] = S(r[19] + D(b) * (D(r[1]) - r[19]));
+            r[10] = S(r[20] + D(b) * (D(r[4]) - r[20]));
+            r[11] = S(kGrainsPerPound * D(r[10]));
+            r[8] = wetBulbOfRatio(r[7], r[10]);
+            r[12] = enthalpy(r[7], r[10]);
+
+            r[17] = S(roomWgr - 5.0);
+            r[16] = S(D(r[17]) / kGrainsPerPound);
+            const float pv = S(VapourPressure(r[16]));
+            r[14] = s.RoomWB;
+            const float ps = lookup.pressure(r[14]);
+            r[13] = S(r[14] + (D(ps) - pv) * (2800.0 - 1.3 * r[14]) / (D(kAtmosphere) - ps));
+            r[18] = s.RoomH;
+
+            r[25] = S(4.45 * v * (D(r[6]) - r[12]));
+            r[26] = S((D(v) / 13.5) * 5.0 * (60.0 * 0.453592 / 7000.0));
+
+            for (int i : {1, 2, 7, 8, 5, 11})
+                r[static_cast<size_t>(i)] = Round1(r[static_cast<size_t>(i)]);
+            for (int i : {6, 12})
+                r[static_cast<size_t>(i)] = Round2(r[static_cast<size_t>(i)]);
+            for (int i : {13, 14, 17})
+                r[static_cast<size_t>(i)] = Round1(r[static_cast<size_t>(i)]);
+            r[18] = Round2(r[18]);
+            for (int i : {24, 25, 26})
+                r[static_cast<size_t>(i)] = RoundWhole(r[static_cast<size_t>(i)]);
+            s.HighRHResults = r;
+        } catch (const CalcStop&) {
+            s.HighRHCase = 0;
+        }
+    }
+
+    // ------------------------------------------------------------- 100 % fresh air
+
+    void freshAir100()
+    {
+        freshAirLoads(s.FreshAirFlow);
+        if (s.FreshAirLoads == 1)
+            freshAirOnlyDries();
+        else
+            freshAirTakesLoads();
+        s.CoilLoad = S(4.45 * s.SupplyFlow * (D(s.MixH) - s.CoilH));
+        s.FreshAirSensLoad = S(1.08 * s.SupplyFlow * (D(s.MixDB) - s.CoilDB));
+        s.FreshAirLatLoad = S(0.68 * s.SupplyFlow * (D(s.MixWgr) - s.CoilWgr));
+        finalRounding(true);
+        s.FinalBF = b;
+    }
+
+    // "NA_DPF": the outdoor air is dried to the room humidity and reheated to
+    // the room dry bulb.
+    void freshAirOnlyDries()
+    {
+        s.SupplyFlow = s.FreshAirFlow;
+        mixFromOutdoor();
+        freshAirLoads(s.SupplyFlow);
+        s.CoilW = s.RoomW;
+        s.CoilWgr = s.RoomWgr;
+        setBypass(kBypassLow);
+        s.AdpW = S((D(s.CoilW) - D(b) * s.MixW) / (1.0 - b));
+        s.AdpWgr = S(kGrainsPerPound * D(s.AdpW));
+        const double ratio = D(kRatioNumerator) / D(kRatioDenominator);
+        const float p = S(D(s.AdpW) * kAtmosphere / (ratio + s.AdpW));
+        float adp = 0.0f;
+        FindSatTemperature(p, adp);
+        s.ADP = adp;
+        s.AdpH = enthalpy(s.ADP, s.AdpW);
+        s.CoilDB = S(s.ADP + D(b) * (D(s.MixDB) - s.ADP));
+        s.Reheat = S(1.08 * s.SupplyFlow * (D(s.RoomDB) - s.CoilDB));
+        s.CoilH = S(s.AdpH + D(b) * (D(s.MixH) - s.AdpH));
+        s.CoilWB = wetBulbOfRatio(s.CoilDB, s.CoilW);
+        const float psWet = lookup.pressure(s.CoilWB);
+        const float pv = S(Carrier(s.CoilDB, s.CoilWB, psWet));
+        s.CoilRH = S(D(pv) / lookup.pressure(s.CoilDB));
+        if (s.CoilDB < s.CoilWB) {
+            std::swap(s.CoilDB, s.CoilWB);
+            s.Reheat = S(1.08 * s.SupplyFlow * (D(s.RoomDB) - s.CoilDB));
+        }
+        s.SupplyDB = s.RoomDB;
+        s.SupplyWB = s.RoomWB;
+        s.SupplyWgr = s.RoomWgr;
+        s.SupplyH = s.RoomH;
+    }
+
+    // "NA_PAF": the fresh air takes the room loads.
+    void freshAirTakesLoads()
+    {
+        float adp1 = 0.0f;
+        for (int pass = 1;; ++pass) {
+            freshAirLoads(s.FreshAirFlow);
+            s.ESHF = eshf();
+            s.ADP = adpSearch(s.ESHF, false, true);
+            if (pass == 1)
+                adp1 = s.ADP;
+            s.AdpH = enthalpy(s.ADP, s.AdpW);
+            s.SupplyFlow = supplyFlowAt(s.ADP, s.Reheat);
+            if (s.SupplyFlow == s.FreshAirFlow)
+                break;
+            if (s.SupplyFlow > s.FreshAirFlow) {
+                // The loads need more air than the fresh-air amount.
+                freshAirLoads(s.SupplyFlow);
+                setBypass(kBypassLow);
+                s.ESHF = eshf();
+                s.ADP = adpSearch(s.ESHF, false, true);
+                break;
+            }
+            if (pass == 1) {
+                setBypass(kBypassHigh);
+                continue;
+            }
+            // The fresh air exceeds the need even with the larger bypass factor.
+            s.SupplyFlow = s.FreshAirFlow;
+            setBypass(kBypassLow);
+            s.Reheat = S(1.08 * s.FreshAirFlow * (1.0 - b) * (D(s.RoomDB) - adp1) - s.SensLoad
+                         - D(b) * s.FreshAirSensLoad);
+            const double sensible = D(b) * s.FreshAirSensLoad + s.SensLoad + s.Reheat;
+            const float target = S(sensible / (sensible + s.LatLoad + D(b) * s.FreshAirLatLoad));
+            s.ADP = adpSearch(target, false, false);
+            break;
+        }
+
+        s.AdpH = enthalpy(s.ADP, s.AdpW);
+        mixFromOutdoor();
+        coilPoint();
+        s.CoilH = S(s.AdpH + D(b) * (D(s.MixH) - s.AdpH));
+        if (s.CoilWgr > s.RoomWgr)
+            throw CalcStop{kCalcExcessFreshAir};
+        if (s.Reheat > 0.0f)
+            supplyFromReheat();
+        else
+            s.SupplyDB = s.SupplyWB = s.SupplyH = kNotComputed;
+    }
+};
+
+} // namespace
+
+void CalculateStudy(const QString& kindWord)
+{
+    Study.HighRHCase = 0;
+    Study.SupplyFlow = 0.0f;
+    try {
+        SummerCalculation(Study, kindWord).run();
+    } catch (const CalcStop& stop) {
+        Study.ErrorCode = stop.code;
+        ZeroVariables();
+    }
+}
+
+void Calculate()
+{
+    Study.AppPath = ProgramFolderPath();
+    QString kindWord;
+    if (ReadStudyInputFile(kindWord) != RecordStatus::Ok) {
+        Study.ErrorCode = kCalcInputUnreadable;
+        return;
+    }
+    if (Study.MetricUnits == 1 || Study.MetricUnits == 32)
+        Convert_British();
+    if (Study.FreshAirKind == QLatin1String("C"))
+        Study.FreshAirFlow = Study.FreshAirGiven;
+    CalculateStudy(kindWord);
+}
