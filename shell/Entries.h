@@ -23,6 +23,10 @@ struct WindowEntries {
     std::function<QString()> SummerLatText;         // TxtLat as typed
     std::function<QString()> SummerKindText;        // CboKind text
     std::function<void()> HideStudyWindowWait;     // hides TxtWait
+    // What the results window reads from the winter study window.
+    std::function<QString()> WinterSensText;        // TxtSens as typed
+    std::function<QString()> WinterKindText;        // CboKind text
+    std::function<int()> WinterKindyIndex;          // CboKindy.ListIndex
 
     // Results window (modal).
     std::function<void()> ShowResultsWindow;        // FrmPSRes

@@ -1,0 +1,193 @@
+#include "LoadUnits.h"
+
+#include "Numbers.h"
+#include "StudyState.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+const QString kDegC = QStringLiteral("[°C]");
+const QString kDegF = QStringLiteral("[°F]");
+const QString kBtuh = QStringLiteral("[Btu/h]");
+const QString kAmountM3h = QStringLiteral("Νωπός Αέρας, σε [ m³/h ]");
+const QString kAmountCfm = QStringLiteral("Νωπός Αέρας, σε [ CFM ]");
+
+void SetAllLoadFlags(int16_t n)
+{
+    StudyState& s = Study;
+    auto flag = [n](int16_t which) { return static_cast<int16_t>(n == which ? -1 : 0); };
+    s.LoadUnitWatt = s.ResultUnitWatt = flag(1);
+    s.LoadUnitKcal = s.ResultUnitKcal = flag(2);
+    s.LoadUnitKW = s.ResultUnitKW = flag(3);
+    s.LoadUnitRT = s.ResultUnitRT = flag(4);
+    s.LoadUnitBtuh = s.ResultUnitBtuh = flag(5);
+    s.LoadUnitBtu = s.ResultUnitBtu = flag(6);
+    if (n <= 4) {
+        s.MetricUnits = 1;
+        s.EnglishUnits = 0;
+    } else if (n == 5) {
+        s.MetricUnits = 32;
+        s.EnglishUnits = 32;
+    } else {
+        s.MetricUnits = 0;
+        s.EnglishUnits = 1;
+    }
+    s.LoadUnitName = LoadUnitWord(n);
+}
+
+// Kcal/h first, then watts, kW and RT: the order of the results window.
+QString ResultLoadCaption(int16_t kcal, int16_t watt, int16_t kw, int16_t rt)
+{
+    if (kcal) return QStringLiteral("[Kcal/h]");
+    if (watt) return QStringLiteral("[Watts]");
+    if (kw) return QStringLiteral("[Kw]");
+    if (rt) return QStringLiteral("[RT]");
+    return {};
+}
+
+void SetIfAny(QWidget* window, const QString& name, const QString& text)
+{
+    if (!text.isEmpty()) SetControlText(window, name, text);
+}
+
+} // namespace
+
+bool SetControlText(QWidget* window, const QString& name, const QString& text)
+{
+    if (!window) return false;
+    QWidget* control = window->findChild<QWidget*>(name);
+    if (!control && window->objectName() == name) control = window;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+    } else if (auto* textEdit = qobject_cast<QTextEdit*>(control)) {
+        textEdit->setPlainText(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QString LoadUnitWord(int16_t n)
+{
+    switch (n) {
+    case 1: return QStringLiteral("WATT");
+    case 2: return QStringLiteral("KCAL");
+    case 3: return QStringLiteral("KW");
+    case 4: return QStringLiteral("RT");
+    case 5: return QStringLiteral("BTUh");
+    case 6: return QStringLiteral("BTU");
+    default: return {};
+    }
+}
+
+QString LoadUnitCaption()
+{
+    const StudyState& s = Study;
+    if (s.LoadUnitWatt) return QStringLiteral("[Watts]");
+    if (s.LoadUnitKcal) return QStringLiteral("[Kcal/h]");
+    if (s.LoadUnitKW) return QStringLiteral("[Kw]");
+    if (s.LoadUnitRT) return QStringLiteral("[RT]");
+    if (s.LoadUnitBtuh) return kBtuh;
+    return {};
+}
+
+void SetLoadUnits(int16_t n, QWidget* studyWindow)
+{
+    if (n >= 1 && n <= 6) SetAllLoadFlags(n);
+
+    const StudyState& s = Study;
+    const bool metricLoad =
+        s.LoadUnitWatt || s.LoadUnitKcal || s.LoadUnitKW || s.LoadUnitRT || s.LoadUnitBtuh;
+    const bool englishLoad = s.MetricUnits == 0 && s.LoadUnitBtu;
+
+    bool summer = false;
+    bool metric = false;
+    if (metricLoad && s.IsSummer) {
+        summer = metric = true;
+    } else if (englishLoad && s.IsSummer) {
+        summer = true;
+    } else if (metricLoad && s.IsWinter) {
+        metric = true;
+    } else if (!(englishLoad && s.IsWinter)) {
+        return;
+    }
+
+    SetControlText(studyWindow, QStringLiteral("LblAmount"), metric ? kAmountM3h : kAmountCfm);
+    const QString temperature = metric ? kDegC : kDegF;
+    for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn"})
+        SetControlText(studyWindow, QString::fromLatin1(name), temperature);
+    if (summer) {
+        const QString humidity = metric ? QStringLiteral("[gr/Kg]") : QStringLiteral("[Grains/Lb]");
+        SetControlText(studyWindow, QStringLiteral("TxtAHUnits"), humidity);
+        SetControlText(studyWindow, QStringLiteral("TxtAHUn"), humidity);
+    }
+    const QString load = metric ? LoadUnitCaption() : kBtuh;
+    SetIfAny(studyWindow, QStringLiteral("TxtUnSens"), load);
+    if (summer) SetIfAny(studyWindow, QStringLiteral("TxtUnLat"), load);
+}
+
+void SetResultUnitLabels(QWidget* w)
+{
+    const StudyState& s = Study;
+    const int16_t code = s.MetricUnits;
+    if (code == 1 || code == 0 || code == 32) {
+        const bool english = code == 0;
+        const QString temperature = english ? kDegF : kDegC;
+        for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn",
+                                 "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"})
+            SetControlText(w, QString::fromLatin1(name), temperature);
+
+        const QString flow = english ? QStringLiteral("[CFM]") : QStringLiteral("[m³/h]");
+        SetControlText(w, QStringLiteral("TxtFRUn"), flow);
+        SetControlText(w, QStringLiteral("TxtFAUn"), flow);
+        SetControlText(w, QStringLiteral("TxtOAUn"),
+                       s.FreshAirAmount != 0 ? flow : QStringLiteral("[ % ]"));
+
+        QString load, capacity, mixEnthalpy, coilEnthalpy;
+        if (code == 1) {
+            load = ResultLoadCaption(s.ResultUnitKcal, s.ResultUnitWatt, s.ResultUnitKW,
+                                     s.ResultUnitRT);
+            capacity = ResultLoadCaption(s.LoadUnitKcal, s.LoadUnitWatt, s.LoadUnitKW,
+                                         s.LoadUnitRT);
+            mixEnthalpy = s.ResultUnitKcal ? QStringLiteral("[Kcal/Kg]") : QStringLiteral("[KJ/Kg]");
+            coilEnthalpy = s.LoadUnitKcal ? QStringLiteral("[Kcal/Kg]") : QStringLiteral("[KJ/Kg]");
+        } else {
+            load = capacity = kBtuh;
+            mixEnthalpy = coilEnthalpy =
+                english ? QStringLiteral("[Btu/Lb]") : QStringLiteral("[Kcal/Kg]");
+        }
+        SetIfAny(w, QStringLiteral("TxtUnSens"), load);
+        SetIfAny(w, QStringLiteral("TxtUnLat"), load);
+        SetIfAny(w, QStringLiteral("TxtPUn"), capacity);
+        SetControlText(w, QStringLiteral("TxtHMUn"), mixEnthalpy);
+        SetControlText(w, QStringLiteral("TxtHTUn"), coilEnthalpy);
+
+        if (s.IsSummer) {
+            QString reheat = code == 1 ? load : kBtuh;
+            if (reheat.isEmpty() && (s.ResultUnitBtuh || s.ResultUnitBtu)) reheat = kBtuh;
+            SetIfAny(w, QStringLiteral("TxtRehUN"), reheat);
+        } else if (s.IsWinter) {
+            SetControlText(w, QStringLiteral("Text11"),
+                           QStringLiteral("Ικανότητα Υγραντήρων, σε παροχή") +
+                               QString(49, QChar('.')));
+            SetControlText(w, QStringLiteral("TxtRehUN"),
+                           english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
+        }
+    }
+
+    SetControlText(w, QStringLiteral("TxtEnvDB"), FormatNumber(s.OutDB, QStringLiteral("0.00")));
+    SetControlText(w, QStringLiteral("TxtEnvWB"), FormatNumber(s.OutWB, QStringLiteral("0.00")));
+    SetControlText(w, QStringLiteral("TxtEnvRH"), FormatNumber(s.OutRH, QStringLiteral("0.0")));
+    SetControlText(w, QStringLiteral("TxtSpaDB"), FormatNumber(s.RoomDB, QStringLiteral("0.00")));
+    SetControlText(w, QStringLiteral("TxtSpaWB"), FormatNumber(s.RoomWB, QStringLiteral("0.00")));
+    SetControlText(w, QStringLiteral("TxtSpaRH"), FormatNumber(s.RoomRH, QStringLiteral("0.0")));
+}

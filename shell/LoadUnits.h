@@ -1,0 +1,38 @@
+// The load unit of a study: the unit flags and codes of the study state and
+// the unit captions beside the number boxes of the study windows and of the
+// results window.
+//
+// The windows are passed in; their controls are found by object name
+// (TxtDBUnits, TxtUnSens, LblAmount, ...). A control that a window does not
+// have (the winter window has no absolute-humidity rows) is skipped.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+// The load-unit word of a position (1 to 6) of the load-unit list
+// ("WATT", "KCAL", "KW", "RT", "BTUh", "BTU"); "" for any other position.
+QString LoadUnitWord(int16_t n);
+
+// The caption of the load unit in force ("[Watts]", "[Kcal/h]", "[Kw]",
+// "[RT]", "[Btu/h]"), the flags tested in that order; "" when none is set.
+QString LoadUnitCaption();
+
+// Sets the load-unit and result-unit flags, MetricUnits/EnglishUnits and
+// LoadUnitName from the position n (list position plus one, 1 to 6; any other
+// value changes nothing), then writes the unit captions of `studyWindow` for
+// the season in force: summer captions (with the absolute-humidity and
+// latent-load boxes) while IsSummer is non-zero, winter captions while
+// IsWinter is non-zero. Nothing is written when neither season is set or no
+// load unit is in force.
+void SetLoadUnits(int16_t n, QWidget* studyWindow);
+
+// Writes the unit captions of the results window for the unit code in
+// MetricUnits (1, 0 or 32) and the outdoor and room values as text.
+void SetResultUnitLabels(QWidget* resultsWindow);
+
+// Writes `text` into the control named `name` of `window` (a text box, label
+// or button); false when the window has no such control.
+bool SetControlText(QWidget* window, const QString& name, const QString& text);

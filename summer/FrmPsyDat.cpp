@@ -1,0 +1,1063 @@
+#include "FrmPsyDat.h"
+
+#include "Psychro.h"
+#include "RecordFiles.h"
+#include "SummerChecks.h"
+#include "SummerDriver.h"
+#include "SummerInputs.h"
+#include "platform/Documents.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "shell/Entries.h"
+#include "shell/Files.h"
+#include "shell/LoadUnits.h"
+#include "shell/Numbers.h"
+#include "shell/Startup.h"
+#include "shell/StudyState.h"
+#include "shell/WindowServices.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+FrmPsyDat* g_window = nullptr;
+std::function<void()> g_endProgram;
+
+const QColor kNavy(0, 0, 128);
+const QColor kYellow(255, 255, 0);
+const QColor kLightGrey(192, 192, 192);
+
+const QString kNumber1 = QStringLiteral("#,##0.0");
+
+// A row caption followed by its row of dots.
+QString Dotted(const QString& caption) { return caption + QLatin1Char(' ') + QString(60 - caption.size() / 2, QLatin1Char('.')); }
+
+QString Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
+
+float BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
+
+// A picture of our own: a small psychrometric chart.
+QPixmap ChartPicture()
+{
+    QPixmap pix(120, 80);
+    pix.fill(QColor(250, 250, 245));
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.drawLine(8, 72, 112, 72);
+    p.drawLine(112, 72, 112, 8);
+    QPainterPath saturation;
+    saturation.moveTo(8, 70);
+    for (int x = 8; x <= 112; x += 4) {
+        const double t = (x - 8) / 104.0;
+        saturation.lineTo(x, 70 - 62 * t * t * t);
+    }
+    p.setPen(QPen(QColor(0, 70, 160), 2));
+    p.drawPath(saturation);
+    p.setPen(QPen(QColor(200, 60, 40), 2));
+    p.drawLine(90, 40, 60, 52);
+    p.drawLine(60, 52, 40, 62);
+    p.setBrush(QColor(200, 60, 40));
+    for (const QPointF& pt : {QPointF(90, 40), QPointF(60, 52), QPointF(40, 62)})
+        p.drawEllipse(pt, 2.5, 2.5);
+    return pix;
+}
+
+QLineEdit* NumberBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(90);
+    // Typing reaches the box as keys only, so that its key filter sees it all.
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
+}
+
+QLineEdit* CaptionBox(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedWidth(90);
+    return box;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// Ends the program: the test handler, or the program's event loop when one
+// runs (outside it there is nothing to end).
+void QuitProgram()
+{
+    if (g_endProgram) g_endProgram();
+    else if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
+}
+
+// The exit question of a cancelled season choice.
+bool ConfirmProgramExit()
+{
+    const platform::MsgAnswer a = platform::ShowMessageBox(
+        QStringLiteral("... Έχετε επιλέξει την έξοδο από το Πρόγραμμα ...") + QChar(13) +
+            QStringLiteral("       ... Είστε Σίγουρος για αυτό ?? ...        ") + QChar(13),
+        platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
+        QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."), 2);
+    return a != platform::MsgAnswer::No;
+}
+
+} // namespace
+
+// --- Creation and the window's life
+
+FrmPsyDat::FrmPsyDat(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    g_window = this;
+    setObjectName(QStringLiteral("FrmPsyDat"));
+    setWindowTitle(QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΑΕΡΟΣ - ΠΕΡΙΟΔΟΣ ΚΑΛΟΚΑΙΡΙΟΥ"));
+    BuildControls();
+    Form_Load();
+}
+
+FrmPsyDat::~FrmPsyDat()
+{
+    if (g_window == this) g_window = nullptr;
+}
+
+FrmPsyDat* FrmPsyDat::Instance() { return g_window; }
+
+void FrmPsyDat::SetProgramEndHandler(std::function<void()> handler) { g_endProgram = std::move(handler); }
+
+
+void FrmPsyDat::BuildControls()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(12, 12, 12, 12);
+
+    // Title of an own study.
+    SSPanSIndep = Label(this, "SSPanSIndep",
+                        QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
+                            QStringLiteral("Υπολογισμοί για Καλοκαίρι"));
+    SSPanSIndep->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SSPanSIndep->setAlignment(Qt::AlignCenter);
+    SSPanSIndep->setMargin(4);
+    QFont panelFont = SSPanSIndep->font();
+    panelFont.setBold(true);
+    SSPanSIndep->setFont(panelFont);
+    main->addWidget(SSPanSIndep);
+
+    auto* titleRow = new QHBoxLayout;
+    LblTitlos = Label(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema = Label(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    LblThema->setMinimumWidth(420);
+    CmdThema = Button(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "));
+    titleRow->addWidget(LblTitlos);
+    titleRow->addWidget(LblThema, 1);
+    titleRow->addWidget(CmdThema);
+    main->addLayout(titleRow);
+    for (QWidget* w : {static_cast<QWidget*>(SSPanSIndep), static_cast<QWidget*>(LblTitlos),
+                       static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
+        w->setVisible(false);
+
+    // Design conditions and loads.
+    Frame2 = new QGroupBox(QStringLiteral(" ΘΕΡΜΟΚΡΑΣΙΑΚΑ ΚΑΙ ΥΓΡΑΣΙΑΚΑ ΔΕΔΟΜΕΝΑ - ΦΟΡΤΙΑ "), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* grid = new QGridLayout(Frame2);
+    int row = 0;
+    auto addRow = [&](QLabel*& caption, const char* captionName, const QString& text,
+                      QLineEdit*& box, const char* boxName, QLineEdit*& unit, const char* unitName,
+                      const QString& unitText, QPushButton* button = nullptr) {
+        caption = Label(Frame2, captionName, Dotted(text));
+        box = NumberBox(Frame2, boxName);
+        unit = CaptionBox(Frame2, unitName, unitText);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(unit, row, 2);
+        if (button) grid->addWidget(button, row, 3);
+        ++row;
+    };
+    const QString wbCaption = QStringLiteral(" Καθορισμός της Θερμοκρασίας Υγρού Θερμομέτρου ");
+    const QString rhCaption = QStringLiteral(" Καθορισμός της Σχετικής Υγρασίας ");
+    CmdWBn = Button(Frame2, "CmdWBn", wbCaption);
+    CmdRHn = Button(Frame2, "CmdRHn", rhCaption);
+    CmdWBx = Button(Frame2, "CmdWBx", wbCaption);
+    CmdRHx = Button(Frame2, "CmdRHx", rhCaption);
+    addRow(Text1, "Text1", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ"), TxtEnvDB,
+           "TxtEnvDB", TxtDBUnits, "TxtDBUnits", {});
+    addRow(Text2, "Text2", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ"), TxtEnvWB,
+           "TxtEnvWB", TxtWBUnits, "TxtWBUnits", {}, CmdWBn);
+    addRow(Text3, "Text3", QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΠΕΡΙΒΑΛΛΟΝΤΟΣ"), TxtEnvRH, "TxtEnvRH",
+           TxtRHUnits, "TxtRHUnits", QStringLiteral("%"), CmdRHn);
+    addRow(Text15, "Text15", QStringLiteral("ΑΠΟΛΥΤΗ ΥΓΡΑΣΙΑ ΠΕΡΙΒΑΛΛΟΝΤΟΣ"), TxtEnvAH, "TxtEnvAH",
+           TxtAHUnits, "TxtAHUnits", {});
+    addRow(Text4, "Text4", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ"), TxtSpaDB, "TxtSpaDB",
+           TxtDBUn, "TxtDBUn", {});
+    addRow(Text7, "Text7", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ"), TxtSpaWB, "TxtSpaWB",
+           TxtWBUn, "TxtWBUn", {}, CmdWBx);
+    addRow(Text8, "Text8", QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΧΩΡΩΝ"), TxtSpaRH, "TxtSpaRH", TxtRHUn,
+           "TxtRHUn", QStringLiteral("%"), CmdRHx);
+    addRow(Text16, "Text16", QStringLiteral("ΑΠΟΛΥΤΗ ΥΓΡΑΣΙΑ ΧΩΡΩΝ"), TxtSpaAH, "TxtSpaAH", TxtAHUn,
+           "TxtAHUn", {});
+    addRow(Text5, "Text5", QStringLiteral("ΣΥΝΟΛΙΚΟ ΑΙΣΘΗΤΟ ΦΟΡΤΙΟ ΧΩΡΩΝ"), TxtSens, "TxtSens",
+           TxtUnSens, "TxtUnSens", {});
+    addRow(Text6, "Text6", QStringLiteral("ΣΥΝΟΛΙΚΟ ΛΑΝΘΑΝΟΝ ΦΟΡΤΙΟ ΧΩΡΩΝ"), TxtLat, "TxtLat",
+           TxtUnLat, "TxtUnLat", {});
+    grid->setColumnStretch(0, 1);
+    main->addWidget(Frame2);
+
+    // Kind of air handling, fresh air, load unit.
+    auto* choices = new QGridLayout;
+    CboKind = new QComboBox(this);
+    CboKind->setObjectName(QStringLiteral("CboKind"));
+    choices->addWidget(CboKind, 0, 0, 1, 6);
+
+    OptAmount = new QRadioButton(this);
+    OptAmount->setObjectName(QStringLiteral("OptAmount"));
+    LblAmount = Label(this, "LblAmount", QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
+    TxtAmount = NumberBox(this, "TxtAmount");
+    choices->addWidget(OptAmount, 1, 0);
+    choices->addWidget(LblAmount, 1, 1);
+    choices->addWidget(TxtAmount, 1, 2);
+
+    OptPerCent = new QRadioButton(this);
+    OptPerCent->setObjectName(QStringLiteral("OptPerCent"));
+    LblPerCent = Label(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
+    Label2 = Label(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
+    CboPerC = new QComboBox(this);
+    CboPerC->setObjectName(QStringLiteral("CboPerC"));
+    CboPerC->setEditable(true);
+    CboPerC->setInsertPolicy(QComboBox::NoInsert);
+    CboPerC->setFixedWidth(90);
+    Label3 = Label(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
+    choices->addWidget(OptPerCent, 2, 0);
+    choices->addWidget(LblPerCent, 2, 1);
+    choices->addWidget(Label2, 2, 2);
+    choices->addWidget(CboPerC, 2, 3);
+    choices->addWidget(Label3, 2, 4);
+    auto* group = new QButtonGroup(this);
+    group->addButton(OptAmount);
+    group->addButton(OptPerCent);
+
+    CboUnits = new QComboBox(this);
+    CboUnits->setObjectName(QStringLiteral("CboUnits"));
+    choices->addWidget(CboUnits, 3, 0, 1, 6);
+    choices->setColumnStretch(5, 1);
+    main->addLayout(choices);
+
+    // Buttons, wait box and picture.
+    auto* bottom = new QHBoxLayout;
+    CmdVantora = Button(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"));
+    QFont bold = CmdVantora->font();
+    bold.setBold(true);
+    CmdVantora->setFont(bold);
+    CmdPSOpen = Button(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "));
+    CmdPS = Button(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "));
+    CmdManual = Button(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "));
+    SSCommand3 = Button(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"));
+    // A click on the exit button leaves the focus where it is, so the box
+    // being left computes nothing while the exit question is open.
+    SSCommand3->setFocusPolicy(Qt::TabFocus);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(CmdVantora, 0, 0, 1, 2);
+    buttons->addWidget(CmdPSOpen, 1, 0);
+    buttons->addWidget(CmdPS, 1, 1);
+    buttons->addWidget(CmdManual, 2, 0);
+    buttons->addWidget(SSCommand3, 2, 1);
+    bottom->addLayout(buttons, 1);
+    TxtWait = Label(this, "TxtWait", QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'));
+    TxtWait->setAlignment(Qt::AlignCenter);
+    TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
+    TxtWait->setStyleSheet(QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
+    TxtWait->setVisible(false);
+    bottom->addWidget(TxtWait);
+    Image1 = Label(this, "Image1", {});
+    Image1->setPixmap(ChartPicture());
+    bottom->addWidget(Image1);
+    main->addLayout(bottom);
+
+    // Handlers.
+    connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });
+    connect(CmdVantora, &QPushButton::clicked, this, [this] { CmdVantora_Click(); });
+    connect(CmdPSOpen, &QPushButton::clicked, this, [this] { CmdPSOpen_Click(); });
+    connect(CmdPS, &QPushButton::clicked, this, [this] { CmdPS_Click(); });
+    connect(CmdManual, &QPushButton::clicked, this, [this] { CmdManual_Click(); });
+    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
+    connect(CmdWBn, &QPushButton::clicked, this, [this] { CmdWBn_Click(); });
+    connect(CmdRHn, &QPushButton::clicked, this, [this] { CmdRHn_Click(); });
+    connect(CmdWBx, &QPushButton::clicked, this, [this] { CmdWBx_Click(); });
+    connect(CmdRHx, &QPushButton::clicked, this, [this] { CmdRHx_Click(); });
+    connect(CboKind, &QComboBox::currentIndexChanged, this, [this] { CboKind_Click(); });
+    connect(CboUnits, &QComboBox::currentIndexChanged, this, [this] { CboUnits_Click(); });
+    connect(OptAmount, &QRadioButton::toggled, this, [this](bool on) { if (on) OptAmount_Click(); });
+    connect(OptPerCent, &QRadioButton::toggled, this, [this](bool on) { if (on) OptPerCent_Click(); });
+
+    // The window sees every key first; boxes and captions report their focus
+    // and clicks here.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void FrmPsyDat::Form_Load()
+{
+    CenterForm(*this);
+    PSInitialize();
+    StudyState& s = Study;
+
+    s.FormLoading = -1;
+    {
+        const QSignalBlocker block(CboUnits);
+        CboUnits->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                            QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                            QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
+        CboUnits->setCurrentIndex(-1);
+    }
+    s.FormLoading = 0;
+
+    {
+        const QSignalBlocker block(CboPerC);
+        for (int i = 1; i <= 85; ++i) CboPerC->addItem(ToLocalDecimal(i));
+        CboPerC->setCurrentIndex(-1);
+        CboPerC->setEditText({});
+    }
+
+    TxtAmount->clear();
+    OptAmount->setChecked(true);
+
+    s.LoadUnitName = QStringLiteral("WATT");
+    s.LoadUnitWatt = -1;
+    s.PrevLoadUnitName = QStringLiteral("WATT");
+
+    s.UnitsLoading = -1;
+    CboUnits->setCurrentIndex(0);
+    s.UnitsLoading = 0;
+
+    {
+        const QSignalBlocker block(CboKind);
+        CboKind->addItems({QStringLiteral("Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"),
+                           QStringLiteral("Ανακυκλοφορία Αέρα 100%"),
+                           QStringLiteral("100% Νωπός Αέρας, που παραλαμβάνει Φορτία"),
+                           QStringLiteral("100% Νωπός Αέρας, που ΔΕΝ παραλαμβάνει Φορτία")});
+        CboKind->setCurrentIndex(-1);
+    }
+    CboKind->setCurrentIndex(0);
+
+    if (s.IndependentStudy) {
+        for (QWidget* w : {static_cast<QWidget*>(SSPanSIndep), static_cast<QWidget*>(LblTitlos),
+                           static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
+            w->setVisible(true);
+        LblThema->setText(s.StudyTitle.trimmed());
+        setFixedSize(sizeHint());
+        CenterForm(*this);
+    }
+}
+
+void FrmPsyDat::Form_Activate()
+{
+    StudyState& s = Study;
+    if (s.IndependentStudy == -1 && s.BackFromResults == 0 && s.StudyJustOpened == 0 &&
+        s.TitleJustEntered == 0 && Activated == 0) {
+        for (QLineEdit* box : {TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtEnvAH, TxtSpaDB, TxtSpaWB, TxtSpaRH,
+                               TxtSpaAH, TxtSens, TxtLat})
+            box->clear();
+        TxtEnvDB->setReadOnly(false);
+        TxtSpaDB->setReadOnly(false);
+        TxtEnvAH->setReadOnly(true);
+        TxtSpaAH->setReadOnly(true);
+        TxtEnvDB->setFocus();
+    } else {
+        s.TitleJustEntered = 0;
+    }
+    Activated = -1;
+}
+
+void FrmPsyDat::Form_Unload()
+{
+    if (unloaded_) return;
+    unloaded_ = true;
+    StudyState& s = Study;
+    s.LoadUnitWatt = s.LoadUnitKcal = s.LoadUnitKW = s.LoadUnitRT = s.LoadUnitBtuh = s.LoadUnitBtu = 0;
+    s.ResultUnitWatt = s.ResultUnitKcal = s.ResultUnitKW = s.ResultUnitRT = s.ResultUnitBtuh =
+        s.ResultUnitBtu = 0;
+    s.DataFormActive = 0;
+    Activated = 0;
+    DeleteTempFiles();
+    s.BackFromResults = 0;
+    s.StudyJustOpened = 0;
+    if (g_window == this) g_window = nullptr;
+    if (CallEntry(Entries.WinterStudyWindowLoaded)) CallEntry(Entries.UnloadWinterStudyWindow);
+    if (s.SeasonChanging == 0) QuitProgram();
+    else s.SeasonChanging = 0;
+}
+
+void FrmPsyDat::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void FrmPsyDat::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+void FrmPsyDat::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Activated) Form_Activate();
+}
+
+void FrmPsyDat::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    platform::DrawSunkenEdge(*this);
+}
+
+void FrmPsyDat::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+// --- Keys and focus
+
+bool FrmPsyDat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers other = modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier);
+    if (other == Qt::NoModifier) {
+        // The letter keys, whatever the keyboard layout (Greek α, β, ψ, δ).
+        QPushButton* button = nullptr;
+        switch (key) {
+        case Qt::Key_A: case 0x391: button = CmdWBn; break;
+        case Qt::Key_B: case 0x392: button = CmdRHn; break;
+        case Qt::Key_C: case 0x3A8: button = CmdWBx; break;
+        case Qt::Key_D: case 0x394: button = CmdRHx; break;
+        default: break;
+        }
+        if (button) {
+            button->click();
+            return true;
+        }
+    }
+    if (key == Qt::Key_F2 && (modifiers & Qt::ControlModifier)) {
+        ProgramFolderPath();
+        int16_t exists = 0;
+        FileExists(Study.AppPath + QStringLiteral("RecentFiles.txt"), exists);
+        if (exists) {
+            CallEntry(Entries.ShowRecentStudies);
+        } else {
+            platform::ShowMessageBox(QStringLiteral("...! ΔΕΝ ΥΠΑΡΧΟΥΝ ΠΡΟΣΦΑΤΑ ΑΡΧΕΙΑ !..."),
+                                     platform::MsgButtons::OK, platform::MsgIcon::Information,
+                                     kProgramName);
+        }
+        return true;
+    }
+    return false;
+}
+
+void FrmPsyDat::keyPressEvent(QKeyEvent* event)
+{
+    if (Form_KeyDown(event->key(), event->modifiers())) return;
+    QWidget::keyPressEvent(event);
+}
+
+bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const bool ours = box && (box == TxtEnvDB || box == TxtEnvWB || box == TxtEnvRH || box == TxtSpaDB ||
+                              box == TxtSpaWB || box == TxtSpaRH || box == TxtSens || box == TxtLat ||
+                              box == TxtAmount);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(key->key(), key->modifiers())) return true;
+        if (ours) return NumberBoxKey(box, key);
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (ours) BoxGotFocus(box);
+        else if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) CboPerC_GotFocus();
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (ours) BoxLostFocus(box);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == SSCommand3) ExitPressed = -1;
+        else if (watched == LblAmount) LblAmount_Click();
+        else if (watched == LblPerCent) LblPerCent_Click();
+        break;
+    case QEvent::MouseButtonRelease:
+        // A press that does not end in a click gives the boxes back their
+        // computations.
+        if (watched == SSCommand3 &&
+            !SSCommand3->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            ExitPressed = 0;
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FrmPsyDat::NumberBoxKey(QLineEdit* box, QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        EnterPressed(box);
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) return true;
+    const QString text = event->text();
+    if (text.isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return false;   // keys that type nothing pass on
+    const bool decimalAllowed = box != TxtSens && box != TxtLat && box != TxtAmount;
+    for (QChar c : text)
+        if (!SummerKeyPasses(c, decimalAllowed)) return true;
+    return false;
+}
+
+void FrmPsyDat::EnterPressed(QLineEdit* box)
+{
+    if (box == TxtAmount) TxtEnvDB->setFocus();
+    else if (box == TxtSens) TxtLat->setFocus();
+    else if (box == TxtLat) CmdVantora->setFocus();
+    else if (box == TxtEnvDB) CmdRHn_Click();
+    else if (box == TxtSpaDB) CmdRHx_Click();
+    else if (box == TxtEnvRH) TxtEnvRH->text().isEmpty() ? CmdRHn_Click() : TxtSpaDB->setFocus();
+    else if (box == TxtSpaRH) TxtSpaRH->text().isEmpty() ? CmdRHx_Click() : TxtSens->setFocus();
+    else if (box == TxtEnvWB) {
+        if (!TxtEnvRH->text().isEmpty()) TxtSpaDB->setFocus();
+        else if (TxtEnvWB->text().isEmpty()) CmdWBn_Click();
+    } else if (box == TxtSpaWB) {
+        if (!TxtSpaRH->text().isEmpty()) TxtSens->setFocus();
+        else if (TxtSpaWB->text().isEmpty()) CmdWBx_Click();
+    }
+}
+
+void FrmPsyDat::BoxGotFocus(QLineEdit* box)
+{
+    entryText_[box] = box->text();
+    if (box == TxtAmount || box == TxtSens || box == TxtLat) {
+        RemoveCommas(box);
+    } else {
+        EntryValue[box] = BoxNumber(box);
+    }
+    SelectActiveText();
+}
+
+void FrmPsyDat::BoxLostFocus(QLineEdit* box)
+{
+    // A number too large for the study is refused: the box gets back what it
+    // showed when it got the focus.
+    if (std::fabs(ParseNumber(box->text())) >= kMaxBoxValue) {
+        const auto it = entryText_.find(box);
+        box->setText(it != entryText_.end() && std::fabs(ParseNumber(it->second)) < kMaxBoxValue
+                         ? it->second
+                         : QString());
+    }
+    if (box == TxtEnvDB) TxtEnvDB_LostFocus();
+    else if (box == TxtEnvWB) TxtEnvWB_LostFocus();
+    else if (box == TxtEnvRH) TxtEnvRH_LostFocus();
+    else if (box == TxtSpaDB) TxtSpaDB_LostFocus();
+    else if (box == TxtSpaWB) TxtSpaWB_LostFocus();
+    else if (box == TxtSpaRH) TxtSpaRH_LostFocus();
+    else if (box == TxtSens) TxtSens_LostFocus();
+    else if (box == TxtLat) TxtLat_LostFocus();
+    else if (box == TxtAmount) TxtAmount_LostFocus();
+}
+
+void FrmPsyDat::RemoveCommas(QLineEdit* box)
+{
+    if (!box) box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (box) box->setText(RemoveCommasText(box->text()));
+}
+
+// --- Loads and fresh air
+
+void FrmPsyDat::TxtSens_LostFocus()
+{
+    const double v = ParseNumber(No_Comma(TxtSens->text()).trimmed());
+    TxtSens->setText(FormatNumber(v, QStringLiteral("#,##0.00")));
+    StoreLoadCache(false, ParseNumber(TxtSens->text()));
+}
+
+void FrmPsyDat::TxtLat_LostFocus()
+{
+    const double v = ParseNumber(No_Comma(TxtLat->text()).trimmed());
+    TxtLat->setText(FormatNumber(v, QStringLiteral("#,##0.00")));
+    StoreLoadCache(true, ParseNumber(TxtLat->text()));
+}
+
+void FrmPsyDat::TxtAmount_LostFocus()
+{
+    TxtAmount->setText(FormatAmountText(TxtAmount->text()));
+    StoreFreshAirCache(ParseNumber(TxtAmount->text()));
+}
+
+// --- Air states
+
+bool FrmPsyDat::IsMetricStudy() const { return CboUnits->currentIndex() != 5; }
+
+void FrmPsyDat::ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit* typed, QLineEdit* absolute)
+{
+    if (Study.Busy != 0 || Study.IndependentStudy != -1) return;
+    if (dryBulb->text().isEmpty()) {
+        dryBulb->setFocus();
+        return;
+    }
+    marked->setText(ComputeMarker);
+    marked->setReadOnly(true);
+    typed->setReadOnly(false);
+    if (ParseNumber(typed->text()) == 0) typed->clear();
+    absolute->clear();
+    typed->setFocus();
+}
+
+void FrmPsyDat::CmdRHn_Click() { ChooseHumidity(TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtEnvAH); }
+void FrmPsyDat::CmdWBn_Click() { ChooseHumidity(TxtEnvDB, TxtEnvRH, TxtEnvWB, TxtEnvAH); }
+void FrmPsyDat::CmdRHx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSpaAH); }
+void FrmPsyDat::CmdWBx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaRH, TxtSpaWB, TxtSpaAH); }
+
+void FrmPsyDat::FillOutdoorFromRH(bool rewriteDryBulb)
+{
+    const float db = static_cast<float>(ParseNumber(Trimmed(TxtEnvDB)));
+    const float rh = static_cast<float>(ParseNumber(Trimmed(TxtEnvRH)));
+    const AirStateValues v = WetBulbFromRH(true, db, rh, IsMetricStudy());
+    if (rewriteDryBulb) TxtEnvDB->setText(FormatNumber(db, kNumber1));
+    TxtEnvWB->setText(FormatNumber(v.WetBulb, kNumber1));
+    TxtEnvAH->setText(FormatNumber(v.Humidity, kNumber1));
+}
+
+void FrmPsyDat::FillRoomFromRH(bool rewriteDryBulb)
+{
+    const float db = static_cast<float>(ParseNumber(Trimmed(TxtSpaDB)));
+    const float rh = static_cast<float>(ParseNumber(Trimmed(TxtSpaRH)));
+    const AirStateValues v = WetBulbFromRH(false, db, rh, IsMetricStudy());
+    if (rewriteDryBulb) TxtSpaDB->setText(FormatNumber(db, kNumber1));
+    TxtSpaWB->setText(FormatNumber(v.WetBulb, kNumber1));
+    TxtSpaAH->setText(FormatNumber(v.Humidity, kNumber1));
+}
+
+void FrmPsyDat::TxtEnvDB_LostFocus()
+{
+    if (ExitPressed) return;
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (BoxNumber(TxtEnvDB) == EntryValue[TxtEnvDB] || Trimmed(TxtEnvDB).isEmpty()) return;
+    const QString wb = TxtEnvWB->text();
+    if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtEnvRH->text()) == 0) return;
+    FillOutdoorFromRH(true);
+}
+
+void FrmPsyDat::TxtEnvRH_LostFocus()
+{
+    if (ExitPressed) return;
+    if (Trimmed(TxtEnvDB).isEmpty()) return;
+    if (BoxNumber(TxtEnvRH) == EntryValue[TxtEnvRH]) {
+        const QString wb = TxtEnvWB->text();
+        if (!wb.isEmpty() && wb != ComputeMarker) return;
+        TxtEnvRH->setReadOnly(false);
+        TxtEnvWB->clear();
+        return;
+    }
+    FillOutdoorFromRH(false);
+}
+
+void FrmPsyDat::TxtEnvWB_LostFocus()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (ExitPressed) return;
+    if (BoxNumber(TxtEnvWB) == EntryValue[TxtEnvWB]) return;
+    const float db = static_cast<float>(ParseNumber(Trimmed(TxtEnvDB)));
+    const float wb = static_cast<float>(ParseNumber(Trimmed(TxtEnvWB)));
+    const AirStateValues v = RHFromWetBulb(true, db, wb, IsMetricStudy());
+    TxtEnvWB->setText(FormatNumber(v.WetBulb, kNumber1));
+    TxtEnvRH->setText(FormatNumber(v.RH, kNumber1));
+    TxtEnvAH->setText(FormatNumber(v.Humidity, kNumber1));
+}
+
+void FrmPsyDat::TxtSpaDB_LostFocus()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (ExitPressed) return;
+    if (BoxNumber(TxtSpaDB) == EntryValue[TxtSpaDB] || Trimmed(TxtSpaDB).isEmpty()) return;
+    const QString wb = TxtSpaWB->text();
+    if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtSpaRH->text()) == 0) return;
+    FillRoomFromRH(true);
+}
+
+void FrmPsyDat::TxtSpaRH_LostFocus()
+{
+    if (ExitPressed) return;
+    if (BoxNumber(TxtSpaRH) == EntryValue[TxtSpaRH]) return;
+    FillRoomFromRH(false);
+}
+
+void FrmPsyDat::TxtSpaWB_LostFocus()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (ExitPressed) return;
+    if (BoxNumber(TxtSpaWB) == EntryValue[TxtSpaWB]) return;
+    const float db = static_cast<float>(ParseNumber(Trimmed(TxtSpaDB)));
+    const float wb = static_cast<float>(ParseNumber(Trimmed(TxtSpaWB)));
+    const AirStateValues v = RHFromWetBulb(false, db, wb, IsMetricStudy());
+    TxtSpaWB->setText(FormatNumber(v.WetBulb, kNumber1));
+    TxtSpaRH->setText(FormatNumber(v.RH, kNumber1));
+    TxtSpaAH->setText(FormatNumber(v.Humidity, kNumber1));
+}
+
+// A wet bulb still waiting for its value is computed from the dry bulb and
+// the relative humidity in the boxes before a calculation reads them.
+void FrmPsyDat::ResolveWetBulbMarkers()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (TxtEnvWB->text() == ComputeMarker && !Trimmed(TxtEnvDB).isEmpty() &&
+        ParseNumber(TxtEnvRH->text()) != 0)
+        FillOutdoorFromRH(false);
+    if (TxtSpaWB->text() == ComputeMarker && !Trimmed(TxtSpaDB).isEmpty() &&
+        ParseNumber(TxtSpaRH->text()) != 0)
+        FillRoomFromRH(false);
+}
+
+// --- Kind of air handling, fresh air, load units
+
+void FrmPsyDat::SetBoxBackground(QWidget* box, const QColor& color)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, color);
+    box->setPalette(pal);
+}
+
+void FrmPsyDat::SetLoadBoxesLook(bool hidden)
+{
+    for (QLineEdit* box : {TxtSens, TxtLat}) {
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, kNavy);
+        pal.setColor(QPalette::Text, hidden ? kNavy : kYellow);
+        box->setPalette(pal);
+        box->setReadOnly(hidden);
+        if (hidden) box->clear();
+    }
+}
+
+void FrmPsyDat::CboKind_Click()
+{
+    switch (CboKind->currentIndex()) {
+    case 0:
+        for (QWidget* w : {static_cast<QWidget*>(OptAmount), static_cast<QWidget*>(TxtAmount),
+                           static_cast<QWidget*>(OptPerCent), static_cast<QWidget*>(CboPerC)})
+            w->setEnabled(true);
+        OptAmount->setChecked(true);
+        SetLoadBoxesLook(false);
+        break;
+    case 1:
+        for (QWidget* w : {static_cast<QWidget*>(OptAmount), static_cast<QWidget*>(TxtAmount),
+                           static_cast<QWidget*>(OptPerCent), static_cast<QWidget*>(CboPerC)})
+            w->setEnabled(false);
+        SetLoadBoxesLook(false);
+        break;
+    case 2:
+    case 3:
+        OptAmount->setEnabled(true);
+        TxtAmount->setEnabled(true);
+        OptAmount->setChecked(true);
+        OptPerCent->setEnabled(false);
+        CboPerC->setEnabled(false);
+        SetLoadBoxesLook(CboKind->currentIndex() == 3);
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmPsyDat::OptAmount_Click()
+{
+    if (!OptAmount->isChecked()) OptAmount->setChecked(true);
+    TxtAmount->setEnabled(true);
+    SetBoxBackground(TxtAmount, QApplication::palette().color(QPalette::Base));
+    if (Activated) TxtAmount->setFocus();
+    SetBoxBackground(CboPerC, kLightGrey);
+    CboPerC->setEditText({});
+    CboPerC->setCurrentIndex(-1);
+    CboPerC->setEnabled(false);
+}
+
+void FrmPsyDat::OptPerCent_Click()
+{
+    if (!OptPerCent->isChecked()) OptPerCent->setChecked(true);
+    TxtAmount->clear();
+    SetBoxBackground(TxtAmount, kLightGrey);
+    TxtAmount->setEnabled(false);
+    CboPerC->setEnabled(true);
+    SetBoxBackground(CboPerC, QApplication::palette().color(QPalette::Base));
+    CboPerC->setCurrentIndex(9);
+}
+
+void FrmPsyDat::LblAmount_Click()
+{
+    if (!OptAmount->isEnabled()) return;
+    OptAmount->setChecked(true);
+    TxtAmount->setFocus();
+}
+
+void FrmPsyDat::LblPerCent_Click()
+{
+    if (!OptPerCent->isEnabled()) return;
+    OptPerCent->setChecked(true);
+    CboPerC->setFocus();
+}
+
+void FrmPsyDat::CboPerC_GotFocus() { SelectActiveText(); }
+
+void FrmPsyDat::CboUnits_Click()
+{
+    StudyState& s = Study;
+    if (!s.FormLoading) {
+        SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
+        if (!s.UnitsLoading) TxtEnvDB->setFocus();
+    }
+    if (s.PrevLoadUnitName != s.LoadUnitName) {
+        Change_Summer_Data();
+        s.PrevLoadUnitName = s.LoadUnitName;
+    }
+}
+
+void FrmPsyDat::Change_Summer_Data()
+{
+    UnitChangeTexts t{TxtEnvDB->text(), TxtEnvWB->text(), TxtEnvAH->text(),
+                      TxtSpaDB->text(), TxtSpaWB->text(), TxtSpaAH->text(),
+                      TxtAmount->text(), TxtSens->text(),  TxtLat->text()};
+    ::Change_Summer_Data(t, Study.PrevLoadUnitName, Study.LoadUnitName);
+    TxtEnvDB->setText(t.EnvDB);
+    TxtEnvWB->setText(t.EnvWB);
+    TxtEnvAH->setText(t.EnvAH);
+    TxtSpaDB->setText(t.SpaDB);
+    TxtSpaWB->setText(t.SpaWB);
+    TxtSpaAH->setText(t.SpaAH);
+    TxtAmount->setText(t.Amount);
+    TxtSens->setText(t.Sens);
+    TxtLat->setText(t.Lat);
+}
+
+// --- Buttons
+
+void FrmPsyDat::CmdThema_Click()
+{
+    ProgramFolderPath();
+    StudyState& s = Study;
+    PSDataSnapshot v;
+    v.OutDB = s.OutDB = BoxNumber(TxtEnvDB);
+    v.OutWB = s.OutWB = BoxNumber(TxtEnvWB);
+    v.OutRH = s.OutRH = BoxNumber(TxtEnvRH);
+    v.OutAH = s.OutW = BoxNumber(TxtEnvAH);
+    v.RoomDB = s.RoomDB = BoxNumber(TxtSpaDB);
+    v.RoomWB = s.RoomWB = BoxNumber(TxtSpaWB);
+    v.RoomRH = s.RoomRH = BoxNumber(TxtSpaRH);
+    v.RoomAH = s.RoomW = BoxNumber(TxtSpaAH);
+    v.SensLoad = BoxNumber(TxtSens);
+    v.LatLoad = BoxNumber(TxtLat);
+    WritePSDataFile(v);   // a snapshot nothing reads back
+    CallEntry(Entries.ShowTitleDialog);
+}
+
+void FrmPsyDat::CmdPS_Click() { CallEntry(Entries.ShowProcessWindow); }
+
+void FrmPsyDat::CmdManual_Click()
+{
+    const QString manual = ProgramFolderPath() + QStringLiteral("Vantora.pdf");
+    int16_t exists = 0;
+    FileExists(manual, exists);
+    if (!exists) return;
+    if (!platform::OpenDocument(manual)) {
+        platform::ShowMessageBox(
+            QStringLiteral("... ΔΕΝ βρέθηκε πρόγραμμα προβολής για το Εγχειρίδιο του Προγράμματος ..."),
+            platform::MsgButtons::OK, platform::MsgIcon::Information, kProgramName);
+    }
+}
+
+void FrmPsyDat::CmdPSOpen_Click()
+{
+    StudyState& s = Study;
+    if (s.Busy) return;
+    if (s.IndependentStudy) {
+        s.FileDialogOpenMode = -1;
+        s.StudyJustOpened = -1;
+        OpenPSFile_S();
+        s.FileDialogOpenMode = 0;
+    }
+}
+
+void FrmPsyDat::OpenPSFile_S()
+{
+    StudyState& s = Study;
+    s.FilePattern = QStringLiteral("*.AIR");
+    s.FileDialogOpenMode = -1;
+    s.OpenStudyRequest = -1;
+    CallEntry(Entries.ShowStudyFileDialog);
+    s.OpenStudyRequest = 0;
+    if (s.FileName.trimmed() == kEscapePath) s.FileName.clear();
+    // Reading the chosen study onto the window comes with the study files.
+}
+
+void FrmPsyDat::SSCommand3_Click()
+{
+    ExitPressed = -1;
+    StudyState& s = Study;
+    if (s.Busy) return;
+    const platform::MsgAnswer answer = platform::ShowMessageBox(
+        QStringLiteral("... ΕΞΟΔΟΣ και από το Πρόγραμμα, ή ΑΛΛΑΓΗ Εποχής Ψυχρομετρικών Υπολογισμών ;;;...") +
+            QChar(13) + QStringLiteral("  ") + QChar(13) +
+            QStringLiteral("... Επιλέξτε : < YES > για ΕΞΟΔΟ, < ΝO > για Αλλαγή Εποχής Υπολογισμών, "
+                           "< CANCEL >, για παραμονή ως έχετε ..."),
+        platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question,
+        QStringLiteral("... ΕΠΙΛΕΞΤΕ ..."), 3);
+
+    if (answer == platform::MsgAnswer::Yes) {
+        DeleteTempFiles();
+        close();   // the unload ends the program
+        return;
+    }
+    if (answer != platform::MsgAnswer::No) {
+        ExitPressed = 0;
+        return;
+    }
+
+    // Change of season. Closing this window must not end the program while
+    // the season choice follows.
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QPointer<FrmPsyDat> self(this);
+    DeleteTempFiles();
+    s.SeasonChanging = -1;
+    if (CallEntry(Entries.WinterStudyWindowLoaded)) CallEntry(Entries.UnloadWinterStudyWindow);
+    close();
+    s.SeasonChanging = 0;
+
+    bool endProgram = false;
+    for (;;) {
+        ShowSeasonChoice();
+        if (s.IsSummer == -1 || s.IsWinter == -1) break;
+        if (ConfirmProgramExit()) {
+            s.Answer = QStringLiteral("YES");
+            s.Answer.clear();
+            DeleteTempFiles();
+            endProgram = true;
+            break;
+        }
+        s.Answer = QStringLiteral("NO");
+        s.Answer.clear();
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+    if (endProgram) {
+        QuitProgram();
+        return;
+    }
+    s.IndependentStudy = -1;
+    s.DataFormActive = -1;
+    if (self) self->ExitPressed = 0;
+    const auto& show = s.IsSummer ? Entries.ShowSummerStudyWindow : Entries.ShowWinterStudyWindow;
+    if (show) {
+        show();
+    } else {
+        // No window of that season in this build: nothing would be left on
+        // the screen, so the program ends.
+        QuitProgram();
+    }
+}
+
+// --- The calculation
+
+namespace {
+
+class WindowDriverView : public SummerDriverView {
+public:
+    explicit WindowDriverView(FrmPsyDat& w) : w_(w) {}
+    void ClearBoxes(const QStringList& names) override
+    {
+        for (const QString& name : names)
+            if (auto* box = w_.findChild<QLineEdit*>(name)) box->clear();
+    }
+    void FocusControl(const QString& name) override
+    {
+        if (auto* control = w_.findChild<QWidget*>(name)) control->setFocus();
+    }
+    void SetWaitVisible(bool visible) override
+    {
+        w_.TxtWait->setVisible(visible);
+        if (visible) w_.TxtWait->repaint();
+    }
+    void SetAmountText(const QString& text) override { w_.TxtAmount->setText(text); }
+
+private:
+    FrmPsyDat& w_;
+};
+
+} // namespace
+
+void FrmPsyDat::CmdVantora_Click()
+{
+    if (Study.Busy) return;
+    ResolveWetBulbMarkers();
+    SummerDriverInput in;
+    in.EnvDB = TxtEnvDB->text();
+    in.EnvWB = TxtEnvWB->text();
+    in.EnvRH = TxtEnvRH->text();
+    in.SpaDB = TxtSpaDB->text();
+    in.SpaWB = TxtSpaWB->text();
+    in.SpaRH = TxtSpaRH->text();
+    in.Sens = TxtSens->text();
+    in.Lat = TxtLat->text();
+    in.Amount = TxtAmount->text();
+    in.PerCent = CboPerC->currentText();
+    in.Thema = LblThema->text();
+    in.KindIndex = CboKind->currentIndex();
+    in.UnitsIndex = CboUnits->currentIndex();
+    in.OptAmount = OptAmount->isChecked();
+    in.OptPerCent = OptPerCent->isChecked();
+    WindowDriverView view(*this);
+    RunSummerCalculation(in, view);
+}

@@ -1,0 +1,143 @@
+// The summer study window: the main window of the program while the summer
+// season is chosen. It holds the design conditions, the loads, the fresh air,
+// the kind of air handling and the load unit of a study, and the buttons that
+// calculate it, open a stored study, enter its title, open the elementary
+// process, show the manual, and exit or change the season.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class FrmPsyDat : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmPsyDat(QWidget* parent = nullptr);
+    ~FrmPsyDat() override;
+
+    // The loaded summer window, or nullptr.
+    static FrmPsyDat* Instance();
+
+    // How the program ends (the window's unload and its exit button). Tests
+    // put their own; an empty handler restores the default, which quits the
+    // program's event loop when one runs.
+    static void SetProgramEndHandler(std::function<void()> handler);
+
+    // --- Controls
+    QGroupBox* Frame2 = nullptr;
+    QLineEdit *TxtEnvDB = nullptr, *TxtEnvWB = nullptr, *TxtEnvRH = nullptr, *TxtEnvAH = nullptr;
+    QLineEdit *TxtSpaDB = nullptr, *TxtSpaWB = nullptr, *TxtSpaRH = nullptr, *TxtSpaAH = nullptr;
+    QLineEdit *TxtSens = nullptr, *TxtLat = nullptr;
+    QLabel *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Text15 = nullptr;
+    QLabel *Text4 = nullptr, *Text7 = nullptr, *Text8 = nullptr, *Text16 = nullptr;
+    QLabel *Text5 = nullptr, *Text6 = nullptr;
+    QLineEdit *TxtDBUnits = nullptr, *TxtWBUnits = nullptr, *TxtAHUnits = nullptr;
+    QLineEdit *TxtDBUn = nullptr, *TxtWBUn = nullptr, *TxtAHUn = nullptr;
+    QLineEdit *TxtUnSens = nullptr, *TxtUnLat = nullptr;
+    QLineEdit *TxtRHUnits = nullptr, *TxtRHUn = nullptr;
+    QPushButton *CmdWBn = nullptr, *CmdRHn = nullptr, *CmdWBx = nullptr, *CmdRHx = nullptr;
+    QComboBox* CboKind = nullptr;
+    QComboBox* CboUnits = nullptr;
+    QRadioButton *OptAmount = nullptr, *OptPerCent = nullptr;
+    QLabel *LblAmount = nullptr, *LblPerCent = nullptr;
+    QLineEdit* TxtAmount = nullptr;
+    QComboBox* CboPerC = nullptr;
+    QLabel *Label2 = nullptr, *Label3 = nullptr;
+    QLabel* SSPanSIndep = nullptr;
+    QLabel *LblTitlos = nullptr, *LblThema = nullptr;
+    QPushButton* CmdThema = nullptr;
+    QPushButton* CmdVantora = nullptr;
+    QPushButton* CmdPSOpen = nullptr;
+    QPushButton* CmdPS = nullptr;
+    QPushButton* CmdManual = nullptr;
+    QPushButton* SSCommand3 = nullptr;
+    QLabel* TxtWait = nullptr;
+    QLabel* Image1 = nullptr;
+
+    // --- Window-level values
+    int16_t Activated = 0;
+    int16_t ExitPressed = 0;
+
+    // --- The window
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    // Window keys: A-D press the humidity buttons, Ctrl+F2 the recent studies.
+    // True when the key was taken.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // --- Buttons
+    void CmdThema_Click();
+    void CmdPS_Click();
+    void CmdManual_Click();
+    void CmdPSOpen_Click();
+    void OpenPSFile_S();
+    void SSCommand3_Click();
+    void CmdVantora_Click();
+
+    // --- Humidity choice buttons
+    void CmdRHn_Click();
+    void CmdWBn_Click();
+    void CmdRHx_Click();
+    void CmdWBx_Click();
+
+    // --- Number boxes
+    void TxtEnvDB_LostFocus();
+    void TxtEnvWB_LostFocus();
+    void TxtEnvRH_LostFocus();
+    void TxtSpaDB_LostFocus();
+    void TxtSpaWB_LostFocus();
+    void TxtSpaRH_LostFocus();
+    void TxtSens_LostFocus();
+    void TxtLat_LostFocus();
+    void TxtAmount_LostFocus();
+    // Cleans the text of a load or fresh-air box for editing (the focused
+    // control when none is given).
+    void RemoveCommas(QLineEdit* box = nullptr);
+
+    // --- Kind of air handling, fresh air and load units
+    void CboKind_Click();
+    void OptAmount_Click();
+    void OptPerCent_Click();
+    void LblAmount_Click();
+    void LblPerCent_Click();
+    void CboPerC_GotFocus();
+    void CboUnits_Click();
+    void Change_Summer_Data();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    bool IsMetricStudy() const;
+    void ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit* typed, QLineEdit* absolute);
+    bool NumberBoxKey(QLineEdit* box, QKeyEvent* event);
+    void EnterPressed(QLineEdit* box);
+    void BoxGotFocus(QLineEdit* box);
+    void BoxLostFocus(QLineEdit* box);
+    void FillOutdoorFromRH(bool rewriteDryBulb);
+    void FillRoomFromRH(bool rewriteDryBulb);
+    void ResolveWetBulbMarkers();
+    void SetLoadBoxesLook(bool hidden);
+    void SetBoxBackground(QWidget* box, const QColor& color);
+
+    std::map<QLineEdit*, float> EntryValue;
+    std::map<QLineEdit*, QString> entryText_;
+    bool unloaded_ = false;
+};

@@ -1,0 +1,232 @@
+#include "SummerDriver.h"
+
+#include "Psychro.h"
+#include "RecordFiles.h"
+#include "SummerCalc.h"
+#include "SummerChecks.h"
+#include "platform/MessageBox.h"
+#include "shell/Entries.h"
+#include "shell/Files.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kBtuhPerKcal = 3.9709229469299316;
+
+// Shows the code's message; the wait box is hidden first when it was shown.
+SummerRunResult Stop(int16_t code, SummerDriverView& view, bool hideWait)
+{
+    if (hideWait) view.SetWaitVisible(false);
+    Study.ErrorCode = code;
+    const QString focus = MessagesPS();
+    Study.ErrorCode = 0;
+    if (!focus.isEmpty()) view.FocusControl(focus);
+    return SummerRunResult::Stopped;
+}
+
+void SetKindFlags(int kind)
+{
+    StudyState& s = Study;
+    switch (kind) {
+    case 0: s.KindMixing = 1; s.KindRecirc100 = 0; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
+    case 1: s.KindMixing = 0; s.KindRecirc100 = 1; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
+    case 2: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 2; break;
+    case 3: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 1; break;
+    default: break;
+    }
+}
+
+// The fresh-air amount as the calculation counts it: rounded to the nearest
+// whole number, a half to the even number.
+bool AmountGiven(const QString& text) { return std::nearbyint(ParseNumber(text)) != 0; }
+
+} // namespace
+
+QString KindWord(int kindIndex)
+{
+    switch (kindIndex) {
+    case 0: return QStringLiteral("AAA_NA");
+    case 1: return QStringLiteral("AA_100");
+    case 2: return QStringLiteral("NA_PAF");
+    case 3: return QStringLiteral("NA_DPF");
+    default: return {};
+    }
+}
+
+double LoadToKcalh(double typed)
+{
+    const StudyState& s = Study;
+    if (s.LoadUnitKcal) return typed;
+    if (s.LoadUnitWatt) return typed * 0.8598554730415344;
+    if (s.LoadUnitKW) return typed * 859.85546875;
+    if (s.LoadUnitRT) return typed * (12000.0 / kBtuhPerKcal);
+    return typed / kBtuhPerKcal;
+}
+
+SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view)
+{
+    StudyState& s = Study;
+    if (s.Busy) return SummerRunResult::Stopped;
+
+    SummerCheckInput check{in.EnvDB, in.EnvWB, in.EnvRH, in.SpaDB, in.SpaWB, in.SpaRH,
+                           in.Sens,  in.UnitsIndex, in.KindIndex};
+    const LimitCheckResult limits = CheckForLimits(check);
+    if (s.ErrorCode < 0) {
+        s.ErrorCode = 0;
+        view.ClearBoxes(limits.clear);
+        if (!limits.focus.isEmpty()) view.FocusControl(limits.focus);
+        return SummerRunResult::Stopped;
+    }
+
+    if (s.NewSupplyDB > 0) {
+        s.ErrorCode = -100;
+        MessagesPS();
+        s.ErrorCode = 0;
+        const QString answer = s.Answer;
+        s.Answer.clear();
+        if (answer == QLatin1String("YES")) {
+            s.KeptSupplyDB = s.NewSupplyDB;
+        } else {
+            s.KeptSupplyDB = 0;
+            if (answer != QLatin1String("NO")) return SummerRunResult::Stopped;
+        }
+    }
+
+    ZeroVariables();
+
+    if (s.IndependentStudy) {
+        s.StudyJustOpened = 0;
+        s.StudyTitle = in.Thema.trimmed();
+        CheckPSValues(check);
+        if (s.ErrorCode < 0) return Stop(s.ErrorCode, view, false);
+    }
+
+    // Missing inputs. Fresh air is asked for whenever the kind of air
+    // handling takes any, so that no earlier value stands in for it.
+    const int kind = in.KindIndex;
+    const bool noLoads = ParseNumber(in.Sens) == 0 && ParseNumber(in.Lat) == 0;
+    auto psMessage = [&](int16_t code, const QString& focus) {
+        s.ErrorCode = code;
+        PSMessage();
+        s.ErrorCode = 0;
+        if (!focus.isEmpty()) view.FocusControl(focus);
+        return SummerRunResult::Stopped;
+    };
+    if (noLoads && kind != 3) return psMessage(1, {});
+    if (kind != 1) {
+        if (in.OptAmount && !AmountGiven(in.Amount))
+            return psMessage(2, QStringLiteral("TxtAmount"));
+        if (in.OptPerCent && ParseNumber(in.PerCent) == 0)
+            return psMessage(3, QStringLiteral("CboPerC"));
+    }
+
+    if (in.Thema.trimmed().isEmpty()) {
+        platform::ShowMessageBox(
+            QStringLiteral("... ΔΕΝ έχετε καταχωρήσει το ΘΕΜΑ-ΤΙΤΛΟ της Μελέτης ..."),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical,
+            QStringLiteral("...! ΠΡΟΣΟΧΗ !..."));
+        view.FocusControl(QStringLiteral("CmdThema"));
+        return SummerRunResult::Stopped;
+    }
+
+    view.SetWaitVisible(true);
+
+    SetKindFlags(kind);
+    if (in.OptAmount && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("C");
+    else if (in.OptPerCent && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("P");
+    else if (s.KindRecirc100) s.FreshAirKind = QStringLiteral("C");
+
+    s.OutDB = static_cast<float>(ParseNumber(in.EnvDB));
+    s.OutWB = static_cast<float>(ParseNumber(in.EnvWB));
+    s.OutRH = static_cast<float>(ParseNumber(in.EnvRH));
+    s.RoomDB = static_cast<float>(ParseNumber(in.SpaDB));
+    s.RoomWB = static_cast<float>(ParseNumber(in.SpaWB));
+    s.RoomRH = static_cast<float>(ParseNumber(in.SpaRH));
+
+    if (s.IndependentStudy) {
+        const double sens = ParseNumber(in.Sens);
+        const double lat = ParseNumber(in.Lat);
+        ProgramFolderPath();
+        if (!WriteLoadsFile(sens, lat)) return Stop(kWorkFileUnwritable, view, true);
+        s.SensLoad = static_cast<float>(LoadToKcalh(sens));
+        s.LatLoad = static_cast<float>(LoadToKcalh(lat));
+    }
+
+    if (s.OutDB > s.RoomDB) {
+        s.IsSummer = 1;
+        s.IsWinter = 0;
+    } else if (s.OutDB < s.RoomDB) {
+        s.IsSummer = 0;
+        s.IsWinter = 1;
+    }
+
+    const QString kindWord = KindWord(kind);
+    if (kind == 1) {
+        in.Amount = FormatNumber(0.1, QStringLiteral("#,##0.0"));
+        view.SetAmountText(in.Amount);
+    }
+
+    // Fresh air: the value given replaces both earlier ones.
+    if (s.KindRecirc100 == 0 && AmountGiven(in.Amount)) {
+        s.FreshAirAmount = static_cast<float>(ParseNumber(in.Amount));
+        s.FreshAirPercent = 0;
+        s.FreshAirFlow = s.FreshAirGiven = s.FreshAirAmount;
+    } else if (s.KindRecirc100 == 0 && ParseNumber(in.PerCent) != 0) {
+        s.FreshAirPercent = static_cast<float>(ParseNumber(in.PerCent));
+        s.FreshAirAmount = 0;
+        s.FreshAirFlow = s.FreshAirGiven = s.FreshAirPercent;
+    } else if (s.KindRecirc100) {
+        s.FreshAirAmount = 0;
+        s.FreshAirPercent = static_cast<float>(ParseNumber(in.Amount));
+        s.FreshAirFlow = s.FreshAirGiven = s.FreshAirPercent;
+    } else {
+        s.FreshAirAmount = s.FreshAirPercent = s.FreshAirFlow = s.FreshAirGiven = 0;
+    }
+
+    if (s.LoadUnitBtuh) {
+        s.MetricUnits = s.EnglishUnits = 32;
+    } else if (s.LoadUnitBtu) {
+        s.SensLoad = static_cast<float>(s.SensLoad * static_cast<double>(3.9709229469299316f));
+        s.LatLoad = static_cast<float>(s.LatLoad * static_cast<double>(3.9709229469299316f));
+        s.MetricUnits = 0;
+        s.EnglishUnits = 1;
+    } else {
+        s.MetricUnits = 1;
+        s.EnglishUnits = 0;
+    }
+
+    ProgramFolderPath();
+    if (!WriteStudyInputFile(kindWord)) return Stop(kWorkFileUnwritable, view, true);
+    if (s.IndependentStudy) s.DataNotSaved = -1;
+
+    Calculate();
+    if (s.ErrorCode == kCalcExcessFreshAir || s.ErrorCode == kCalcImpossible ||
+        s.ErrorCode == kCalcInputUnreadable)
+        return Stop(s.ErrorCode, view, true);
+    s.ErrorCode = 0;
+
+    if (s.MetricUnits == 1 || s.MetricUnits == 32) Convert_Metric();
+
+    if (!(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0)) {
+        view.SetWaitVisible(false);
+        platform::ShowMessageBox(
+            QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...") +
+                QChar(13) +
+                QStringLiteral("... Μάλλον έχετε επιλέξει πολύ χαμηλή επιθυμητή Σχετική Υγρασία "
+                               "Κλιματιζόμενων Χώρων ...") +
+                QChar(13) + QStringLiteral("... Δοκιμάστε να την αυξήσετε λίγο ..."),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical,
+            QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
+        return SummerRunResult::Stopped;
+    }
+
+    ProgramFolderPath();
+    if (!WriteStudyResultsFile(kindWord, s.EnglishUnits))
+        return Stop(kWorkFileUnwritable, view, true);
+
+    CallEntry(Entries.ShowResultsWindow);
+    return SummerRunResult::ResultsShown;
+}

@@ -1,0 +1,45 @@
+// The calculate button of the summer study window: checks, inputs into the
+// study state, PSY_DAT.TMP, the calculation, PSY_RES.TMP and the results
+// window.
+//
+// The window hands over the texts and positions of its controls and a view
+// through which the driver clears boxes, moves the focus, shows the wait box
+// and writes the fresh-air amount; everything else is plain code.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct SummerDriverInput {
+    QString EnvDB, EnvWB, EnvRH;
+    QString SpaDB, SpaWB, SpaRH;
+    QString Sens, Lat;
+    QString Amount;     // TxtAmount
+    QString PerCent;    // the text of CboPerC
+    QString Thema;      // the caption of LblThema
+    int KindIndex = -1;
+    int UnitsIndex = -1;
+    bool OptAmount = false;
+    bool OptPerCent = false;
+};
+
+class SummerDriverView {
+public:
+    virtual ~SummerDriverView() = default;
+    virtual void ClearBoxes(const QStringList& names) = 0;
+    virtual void FocusControl(const QString& name) = 0;
+    virtual void SetWaitVisible(bool visible) = 0;
+    virtual void SetAmountText(const QString& text) = 0;
+};
+
+enum class SummerRunResult { Stopped, ResultsShown };
+
+// The kind word of a position of the kind list ("" for none).
+QString KindWord(int kindIndex);
+
+// Typed loads in the load unit in force to kcal/h.
+double LoadToKcalh(double typed);
+
+// One click of the calculate button. Every stop leaves Study.ErrorCode 0.
+SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view);

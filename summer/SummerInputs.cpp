@@ -1,0 +1,232 @@
+#include "SummerInputs.h"
+
+#include "Psychro.h"
+#include "SummerChecks.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kKcalPerWatt = 0.8598554730415344;
+constexpr double kKcalPerKW = 859.85546875;
+constexpr double kBtuhPerKcal = 3.9709229469299316;
+constexpr double kBtuhPerRT = 12000;
+constexpr double kWattPerKW = 1000;
+constexpr double kM3hPerCfm = 1.7;
+constexpr double kGrainsPerKg = 7000;
+
+QChar SepChar(int16_t code) { return QChar(static_cast<char16_t>(code)); }
+
+bool ShowsNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && t != ComputeMarker;
+}
+
+// Re-expresses one temperature box across the °C/°F boundary.
+void ConvertTemperature(QString& text, float& kept, bool toCelsius)
+{
+    if (!ShowsNumber(text)) return;
+    const double v = ParseNumber(text.trimmed());
+    kept = static_cast<float>(toCelsius ? (v - 32) * 5 / 9 : 9.0 / 5 * v + 32);
+    kept = RoundTo(kept, 1);
+    text = FormatNumber(kept, QStringLiteral("#,##0.0"));
+}
+
+void ConvertHumidity(QString& text, float& kept, bool toGrams)
+{
+    if (!ShowsNumber(text)) return;
+    const double v = ParseNumber(text.trimmed());
+    kept = static_cast<float>(toGrams ? v / kGrainsPerKg * 1000 : v / 1000 * kGrainsPerKg);
+    text = FormatNumber(kept, QStringLiteral("#,##0.0"));
+}
+
+void ConvertAmount(QString& text, float cached)
+{
+    if (text.trimmed().isEmpty()) return;
+    text = FormatNumber(cached, QStringLiteral("#,##0.0"));
+}
+
+// The metric absolute humidity: grains per pound to grams per kilogram,
+// rounded half up to two decimals.
+float GramsPerKg(float grains)
+{
+    return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
+}
+
+} // namespace
+
+bool SummerKeyPasses(QChar c, bool decimalAllowed)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return true;
+    if (u == 13 || u == 8) return true;
+    return decimalAllowed && Study.DecimalSepCode != 0 && c == SepChar(Study.DecimalSepCode);
+}
+
+QString No_Comma(const QString& text)
+{
+    QString out = text;
+    if (Study.ThousandsSepCode != 0) out.remove(SepChar(Study.ThousandsSepCode));
+    return out;
+}
+
+QString RemoveCommasText(const QString& text)
+{
+    return ToLocalDecimal(ParseNumber(No_Comma(text.trimmed())));
+}
+
+void StoreLoadCache(bool latent, double x)
+{
+    const StudyState& s = Study;
+    double kcal, watt, kw, rt, btu;
+    if (s.LoadUnitKcal) {
+        kcal = x;
+        watt = x / kKcalPerWatt;
+        kw = x / kKcalPerKW;
+        rt = x * kBtuhPerKcal / kBtuhPerRT;
+        btu = x * kBtuhPerKcal;
+    } else if (s.LoadUnitWatt) {
+        kcal = x * kKcalPerWatt;
+        watt = x;
+        kw = x / kWattPerKW;
+        rt = x * kKcalPerWatt * kBtuhPerKcal / kBtuhPerRT;
+        btu = x * kKcalPerWatt * kBtuhPerKcal;
+    } else if (s.LoadUnitKW) {
+        kcal = x * kKcalPerKW;
+        watt = x * kWattPerKW;
+        kw = x;
+        rt = x * kKcalPerKW * kBtuhPerKcal / kBtuhPerRT;
+        btu = x * kKcalPerKW * kBtuhPerKcal;
+    } else if (s.LoadUnitRT) {
+        kcal = x * kBtuhPerRT / kBtuhPerKcal;
+        watt = x * kBtuhPerRT / kBtuhPerKcal / kKcalPerWatt;
+        kw = x * kBtuhPerRT / kBtuhPerKcal / kKcalPerKW;
+        rt = x;
+        btu = x * kBtuhPerRT;
+    } else if (s.LoadUnitBtuh || s.LoadUnitBtu) {
+        kcal = x / kBtuhPerKcal;
+        watt = x / kBtuhPerKcal / kKcalPerWatt;
+        kw = x / kBtuhPerKcal / kKcalPerKW;
+        rt = x / kBtuhPerRT;
+        btu = x;
+    } else {
+        return;
+    }
+    const int i = latent ? 1 : 0;
+    Study.LoadCache[0 + i] = static_cast<float>(kcal);
+    Study.LoadCache[2 + i] = static_cast<float>(watt);
+    Study.LoadCache[4 + i] = static_cast<float>(kw);
+    Study.LoadCache[6 + i] = static_cast<float>(rt);
+    Study.LoadCache[8 + i] = static_cast<float>(btu);
+}
+
+void StoreFreshAirCache(double amount)
+{
+    StudyState& s = Study;
+    if (s.LoadUnitBtuh || s.LoadUnitKcal || s.LoadUnitWatt || s.LoadUnitKW || s.LoadUnitRT) {
+        s.FreshAirCacheM3h = static_cast<float>(amount);
+        s.FreshAirCacheCFM = RoundTo(static_cast<float>(s.FreshAirCacheM3h / kM3hPerCfm), 1);
+    } else if (s.LoadUnitBtu) {
+        s.FreshAirCacheCFM = static_cast<float>(amount);
+        s.FreshAirCacheM3h = RoundTo(static_cast<float>(s.FreshAirCacheCFM * kM3hPerCfm), 1);
+    }
+}
+
+QString FormatAmountText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return t;
+    // A number in the regional format: digits with grouping and at most one
+    // decimal separator.
+    const QChar dec = SepChar(Study.DecimalSepCode);
+    const QChar thou = SepChar(Study.ThousandsSepCode);
+    int digits = 0, decimals = 0;
+    for (QChar c : t) {
+        if (c.isDigit()) ++digits;
+        else if (c == dec) ++decimals;
+        else if (c != thou) return text;
+    }
+    if (digits == 0 || decimals > 1) return text;
+    return FormatNumber(ParseNumber(t), QStringLiteral("#,##0.0"));
+}
+
+void Change_Summer_Data(UnitChangeTexts& t, const QString& previous, const QString& current)
+{
+    StudyState& s = Study;
+    int pair = -1;
+    if (current == QLatin1String("KCAL")) pair = 0;
+    else if (current == QLatin1String("WATT")) pair = 2;
+    else if (current == QLatin1String("KW")) pair = 4;
+    else if (current == QLatin1String("RT")) pair = 6;
+    else if (current == QLatin1String("BTUh") || current == QLatin1String("BTU")) pair = 8;
+    if (pair >= 0) {
+        const QString pattern = QStringLiteral("#,##0.00");
+        if (!t.Sens.trimmed().isEmpty()) t.Sens = FormatNumber(s.LoadCache[pair], pattern);
+        if (!t.Lat.trimmed().isEmpty()) t.Lat = FormatNumber(s.LoadCache[pair + 1], pattern);
+    }
+
+    const bool leavingF = previous == QLatin1String("BTU");
+    const bool enteringF = current == QLatin1String("BTU");
+    if (leavingF == enteringF) return;
+    const bool toCelsius = leavingF;
+    ConvertTemperature(t.EnvDB, s.OutDB, toCelsius);
+    ConvertTemperature(t.EnvWB, s.OutWB, toCelsius);
+    ConvertHumidity(t.EnvAH, s.OutW, toCelsius);
+    ConvertTemperature(t.SpaDB, s.RoomDB, toCelsius);
+    ConvertTemperature(t.SpaWB, s.RoomWB, toCelsius);
+    ConvertHumidity(t.SpaAH, s.RoomW, toCelsius);
+    ConvertAmount(t.Amount, toCelsius ? s.FreshAirCacheM3h : s.FreshAirCacheCFM);
+}
+
+AirStateValues WetBulbFromRH(bool outdoor, float dryBulb, float rh, bool metric)
+{
+    float oDB = 0, oWB = 0, oRH = 0, oAH = 0, rDB = 0, rWB = 0, rRH = 0, rAH = 0;
+    const QString which = outdoor ? QStringLiteral("n") : QStringLiteral("x");
+    if (outdoor) {
+        oDB = dryBulb;
+        oRH = rh;
+    } else {
+        rDB = dryBulb;
+        rRH = rh;
+    }
+    FindWB_AH(which, oDB, oWB, oRH, oAH, rDB, rWB, rRH, rAH, metric);
+    float& wgr = outdoor ? Study.OutWgr : Study.RoomWgr;
+    wgr = outdoor ? oAH : rAH;
+    if (metric) {
+        Convert_Metric();
+        wgr = GramsPerKg(wgr);
+    }
+    return {outdoor ? Study.OutWB : Study.RoomWB, rh, wgr};
+}
+
+AirStateValues RHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, bool metric)
+{
+    float oDB = 0, oWB = 0, oRH = 0, oAH = 0, rDB = 0, rWB = 0, rRH = 0, rAH = 0;
+    const QString which = outdoor ? QStringLiteral("n") : QStringLiteral("x");
+    if (outdoor) {
+        oDB = dryBulb;
+        oWB = wetBulb;
+    } else {
+        rDB = dryBulb;
+        rWB = wetBulb;
+    }
+    FindRH_AH(which, oDB, oWB, oRH, oAH, rDB, rWB, rRH, rAH, metric);
+    float& wgr = outdoor ? Study.OutWgr : Study.RoomWgr;
+    if (outdoor) {
+        // The outdoor call gives a fraction, saturated air exactly 1.
+        Study.OutRH = static_cast<float>(oRH * 100.0);
+        wgr = oAH;
+    } else {
+        Study.RoomRH = rRH < 1 ? static_cast<float>(rRH * 100.0) : rRH;
+        Study.RoomRH = static_cast<float>(std::floor(Study.RoomRH * 10.0 + 0.5) / 10);
+        wgr = rAH;
+    }
+    if (metric) {
+        Convert_Metric();
+        wgr = GramsPerKg(wgr);
+    }
+    return {outdoor ? Study.OutWB : Study.RoomWB, outdoor ? Study.OutRH : Study.RoomRH, wgr};
+}

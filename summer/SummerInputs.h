@@ -1,0 +1,74 @@
+// The plain-code side of the summer study window's number boxes: the key
+// filter, the cleaning and formatting of the load and fresh-air texts, the
+// caches that keep the loads and the fresh-air amount in every unit, the
+// re-expression of the shown values on a change of load unit, and the
+// computation of the other humidities of an air state.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Number boxes refuse values of this magnitude or more: the window keeps
+// every value, converted to any unit, as a single-precision number.
+inline constexpr double kMaxBoxValue = 1e9;
+
+// Whether a typed character passes the key filter of a summer number box:
+// digits, Enter (13) and Backspace (8), and the regional decimal separator
+// where `decimalAllowed` (the temperature and relative-humidity boxes).
+bool SummerKeyPasses(QChar c, bool decimalAllowed);
+
+// The text without the regional thousands separators.
+QString No_Comma(const QString& text);
+
+// The text a load or fresh-air box shows while it has the focus: trimmed,
+// without thousands separators, read as a number and written back with the
+// regional decimal separator and no grouping (an empty box shows 0).
+QString RemoveCommasText(const QString& text);
+
+// Stores a load typed in the load unit in force in the sensible (or latent)
+// values of Study.LoadCache, in all five units. Nothing changes when no load
+// unit is in force.
+void StoreLoadCache(bool latent, double typed);
+
+// Stores the fresh-air amount shown (m³/h for the °C units, CFM for the °F
+// unit) in Study.FreshAirCacheM3h and Study.FreshAirCacheCFM.
+void StoreFreshAirCache(double amount);
+
+// The fresh-air box's text after it loses the focus: a number in the
+// regional format becomes that number with "#,##0.0"; an empty text stays
+// empty; any other text stays as it is.
+QString FormatAmountText(const QString& text);
+
+// The texts of the boxes that a change of load unit re-expresses.
+struct UnitChangeTexts {
+    QString EnvDB, EnvWB, EnvAH;
+    QString SpaDB, SpaWB, SpaAH;
+    QString Amount;
+    QString Sens, Lat;
+};
+
+// `Change_Summer_Data`: re-expresses the texts for a change from the unit word
+// `previous` to `current`: the loads from Study.LoadCache, and, when the change
+// leaves or enters the °F unit ("BTU"), the temperatures, absolute humidities
+// (kept in Study.OutDB, OutWB, OutW, RoomDB, RoomWB, RoomW) and the fresh-air
+// amount from its cache. Empty boxes stay empty; a box that shows the compute
+// marker keeps it.
+void Change_Summer_Data(UnitChangeTexts& texts, const QString& previous, const QString& current);
+
+// The computed humidities of one air state, in the study's units.
+struct AirStateValues {
+    float WetBulb = 0;   // °C on a metric study, else °F
+    float RH = 0;        // %
+    float Humidity = 0;  // g/kg (two decimals) on a metric study, else gr/lb
+};
+
+// Wet bulb and absolute humidity of the outdoor or room air from its dry
+// bulb and relative humidity (%), both in the study's units. Leaves the wet
+// bulb and humidity ratio in Study (OutWB/OutWgr or RoomWB/RoomWgr).
+AirStateValues WetBulbFromRH(bool outdoor, float dryBulb, float rh, bool metric);
+
+// Relative humidity (%) and absolute humidity of the outdoor or room air from
+// its dry bulb and wet bulb in the study's units; the wet bulb comes back as
+// the study keeps it (rounded to 0.1 °C on a metric study). Saturated outdoor
+// air shows 100 %.
+AirStateValues RHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, bool metric);
