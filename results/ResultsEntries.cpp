@@ -1,5 +1,18 @@
 #include "ResultsEntries.h"
 
+#include "platform/Modal.h"
+#include "results/FrmPSRes.h"
 #include "shell/Entries.h"
 
-void RegisterResultsEntries() {}
+void RegisterResultsEntries()
+{
+    Entries.ShowResultsWindow = [] {
+        FrmPSRes window;
+        if (!window.Load()) {
+            // The study window stays as it is; only its wait box goes.
+            CallEntry(Entries.HideStudyWindowWait);
+            return;
+        }
+        platform::ExecModal(window);
+    };
+}

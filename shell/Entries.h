@@ -34,6 +34,8 @@ struct WindowEntries {
     // Study files and dialogs.
     std::function<void()> ShowStudyFileDialog;      // leaves the path in Study.FileName
     std::function<void()> ShowTitleDialog;          // FrmThemaInd
+    // Shows a study title in LblThema of the study window of the season.
+    std::function<void(const QString&)> SetStudyTitleLabel;
     std::function<void()> ShowRecentStudies;        // FrmRecFiles
 
     // Elementary process (modal).

@@ -1,0 +1,935 @@
+#include "FrmPSRes.h"
+
+#include "platform/Beep.h"
+#include "platform/MessageBox.h"
+#include "platform/Modal.h"
+#include "platform/Wait.h"
+#include "platform/Window.h"
+#include "results/FrmPSVee.h"
+#include "results/ResultsActions.h"
+#include "results/SupplyRecalc.h"
+#include "shell/Entries.h"
+#include "shell/Files.h"
+#include "shell/LoadUnits.h"
+#include "shell/Messages.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+#include "shell/WindowServices.h"
+#include "summer/RecordFiles.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPatternTemp = QStringLiteral("0.00");
+const QString kPatternFlow = QStringLiteral("#,###,##0.0");
+const QString kToEnglishCaption = QStringLiteral("ΑγγλοΣαξωνικό Σύστημα");
+const QString kToMetricCaption = QStringLiteral("Μετρικό Σύστημα");
+const QString kCoilMessageTitle = QStringLiteral("... ΧΑΡΑΚΤΗΡΙΣΤΙΚΑ ΑΕΡΑ ΣΤΗΝ ΕΞΟΔΟ ΤΟΥ ΣΤΟΙΧΕΙΟΥ ...");
+const QString kSupplyTitle = QStringLiteral("  ***  ΠΡΟΣΟΧΗ   ***  ");
+
+QLineEdit* ValueBox(QWidget* parent, const char* name, int width = 110)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(width);
+    return box;
+}
+
+// A text box used as a caption (the unit boxes).
+QLineEdit* UnitBox(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedWidth(80);
+    return box;
+}
+
+QLabel* Caption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+void AddRow(QGridLayout* grid, QWidget* label, QWidget* value, QWidget* unit)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(value, row, 1);
+    if (unit)
+        grid->addWidget(unit, row, 2);
+}
+
+// A value that was not computed shows as dashes, never as a number.
+void Show(QLineEdit* box, double value, const QString& pattern)
+{
+    box->setText(IsNotComputedMarker(static_cast<float>(value)) ? QStringLiteral("----") : FormatNumber(value, pattern));
+}
+
+// The process picture: outdoor and room air meeting in the mixing box, the
+// coil, the fan, and the supply air leaving the unit.
+QPixmap ProcessPicture()
+{
+    QPixmap picture(300, 90);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawRect(60, 20, 180, 50);                         // the unit
+    p.drawLine(110, 20, 110, 70);                        // mixing box | coil
+    for (int i = 0; i < 5; ++i)                          // the coil
+        p.drawLine(125 + (i % 2) * 10, 24 + i * 10, 135 - (i % 2) * 10, 34 + i * 10);
+    p.drawEllipse(QPointF(195, 45), 14, 14);             // the fan
+    auto arrow = [&p](QPointF from, QPointF to) {
+        p.drawLine(from, to);
+        const QPointF d = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+        const QPointF n(-d.y(), d.x());
+        p.drawLine(to, to - d * 7 + n * 4);
+        p.drawLine(to, to - d * 7 - n * 4);
+    };
+    arrow({10, 32}, {60, 32});                           // outdoor air N
+    arrow({10, 58}, {60, 58});                           // room air X
+    arrow({240, 45}, {292, 45});                         // supply air
+    p.drawText(QPointF(14, 28), QStringLiteral("N"));
+    p.drawText(QPointF(14, 74), QStringLiteral("X"));
+    p.drawText(QPointF(88, 86), QStringLiteral("M"));
+    p.drawText(QPointF(150, 86), QStringLiteral("T"));
+    p.drawText(QPointF(262, 38), QStringLiteral("S"));
+    return picture;
+}
+
+} // namespace
+
+FrmPSRes::FrmPSRes(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPSRes"));
+    setWindowTitle(QStringLiteral("ΔΕΔΟΜΕΝΑ ΚΑΙ ΑΠΟΤΕΛΕΣΜΑΤΑ ΨΥΧΡΟΜΕΤΡΙΚΩΝ ΥΠΟΛΟΓΙΣΜΩΝ ΑΕΡΟΣ"));
+    BuildWindow();
+}
+
+// ---------------------------------------------------------------- layout
+
+void FrmPSRes::BuildWindow()
+{
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->addTab(BuildDataTab(), QStringLiteral("ΔΕΔΟΜΕΝΑ"));
+    SSTab1->addTab(BuildResultsTab(), QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ"));
+
+    CmdTELOS = Button(this, "CmdTELOS", QStringLiteral(" Close "));
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(CmdTELOS);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(SSTab1);
+    layout->addLayout(bottom);
+
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int) { SSTab1_Click(-1); });
+    connect(CmdDData, &QPushButton::clicked, this, &FrmPSRes::CmdDData_Click);
+    connect(CmdRData, &QPushButton::clicked, this, &FrmPSRes::CmdRData_Click);
+    connect(CmdTELOS, &QPushButton::clicked, this, &FrmPSRes::CmdTELOS_Click);
+    connect(CmdFA, &QPushButton::clicked, this, &FrmPSRes::CmdFA_Click);
+    connect(CmdPrintD, &QPushButton::clicked, this, &FrmPSRes::CmdPrintD_Click);
+    connect(CmdPrintR, &QPushButton::clicked, this, &FrmPSRes::CmdPrintR_Click);
+    connect(CmdThema, &QPushButton::clicked, this, &FrmPSRes::CmdThema_Click);
+    connect(CmdPSPlot, &QPushButton::clicked, this, &FrmPSRes::CmdPSPlot_Click);
+    connect(Cmd_Dgrm, &QPushButton::clicked, this, &FrmPSRes::Cmd_Dgrm_Click);
+    connect(CmdChangeT, &QPushButton::clicked, this, &FrmPSRes::CmdChangeT_Click);
+    connect(CmdUnitsD, &QPushButton::clicked, this, &FrmPSRes::CmdUnitsD_Click);
+    connect(CmdUnitsR, &QPushButton::clicked, this, &FrmPSRes::CmdUnitsR_Click);
+    connect(CmdSaveD, &QPushButton::clicked, this, &FrmPSRes::CmdSaveD_Click);
+    connect(CmdSaveR, &QPushButton::clicked, this, &FrmPSRes::CmdSaveR_Click);
+
+    // The window sees every key first (Ctrl+Shift+Alt opens the diagnostics).
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    Image2->setMouseTracking(true);
+}
+
+QWidget* FrmPSRes::BuildDataTab()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+
+    TxtIndepSD = ValueBox(page, "TxtIndepSD", 520);
+    TxtIndepWD = ValueBox(page, "TxtIndepWD", 520);
+    for (QLineEdit* heading : {TxtIndepSD, TxtIndepWD}) {
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFrame(false);
+        layout->addWidget(heading, 0, Qt::AlignHCenter);
+    }
+    LblThemaD = Caption(page, "LblThemaD", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    TxtThemaD = ValueBox(page, "TxtThemaD", 520);
+    TxtThemaD->setAlignment(Qt::AlignLeft);
+    auto* title = new QHBoxLayout;
+    title->addWidget(LblThemaD);
+    title->addWidget(TxtThemaD, 1);
+    layout->addLayout(title);
+
+    auto* air = new QGroupBox(QStringLiteral(" Θερμοκρασιακά και Υγρασιακά Δεδομένα Νωπού Αέρα και Χώρων "), page);
+    auto* airGrid = new QGridLayout(air);
+    TxtEnvDB = ValueBox(air, "TxtEnvDB");
+    TxtEnvWB = ValueBox(air, "TxtEnvWB");
+    TxtEnvRH = ValueBox(air, "TxtEnvRH");
+    TxtSpaDB = ValueBox(air, "TxtSpaDB");
+    TxtSpaWB = ValueBox(air, "TxtSpaWB");
+    TxtSpaRH = ValueBox(air, "TxtSpaRH");
+    TxtDBUnits = UnitBox(air, "TxtDBUnits");
+    TxtWBUnits = UnitBox(air, "TxtWBUnits");
+    TxtRHUnits = UnitBox(air, "TxtRHUnits", QStringLiteral("[ % ]"));
+    TxtDBUn = UnitBox(air, "TxtDBUn");
+    TxtWBUn = UnitBox(air, "TxtWBUn");
+    TxtRHUn = UnitBox(air, "TxtRHUn", QStringLiteral("[ % ]"));
+    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ...............")), TxtEnvDB, TxtDBUnits);
+    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ..............")), TxtEnvWB, TxtWBUnits);
+    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΠΕΡΙΒΑΛΛΟΝΤΟΣ...........................................")), TxtEnvRH, TxtRHUnits);
+    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ..........................")), TxtSpaDB, TxtDBUn);
+    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ............................")), TxtSpaWB, TxtWBUn);
+    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΧΩΡΩΝ........................................................")), TxtSpaRH, TxtRHUn);
+    layout->addWidget(air);
+
+    auto* loads = new QGroupBox(QStringLiteral(" Είδος Συστήματος και Δεδομένα Φορτίων και Νωπού Αέρα "), page);
+    auto* loadGrid = new QGridLayout(loads);
+    TxtKind = ValueBox(loads, "TxtKind", 360);
+    TxtKind->setAlignment(Qt::AlignLeft);
+    TxtSens = ValueBox(loads, "TxtSens");
+    TxtLat = ValueBox(loads, "TxtLat");
+    TxtOA = ValueBox(loads, "TxtOA");
+    TxtUnSens = UnitBox(loads, "TxtUnSens");
+    TxtUnLat = UnitBox(loads, "TxtUnLat");
+    TxtOAUn = UnitBox(loads, "TxtOAUn");
+    loadGrid->addWidget(Caption(loads, nullptr, QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ...................")), 0, 0);
+    loadGrid->addWidget(TxtKind, 0, 1, 1, 2);
+    AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΑΙΣΘΗΤΟ ΦΟΡΤΙΟ ΧΩΡΩΝ..........................................")), TxtSens, TxtUnSens);
+    AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΛΑΝΘΑΝΟΝ ΦΟΡΤΙΟ ΧΩΡΩΝ........................................")), TxtLat, TxtUnLat);
+    AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ.............................")), TxtOA, TxtOAUn);
+    layout->addWidget(loads);
+
+    FrameW = new QGroupBox(QStringLiteral(" Ειδικά Δεδομένα "), page);
+    FrameW->setObjectName(QStringLiteral("FrameW"));
+    auto* special = new QHBoxLayout(FrameW);
+    LblSpecial = Caption(FrameW, "LblSpecial", {});
+    TxtSpecial = ValueBox(FrameW, "TxtSpecial");
+    special->addWidget(LblSpecial, 1);
+    special->addWidget(TxtSpecial);
+    FrameW->hide();
+    layout->addWidget(FrameW);
+    layout->addStretch();
+
+    CmdThema = Button(page, "CmdThema", QStringLiteral(" ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    CmdPrintD = Button(page, "CmdPrintD", QStringLiteral(" Εκτυπώσεις "));
+    CmdSaveD = Button(page, "CmdSaveD", QStringLiteral("Δημιουργία Αρχείου"));
+    CmdUnitsD = Button(page, "CmdUnitsD", {});
+    CmdDData = Button(page, "CmdDData", QStringLiteral("Αλλαγή Δεδομένων"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {CmdThema, CmdPrintD, CmdSaveD, CmdUnitsD, CmdDData})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* FrmPSRes::BuildResultsTab()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+
+    TxtIndepR = ValueBox(page, "TxtIndepR", 520);
+    TxtIndepR->setAlignment(Qt::AlignCenter);
+    TxtIndepR->setFrame(false);
+    layout->addWidget(TxtIndepR, 0, Qt::AlignHCenter);
+    LblThemaR = Caption(page, "LblThemaR", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    TxtThemaR = ValueBox(page, "TxtThemaR", 520);
+    TxtThemaR->setAlignment(Qt::AlignLeft);
+    auto* title = new QHBoxLayout;
+    title->addWidget(LblThemaR);
+    title->addWidget(TxtThemaR, 1);
+    layout->addLayout(title);
+
+    auto* points = new QGroupBox(
+        QStringLiteral(" Χαρακτηριστικά του Αέρα ΠΡΙΝ και ΜΕΤΑ το Στοιχείο της Κλιματιστικής Μονάδας "), page);
+    auto* pointGrid = new QGridLayout(points);
+    Text19 = Caption(points, "Text19", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ..."));
+    Text18 = Caption(points, "Text18", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ........"));
+    Text17 = Caption(points, "Text17", QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ......................................."));
+    Text22 = Caption(points, "Text22", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
+    Text21 = Caption(points, "Text21", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
+    Text20 = Caption(points, "Text20", QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΗΝ ΚΛΙΜΑΤΙΣΤΙΚΗ  ΜΟΝΑΔΑ.................."));
+    TxtDB_M = ValueBox(points, "TxtDB_M");
+    TxtWB_M = ValueBox(points, "TxtWB_M");
+    TxtH_M = ValueBox(points, "TxtH_M");
+    TxtDB_T = ValueBox(points, "TxtDB_T");
+    TxtWB_T = ValueBox(points, "TxtWB_T");
+    TxtH_T = ValueBox(points, "TxtH_T");
+    TxtDBMUn = UnitBox(points, "TxtDBMUn");
+    TxtWBMUn = UnitBox(points, "TxtWBMUn");
+    TxtHMUn = UnitBox(points, "TxtHMUn");
+    TxtDBTUn = UnitBox(points, "TxtDBTUn");
+    TxtWBTUn = UnitBox(points, "TxtWBTUn");
+    TxtHTUn = UnitBox(points, "TxtHTUn");
+    AddRow(pointGrid, Text19, TxtDB_M, TxtDBMUn);
+    AddRow(pointGrid, Text18, TxtWB_M, TxtWBMUn);
+    AddRow(pointGrid, Text17, TxtH_M, TxtHMUn);
+    AddRow(pointGrid, Text22, TxtDB_T, TxtDBTUn);
+    AddRow(pointGrid, Text21, TxtWB_T, TxtWBTUn);
+    AddRow(pointGrid, Text20, TxtH_T, TxtHTUn);
+    layout->addWidget(points);
+
+    auto* kindGrid = new QGridLayout;
+    Text12 = Caption(page, "Text12", QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ..................."));
+    TxtKindR = ValueBox(page, "TxtKindR", 360);
+    TxtKindR->setAlignment(Qt::AlignLeft);
+    kindGrid->addWidget(Text12, 0, 0);
+    kindGrid->addWidget(TxtKindR, 0, 1, 1, 2);
+    Text23 = Caption(page, "Text23", QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ......................................................."));
+    TxtFA = ValueBox(page, "TxtFA");
+    TxtFAUn = UnitBox(page, "TxtFAUn");
+    AddRow(kindGrid, Text23, TxtFA, TxtFAUn);
+    layout->addLayout(kindGrid);
+
+    Frame8 = new QGroupBox(page);
+    Frame8->setObjectName(QStringLiteral("Frame8"));
+    auto* unitGrid = new QGridLayout(Frame8);
+    Text16 = Caption(Frame8, "Text16", {});
+    Text13 = Caption(Frame8, "Text13", QStringLiteral("ΠΟΣΟΤΗΤΑ ΑΕΡΑ ΓΙΑ ΤΗΝ ΠΑΡΑΛΑΒΗ ΤΩΝ ΦΟΡΤΙΩΝ................"));
+    Text11 = Caption(Frame8, "Text11", QStringLiteral("Αναθέρμανση του Αέρα............................................................"));
+    TxtPower = ValueBox(Frame8, "TxtPower");
+    TxtFlowRate = ValueBox(Frame8, "TxtFlowRate");
+    TxtReheat = ValueBox(Frame8, "TxtReheat");
+    TxtPUn = UnitBox(Frame8, "TxtPUn");
+    TxtFRUn = UnitBox(Frame8, "TxtFRUn");
+    TxtRehUN = UnitBox(Frame8, "TxtRehUN");
+    AddRow(unitGrid, Text16, TxtPower, TxtPUn);
+    AddRow(unitGrid, Text13, TxtFlowRate, TxtFRUn);
+    AddRow(unitGrid, Text11, TxtReheat, TxtRehUN);
+
+    Image2 = new QLabel(page);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(ProcessPicture());
+    Image2->setFixedSize(300, 90);
+    ShpVee = new QFrame(Image2);
+    ShpVee->setObjectName(QStringLiteral("ShpVee"));
+    ShpVee->setGeometry(250, 30, 34, 30);
+    ShpVee->setStyleSheet(QStringLiteral("border: 2px solid red; border-radius: 14px;"));
+    ShpVee->hide();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(Frame8, 1);
+    middle->addWidget(Image2, 0, Qt::AlignVCenter);
+    layout->addLayout(middle);
+    layout->addStretch();
+
+    CmdFA = Button(page, "CmdFA", QStringLiteral(" Φορτία Νωπού Αέρα "));
+    CmdPSPlot = Button(page, "CmdPSPlot", QStringLiteral(" ΕΜΦΑΝΙΣΗ ΨΥΧΡΟΜΕΤΡΙΚΟΥ ΧΑΡΤΗ "));
+    Cmd_Dgrm = Button(page, "Cmd_Dgrm", QStringLiteral(" Σχηματική Διάταξη Ψυχρομετρικής πορείας "));
+    CmdChangeT = Button(page, "CmdChangeT", QStringLiteral(" Αλλαγή Χαρ/κών, μετά το Στοιχείο "));
+    CmdPrintR = Button(page, "CmdPrintR", QStringLiteral(" Εκτυπώσεις "));
+    CmdUnitsR = Button(page, "CmdUnitsR", {});
+    CmdSaveR = Button(page, "CmdSaveR", QStringLiteral("Δημιουργία Αρχείου"));
+    CmdRData = Button(page, "CmdRData", QStringLiteral("Αλλαγή Δεδομένων"));
+    auto* row1 = new QHBoxLayout;
+    for (QPushButton* b : {CmdFA, CmdPSPlot, Cmd_Dgrm, CmdChangeT})
+        row1->addWidget(b);
+    auto* row2 = new QHBoxLayout;
+    for (QPushButton* b : {CmdPrintR, CmdUnitsR, CmdSaveR, CmdRData})
+        row2->addWidget(b);
+    layout->addLayout(row1);
+    layout->addLayout(row2);
+    return page;
+}
+
+// ---------------------------------------------------------------- loading
+
+bool FrmPSRes::Load() { return Form_Load(); }
+
+TypedLoads FrmPSRes::ReadTypedLoads() const
+{
+    TypedLoads typed;
+    if (Study.IsSummer) {
+        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.SummerSensText)));
+        typed.Lat = static_cast<float>(ParseNumber(CallEntry(Entries.SummerLatText)));
+    } else {
+        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.WinterSensText)));
+        typed.Lat = 0;
+    }
+    return typed;
+}
+
+bool FrmPSRes::Form_Load()
+{
+    StudyState& s = Study;
+    CenterForm(*this);
+    if (s.IndependentStudy) {
+        TxtIndepSD->setVisible(s.IsSummer != 0);
+        for (QWidget* w : {static_cast<QWidget*>(LblThemaD), static_cast<QWidget*>(TxtThemaD),
+                           static_cast<QWidget*>(TxtIndepR), static_cast<QWidget*>(LblThemaR),
+                           static_cast<QWidget*>(TxtThemaR)})
+            w->setVisible(true);
+        TxtThemaD->setText(s.StudyTitle.trimmed());
+        TxtThemaR->setText(s.StudyTitle.trimmed());
+    } else {
+        for (QWidget* w : {static_cast<QWidget*>(LblThemaD), static_cast<QWidget*>(TxtThemaD),
+                           static_cast<QWidget*>(LblThemaR), static_cast<QWidget*>(TxtThemaR)})
+            w->setVisible(false);
+    }
+
+    // Both work files are read whole into the study state, or not at all.
+    StudyState loaded = s;
+    QString kindWord;
+    int16_t unitCode = 0;
+    bool ok = ReadStudyInputFile(kindWord, loaded) == RecordStatus::Ok;
+    if (ok) {
+        if (loaded.FreshAirKind == QLatin1String("P"))
+            loaded.FreshAirGiven = loaded.FreshAirFlow;
+        if (kindWord == QLatin1String("AA_100"))
+            loaded.FreshAirPercent = loaded.FreshAirFlow = loaded.FreshAirGiven = 0;
+        ok = ReadStudyResultsFile(ResultsLayout::Current, kindWord, unitCode, loaded) == RecordStatus::Ok &&
+             (unitCode == kResultsMetric || unitCode == kResultsEnglish || unitCode == kResultsBtuhCelsius);
+    }
+    if (!ok) {
+        DoubleBeep();
+        platform::ShowMessageBox(
+            MessageText({QStringLiteral("... ΔΕΝ είναι δυνατόν να διαβασθούν τα Αποτελέσματα των Υπολογισμών ..."),
+                         QStringLiteral("... Επαναλάβετε τους Υπολογισμούς ...")}),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical, kWarningTitle);
+        return false;
+    }
+    if (kindWord == QLatin1String("AA_100"))
+        loaded.FreshAirPercent = loaded.FreshAirFlow = loaded.FreshAirGiven = 0;
+    // A winter study carries its humidifier water (kg/h) in the last
+    // high-humidity value of the file.
+    if (!loaded.IsSummer && loaded.IsWinter)
+        loaded.HumidifierWaterKg = loaded.HighRHResults[26];
+    s = loaded;
+    state_.StudyKindWord = kindWord;
+    state_.ResultsUnitCode = unitCode;
+    state_.UnitsShown.clear();
+    loadedUnitCode_ = unitCode;
+
+    SetResultUnitLabels(this);
+
+    const TypedLoads typed = ReadTypedLoads();
+    state_.TypedSensLoad = typed.Sens;
+    state_.TypedLatLoad = typed.Lat;
+
+    const int16_t code = state_.ResultsUnitCode;
+    if (kindWord == QLatin1String("AA_100"))
+        s.CoilLoad = s.SensLoad;
+    if (s.IsSummer) {
+        if (s.Reheat < 0)
+            s.Reheat = 0;
+        QString caption = MetricLoadCaption(s);
+        if (code == kResultsEnglish || (caption.isEmpty() && (s.ResultUnitBtuh || s.ResultUnitBtu)))
+            caption = QStringLiteral("[Btu/h]");
+        if (!caption.isEmpty())
+            TxtRehUN->setText(caption);
+    } else if (s.IsWinter) {
+        if (s.MetricUnits == 1 || s.MetricUnits == 32)
+            s.HumidifierWater = s.HumidifierWaterKg;
+        else if (s.MetricUnits == 0)
+            s.HumidifierWater = static_cast<float>(static_cast<double>(s.HumidifierWaterKg) * kLbPerKg);
+    }
+    if (s.IsWinter && HasSupplyPoint(s)) {
+        Text22->setText(QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜ. ΜΕΤΑ ΤΟΥΣ ΥΓΡΑΝΤΗΡΕΣ........"));
+        Text21->setText(QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜ. ΜΕΤΑ ΤΟΥΣ ΥΓΡΑΝΤΗΡΕΣ........"));
+        Text20->setText(QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΟΥΣ ΥΓΡΑΝΤΗΡΕΣ..........................................."));
+    }
+    if (s.KindRecirc100)
+        TxtOAUn->clear();
+    ShowValues();
+
+    const QString kindText = s.IsSummer ? CallEntry(Entries.SummerKindText) : CallEntry(Entries.WinterKindText);
+    TxtKind->setText(kindText);
+    TxtKindR->setText(kindText);
+
+    CallEntry(Entries.HideStudyWindowWait);
+    const QColor tabColour = s.IsSummer ? QColor(0, 0, 255) : QColor(255, 0, 0);
+    for (int i = 0; i < SSTab1->count(); ++i)
+        SSTab1->tabBar()->setTabTextColor(i, tabColour);
+
+    if (s.IsSummer) {
+        Frame8->setTitle(QStringLiteral(" Παροχή Αέρα και Ψυκτική Ισχύς Κλιματιστικής Μονάδας "));
+        Text16->setText(QStringLiteral("ΑΠΑΡΑΙΤΗΤΗ ΨΥΚΤΙΚΗ ΙΣΧΥΣ ΣΤΟ ΣΤΟΙΧΕΙΟ...................................................."));
+    } else {
+        Frame8->setTitle(QStringLiteral(" Παροχή Αέρα και Θερμική Ισχύς Κλιματιστικής Μονάδας "));
+        Text16->setText(QStringLiteral("ΑΠΑΡΑΙΤΗΤΗ ΘΕΡΜΙΚΗ ΙΣΧΥΣ ΣΤΟ ΣΤΟΙΧΕΙΟ...................................................."));
+    }
+
+    // The unit buttons name the system the next click leads to; a study with
+    // Btu/h loads and temperatures in degrees C has no switch.
+    for (QPushButton* b : {CmdUnitsD, CmdUnitsR}) {
+        b->setText(code == kResultsEnglish ? kToMetricCaption : kToEnglishCaption);
+        b->setEnabled(code != kResultsBtuhCelsius);
+    }
+
+    // A supply temperature kept from the previous calculation is applied again
+    // through the same road as a typed one, without the dialog.
+    if (s.KeptSupplyDB != 0) {
+        if (WriteSupplyChangeFile(s.KeptSupplyDB))
+            CmdChangeT_Click();
+        s.KeptSupplyDB = 0;
+    }
+
+    CallEntry(Entries.SetStudyWindowVisible, false);
+    return true;
+}
+
+// ---------------------------------------------------------------- activation, keys, tabs
+
+void FrmPSRes::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void FrmPSRes::Form_Activate()
+{
+    const StudyState& s = Study;
+    const QString heading = QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QStringLiteral("    ");
+    if (s.IsSummer) {
+        TxtIndepR->setText(heading + QStringLiteral("(Περίοδος Καλοκαιριού)"));
+        TxtIndepSD->setText(heading + QStringLiteral("(Περίοδος Καλοκαιριού)"));
+        TxtIndepWD->hide();
+        FrameW->hide();
+        return;
+    }
+    TxtIndepR->setText(heading + QStringLiteral("(Περίοδος Χειμώνα)"));
+    TxtIndepSD->hide();
+    TxtIndepWD->setText(QStringLiteral("Ψυχρομετρικοί Υπολογισμοί για Χειμώνα"));
+    TxtIndepWD->show();
+    FrameW->show();
+    const int kindy = CallEntry(Entries.WinterKindyIndex);
+    if (kindy == 0) {
+        LblSpecial->setText(s.LoadUnitBtu
+                                ? QStringLiteral("Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°F ] :")
+                                : QStringLiteral("Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°C ] :"));
+        TxtSpecial->setText(ToLocalDecimal(s.SupplyDB));
+    } else if (kindy == 1) {
+        LblSpecial->setText(s.LoadUnitBtu
+                                ? QStringLiteral("Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ CFM ] :")
+                                : QStringLiteral("Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ m³/h ] :"));
+        Show(TxtSpecial, s.SummerAirFlow, QStringLiteral("#,##0.0"));
+    }
+}
+
+bool FrmPSRes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        const bool modifierKey = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control ||
+                                 key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta;
+        if ((key->modifiers() & all) == all && !modifierKey) {
+            Form_KeyDown(key->key(), key->modifiers());
+            return true;
+        }
+        if (watched == TxtEnvDB && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+            !TxtEnvDB_KeyPress(key->text().at(0).unicode()))
+            return true;
+    }
+    if (watched == Image2) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            Image2_DblClick();
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove)
+            Image2_MouseMove();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmPSRes::Form_KeyDown(int, Qt::KeyboardModifiers shift)
+{
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if ((shift & all) != all)
+        return;
+    StudyState& s = Study;
+    // The values the window holds are shown; they agree with what it shows.
+    const QString twoLines = QString(QChar(13)) + QChar(13);
+    const auto asText = [](float v) { return FormatNumber(v, QStringLiteral("0.#####")); };
+    const QString coilLine = QStringLiteral("... Τα χαρακτηριστικά του σημείου < Τ > είναι : ") + asText(s.CoilDB) +
+                             QStringLiteral(" / ") + asText(s.CoilWB);
+    if (s.IsSummer) {
+        s.EshfReached = RoundTo(s.EshfReached, 3);
+        QString dewPoint;
+        if (state_.ResultsUnitCode == kResultsEnglish)
+            dewPoint = asText(RoundTo(s.ADP, 1)) + QStringLiteral(" °F");
+        else
+            dewPoint = asText(RoundTo(static_cast<float>((static_cast<double>(s.ADP) - 32.0) * 5.0 / 9.0), 1)) +
+                       QStringLiteral(" °C");
+        QString text = QStringLiteral("... Ο Συντελεστής < BF > παράκαμψης του Στοιχείου είναι : ") + asText(s.BF) +
+                       twoLines + QStringLiteral("... Ο υπολογισμένος < ESHF > είναι : ") + asText(s.EshfReached) +
+                       twoLines + QStringLiteral("... Το Σημείο Δρόσου της Μονάδας, προσδιορίσθηκε στους : ") + dewPoint;
+        if (!IsNotComputedMarker(s.SupplyDB))
+            text += twoLines + coilLine;
+        platform::ShowMessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Information,
+                                 QStringLiteral("... BF, ESHF και Tadp..."));
+    } else if (!IsNotComputedMarker(s.SupplyDB)) {
+        platform::ShowMessageBox(coilLine, platform::MsgButtons::OK, platform::MsgIcon::Information,
+                                 QStringLiteral("... Σημείο < T > ..."));
+    }
+}
+
+void FrmPSRes::ShowLoadCaptions()
+{
+    const StudyState& s = Study;
+    const bool english = state_.ResultsUnitCode == kResultsEnglish;
+    QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
+    if (load.isEmpty() && (s.LoadUnitBtuh || s.LoadUnitBtu))
+        load = QStringLiteral("[Btu/h]");
+    if (load.isEmpty())
+        return;
+    TxtUnSens->setText(load);
+    TxtUnLat->setText(load);
+    if (s.KindRecirc100)
+        return;
+    if (s.FreshAirAmount == 0)
+        TxtOAUn->setText(QStringLiteral("[ % ]"));
+    else
+        TxtOAUn->setText(english ? QStringLiteral("[ CFM ]") : QStringLiteral("[ m³/h ]"));
+}
+
+void FrmPSRes::SSTab1_Click(int)
+{
+    ShowLoadCaptions();
+    const bool three = PowersNeedThreeDecimals(Study) && state_.ResultsUnitCode != kResultsEnglish;
+    Show(TxtSens, state_.TypedSensLoad, QStringLiteral("#,##0.00"));
+    Show(TxtLat, state_.TypedLatLoad, three ? QStringLiteral("#,##0.000") : QStringLiteral("#,##0.00"));
+}
+
+bool FrmPSRes::TxtEnvDB_KeyPress(int keyAscii) const
+{
+    return (keyAscii >= '0' && keyAscii <= '9') || keyAscii == 13 || keyAscii == 8 || keyAscii == 45 ||
+           keyAscii == Study.DecimalSepCode;
+}
+
+void FrmPSRes::Image2_DblClick()
+{
+    if (ShpVee->isHidden())
+        return;
+    Study.ErrorCode = -100;
+    MessagesRPS();
+    Study.ErrorCode = 0;
+}
+
+void FrmPSRes::Image2_MouseMove()
+{
+    if (!ShpVee->isHidden())
+        Image2->setToolTip(QStringLiteral("Με < Διπλό Κλικ > στην εικόνα, βλέπετε τα Χαρ/κά του Αέρα μετά το Στοιχείο"));
+}
+
+// ---------------------------------------------------------------- messages
+
+void FrmPSRes::MessagesRPS()
+{
+    StudyState& s = Study;
+    platform::Beep();
+    platform::Beep();
+    DoubleBeep();
+    if (s.ErrorCode == -8) {
+        const QString line1 = QStringLiteral("!! Υπάρχουν Δεδομένα, που ΔΕΝ έχουν < σωθεί > !!");
+        const QString line2 = QStringLiteral("Θέλετε να < σώσω > τα Δεδομένα ?");
+        const QString text = line1 + QChar(13) + QString(std::abs(line1.length() - line2.length()) / 2, QChar(' ')) + line2;
+        const platform::MsgAnswer answer = platform::ShowMessageBox(
+            text, platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question, kWarningTitle, 2);
+        s.Answer = answer == platform::MsgAnswer::Yes  ? QStringLiteral("YES")
+                   : answer == platform::MsgAnswer::No ? QStringLiteral("NO")
+                                                       : QStringLiteral("CANCEL");
+    } else if (s.ErrorCode == -100) {
+        // The new coil point is held in the units the window shows.
+        const bool english = state_.ResultsUnitCode == kResultsEnglish;
+        const QString deg = english ? QStringLiteral("  [°F]") : QStringLiteral("  [°C]");
+        const QString enth = english ? QStringLiteral("  [Btu/Lb]") : QStringLiteral("  [Kcal/Kg]");
+        const QString pattern = QStringLiteral("#.0");
+        const QString text =
+            QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΟ ΣΤΟΙΧΕΙΟ............") +
+            FormatNumber(s.NewCoilDB, pattern) + deg + QChar(13) +
+            QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΟ ΣΤΟΙΧΕΙΟ............") +
+            FormatNumber(s.NewCoilWB, pattern) + deg + QChar(13) +
+            QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΟ ΣΤΟΙΧΕΙΟ............................") +
+            FormatNumber(s.NewCoilH, pattern) + enth + QChar(13);
+        platform::ShowMessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Information, kCoilMessageTitle);
+    }
+}
+
+// ---------------------------------------------------------------- back to the study window
+
+void FrmPSRes::BackToStudyWindow()
+{
+    StudyState& s = Study;
+    if (s.DataNotSaved && s.IndependentStudy) {
+        s.ErrorCode = -8;
+        MessagesRPS();
+        s.ErrorCode = 0;
+        const QString answer = s.Answer;
+        s.Answer.clear();
+        if (answer == QLatin1String("CANCEL"))
+            return;
+        if (answer == QLatin1String("YES"))
+            SavePSFile(this, state_);
+    }
+    s.BackFromResults = -1;
+    Form_Unload();
+    done(QDialog::Accepted);
+    if (s.IsSummer || s.IsWinter)
+        CallEntry(Entries.SetStudyWindowVisible, true);
+}
+
+void FrmPSRes::CmdDData_Click() { BackToStudyWindow(); }
+void FrmPSRes::CmdRData_Click() { BackToStudyWindow(); }
+void FrmPSRes::CmdTELOS_Click() { BackToStudyWindow(); }
+void FrmPSRes::reject() { BackToStudyWindow(); }
+
+void FrmPSRes::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    StudyState& s = Study;
+    platform::ProcessEvents();
+    // A raised supply temperature may be applied again by the next calculation,
+    // which takes it in the study's own units.
+    if (HasNewSupply(s) && state_.ResultsUnitCode != loadedUnitCode_) {
+        if (loadedUnitCode_ == kResultsEnglish)
+            ToFahrenheit(s.NewSupplyDB);
+        else
+            ToCelsius(s.NewSupplyDB);
+        s.NewSupplyDB = RoundTo(s.NewSupplyDB, 1);
+    }
+    if (!s.IndependentStudy) {
+        const QString folder = ProgramFolderPath();
+        for (const char* name : {"PSY_SPA.TMP", "PSY_DAT.TMP", "PSY_RES.TMP"})
+            QFile::remove(folder + QString::fromLatin1(name));
+    }
+    s.DataNotSaved = 0;
+    if (s.IndependentStudy) {
+        s.FileName.clear();
+        s.StudyName.clear();
+    }
+}
+
+// ---------------------------------------------------------------- buttons handed over
+
+void FrmPSRes::CmdFA_Click() { ShowFreshAirLoads(this, TxtUnSens->text(), TxtUnLat->text()); }
+
+void FrmPSRes::CmdPrintD_Click() { CmdPrintR_Click(); }
+
+void FrmPSRes::CmdPrintR_Click()
+{
+    Study.PrintViaSpreadsheet = -1;
+    ShowPrintOptions(this, state_);
+}
+
+void FrmPSRes::CmdThema_Click()
+{
+    CallEntry(Entries.ShowTitleDialog);
+    if (TxtThemaD->isVisibleTo(this)) {
+        TxtThemaD->setText(Study.StudyTitle.trimmed());
+        TxtThemaR->setText(Study.StudyTitle.trimmed());
+    }
+}
+
+void FrmPSRes::CmdPSPlot_Click() { ShowChartForResults(this, state_); }
+void FrmPSRes::Cmd_Dgrm_Click() { ShowDiagramForResults(this, state_); }
+void FrmPSRes::CmdSaveD_Click() { SavePSFile(this, state_); }
+void FrmPSRes::CmdSaveR_Click() { SavePSFile(this, state_); }
+
+// ---------------------------------------------------------------- unit switch
+
+void FrmPSRes::CmdUnitsD_Click()
+{
+    const int16_t code = state_.ResultsUnitCode;
+    if (code != kResultsMetric && code != kResultsEnglish)
+        return;   // Btu/h loads with degrees C: no switch
+    MakeChanges();
+    const QString caption = state_.ResultsUnitCode == kResultsEnglish ? kToMetricCaption : kToEnglishCaption;
+    CmdUnitsD->setText(caption);
+    CmdUnitsR->setText(caption);
+}
+
+void FrmPSRes::CmdUnitsR_Click() { CmdUnitsD_Click(); }
+
+void FrmPSRes::MakeChanges()
+{
+    const TypedLoads typed = ReadTypedLoads();
+    const bool away = state_.ResultsUnitCode == loadedUnitCode_;
+    if (away && !state_.NewSupplyShown)
+        cameWith_ = Study;
+    if (state_.ResultsUnitCode == kResultsEnglish)
+        ConvertResultsToMetric(Study, state_, typed);
+    else
+        ConvertResultsToEnglish(Study, state_, typed);
+    if (!away && cameWith_)
+        CopyUnitValues(*cameWith_, Study);
+    WriteUnitCaptions();
+    ShowValues();
+}
+
+void FrmPSRes::WriteUnitCaptions()
+{
+    const StudyState& s = Study;
+    const int16_t code = state_.ResultsUnitCode;
+    const bool english = code == kResultsEnglish;
+    for (QLineEdit* box : {TxtDBUnits, TxtWBUnits, TxtDBUn, TxtWBUn, TxtDBMUn, TxtWBMUn, TxtDBTUn, TxtWBTUn})
+        box->setText(TemperatureCaption(code));
+    const QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
+    if (!load.isEmpty()) {
+        for (QLineEdit* box : {TxtUnSens, TxtUnLat, TxtPUn})
+            box->setText(load);
+    }
+    if (s.IsSummer) {
+        if (!load.isEmpty())
+            TxtRehUN->setText(load);
+    } else if (s.IsWinter) {
+        TxtRehUN->setText(english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
+    }
+    TxtHMUn->setText(EnthalpyCaption(s, code));
+    TxtHTUn->setText(EnthalpyCaption(s, code));
+    TxtFRUn->setText(FlowCaption(code));
+    TxtFAUn->setText(FlowCaption(code));
+    // The data tab keeps the fresh air as entered: a percentage stays one.
+    if (s.KindRecirc100)
+        TxtOAUn->clear();
+    else if (s.FreshAirKind == QLatin1String("P"))
+        TxtOAUn->setText(QStringLiteral("[ % ]"));
+    else
+        TxtOAUn->setText(FlowCaption(code));
+}
+
+void FrmPSRes::ShowValues()
+{
+    const StudyState& s = Study;
+    const int16_t code = state_.ResultsUnitCode;
+    const bool newSupply = state_.NewSupplyShown;
+    const bool three = PowersNeedThreeDecimals(s) && code != kResultsEnglish;
+    const QString powerPattern = three ? QStringLiteral("#,###,##0.000") : QStringLiteral("#,###,##0.00");
+    Show(TxtEnvDB, s.OutDB, kPatternTemp);
+    Show(TxtEnvWB, s.OutWB, kPatternTemp);
+    Show(TxtSpaDB, s.RoomDB, kPatternTemp);
+    Show(TxtSpaWB, s.RoomWB, kPatternTemp);
+
+    Show(TxtSens, ShownPower(s, code, s.SensLoad), QStringLiteral("#,###,##0.00"));
+    if (s.IsSummer)
+        Show(TxtLat, ShownPower(s, code, s.LatLoad), powerPattern);
+    // The fresh air as entered: an amount, or a percentage that stays one.
+    if (s.KindRecirc100)
+        TxtOA->clear();
+    else if (s.FreshAirKind == QLatin1String("C"))
+        Show(TxtOA, s.FreshAirAmount, kPatternFlow);
+    else if (s.FreshAirKind == QLatin1String("P"))
+        Show(TxtOA, s.FreshAirGiven, kPatternFlow);
+
+    Show(TxtDB_M, s.MixDB, kPatternTemp);
+    Show(TxtWB_M, s.MixWB, kPatternTemp);
+    Show(TxtH_M, ShownEnthalpy(s, code, s.MixH), kPatternTemp);
+    if (HasSupplyPoint(s)) {
+        Show(TxtDB_T, s.SupplyDB, kPatternTemp);
+        Show(TxtWB_T, s.SupplyWB, kPatternTemp);
+        Show(TxtH_T, ShownEnthalpy(s, code, s.SupplyH), kPatternTemp);
+    } else {
+        Show(TxtDB_T, s.CoilDB, kPatternTemp);
+        Show(TxtWB_T, s.CoilWB, kPatternTemp);
+        Show(TxtH_T, ShownEnthalpy(s, code, s.CoilH), kPatternTemp);
+    }
+    Show(TxtFlowRate, s.SupplyFlow, kPatternFlow);
+    Show(TxtPower, ShownPower(s, code, s.CoilLoad), powerPattern);
+    if (s.IsSummer)
+        Show(TxtReheat, ShownPower(s, code, s.Reheat), kPatternFlow);
+    else if (s.IsWinter)
+        Show(TxtReheat, s.HumidifierWater, kPatternFlow);
+    Show(TxtFA, s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow, QStringLiteral("#,###,##0"));
+    if (newSupply)
+        ShowNewSupplyValues();
+}
+
+// ---------------------------------------------------------------- new supply temperature
+
+void FrmPSRes::CmdChangeT_Click()
+{
+    StudyState& s = Study;
+    if (s.IsWinter != 0)
+        return;
+    if (s.KeptSupplyDB == 0) {
+        QFile::remove(SupplyChangeFilePath());   // only the dialog's answer counts
+        FrmPSVee dialog(TxtSpaDB->text(), TxtDB_T->text(), state_.ResultsUnitCode, this);
+        platform::ExecModal(dialog);
+    }
+    const NewSupplyOutcome outcome = ApplyNewSupplyTemperature(state_);
+    QString reason;
+    switch (outcome) {
+    case NewSupplyOutcome::NoRequest:
+        return;
+    case NewSupplyOutcome::Applied:
+        cameWith_.reset();
+        ShpVee->show();
+        ShowValues();
+        return;
+    case NewSupplyOutcome::ZeroFlow:
+        reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Παροχή Αέρα ΔΕΝ προκύπτει θετική ...");
+        break;
+    case NewSupplyOutcome::Unreadable:
+        reason = QStringLiteral("... ΔΕΝ είναι δυνατόν να διαβασθούν τα Αποτελέσματα των Υπολογισμών ...");
+        break;
+    case NewSupplyOutcome::WriteFailed:
+        reason = QStringLiteral("... ΔΕΝ είναι δυνατόν να γραφούν τα Αποτελέσματα των Υπολογισμών ...");
+        break;
+    }
+    DoubleBeep();
+    platform::ShowMessageBox(reason + QChar(13) + QStringLiteral("... Η Θερμοκρασία Τροφοδοσίας ΔΕΝ άλλαξε ...") + QChar(13),
+                             platform::MsgButtons::OK, platform::MsgIcon::Critical, kSupplyTitle);
+}
+
+void FrmPSRes::ShowNewSupplyValues()
+{
+    const StudyState& s = Study;
+    const int16_t code = state_.ResultsUnitCode;
+    Show(TxtDB_T, s.NewSupplyDB, QStringLiteral("#,##0.00"));
+    Show(TxtWB_T, s.NewSupplyWB, QStringLiteral("#,##0.00"));
+    Show(TxtH_T, ShownEnthalpy(s, code, s.NewSupplyH), QStringLiteral("#,##0.0"));
+    Show(TxtFlowRate, s.NewAirFlow, kPatternFlow);
+    Show(TxtPower, ShownPower(s, code, s.NewCoilLoad), kPatternFlow);
+    Show(TxtReheat, ShownPower(s, code, static_cast<float>(static_cast<double>(s.Reheat) + s.NewReheat)), kPatternFlow);
+    Text22->setText(QStringLiteral("ΘΕΡΜΟΚΡ. < Ξ.Θ. > ΤΟΥ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ.............."));
+    Text21->setText(QStringLiteral("ΘΕΡΜΟΚΡ. < Υ.Θ. > ΤΟΥ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ.............."));
+    Text20->setText(QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ................................"));
+}
+
+// ---------------------------------------------------------------- painting
+
+void FrmPSRes::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    platform::DrawSunkenEdge(*this);
+}
+
+void FrmPSRes::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    update();
+}

@@ -1,0 +1,11 @@
+#include "ResultsActions.h"
+
+void ShowChartForResults(QWidget*, ResultsWindowState&) {}
+
+void ShowDiagramForResults(QWidget*, ResultsWindowState&) {}
+
+void ShowPrintOptions(QWidget*, ResultsWindowState&) {}
+
+void ShowFreshAirLoads(QWidget*, const QString&, const QString&) {}
+
+void SavePSFile(QWidget*, ResultsWindowState&) {}

@@ -1,0 +1,36 @@
+// What the results window keeps of its own while it is loaded: the unit code
+// of the values it holds, the kind word of the study, the loads as typed in the
+// study window, and whether a new supply temperature has been applied.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Unit codes of the results file (record 1) and of the window.
+inline constexpr int16_t kResultsMetric = 0;
+inline constexpr int16_t kResultsEnglish = 1;
+inline constexpr int16_t kResultsBtuhCelsius = 32;
+
+struct ResultsWindowState {
+    // Unit code of the values the window holds: 0 metric, 1 English, 32 Btu/h
+    // loads with temperatures in degrees C. Written into record 1 of the
+    // results file.
+    int16_t ResultsUnitCode = 0;
+    // Kind code of the study ("AAA_NA", "AA_100", "NA_PAF" or "NA_DPF").
+    QString StudyKindWord;
+    // "" until a new supply temperature has been applied, then "Metric" or
+    // "English".
+    QString UnitsShown;
+    // Room loads as typed in the study window: in the study's load unit while
+    // metric, in Btu/h while English.
+    float TypedSensLoad = 0;
+    float TypedLatLoad = 0;
+    // The marker of an applied new supply temperature is visible.
+    bool NewSupplyShown = false;
+};
+
+// The value of the global MetricUnits that goes with a window unit code.
+inline int16_t MetricUnitsForCode(int16_t code)
+{
+    return code == kResultsMetric ? 1 : code == kResultsEnglish ? 0 : code;
+}

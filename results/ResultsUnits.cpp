@@ -1,0 +1,254 @@
+#include "ResultsUnits.h"
+
+#include <cmath>
+
+void ToFahrenheit(float& t)
+{
+    if (!IsNotComputedMarker(t))
+        t = static_cast<float>(static_cast<double>(t) * 9.0 / 5.0 + 32.0);
+}
+
+void ToCelsius(float& t)
+{
+    if (!IsNotComputedMarker(t))
+        t = static_cast<float>((static_cast<double>(t) - 32.0) * 5.0 / 9.0);
+}
+
+void ToBtulb(float& h)
+{
+    if (!IsNotComputedMarker(h))
+        h = static_cast<float>(static_cast<double>(h) / kKcalkgPerBtulb);
+}
+
+void ToKcalkg(float& h)
+{
+    if (!IsNotComputedMarker(h))
+        h = static_cast<float>(static_cast<double>(h) * kKcalkgPerBtulb);
+}
+
+void Scale(float& v, double factor)
+{
+    if (!IsNotComputedMarker(v))
+        v = static_cast<float>(static_cast<double>(v) * factor);
+}
+
+void Divide(float& v, double divisor)
+{
+    if (!IsNotComputedMarker(v))
+        v = static_cast<float>(static_cast<double>(v) / divisor);
+}
+
+namespace {
+
+// Half up by the integer part of the value times 10^d plus one half.
+void Round(float& v, int decimals)
+{
+    if (IsNotComputedMarker(v))
+        return;
+    const double p = decimals == 1 ? 10.0 : 100.0;
+    v = static_cast<float>(std::floor(static_cast<double>(v) * p + 0.5) / p);
+}
+
+// The temperatures and enthalpies of every point, in one direction.
+template <typename TempFn, typename EnthFn>
+void ConvertPoints(StudyState& s, TempFn temp, EnthFn enth)
+{
+    const bool supply = HasSupplyPoint(s);
+    const bool newSupply = HasNewSupply(s);
+    for (float* t : {&s.OutDB, &s.OutWB, &s.RoomDB, &s.RoomWB, &s.MixDB, &s.MixWB, &s.CoilDB, &s.CoilWB})
+        temp(*t);
+    if (newSupply) {
+        // The new coil leaving point travels with the new supply point, so that
+        // the results file and the coil message keep the units of the window.
+        for (float* t : {&s.NewSupplyDB, &s.NewSupplyWB, &s.NewCoilDB, &s.NewCoilWB})
+            temp(*t);
+    }
+    if (supply) {
+        temp(s.SupplyDB);
+        temp(s.SupplyWB);
+    }
+    for (float* h : {&s.OutH, &s.RoomH, &s.MixH, &s.CoilH})
+        enth(*h);
+    if (newSupply) {
+        enth(s.NewSupplyH);
+        enth(s.NewCoilH);
+    }
+    if (supply)
+        enth(s.SupplyH);
+}
+
+} // namespace
+
+bool HasSupplyPoint(const StudyState& s)
+{
+    return s.SupplyDB != 0 && !IsNotComputedMarker(s.SupplyDB);
+}
+
+bool HasNewSupply(const StudyState& s)
+{
+    return s.NewSupplyDB != 0 && !IsNotComputedMarker(s.NewSupplyDB);
+}
+
+void CopyUnitValues(const StudyState& from, StudyState& to)
+{
+    for (float StudyState::*v :
+         {&StudyState::OutDB, &StudyState::OutWB, &StudyState::OutWgr, &StudyState::OutH, &StudyState::RoomDB,
+          &StudyState::RoomWB, &StudyState::RoomWgr, &StudyState::RoomH, &StudyState::MixDB, &StudyState::MixWB,
+          &StudyState::MixH, &StudyState::CoilDB, &StudyState::CoilWB, &StudyState::CoilH, &StudyState::SupplyDB,
+          &StudyState::SupplyWB, &StudyState::SupplyWgr, &StudyState::SupplyH, &StudyState::NewSupplyDB,
+          &StudyState::NewSupplyWB, &StudyState::NewSupplyH, &StudyState::NewCoilDB, &StudyState::NewCoilWB,
+          &StudyState::NewCoilH, &StudyState::SensLoad, &StudyState::LatLoad, &StudyState::CoilLoad,
+          &StudyState::NewCoilLoad, &StudyState::FreshAirSensLoad, &StudyState::FreshAirLatLoad,
+          &StudyState::Reheat, &StudyState::NewReheat, &StudyState::SupplyFlow, &StudyState::NewAirFlow,
+          &StudyState::FreshAirFlow, &StudyState::FreshAirGiven, &StudyState::FreshAirAmount,
+          &StudyState::HumidifierWater})
+        to.*v = from.*v;
+    to.HighRHResults[25] = from.HighRHResults[25];
+}
+
+double LoadUnitToBtuh(const StudyState& s)
+{
+    if (s.LoadUnitKcal)
+        return kBtuhPerKcalh;
+    if (s.LoadUnitWatt)
+        return kKcalhPerWatt * kBtuhPerKcalh;
+    if (s.LoadUnitKW)
+        return kKcalhPerKW * kBtuhPerKcalh;
+    if (s.LoadUnitRT)
+        return kBtuhPerTon;
+    return 1.0;
+}
+
+void ConvertResultsToMetric(StudyState& s, ResultsWindowState& w, TypedLoads typed)
+{
+    ConvertPoints(s, ToCelsius, ToKcalkg);
+    for (float* p : {&s.SensLoad, &s.LatLoad, &s.CoilLoad, &s.NewCoilLoad, &s.FreshAirSensLoad,
+                     &s.FreshAirLatLoad})
+        Divide(*p, kBtuhPerKcalh);
+    if (s.IsSummer) {
+        Divide(s.Reheat, kBtuhPerKcalh);
+        Divide(s.NewReheat, kBtuhPerKcalh);
+    }
+    if (s.FreshAirAmount != 0)
+        Scale(s.FreshAirAmount, kM3hPerCfm);
+    Scale(s.SupplyFlow, kM3hPerCfm);
+    Scale(s.NewAirFlow, kM3hPerCfm);
+    Scale(s.FreshAirFlow, kM3hPerCfm);
+    if (s.FreshAirKind == QLatin1String("C"))
+        Scale(s.FreshAirGiven, kM3hPerCfm);
+    if (s.IsSummer) {
+        w.TypedSensLoad = typed.Sens;
+        w.TypedLatLoad = typed.Lat;
+    } else {
+        w.TypedSensLoad = typed.Sens;
+        w.TypedLatLoad = 0;
+    }
+    if (s.IsWinter)
+        s.HumidifierWater = s.HumidifierWaterKg;
+
+    w.ResultsUnitCode = kResultsMetric;
+    s.MetricUnits = MetricUnitsForCode(kResultsMetric);
+    if (!w.UnitsShown.isEmpty())
+        w.UnitsShown = QStringLiteral("Metric");
+}
+
+void ConvertResultsToEnglish(StudyState& s, ResultsWindowState& w, TypedLoads typed)
+{
+    ConvertPoints(s, ToFahrenheit, ToBtulb);
+    Scale(s.SensLoad, kBtuhPerKcalh);
+    Scale(s.LatLoad, kBtuhPerKcalh);
+    if (s.FreshAirAmount != 0)
+        Divide(s.FreshAirAmount, kM3hPerCfm);
+    Divide(s.SupplyFlow, kM3hPerCfm);
+    Divide(s.NewAirFlow, kM3hPerCfm);
+
+    // CoilLoad and Reheat are rounded here, in kcal/h, before their conversion.
+    for (float* v : {&s.SensLoad, &s.LatLoad, &s.CoilLoad, &s.HighRHResults[25], &s.Reheat, &s.OutDB,
+                     &s.OutWB, &s.OutWgr, &s.RoomDB, &s.RoomWB, &s.RoomWgr, &s.SupplyDB, &s.SupplyWB,
+                     &s.SupplyWgr, &s.SupplyFlow, &s.NewAirFlow})
+        Round(*v, 1);
+    for (float* v : {&s.OutH, &s.RoomH, &s.SupplyH})
+        Round(*v, 2);
+
+    for (float* p : {&s.CoilLoad, &s.NewCoilLoad, &s.FreshAirSensLoad, &s.FreshAirLatLoad})
+        Scale(*p, kBtuhPerKcalh);
+    if (s.IsSummer) {
+        Scale(s.Reheat, kBtuhPerKcalh);
+        Scale(s.NewReheat, kBtuhPerKcalh);
+    }
+    const double factor = LoadUnitToBtuh(s);
+    w.TypedSensLoad = static_cast<float>(static_cast<double>(typed.Sens) * factor);
+    w.TypedLatLoad = s.IsSummer ? static_cast<float>(static_cast<double>(typed.Lat) * factor) : 0.0f;
+    if (s.IsWinter)
+        s.HumidifierWater = static_cast<float>(static_cast<double>(s.HumidifierWaterKg) * kLbPerKg);
+    Divide(s.FreshAirFlow, kM3hPerCfm);
+    if (s.FreshAirKind == QLatin1String("C"))
+        Divide(s.FreshAirGiven, kM3hPerCfm);
+
+    w.ResultsUnitCode = kResultsEnglish;
+    s.MetricUnits = MetricUnitsForCode(kResultsEnglish);
+    if (!w.UnitsShown.isEmpty())
+        w.UnitsShown = QStringLiteral("English");
+}
+
+double ShownEnthalpy(const StudyState& s, int16_t unitCode, float h)
+{
+    if (unitCode != kResultsMetric || s.LoadUnitKcal || IsNotComputedMarker(h))
+        return h;
+    return static_cast<double>(h) * kKjPerKcal;
+}
+
+double ShownPower(const StudyState& s, int16_t unitCode, float p)
+{
+    const double v = p;
+    if (unitCode != kResultsMetric || IsNotComputedMarker(p))
+        return v;
+    if (s.LoadUnitKcal)
+        return v;
+    if (s.LoadUnitWatt)
+        return v / kKcalhPerWatt;
+    if (s.LoadUnitKW)
+        return v / kKcalhPerKW;
+    if (s.LoadUnitRT)
+        return v / (kBtuhPerTon / kBtuhPerKcalh);
+    if (s.LoadUnitBtu || s.LoadUnitBtuh)
+        return v * kBtuhPerKcalh;
+    return v;
+}
+
+bool PowersNeedThreeDecimals(const StudyState& s)
+{
+    return s.ResultUnitKW || s.ResultUnitRT;
+}
+
+QString MetricLoadCaption(const StudyState& s)
+{
+    if (s.LoadUnitKcal)
+        return QStringLiteral("[Kcal/h]");
+    if (s.LoadUnitWatt)
+        return QStringLiteral("[Watts]");
+    if (s.LoadUnitKW)
+        return QStringLiteral("[Kw]");
+    if (s.LoadUnitRT)
+        return QStringLiteral("[RT]");
+    return {};
+}
+
+QString TemperatureCaption(int16_t unitCode)
+{
+    return unitCode == kResultsEnglish ? QStringLiteral("[°F]") : QStringLiteral("[°C]");
+}
+
+QString FlowCaption(int16_t unitCode)
+{
+    return unitCode == kResultsEnglish ? QStringLiteral("[CFM]") : QStringLiteral("[m³/h]");
+}
+
+QString EnthalpyCaption(const StudyState& s, int16_t unitCode)
+{
+    if (unitCode == kResultsEnglish)
+        return QStringLiteral("[Btu/Lb]");
+    if (unitCode == kResultsBtuhCelsius || s.LoadUnitKcal)
+        return QStringLiteral("[Kcal/Kg]");
+    return QStringLiteral("[KJ/Kg]");
+}

@@ -1,0 +1,72 @@
+// Units of the results window: the switch of the held study values between
+// metric and English units, and the values as the window shows them.
+//
+// While the window holds metric values, temperatures are in degrees C,
+// enthalpies in kcal/kg, flows in m3/h and powers in kcal/h (Btu/h for a
+// study with unit code 32); while it holds English values, degrees F, Btu/lb,
+// CFM and Btu/h. The "not computed" markers are never converted.
+#pragma once
+
+#include "results/ResultsState.h"
+#include "shell/StudyState.h"
+
+// Conversion constants shared by the window and the recalculation.
+inline constexpr double kBtuhPerKcalh = 3.970923;
+inline constexpr double kKcalkgPerBtulb = 0.2518301785 / 0.45359;
+inline constexpr double kM3hPerCfm = 1.7;
+inline constexpr double kKjPerKcal = 4.18675;
+inline constexpr double kLbPerKg = 2.2046;
+inline constexpr double kKcalhPerWatt = 0.8598554730415344;
+inline constexpr double kKcalhPerKW = 859.85546875;
+inline constexpr double kBtuhPerTon = 12000.0;
+
+// In-place conversions of one held value, evaluated in double precision and
+// stored as a single; a "not computed" marker is left as it is.
+void ToFahrenheit(float& t);
+void ToCelsius(float& t);
+void ToBtulb(float& h);     // kcal/kg -> Btu/lb
+void ToKcalkg(float& h);    // Btu/lb -> kcal/kg
+void Scale(float& v, double factor);
+void Divide(float& v, double divisor);
+
+// The loads as typed in the study window, in the study's load unit.
+struct TypedLoads {
+    float Sens = 0;
+    float Lat = 0;
+};
+
+// True when a computed supply point is held (SupplyDB neither 0 nor a marker).
+bool HasSupplyPoint(const StudyState& s);
+// True when a new supply temperature is held (NewSupplyDB neither 0 nor a marker).
+bool HasNewSupply(const StudyState& s);
+
+// Converts the held values in place to metric (from English) or to English
+// (from metric) and sets the window's unit code, UnitsShown and MetricUnits
+// to match. `typed` are the loads as typed in the study window; the window's
+// typed loads become them (metric) or them in Btu/h (English).
+void ConvertResultsToMetric(StudyState& s, ResultsWindowState& w, TypedLoads typed);
+void ConvertResultsToEnglish(StudyState& s, ResultsWindowState& w, TypedLoads typed);
+
+// Copies every value that the unit switch converts or rounds from `from`
+// into `to` (switching back to the units a study came in restores the values
+// it came with, free of the roundings of the way there).
+void CopyUnitValues(const StudyState& from, StudyState& to);
+
+// Factor from the study's load unit to Btu/h (1 for a study entered in Btu/h).
+double LoadUnitToBtuh(const StudyState& s);
+
+// A "not computed" marker is returned as it is by both.
+// An enthalpy held in the window's units as the window shows it: Btu/lb in
+// English, kcal/kg for a kcal/h study or a unit-code-32 study, else kJ/kg.
+double ShownEnthalpy(const StudyState& s, int16_t unitCode, float h);
+// A power held in the window's units as the window shows it: Btu/h in English
+// and for unit code 32; in metric, kcal/h converted to the study's load unit.
+double ShownPower(const StudyState& s, int16_t unitCode, float p);
+// True when powers are shown in kW or refrigeration tons (three decimals).
+bool PowersNeedThreeDecimals(const StudyState& s);
+
+// Unit captions.
+QString MetricLoadCaption(const StudyState& s);      // "[Kcal/h]", ... ; "" when none of the four metric units is set
+QString TemperatureCaption(int16_t unitCode);          // "[°C]" / "[°F]"
+QString FlowCaption(int16_t unitCode);                 // "[m³/h]" / "[CFM]"
+QString EnthalpyCaption(const StudyState& s, int16_t unitCode);

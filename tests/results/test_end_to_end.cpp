@@ -1,0 +1,116 @@
+// From the start of the program to the results: the season choice, the
+// summer study window with the worked example typed in, the calculate button,
+// and the results window showing the results of the calculation.
+#include "TestSupport.h"
+#include "results/FrmPSRes.h"
+#include "results/ResultsEntries.h"
+#include "shell/Entries.h"
+#include "shell/FrmPSSW.h"
+#include "shell/Startup.h"
+#include "shell/StudyState.h"
+#include "summer/FrmPsyDat.h"
+#include "summer/SummerEntries.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        Entries = WindowEntries{};
+        Study.ThousandsSep = QStringLiteral(".");
+        Study.DecimalSep = QStringLiteral(",");
+        Study.ThousandsSepCode = '.';
+        Study.DecimalSepCode = ',';
+        Study.StudyTitle = QStringLiteral("Κτίριο γραφείων");
+        FrmPsyDat::SetProgramEndHandler([] {});
+        RegisterSummerEntries();
+        RegisterResultsEntries();
+    }
+    void TearDown() override
+    {
+        if (FrmPsyDat* w = FrmPsyDat::Instance()) {
+            Study.SeasonChanging = -1;
+            w->close();
+            QApplication::processEvents();
+        }
+        FrmPsyDat::SetProgramEndHandler({});
+        Entries = WindowEntries{};
+    }
+
+    static void Type(QLineEdit* box, const QString& keys, QWidget* next)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, keys);
+        next->setFocus();
+    }
+
+    TestFolder folder;
+    ScriptedMessages messages;
+};
+
+} // namespace
+
+TEST_F(EndToEndTest, WorkedExampleFromTheStartToTheResultsWindow)
+{
+    QString shownTexts;
+    QStringList results;
+    ModalScript modal{
+        // The season choice: summer.
+        [](QDialog& d) {
+            auto& season = dynamic_cast<FrmPSSW&>(d);
+            season.OptSummer->setChecked(true);
+            season.SSCommand1->click();
+        },
+        // The results window: read what it shows, then back to the data.
+        [&](QDialog& d) {
+            auto& res = dynamic_cast<FrmPSRes&>(d);
+            for (const char* name : {"TxtDB_M", "TxtWB_M", "TxtH_M", "TxtDB_T", "TxtWB_T", "TxtH_T", "TxtDBTUn",
+                                     "TxtHTUn", "TxtSens", "TxtOA", "TxtReheat"})
+                results << res.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+            EXPECT_FALSE(FrmPsyDat::Instance()->isVisible());   // hidden while the results are shown
+            res.CmdRData->click();
+        },
+    };
+    ASSERT_EQ(RunStartupFlow(), StartupResult::StudyWindowOpened);
+    FrmPsyDat* w = FrmPsyDat::Instance();
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    w->CboUnits->setCurrentIndex(5);   // Btu/h with °F
+    Type(w->TxtEnvDB, "95", w->CboKind);
+    w->CmdWBn->click();
+    Type(w->TxtEnvWB, "75", w->TxtSpaDB);
+    Type(w->TxtSpaDB, "78", w->CboKind);
+    w->CmdWBx->click();
+    Type(w->TxtSpaWB, "65", w->TxtSens);
+    Type(w->TxtSens, "100000", w->TxtLat);
+    Type(w->TxtLat, "20000", w->TxtAmount);
+    Type(w->TxtAmount, "1000", w->CboKind);
+
+    messages.answers = {MsgAnswer::No};   // unsaved study: go back without saving
+    w->CmdVantora->click();
+
+    ASSERT_TRUE(modal.steps.empty());
+    const QStringList expected = {"81,60", "67,30", "31,65", "58,50", "57,00", "24,32", "[°F]",
+                                  "[Btu/Lb]", "100.000,00", "1.000,0", "0,0"};
+    EXPECT_EQ(results, expected);
+    EXPECT_TRUE(w->isVisible());          // shown again by the back button
+    EXPECT_FALSE(w->TxtWait->isVisible());
+    EXPECT_EQ(Study.BackFromResults, -1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.contains("σωθεί"));
+}

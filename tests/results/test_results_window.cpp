@@ -1,0 +1,464 @@
+// The results window driven offscreen: a calculated summer study as it is
+// shown in every load unit, the unit switch there and back, the change of the
+// supply temperature through its dialog, and the way back to the study window.
+#include "ResultsFixture.h"
+#include "results/FrmPSRes.h"
+#include "results/FrmPSVee.h"
+#include "results/ResultsUnits.h"
+#include "results/SupplyRecalc.h"
+#include "shell/Numbers.h"
+#include "summer/RecordFiles.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+#include <memory>
+
+namespace {
+
+QString TextOf(QWidget& window, const QString& name)
+{
+    QWidget* w = window.findChild<QWidget*>(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        return button->text();
+    ADD_FAILURE() << "no control " << name.toStdString();
+    return {};
+}
+
+// Every text of every box, caption and button of the window.
+std::map<QString, QString> AllTexts(QWidget& window)
+{
+    std::map<QString, QString> texts;
+    for (auto* edit : window.findChildren<QLineEdit*>())
+        texts[edit->objectName()] = edit->text();
+    for (auto* label : window.findChildren<QLabel*>())
+        if (!label->objectName().isEmpty())
+            texts[label->objectName()] = label->text();
+    for (auto* button : window.findChildren<QPushButton*>())
+        texts[button->objectName()] = button->text();
+    return texts;
+}
+
+double Number(QWidget& window, const char* name) { return ParseNumber(TextOf(window, QString::fromLatin1(name))); }
+
+} // namespace
+
+class ResultsWindowTest : public ResultsTest {
+protected:
+    std::unique_ptr<FrmPSRes> Open()
+    {
+        auto window = std::make_unique<FrmPSRes>();
+        EXPECT_TRUE(window->Load());
+        window->show();
+        return window;
+    }
+};
+
+TEST_F(ResultsWindowTest, WorkedExampleIsShownWithItsResults)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+
+    const std::pair<const char*, QString> expected[] = {
+        {"TxtEnvDB", "95,00"},   {"TxtEnvWB", "75,00"},   {"TxtSpaDB", "78,00"},     {"TxtSpaWB", "65,00"},
+        {"TxtDB_M", "81,60"},    {"TxtWB_M", "67,30"},    {"TxtH_M", "31,65"},       {"TxtDB_T", "58,50"},
+        {"TxtWB_T", "57,00"},    {"TxtH_T", "24,32"},     {"TxtReheat", "0,0"},      {"TxtOA", "1.000,0"},
+        {"TxtSens", "100.000,00"}, {"TxtLat", "20.000,00"}, {"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"},
+        {"TxtHTUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"},   {"TxtPUn", "[Btu/h]"},     {"TxtRehUN", "[Btu/h]"},
+        {"TxtUnSens", "[Btu/h]"}, {"TxtOAUn", "[CFM]"},  {"CmdUnitsD", "Μετρικό Σύστημα"},
+        {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtKind", "Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"},
+        {"TxtThemaR", "Μελέτη δοκιμής"},
+        {"TxtIndepR", "Ψυχρομετρικοί Υπολογισμοί Αέρος    (Περίοδος Καλοκαιριού)"},
+        {"Text16", "ΑΠΑΡΑΙΤΗΤΗ ΨΥΚΤΙΚΗ ΙΣΧΥΣ ΣΤΟ ΣΤΟΙΧΕΙΟ...................................................."},
+    };
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)), text) << name;
+
+    // Supply flow and coil capacity of the worked example, by hand:
+    // (100000 + 0.15 x 1.08 x 1000 x 17) / (1.08 x 0.85 x (78 - ADP)), and
+    // 4.45 x flow x (31.65 - 24.32).
+    const double flow = Number(*w, "TxtFlowRate");
+    EXPECT_NEAR(flow, (100000 + 0.15 * 18360) / (1.08 * 0.85 * (78 - Study.ADP)), 0.5);
+    EXPECT_NEAR(Number(*w, "TxtPower"), 4.45 * flow * (31.65 - 24.32), 250);   // enthalpies rounded
+    EXPECT_NEAR(Study.ADP, 54.40, 0.005);
+
+    EXPECT_EQ(studyWindowVisible, std::vector<bool>{false});
+    EXPECT_EQ(waitHidden, 1);
+    EXPECT_FALSE(w->ShpVee->isVisible());
+}
+
+// One study typed in each load unit: the same air states, the powers in the
+// unit typed, with its captions and decimals.
+TEST_F(ResultsWindowTest, EveryLoadUnitShowsTheSameStudyInItsOwnUnit)
+{
+    struct Case {
+        int16_t unit;
+        QString sens, lat;
+        double kcalPerUnit;       // kcal/h per shown unit of power
+        QString loadCaption, enthalpyCaption;
+        int powerDecimals;
+    } cases[] = {
+        {kKcal, "50000", "10000", 1.0, "[Kcal/h]", "[Kcal/Kg]", 2},
+        {kWatt, "58149,18", "11629,84", 0.8598554730415344, "[Watts]", "[KJ/Kg]", 2},
+        {kKW, "58,14918", "11,62984", 859.85546875, "[Kw]", "[KJ/Kg]", 3},
+        {kRT, "16,54444", "3,308888", 12000 / 3.970923, "[RT]", "[KJ/Kg]", 3},
+        {kBtuhC, "198546,15", "39709,23", 1 / 3.970923, "[Btu/h]", "[Kcal/Kg]", 2},
+    };
+    std::map<QString, QString> kcalTexts;
+    double kcalPower = 0, kcalMixH = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loadCaption.toStdString());
+        Calculate(MetricStudy(c.unit, c.sens, c.lat));
+        auto w = Open();
+        auto texts = AllTexts(*w);
+        if (c.unit == kKcal) {
+            kcalTexts = texts;
+            kcalPower = Number(*w, "TxtPower");
+            kcalMixH = Number(*w, "TxtH_M");
+        }
+        for (const char* same : {"TxtEnvDB", "TxtSpaWB", "TxtDB_M", "TxtWB_M", "TxtDB_T", "TxtWB_T",
+                                 "TxtFlowRate", "TxtOA", "TxtDBUnits", "TxtDBTUn", "TxtFRUn", "TxtFAUn"})
+            EXPECT_EQ(texts[same], kcalTexts[same]) << same;
+        for (const char* caption : {"TxtUnSens", "TxtUnLat", "TxtPUn", "TxtRehUN"})
+            EXPECT_EQ(texts[caption], c.loadCaption) << caption;
+        EXPECT_EQ(texts["TxtHMUn"], c.enthalpyCaption);
+        EXPECT_EQ(texts["TxtHTUn"], c.enthalpyCaption);
+        // kJ/kg where the caption says so, else the held kcal/kg.
+        EXPECT_NEAR(Number(*w, "TxtH_M"), c.enthalpyCaption == "[KJ/Kg]" ? kcalMixH * 4.18675 : kcalMixH, 0.006);
+        EXPECT_NEAR(Number(*w, "TxtPower") * c.kcalPerUnit, kcalPower, kcalPower * 2e-4);
+        EXPECT_EQ(texts["TxtPower"].section(',', 1).size(), c.powerDecimals);
+        EXPECT_EQ(texts["TxtLat"].section(',', 1).size(), c.powerDecimals);
+        const bool switchable = c.unit != kBtuhC;
+        EXPECT_EQ(w->CmdUnitsD->isEnabled(), switchable);
+        EXPECT_EQ(w->CmdUnitsR->isEnabled(), switchable);
+    }
+}
+
+TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheSensibleLoadAsCoilCapacity)
+{
+    SummerStudy study = MetricStudy(kKcal, "50000", "10000");
+    study.kind = 1;
+    study.kindText = QStringLiteral("Ανακυκλοφορία Αέρα 100%");
+    Calculate(study);
+    auto w = Open();
+    EXPECT_EQ(TextOf(*w, "TxtOA"), QString());
+    EXPECT_EQ(TextOf(*w, "TxtOAUn"), QString());
+    EXPECT_EQ(Study.FreshAirPercent, 0.0f);
+    EXPECT_EQ(Study.FreshAirFlow, 0.0f);
+    EXPECT_EQ(Study.FreshAirGiven, 0.0f);
+    EXPECT_EQ(Study.CoilLoad, Study.SensLoad);
+    EXPECT_EQ(TextOf(*w, "TxtPower"), "50.000,00");
+    // The switch keeps the fresh-air boxes empty.
+    w->CmdUnitsR->click();
+    EXPECT_EQ(TextOf(*w, "TxtOA"), QString());
+    EXPECT_EQ(TextOf(*w, "TxtOAUn"), QString());
+}
+
+// Switching to the other system and back shows exactly what was shown.
+TEST_F(ResultsWindowTest, UnitSwitchThereAndBackRestoresEveryText)
+{
+    struct Case {
+        SummerStudy study;
+        std::vector<std::pair<const char*, QString>> switched;   // captions after the first click
+    } cases[] = {
+        {MetricStudy(kKcal, "50000", "10000"),
+         {{"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"}, {"TxtPUn", "[Btu/h]"},
+          {"TxtUnSens", "[Btu/h]"}, {"TxtRehUN", "[Btu/h]"}, {"CmdUnitsD", "Μετρικό Σύστημα"},
+          {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtSpaDB", "77,00"}, {"TxtEnvDB", "95,00"}}},
+        {MetricStudy(kWatt, "58149,18", "11629,84"),
+         {{"TxtHTUn", "[Btu/Lb]"}, {"TxtUnLat", "[Btu/h]"}, {"TxtOAUn", "[CFM]"}, {"TxtOA", "1.000,0"}}},
+        {EnglishWorkedExample(),
+         {{"TxtDBUnits", "[°C]"}, {"TxtHMUn", "[KJ/Kg]"}, {"TxtFAUn", "[m³/h]"}, {"TxtPUn", "[Btu/h]"},
+          {"CmdUnitsD", "ΑγγλοΣαξωνικό Σύστημα"}, {"TxtSpaDB", "25,56"}, {"TxtOA", "1.700,0"},
+          {"TxtDB_T", "14,72"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.study.envDB.toStdString() + " " + std::to_string(c.study.unit));
+        Calculate(c.study);
+        auto w = Open();
+        const auto before = AllTexts(*w);
+        const StudyState held = Study;
+        w->CmdUnitsR->click();
+        for (const auto& [name, text] : c.switched)
+            EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)), text) << name;
+        EXPECT_NE(Study.MetricUnits, held.MetricUnits);
+        // "Not computed" markers are never converted.
+        EXPECT_EQ(Study.NewSupplyDB, kNotComputed);
+        EXPECT_EQ(Study.SupplyDB, held.SupplyDB);
+        w->CmdUnitsD->click();
+        EXPECT_EQ(AllTexts(*w), before);
+        EXPECT_EQ(Study.MetricUnits, held.MetricUnits);
+        EXPECT_EQ(w->State().ResultsUnitCode, held.EnglishUnits);
+        EXPECT_EQ(Study.CoilDB, held.CoilDB);
+        EXPECT_EQ(Study.SensLoad, held.SensLoad);
+        EXPECT_EQ(Study.SupplyDB, held.SupplyDB);   // "not computed" in either system
+        EXPECT_EQ(Study.NewSupplyDB, held.NewSupplyDB);
+    }
+}
+
+// The dialog's checks: the new temperature must stay below the room by 5 °C
+// (9 °F) and above the present supply temperature.
+TEST_F(ResultsWindowTest, SupplyDialogRefusesTemperaturesOutsideItsRules)
+{
+    struct Case {
+        int16_t code;
+        QString room, present, typed;
+        int message;   // 0: accepted
+    } cases[] = {
+        {kResultsMetric, "24,00", "14,00", "19", 0},   {kResultsMetric, "24,00", "14,00", "19,5", 3},
+        {kResultsMetric, "24,00", "14,00", "24", 1},   {kResultsMetric, "24,00", "14,00", "14", 2},
+        {kResultsMetric, "24,00", "14,00", "", 2},     {kResultsEnglish, "78,00", "58,50", "69", 0},
+        {kResultsEnglish, "78,00", "58,50", "69,5", 3}, {kResultsEnglish, "78,00", "58,50", "80", 1},
+        {kResultsBtuhCelsius, "24,00", "14,00", "19,5", 3},
+    };
+    const QString rule3[] = {"5 [°C]", "9 [°F]"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.typed + " " + QString::number(c.code)).toStdString());
+        QFile::remove(SupplyChangeFilePath());
+        FrmPSVee dialog(c.room, c.present, c.code);
+        EXPECT_EQ(dialog.TxtUV->text(), c.code == kResultsEnglish ? "°F" : "°C");
+        EXPECT_EQ(dialog.TxtXee->text(), c.room);
+        QTest::keyClicks(dialog.TxtVee, c.typed + "-x");   // the filter drops "-" and "x"
+        EXPECT_EQ(dialog.TxtVee->text(), c.typed);
+        messages.answers.assign(c.message ? 1 : 0, MsgAnswer::OK);
+        messages.shown.clear();
+        dialog.CmdOK->click();
+        EXPECT_EQ(QFile::exists(SupplyChangeFilePath()), c.message == 0);
+        if (c.message == 0)
+            continue;
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].title, "  ***  ΠΡΟΣΟΧΗ   ***  ");
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+        if (c.message == 3) {
+            EXPECT_TRUE(messages.shown[0].text.contains(rule3[c.code == kResultsEnglish]));
+        }
+    }
+}
+
+// The change through the window: dialog, recalculation, new boxes, the file
+// and the marker; then a unit switch shows the new values in the new units.
+TEST_F(ResultsWindowTest, NewSupplyTemperatureIsAppliedAndShown)
+{
+    Calculate(MetricStudy(kKcal, "50000", "10000"));
+    auto w = Open();
+    const QString present = TextOf(*w, "TxtDB_T");
+    ModalScript modal{[&](QDialog& d) {
+        auto& vee = dynamic_cast<FrmPSVee&>(d);
+        EXPECT_EQ(vee.TxtTee->text(), present);
+        EXPECT_EQ(vee.TxtXee->text(), "25,00");
+        QTest::keyClicks(vee.TxtVee, "18");
+        vee.CmdOK->click();
+    }};
+    w->CmdChangeT->click();
+    ASSERT_TRUE(modal.steps.empty());
+    EXPECT_TRUE(w->ShpVee->isHidden() == false);
+    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "18,00");
+    EXPECT_EQ(TextOf(*w, "Text22"), "ΘΕΡΜΟΚΡ. < Ξ.Θ. > ΤΟΥ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ..............");
+    // Flow for the room sensible load over 25 - 18 °C, in m³/h.
+    const double cfm = Study.SensLoad * 3.970923 / (1.08 * (77.0 - 64.4));
+    EXPECT_NEAR(Number(*w, "TxtFlowRate"), cfm * 1.7, 0.5);
+    EXPECT_NEAR(Number(*w, "TxtReheat"), Study.NewReheat, 0.05);
+    EXPECT_FALSE(QFile::exists(SupplyChangeFilePath()));
+    StudyState fromFile;
+    QString kind;
+    int16_t code = -1;
+    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, fromFile), RecordStatus::Ok);
+    EXPECT_EQ(code, kResultsMetric);
+    EXPECT_FLOAT_EQ(fromFile.NewSupplyDB, 18.0f);
+
+    // The coil message in the units shown.
+    messages.answers = {MsgAnswer::OK};
+    QTest::mouseDClick(w->Image2, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.LastText().contains(FormatNumber(Study.NewCoilDB, "#.0") + "  [°C]"));
+
+    // Switched to English, the new supply state is shown in °F.
+    w->CmdUnitsR->click();
+    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "64,40");
+    EXPECT_NEAR(Number(*w, "TxtFlowRate"), cfm, 0.5);
+    messages.answers = {MsgAnswer::OK};
+    QTest::mouseDClick(w->Image2, Qt::LeftButton);
+    EXPECT_TRUE(messages.LastText().contains("  [°F]"));
+    EXPECT_NEAR(Study.NewCoilDB, fromFile.NewCoilDB * 9 / 5 + 32, 0.01);
+
+    // Back to the study window while English is shown: the raised supply
+    // temperature that the next calculation may apply again is in °C.
+    messages.answers = {MsgAnswer::No};
+    w->CmdRData->click();
+    EXPECT_FLOAT_EQ(Study.NewSupplyDB, 18.0f);
+}
+
+// A winter study in English units: humidifier water in lb/h, the winter
+// headings and special data, a "not computed" supply point showing the coil
+// point, no supply-temperature change; in kg/h after a switch to metric.
+TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
+{
+    StudyState& s = Study;
+    SetLoadUnits(kBtuF, nullptr);
+    s.IsSummer = 0;
+    s.IsWinter = 1;
+    s.OutDB = 23;
+    s.OutWB = 20;
+    s.RoomDB = 70;
+    s.RoomWB = 55;
+    s.MixDB = 60;
+    s.MixWB = 48;
+    s.MixH = kNotComputedWinter;   // shown as dashes, never converted
+    s.CoilDB = 95;
+    s.CoilWB = 62;
+    s.CoilH = 27.75f;
+    s.SupplyDB = s.SupplyWB = s.SupplyH = kNotComputedWinter;
+    s.SensLoad = 80000;
+    s.SupplyFlow = 3000;
+    s.CoilLoad = 110000;
+    s.FreshAirAmount = s.FreshAirFlow = s.FreshAirGiven = 600;
+    s.FreshAirKind = QStringLiteral("C");
+    s.KindMixing = 1;
+    s.SummerAirFlow = 3200;
+    s.HighRHResults[26] = 10;   // humidifier water, kg/h
+    ASSERT_TRUE(WriteStudyInputFile(QStringLiteral("AAA_NA"), s));
+    ASSERT_TRUE(WriteStudyResultsFile(QStringLiteral("AAA_NA"), kResultsEnglish, s));
+    Entries.WinterSensText = [] { return QStringLiteral("80.000"); };
+    Entries.WinterKindText = [] { return QStringLiteral("Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"); };
+    Entries.WinterKindyIndex = [] { return 1; };
+
+    auto w = Open();
+    EXPECT_EQ(TextOf(*w, "TxtReheat"), "22,0");
+    EXPECT_EQ(TextOf(*w, "TxtRehUN"), "[Lb/h]");
+    EXPECT_TRUE(TextOf(*w, "Text11").startsWith("Ικανότητα Υγραντήρων, σε παροχή"));
+    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "95,00");
+    EXPECT_EQ(TextOf(*w, "TxtH_M"), "----");
+    EXPECT_EQ(TextOf(*w, "Text22"), "ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ...........");
+    EXPECT_EQ(TextOf(*w, "TxtIndepR"), "Ψυχρομετρικοί Υπολογισμοί Αέρος    (Περίοδος Χειμώνα)");
+    EXPECT_EQ(TextOf(*w, "TxtIndepWD"), "Ψυχρομετρικοί Υπολογισμοί για Χειμώνα");
+    EXPECT_FALSE(w->FrameW->isHidden());
+    EXPECT_EQ(TextOf(*w, "LblSpecial"), "Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ CFM ] :");
+    EXPECT_EQ(TextOf(*w, "TxtSpecial"), "3.200,0");
+    EXPECT_EQ(w->Frame8->title(), " Παροχή Αέρα και Θερμική Ισχύς Κλιματιστικής Μονάδας ");
+
+    ModalScript noDialog;
+    w->CmdChangeT->click();
+    EXPECT_TRUE(noDialog.shown.empty());
+
+    w->CmdUnitsR->click();
+    EXPECT_EQ(TextOf(*w, "TxtReheat"), "10,0");
+    EXPECT_EQ(TextOf(*w, "TxtRehUN"), "[Kg/h]");
+    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "35,00");
+    EXPECT_EQ(Study.SupplyDB, kNotComputedWinter);
+    EXPECT_EQ(Study.MixH, kNotComputedWinter);
+    EXPECT_EQ(TextOf(*w, "TxtH_M"), "----");
+    EXPECT_EQ(w->State().TypedLatLoad, 0.0f);
+}
+
+TEST_F(ResultsWindowTest, CancelledDialogAndRefusedTemperatureChangeNothing)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+    const auto before = AllTexts(*w);
+    {
+        ModalScript modal{[](QDialog& d) { dynamic_cast<FrmPSVee&>(d).CmdCancel->click(); }};
+        w->CmdChangeT->click();
+    }
+    EXPECT_EQ(AllTexts(*w), before);
+
+    // A study whose file carries no room sensible load gets no positive air
+    // flow at any new temperature: refused with a message, nothing changes.
+    StudyState noLoad = Study;
+    noLoad.SensLoad = 0;
+    ASSERT_TRUE(WriteStudyResultsFile(QStringLiteral("AAA_NA"), kResultsEnglish, noLoad));
+    const StudyState held = Study;
+    ModalScript modal{[&](QDialog& d) {
+        auto& vee = dynamic_cast<FrmPSVee&>(d);
+        QTest::keyClicks(vee.TxtVee, "65");
+        vee.CmdOK->click();
+    }};
+    messages.answers = {MsgAnswer::OK};
+    w->CmdChangeT->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.LastText().contains("Παροχή Αέρα ΔΕΝ προκύπτει θετική"));
+    EXPECT_EQ(AllTexts(*w), before);
+    EXPECT_TRUE(w->ShpVee->isHidden());
+    EXPECT_EQ(Study.SensLoad, held.SensLoad);
+    EXPECT_EQ(Study.NewSupplyDB, held.NewSupplyDB);
+    EXPECT_FALSE(QFile::exists(SupplyChangeFilePath()));
+}
+
+// A supply temperature kept from the previous calculation is applied while
+// the window loads, without the dialog, and then forgotten.
+TEST_F(ResultsWindowTest, KeptSupplyTemperatureIsReplayedAtLoad)
+{
+    Calculate(EnglishWorkedExample());
+    Study.KeptSupplyDB = 65.0f;
+    ModalScript noDialog;
+    auto w = Open();
+    EXPECT_TRUE(noDialog.shown.empty());
+    EXPECT_EQ(Study.KeptSupplyDB, 0.0f);
+    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "65,00");
+    EXPECT_NEAR(Number(*w, "TxtFlowRate"), 100000.0 / (1.08 * 13.0), 0.05);
+    EXPECT_TRUE(w->ShpVee->isHidden() == false);
+}
+
+// The back buttons ask about an unsaved study; Cancel keeps the window.
+TEST_F(ResultsWindowTest, BackButtonsAskAboutUnsavedDataAndShowTheStudyWindow)
+{
+    struct Case {
+        const char* button;
+        int16_t notSaved;
+        std::vector<MsgAnswer> answers;
+        bool back;
+    } cases[] = {
+        {"CmdDData", -1, {MsgAnswer::Cancel}, false}, {"CmdRData", -1, {MsgAnswer::No}, true},
+        {"CmdTELOS", -1, {MsgAnswer::Yes}, true},     {"CmdTELOS", 0, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.answers.size()));
+        Calculate(EnglishWorkedExample());
+        Study.DataNotSaved = c.notSaved;
+        Study.FileName = QStringLiteral("x.AIR");
+        studyWindowVisible.clear();
+        auto w = Open();
+        messages.shown.clear();
+        messages.answers.assign(c.answers.begin(), c.answers.end());
+        w->findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(messages.shown.size(), c.answers.size());
+        if (!c.answers.empty()) {
+            EXPECT_EQ(messages.shown[0].buttons, MsgButtons::YesNoCancel);
+            EXPECT_EQ(messages.shown[0].defaultButton, 2);
+            EXPECT_EQ(messages.shown[0].text, "!! Υπάρχουν Δεδομένα, που ΔΕΝ έχουν < σωθεί > !!\r"
+                                              "        Θέλετε να < σώσω > τα Δεδομένα ?");
+        }
+        EXPECT_EQ(w->isVisible(), !c.back);
+        EXPECT_EQ(Study.BackFromResults, c.back ? -1 : 0);
+        const std::vector<bool> shownAgain{false, true}, hidden{false};
+        EXPECT_EQ(studyWindowVisible, c.back ? shownAgain : hidden);
+        EXPECT_EQ(Study.DataNotSaved, c.back ? 0 : c.notSaved);
+        EXPECT_EQ(Study.FileName.isEmpty(), c.back);
+        EXPECT_TRUE(Study.Answer.isEmpty());
+        Study.BackFromResults = 0;
+    }
+}
+
+TEST_F(ResultsWindowTest, DiagnosticsNeedShiftCtrlAndAltTogether)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+    for (Qt::KeyboardModifiers mods : {Qt::ControlModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::AltModifier})
+        QTest::keyClick(w->TxtDB_T, Qt::Key_D, mods);
+    EXPECT_TRUE(messages.shown.empty());
+    messages.answers = {MsgAnswer::OK};
+    QTest::keyClick(w->TxtDB_T, Qt::Key_D, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, "... BF, ESHF και Tadp...");
+    EXPECT_TRUE(messages.LastText().contains("< BF > παράκαμψης του Στοιχείου είναι : 0,15"));
+    EXPECT_TRUE(messages.LastText().contains("54,4 °F"));
+    // The supply point was not computed (no reheat): no coil line.
+    EXPECT_FALSE(messages.LastText().contains("< Τ >"));
+}
