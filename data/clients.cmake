@@ -8,3 +8,5 @@ add_custom_target(vantora_seed_clients ALL
   COMMAND make_seed_clients ${VANTORA_APP_DIR}/CLIENTS.QUN
   DEPENDS make_seed_clients
   COMMENT "Seed designer list")
+# The program target depends on the data of its folder; the list is part of it.
+add_dependencies(vantora_data vantora_seed_clients)

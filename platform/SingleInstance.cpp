@@ -8,9 +8,12 @@
 namespace platform {
 namespace {
 std::unique_ptr<QLockFile> g_lock;
+QString g_lockFolder;
 
 QString LockFolder()
 {
+    if (!g_lockFolder.isEmpty())
+        return g_lockFolder;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
@@ -42,5 +45,7 @@ bool AcquireSingleInstanceLock(const QString& name)
 }
 
 void ReleaseSingleInstanceLock() { g_lock.reset(); }
+
+void SetLockFolder(const QString& folder) { g_lockFolder = folder; }
 
 } // namespace platform

@@ -10,6 +10,9 @@ namespace platform {
 bool AcquireSingleInstanceLock(const QString& name);
 // Gives the lock back (tests).
 void ReleaseSingleInstanceLock();
+// Tests keep their locks in a folder of their own, so that test programs
+// running side by side never see each other's lock.
+void SetLockFolder(const QString& folder);
 // The lock file that AcquireSingleInstanceLock(name) takes.
 QString SingleInstanceLockPath(const QString& name);
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
+#include <deque>
 #include <initializer_list>
 
 namespace {
@@ -125,6 +126,44 @@ DateTimeParts ReadDateTimeText(const QString& text, const ClockMarkers& markers)
     return parts;
 }
 
+// The instants GetFileDateTime read, newest last. In the hour that the change
+// back from daylight-saving time repeats, one wall-clock text names two
+// instants; SetFileDateTime then puts back the one that was read of the file.
+struct ReadInstant {
+    QString path;
+    QDateTime utc;
+};
+constexpr size_t kMaxReadInstants = 256;
+
+std::deque<ReadInstant>& ReadInstants()
+{
+    static std::deque<ReadInstant> instants;
+    return instants;
+}
+
+void RememberInstant(const QString& path, const QDateTime& utc)
+{
+    std::deque<ReadInstant>& instants = ReadInstants();
+    instants.push_back({path, utc});
+    if (instants.size() > kMaxReadInstants)
+        instants.pop_front();
+}
+
+// The instant last read of `path` whose local date and time are `date` and
+// `time`; an invalid one when there is none.
+QDateTime ReadInstantOf(const QString& path, QDate date, QTime time)
+{
+    const std::deque<ReadInstant>& instants = ReadInstants();
+    for (auto it = instants.rbegin(); it != instants.rend(); ++it) {
+        const QDateTime wall = it->utc.toLocalTime();
+        if (it->path == path && wall.date() == date && wall.time() == time)
+            return it->utc;
+    }
+    return {};
+}
+
+QString FileKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
 void Hand(const DateTimeParts& parts, QString& dateText, QString& timeText, int16_t& year,
           int16_t& month, int16_t& day, int16_t& hour, int16_t& minute, int16_t& second)
 {
@@ -145,7 +184,11 @@ void GetFileDateTime(const QString& path, QString& dateText, QString& timeText, 
     const QFileInfo info(path);
     DateTimeParts parts;
     if (!path.isEmpty() && info.exists()) {
-        const QDateTime written = info.lastModified().toLocalTime();
+        // Whole seconds, as the texts carry them.
+        QDateTime utc = info.lastModified().toUTC();
+        utc = utc.addMSecs(-utc.time().msec());
+        RememberInstant(FileKey(path), utc);
+        const QDateTime written = utc.toLocalTime();
         // Day, month and four-digit year in that order, whatever the regional
         // order of the short date: the reader and the stored texts expect it.
         const QString text = written.toString(QStringLiteral("d/M/yyyy")) + QChar(' ') +
@@ -186,9 +229,13 @@ void SetFileDateTime(const QString& path, QString& dateTime)
         return;
     // The offset is that of the date itself, so a date on the other side of a
     // daylight-saving change from today keeps its wall-clock time.
-    const QDateTime local(date, time, Qt::LocalTime);
+    QDateTime local(date, time, Qt::LocalTime);
     if (!local.isValid())
         return;
+    // The wall-clock time read of this file stands for the instant read, also
+    // in the hour that a change of clocks repeats.
+    if (const QDateTime read = ReadInstantOf(FileKey(path), date, time); read.isValid())
+        local = read;
 
     const QFileInfo info(path);
     // A file without its owner's write permission counts as read-only, also

@@ -18,7 +18,8 @@ void GetFileDateTime(const QString& path, QString& dateText, QString& timeText, 
 // in `dateTime` ("d/M/yyyy H:mm:ss"); a text without its date or time part is
 // completed in place with the file's own. A missing or read-only file, or a
 // text that is no valid date and time, leaves the file as it was; nothing is
-// reported.
+// reported. The date and time that GetFileDateTime read of the same file give
+// back the very instant read, also in the hour that clocks going back repeat.
 void SetFileDateTime(const QString& path, QString& dateTime);
 
 // Completes `dateTime` with the file's own date or time where it lacks one and

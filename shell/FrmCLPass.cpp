@@ -51,8 +51,8 @@ FrmCLPass::FrmCLPass(QWidget* parent) : QDialog(parent)
     // The panel stands where the confirmation box stands in new-password mode.
     layout->addWidget(LblOK, 1, 0);
     layout->addWidget(TxtPassOK, 1, 1);
-    layout->addWidget(SSPanel1, 2, 0, 1, 2);
-    layout->addWidget(CmdOK, 3, 1, Qt::AlignRight);
+    layout->addWidget(SSPanel1, 1, 0, 1, 2);
+    layout->addWidget(CmdOK, 2, 1, Qt::AlignRight);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     TxtPass->installEventFilter(this);
@@ -90,7 +90,9 @@ void FrmCLPass::CmdOK_Click()
             TxtPassOK->setFocus();
             return;
         }
-        if (Study.ListPassword.isEmpty()) {
+        // The list keeps its password without the blanks around it, so a
+        // password of blanks alone leaves it unguarded too: ask first.
+        if (Study.ListPassword.trimmed().isEmpty()) {
             const bool yes = Messages_Pass(2);
             Study.Answer.clear();
             if (!yes) {

@@ -134,6 +134,9 @@ FrmCLient::FrmCLient(QWidget* parent) : QDialog(parent)
     Cmd_OK = Button(SSFrame1, QStringLiteral("Cmd_OK"), QStringLiteral("Αποδοχή"));
     Cmd_Exit = Button(SSFrame1, QStringLiteral("Cmd_Exit"), QStringLiteral("Έξοδος"));
     Cmd_Lock = Button(SSFrame1, QStringLiteral("Cmd_Lock"), QStringLiteral(" Αλλαγή Password "));
+    // Enter in the list accepts (chooses the highlighted designer); it must
+    // never fall on the first button of the row, the deletion.
+    Cmd_OK->setDefault(true);
 
     auto* lower = new QGridLayout(SSFrame1);
     auto* passRow = new QHBoxLayout;
@@ -151,6 +154,9 @@ FrmCLient::FrmCLient(QWidget* parent) : QDialog(parent)
     for (QPushButton* button : {Cmd_Del, Cmd_COR, Cmd_New, Cmd_OK, Cmd_Exit})
         buttons->addWidget(button);
     lower->addLayout(buttons, 5, 0, 1, 2);
+    // Tab follows the rows: the password box, its button, then the list.
+    setTabOrder(Txt_Pass, Cmd_Lock);
+    setTabOrder(Cmd_Lock, Lst_Names);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -442,6 +448,10 @@ void FrmCLient::CorrectHighlightedName(const QString& name)
         Study.DesignerName = name;
         SSPanel1->setText(name);
     }
+    // The designer chosen in this run is put in force again whenever the
+    // window loads: it follows its correction, or the old name would return.
+    if (!Study.SelectedDesigner.isEmpty() && old.trimmed() == Study.SelectedDesigner.trimmed())
+        Study.SelectedDesigner = name;
     Lst_Names->item(row)->setText(name);
     Lst_Names_Click();
 }

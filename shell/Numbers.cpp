@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -34,6 +34,23 @@ QChar DecimalChar() { return SeparatorChar(Study.DecimalSep, Study.DecimalSepCod
 QChar ThousandsChar() { return SeparatorChar(Study.ThousandsSep, Study.ThousandsSepCode, u','); }
 
 bool IsBlankChar(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+
+// The value of a plain number text ("-12.5", "1.5E-07") with "." as its point
+// whatever the C library's locale: the application object takes the user's
+// locale at start, and under a Greek one the C conversions read "." as no
+// point at all. Out of range or unreadable: 0.
+double PlainNumber(const QByteArray& number)
+{
+    const char* begin = number.constData();
+    const char* end = begin + number.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
 
 // The number at the start of the text in the invariant form: blanks, tabs and
 // line feeds are skipped wherever they stand; an optional sign, digits with at
@@ -86,8 +103,7 @@ double LeadingNumber(const QString& text)
         return 0.0;
     if (stage != Stage::Mantissa && !expDigits)   // "12E" or "12E-": the exponent is empty
         number.truncate(number.indexOf('E'));
-    const double value = std::strtod(number.constData(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+    return PlainNumber(number);
 }
 
 // The whole text read under the regional separators: thousands separators in
@@ -121,9 +137,7 @@ double RegionalNumber(const QString& text, QChar decimal, QChar thousands)
     }
     if (!digits)
         return 0.0;
-    const double value = std::strtod(number.constData(), nullptr);
-    if (!std::isfinite(value))
-        return 0.0;
+    const double value = PlainNumber(number);
     return negative ? -value : value;
 }
 

@@ -4,21 +4,26 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
+// The shortest form of up to `digits` significant digits, always with the
+// point as decimal separator whatever the process locale (Qt applies the
+// user's locale at start, and a Greek one would put a comma here, which is the
+// item separator of these files). Exponents keep two digits at least, as
+// "1E-05" and "1.5E+07".
 QByteArray formatG(double value, int digits)
 {
     if (value == 0.0)
         return "0";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", digits, value);
-    QByteArray s(buf);
-    // Exponents keep two digits at least, as "1E-05" and "1.5E+07".
-    return s;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    if (ec != std::errc())
+        return "0";
+    QByteArray s(buf, end - buf);
+    return s.toUpper();
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

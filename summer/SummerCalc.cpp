@@ -89,7 +89,12 @@ private:
 
     double coilSensible() const { return D(s.SensLoad) + D(b) * s.FreshAirSensLoad; }
     double coilLatent() const { return D(s.LatLoad) + D(b) * s.FreshAirLatLoad; }
-    float eshf() { return S(coilSensible() / (coilSensible() + coilLatent())); }
+    // The denominator adds its four terms from left to right, as written.
+    float eshf()
+    {
+        const double sensible = coilSensible();
+        return S(sensible / (sensible + s.LatLoad + D(b) * s.FreshAirLatLoad));
+    }
 
     // The supply flow that carries the sensible loads and `reheat` at `adp`.
     float supplyFlowAt(float adp, float reheat)
@@ -314,6 +319,8 @@ private:
                 s.MixDB = s.RoomDB;
                 s.MixWB = s.RoomWB;
                 s.MixW = s.RoomW;
+                // Also the grains, so that no value of an earlier study is
+                // left in the mixing point that is shown and rounded.
                 s.MixWgr = s.RoomWgr;
                 s.MixH = s.RoomH;
                 s.CoilH = S(D(s.RoomH) - (D(s.SensLoad) + s.LatLoad) / (4.45 * s.SupplyFlow));

@@ -42,4 +42,7 @@ void RegisterSummerEntries()
     Entries.HideStudyWindowWait = [] {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->TxtWait->setVisible(false);
     };
+    Entries.SetStudyTitleLabel = [](const QString& title) {
+        if (FrmPsyDat* w = FrmPsyDat::Instance()) w->LblThema->setText(title);
+    };
 }

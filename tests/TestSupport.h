@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/Settings.h"
+#include "platform/SingleInstance.h"
 
 #include <QDialog>
 #include <QString>
@@ -99,6 +100,7 @@ public:
         EXPECT_TRUE(dir_.isValid());
         platform::SetProgramFolder(dir_.path());
         platform::SetUserDataFolder(dir_.path());
+        platform::SetLockFolder(dir_.path());
         platform::SetSettingsFile(dir_.path() + QStringLiteral("/settings.ini"));
         platform::SetBeepSilent(true);
         platform::ResetBeepCount();
@@ -108,6 +110,7 @@ public:
         platform::SetSettingsFile(dir_.path() + QStringLiteral("/settings-closed.ini"));
         platform::SetProgramFolder({});
         platform::SetUserDataFolder({});
+        platform::SetLockFolder({});
     }
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;

@@ -114,14 +114,15 @@ TEST(MessageBox, ShowsTitleTextLinesAndIcon)
 {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttonCount = 0;
+    QStringList buttonTexts;
     const MsgAnswer answer = ShowAndOperate(
         MsgButtons::YesNoCancel, 2,
         [&](QMessageBox& box) {
             title = box.windowTitle();
             text = box.text();
             icon = box.icon();
-            buttonCount = int(box.buttons().size());
+            for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                buttonTexts.append(box.button(b) ? box.button(b)->text() : QString());
             box.button(QMessageBox::No)->click();
         },
         QStringLiteral("Πρώτη γραμμή\rΔεύτερη <b>γραμμή</b>"));
@@ -130,7 +131,8 @@ TEST(MessageBox, ShowsTitleTextLinesAndIcon)
     // The line break is kept and the text is shown as it stands, not as markup.
     EXPECT_EQ(text, QStringLiteral("Πρώτη γραμμή\nΔεύτερη <b>γραμμή</b>"));
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(buttonCount, 3);
+    // The buttons speak Greek, as the rest of the program.
+    EXPECT_EQ(buttonTexts, (QStringList{QStringLiteral("Ναι"), QStringLiteral("Όχι"), QStringLiteral("Άκυρο")}));
 }
 
 TEST(ScriptedMessages, RecordsBoxesAndAnswersInOrder)

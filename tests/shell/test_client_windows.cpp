@@ -116,6 +116,8 @@ TEST_F(DesignerListTest, NewPasswordModeWantsTheSamePasswordTwice)
         {"empty first box", QString(), QStringLiteral("x"), {MsgAnswer::OK}, mismatch, false, {}},
         {"both empty, Yes", QString(), QString(), {MsgAnswer::Yes}, unguardedQuestion, true, {}},
         {"both empty, No", QString(), QString(), {MsgAnswer::No}, unguardedQuestion, false, {}},
+        {"blanks alone guard nothing", QStringLiteral("  "), QStringLiteral("  "), {MsgAnswer::No},
+         unguardedQuestion, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,6 +320,14 @@ TEST_F(DesignerListTest, CorrectionChangesTheHighlightedNameAndNoOther)
     }
     EXPECT_EQ(ReadList().names, (QStringList{corrected, QStringLiteral("Γιώργης"), kAnna}));
     EXPECT_EQ(Study.DesignerName, corrected);
+
+    // The designer chosen in the run was corrected: the list opened again puts
+    // the corrected name in force, not the old one.
+    window.Cmd_Exit->click();
+    FrmCLient again;
+    EXPECT_EQ(Study.DesignerName, corrected);
+    EXPECT_EQ(again.SSPanel1->text(), corrected);
+    EXPECT_EQ(again.Lst_Names->currentRow(), 0);
 }
 
 // --- Deleting a name
@@ -429,6 +439,24 @@ TEST_F(DesignerListTest, ChoosingTheDesignerAsksForConfirmation)
     EXPECT_EQ(Study.DesignerName, QString());
     EXPECT_EQ(Study.SelectedDesigner, QString());
     EXPECT_EQ(window.SSPanel1->text(), QString());
+}
+
+TEST_F(DesignerListTest, EnterInTheListChoosesTheDesignerAndNeverDeletes)
+{
+    WriteList({kAnna, kBill, kGeorge});
+    FrmCLient window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Lst_Names->setFocus();
+    window.Lst_Names->setCurrentRow(1);
+    {
+        ScriptedMessages boxes{MsgAnswer::Yes};
+        QTest::keyClick(window.Lst_Names, Qt::Key_Return);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("... ΕΠΙΛΟΓΗ ΟΝΟΜΑΤΟΣ ΜΕΛΕΤΗΤΗ ..."));
+    }
+    EXPECT_EQ(Study.DesignerName, kBill);
+    EXPECT_EQ(Items(window), (QStringList{kAnna, kBill, kGeorge}));
 }
 
 // --- The list password

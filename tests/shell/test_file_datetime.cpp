@@ -218,4 +218,28 @@ TEST_F(DaylightSaving, EachDateKeepsItsOwnOffset)
     }
 }
 
+// The hour 3:00-4:00 of 27 October 2024 comes twice; the text read names both
+// instants, and the rewrite of the file must get back the one it had.
+TEST_F(DaylightSaving, TheRepeatedHourKeepsTheInstantRead)
+{
+    const QDateTime instants[] = {
+        QDateTime(QDate(2024, 10, 27), QTime(0, 30, 5), Qt::UTC),   // 3:30:05 summer time
+        QDateTime(QDate(2024, 10, 27), QTime(1, 30, 5), Qt::UTC),   // 3:30:05 winter time
+    };
+    for (const QDateTime& instant : instants) {
+        SCOPED_TRACE(instant.toString(Qt::ISODate).toStdString());
+        Stamp(instant);
+        const Parts before = Get(path);
+        ASSERT_EQ(before.date + " " + before.time, QStringLiteral("27/10/2024 3:30:05"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));   // the rewrite of the study file
+        f.write("more");
+        f.close();
+
+        QString text = before.date + " " + before.time;
+        SetFileDateTime(path, text);
+        EXPECT_EQ(Modified(path).toUTC(), instant);
+    }
+}
+
 } // namespace

@@ -9,8 +9,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <clocale>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -36,7 +38,7 @@ struct ParseCase {
     double expected;
 };
 
-TEST_F(GreekNumbers, ParseNumberReadsRegionalMixedAndBadTexts)
+void ExpectGreekReadings()
 {
     const ParseCase cases[] = {
         {"", 0},          {"  ", 0},        {"----", -1202},  {"-", 0},          {",", 0},
@@ -51,8 +53,45 @@ TEST_F(GreekNumbers, ParseNumberReadsRegionalMixedAndBadTexts)
         EXPECT_DOUBLE_EQ(ParseNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
         EXPECT_EQ(Study.ErrorCode, 0) << c.text;
     }
+}
+
+TEST_F(GreekNumbers, ParseNumberReadsRegionalMixedAndBadTexts)
+{
+    ExpectGreekReadings();
     // A number too long for a double is refused, not turned into infinity.
     EXPECT_EQ(ParseNumber(QString(400, u'9')), 0.0);
+}
+
+// The application object puts the user's locale into the C library at start;
+// on a Greek desktop its decimal point is then the comma. The readings go by
+// the study's separators alone, whatever the C library's locale.
+class CLibraryLocale {
+public:
+    CLibraryLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) {}
+    ~CLibraryLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+    // Switches to an installed locale whose decimal point is the comma.
+    bool UseDecimalComma()
+    {
+        for (const char* name : {"el_GR.UTF-8", "el_GR.utf8", "el_GR", "de_DE.UTF-8", "de_DE.utf8",
+                                 "fr_FR.UTF-8", "fr_FR.utf8", "it_IT.UTF-8", "es_ES.UTF-8"})
+            if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",")
+                return true;
+        return false;
+    }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(GreekNumbers, ReadingsIgnoreTheCLibrarysLocale)
+{
+    CLibraryLocale locale;
+    if (!locale.UseDecimalComma())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ExpectGreekReadings();
+    UseSeparators(QStringLiteral(","), QStringLiteral("."));
+    EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("1,000.5")), 1000.5);
+    EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("2.25x")), 2.25);
 }
 
 TEST_F(GreekNumbers, ParseNumberStaleErrorCode)

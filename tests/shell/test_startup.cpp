@@ -319,10 +319,7 @@ TEST_F(Startup, ClickOnTheTitleEndsTheWait)
 TEST_F(Startup, SecondInstanceIsRefused)
 {
     platform::ReleaseSingleInstanceLock();
-    QString lockFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (lockFolder.isEmpty())
-        lockFolder = QDir::tempPath();
-    QLockFile other(lockFolder + "/Vantora.lock");
+    QLockFile other(platform::SingleInstanceLockPath(QStringLiteral("Vantora")));
     other.setStaleLockTime(0);
     ASSERT_TRUE(other.tryLock(0));
 

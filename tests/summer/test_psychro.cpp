@@ -6,7 +6,9 @@
 #include "shell/StudyState.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace psychro;
 
@@ -204,6 +206,76 @@ TEST_F(PsychroTest, WetBulbSearchInvertsCarriersEquationAboveAndBelowItsStart)
     // Air with more vapour than saturation never loops for ever.
     SaturationLookup lookup;
     EXPECT_TRUE(std::isfinite(WetBulbSearch(lookup, 40.0f, 10.0f, 30.0f, false)));
+}
+
+namespace {
+
+// The wet-bulb search exactly as the routines describe it: trials one whole
+// degree at a time upwards from the start, stop within the tolerance or
+// interpolate between the last two trials. Only for air whose first trial is
+// not already past (the first trial found below the air's vapour pressure);
+// `false` otherwise.
+bool StepByStepWetBulb(SaturationLookup& lookup, float t, float pw, float start, bool ferrelBelow63,
+                       float& result)
+{
+    float w = start, wPrev = 0.0f, pPrev = 0.0f;
+    for (int trial = 0; trial < 1000; ++trial) {
+        const float ps = lookup.atWhole(w);
+        const float p = ferrelBelow63 && t < 63.0f ? Ferrel(t, w, ps) : Carrier(t, w, ps);
+        if (std::fabs(static_cast<float>(double(pw) - p)) <= 0.005f) {
+            result = w;
+            return true;
+        }
+        if (pw > p) {
+            wPrev = w;
+            pPrev = p;
+            w = w + 1.0f;
+            continue;
+        }
+        if (trial == 0)
+            return false;
+        result = static_cast<float>(wPrev + (double(pw) - pPrev) / (double(p) - pPrev));
+        return true;
+    }
+    ADD_FAILURE() << "no end after 1000 trials";
+    return false;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+TEST_F(PsychroTest, WetBulbSearchGivesTheResultOfTrialsOneDegreeAtATime)
+{
+    // Random air over the whole table and a little beyond it, from every start
+    // the routines use, with both equations: the search must give the same
+    // bits as the trials one degree at a time, and leave the look-up holding
+    // the same last table value.
+    std::mt19937 random(4711);
+    std::uniform_real_distribution<float> dryBulb(-10.0f, 134.0f), humidity(0.0f, 1.08f);
+    const float starts[] = {30.0f, 7.0f, -10.0f};
+    int compared = 0;
+    for (int n = 0; n < 60000; ++n) {
+        const float t = std::round(dryBulb(random) * 100.0f) / 100.0f;
+        const float rh = n % 50 == 0 ? 1.0f : humidity(random);
+        const float pw = static_cast<float>(double(rh) * FindSatPressure(t));
+        const float start = starts[n % 3];
+        const bool ferrel = (n / 3) % 2 == 1;
+
+        SaturationLookup literal, searched;
+        literal.atWhole(std::floor(t));  // both as after the dry bulb's look-up
+        searched.atWhole(std::floor(t));
+        float expected = 0.0f;
+        if (!StepByStepWetBulb(literal, t, pw, start, ferrel, expected))
+            continue;
+        const float found = WetBulbSearch(searched, t, pw, start, ferrel);
+        ASSERT_TRUE(SameBits(found, expected))
+            << "t " << t << " pw " << pw << " start " << start << " ferrel " << ferrel << ": "
+            << found << " instead of " << expected;
+        ASSERT_EQ(searched.atWhole(1000.0), literal.atWhole(1000.0)) << "last table value, t " << t;
+        ++compared;
+    }
+    EXPECT_GT(compared, 40000) << "the comparison must cover most of the random air";
 }
 
 TEST_F(PsychroTest, ConvertBritishThenMetric)

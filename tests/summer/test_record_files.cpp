@@ -7,7 +7,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -231,6 +237,71 @@ TEST_F(RecordFilesTest, ShortOrGarbledFilesAreReportedAndLeaveTheStateAlone)
     EXPECT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, Study, folder.file("none.AIR")),
               RecordStatus::CannotOpen);
     EXPECT_EQ(ReadStudyInputFile(kind, Study, folder.file("none.TMP")), RecordStatus::CannotOpen);
+}
+
+namespace {
+
+// Puts the numeric conventions of a locale with a decimal comma in force (the
+// program runs under the user's locale, which Qt applies at start), and takes
+// them back when it goes. The locale is built into a temporary folder.
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+        if (localedef.isEmpty() || !dir_.isValid())
+            return;
+        QFile def(dir_.filePath(QStringLiteral("comma.def")));
+        if (!def.open(QIODevice::WriteOnly))
+            return;
+        def.write("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                  "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3\n"
+                  "END LC_NUMERIC\n");
+        def.close();
+        QProcess::execute(localedef, {QStringLiteral("-c"), QStringLiteral("-i"), def.fileName(),
+                                      QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"),
+                                      dir_.filePath(QStringLiteral("comma"))});
+        saved_ = std::setlocale(LC_NUMERIC, nullptr);
+        qputenv("LOCPATH", dir_.path().toLocal8Bit());
+        active_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    }
+    ~CommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, saved_.c_str());
+        qunsetenv("LOCPATH");
+    }
+    bool active() const { return active_; }
+
+private:
+    QTemporaryDir dir_;
+    std::string saved_ = "C";
+    bool active_ = false;
+};
+
+} // namespace
+
+TEST_F(RecordFilesTest, NumbersKeepThePointUnderALocaleWithADecimalComma)
+{
+    CommaLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 12.5);
+    ASSERT_STREQ(probe, "12,5") << "the comma locale is in force";
+
+    StudyState s;
+    FillEnglishStudy(s);
+    ASSERT_TRUE(WriteStudyInputFile("AAA_NA", s));
+    const QByteArray bytes = ReadBytes(StudyInputFilePath());
+    EXPECT_TRUE(bytes.startsWith("\"AAA_NA\",1\r\n95,75,39.75\r\n78,65,49.84\r\n")) << bytes.constData();
+    ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 1, s));
+    EXPECT_TRUE(ReadBytes(StudyResultsFilePath()).contains(",1E-05,1.5E+07,0,-0.25,66.3,"));
+
+    QString kind;
+    int16_t code = 0;
+    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code), RecordStatus::Ok);
+    EXPECT_EQ(Study.OutRH, 39.75f);
+    EXPECT_EQ(Study.NewCoilDB, 1e-5f);
 }
 
 TEST_F(RecordFilesTest, ReadersAcceptOtherNumberSpellings)

@@ -130,6 +130,19 @@ TEST_F(SummerCalcTest, FullRecirculationUsesTheEnergyBalance)
     EXPECT_EQ(Study.MixH, Study.RoomH);
     EXPECT_EQ(Study.MixWgr, Study.RoomWgr) << "no value of an earlier study is left in the mixing point";
     EXPECT_EQ(Study.SupplyDB, kNotComputed);
+
+    // With the restart at 48 °F there is a reheat, yet the supply point of a
+    // unit without fresh air stays not computed.
+    ResetStudyState();
+    in.sens = in.lat = 30000.0f;
+    RunStudy(in);
+    ASSERT_EQ(Study.ErrorCode, 0);
+    EXPECT_EQ(Study.ADP, 48.0f);
+    EXPECT_GT(Study.Reheat, 0.0f);
+    EXPECT_EQ(Study.SupplyDB, kNotComputed);
+    EXPECT_EQ(Study.SupplyWB, kNotComputed);
+    EXPECT_EQ(Study.SupplyH, kNotComputed);
+    EXPECT_EQ(Study.CoilLoad, 60000.0f);
 }
 
 TEST_F(SummerCalcTest, DryCoilRoads)
@@ -272,7 +285,9 @@ TEST_F(SummerCalcTest, FreshAirThatTakesTheLoads)
     EXPECT_NEAR(Study.ADP, 55.59f, k2);
     EXPECT_EQ(Study.SupplyFlow, 7000.0f);
     EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
-    EXPECT_GT(Study.Reheat, 0.0f);
+    // The reheat is taken at the first pass's dew point of 54 °F:
+    // 1.08 x 7000 x 0.95 x (78 - 54) - 100000 - 0.05 x 1.08 x 7000 x (95 - 78).
+    EXPECT_NEAR(Study.Reheat, 65942.0f, 1.0f);
     EXPECT_GT(Study.SupplyDB, Study.CoilDB);
     // The search for the reheat's target 0.8671 passed it at 56 °F; ESHF
     // keeps the value of the second pass.

@@ -1,0 +1,13 @@
+#include "FilesEntries.h"
+
+#include "files/FrmThemaInd.h"
+#include "platform/Modal.h"
+#include "shell/Entries.h"
+
+void RegisterFilesEntries()
+{
+    Entries.ShowTitleDialog = [] {
+        FrmThemaInd dialog;
+        platform::ExecModal(dialog);
+    };
+}

@@ -1,0 +1,4 @@
+// Fills the entries of the shell with the study-file dialogs.
+#pragma once
+
+void RegisterFilesEntries();

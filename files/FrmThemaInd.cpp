@@ -1,0 +1,107 @@
+#include "files/FrmThemaInd.h"
+
+#include "files/StudyTitleFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "shell/Entries.h"
+#include "shell/StudyState.h"
+#include "shell/WindowServices.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmThemaInd::FrmThemaInd(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmThemaInd"));
+    setWindowTitle(QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΑΝΕΞΑΡΤΗΤΗΣ ΨΥΧΡΟΜΕΤΡΙΚΗΣ ΜΕΛΕΤΗΣ"));
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(kMaxTitleLength);
+    Text1->setMinimumWidth(620);
+    CmdOK = new QPushButton(QStringLiteral("ΑΠΟΔΟΧΗ ΤΟΥ ΘΕΜΑΤΟΣ-ΤΙΤΛΟΥ"), this);
+    CmdOK->setObjectName(QStringLiteral("CmdOK"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addWidget(Text1);
+    layout->addWidget(CmdOK, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    Text1->installEventFilter(this);
+    connect(Text1, &QLineEdit::textEdited, this, [this] { KeepText1Storable(); });
+    connect(CmdOK, &QPushButton::clicked, this, &FrmThemaInd::CmdOK_Click);
+
+    Form_Load();
+}
+
+void FrmThemaInd::Form_Load()
+{
+    Text1->setText(Study.StudyTitle.trimmed());
+    KeepText1Storable();
+    adjustSize();
+    CenterForm(*this);
+}
+
+void FrmThemaInd::CmdOK_Click()
+{
+    StudyState& s = Study;
+    const QString title = Text1->text().trimmed();
+    if (title != s.StudyTitle.trimmed()) {
+        s.StudyTitle = title;
+        const QString titleFile = StudyTitleFilePath(s.FileName, s.IsSummer, s.IsWinter);
+        if (!titleFile.isEmpty())
+            s.FileName = titleFile;
+        s.LoadUnitName = LoadUnitWordFromFlags(s);
+        if (!titleFile.isEmpty() && !WriteStudyTitleFile(titleFile, s.StudyTitle, s.LoadUnitName)) {
+            platform::ShowMessageBox(
+                QStringLiteral("... ΔΕΝ ήταν δυνατή η εγγραφή του Αρχείου του Θέματος-Τίτλου της Μελέτης ...\r") +
+                    titleFile +
+                    QStringLiteral("\rΤο Θέμα-Τίτλος κρατήθηκε και θα γραφτεί, όταν σώσετε τη Μελέτη."),
+                platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                QStringLiteral("...! ΠΡΟΣΟΧΗ !..."));
+        }
+    }
+    if (s.IsSummer != 0 || s.IsWinter != 0)
+        CallEntry(Entries.SetStudyTitleLabel, s.StudyTitle.trimmed());
+    s.TitleJustEntered = -1;
+    accept();
+}
+
+// A double quote typed into the title is refused: the title file writes the
+// title as one quoted item, and its readers take an item up to the next quote.
+bool FrmThemaInd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text().contains(QLatin1Char('"')))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// Pasted or dropped text is made storable (StorableTitle); the cursor keeps
+// its place in the text around it.
+void FrmThemaInd::KeepText1Storable()
+{
+    const QString text = Text1->text();
+    const QString stored = StorableTitle(text);
+    if (stored == text)
+        return;
+    const int cursor = int(StorableTitle(text.left(Text1->cursorPosition())).size());
+    Text1->setText(stored);
+    Text1->setCursorPosition(cursor);
+}
+
+void FrmThemaInd::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    platform::DrawSunkenEdge(*this);
+}
+
+void FrmThemaInd::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    update();
+}
