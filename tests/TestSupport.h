@@ -11,7 +11,12 @@
 
 #include <QDialog>
 #include <QString>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <clocale>
+#include <string>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,4 +125,44 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// Puts the C library's numbers under a locale whose decimal point is the comma,
+// as on a Greek desktop, where the application object hands the user's locale to
+// the C library. The locale is made on the spot with localedef, so the test does
+// not depend on the locales installed; active() is false where it cannot be made.
+class CommaLocale {
+public:
+    CommaLocale()
+    {
+        const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+        if (localedef.isEmpty() || !dir_.isValid())
+            return;
+        QFile def(dir_.filePath(QStringLiteral("comma.def")));
+        if (!def.open(QIODevice::WriteOnly))
+            return;
+        def.write("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
+                  "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3\n"
+                  "END LC_NUMERIC\n");
+        def.close();
+        QProcess::execute(localedef, {QStringLiteral("-c"), QStringLiteral("-i"), def.fileName(),
+                                      QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"),
+                                      dir_.filePath(QStringLiteral("comma"))});
+        saved_ = std::setlocale(LC_NUMERIC, nullptr);
+        qputenv("LOCPATH", dir_.path().toLocal8Bit());
+        active_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
+    }
+    ~CommaLocale()
+    {
+        std::setlocale(LC_NUMERIC, saved_.c_str());
+        qunsetenv("LOCPATH");
+    }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    QTemporaryDir dir_;
+    std::string saved_ = "C";
+    bool active_ = false;
 };

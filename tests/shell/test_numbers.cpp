@@ -65,29 +65,12 @@ TEST_F(GreekNumbers, ParseNumberReadsRegionalMixedAndBadTexts)
 // The application object puts the user's locale into the C library at start;
 // on a Greek desktop its decimal point is then the comma. The readings go by
 // the study's separators alone, whatever the C library's locale.
-class CLibraryLocale {
-public:
-    CLibraryLocale() : saved_(std::setlocale(LC_NUMERIC, nullptr)) {}
-    ~CLibraryLocale() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
-    // Switches to an installed locale whose decimal point is the comma.
-    bool UseDecimalComma()
-    {
-        for (const char* name : {"el_GR.UTF-8", "el_GR.utf8", "el_GR", "de_DE.UTF-8", "de_DE.utf8",
-                                 "fr_FR.UTF-8", "fr_FR.utf8", "it_IT.UTF-8", "es_ES.UTF-8"})
-            if (std::setlocale(LC_NUMERIC, name) && std::string(std::localeconv()->decimal_point) == ",")
-                return true;
-        return false;
-    }
-
-private:
-    std::string saved_;
-};
 
 TEST_F(GreekNumbers, ReadingsIgnoreTheCLibrarysLocale)
 {
-    CLibraryLocale locale;
-    if (!locale.UseDecimalComma())
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    CommaLocale locale;
+    if (!locale.active())
+        GTEST_SKIP() << "no locale with a decimal comma can be made here";
     ExpectGreekReadings();
     UseSeparators(QStringLiteral(","), QStringLiteral("."));
     EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("1,000.5")), 1000.5);

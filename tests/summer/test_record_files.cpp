@@ -239,47 +239,6 @@ TEST_F(RecordFilesTest, ShortOrGarbledFilesAreReportedAndLeaveTheStateAlone)
     EXPECT_EQ(ReadStudyInputFile(kind, Study, folder.file("none.TMP")), RecordStatus::CannotOpen);
 }
 
-namespace {
-
-// Puts the numeric conventions of a locale with a decimal comma in force (the
-// program runs under the user's locale, which Qt applies at start), and takes
-// them back when it goes. The locale is built into a temporary folder.
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
-        if (localedef.isEmpty() || !dir_.isValid())
-            return;
-        QFile def(dir_.filePath(QStringLiteral("comma.def")));
-        if (!def.open(QIODevice::WriteOnly))
-            return;
-        def.write("LC_CTYPE\ncopy \"POSIX\"\nEND LC_CTYPE\n"
-                  "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3\n"
-                  "END LC_NUMERIC\n");
-        def.close();
-        QProcess::execute(localedef, {QStringLiteral("-c"), QStringLiteral("-i"), def.fileName(),
-                                      QStringLiteral("-f"), QStringLiteral("ANSI_X3.4-1968"),
-                                      dir_.filePath(QStringLiteral("comma"))});
-        saved_ = std::setlocale(LC_NUMERIC, nullptr);
-        qputenv("LOCPATH", dir_.path().toLocal8Bit());
-        active_ = std::setlocale(LC_NUMERIC, "comma") != nullptr;
-    }
-    ~CommaLocale()
-    {
-        std::setlocale(LC_NUMERIC, saved_.c_str());
-        qunsetenv("LOCPATH");
-    }
-    bool active() const { return active_; }
-
-private:
-    QTemporaryDir dir_;
-    std::string saved_ = "C";
-    bool active_ = false;
-};
-
-} // namespace
-
 TEST_F(RecordFilesTest, NumbersKeepThePointUnderALocaleWithADecimalComma)
 {
     CommaLocale locale;
