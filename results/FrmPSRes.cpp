@@ -39,6 +39,8 @@ const QString kToEnglishCaption = QStringLiteral("ΑγγλοΣαξωνικό Σ�
 const QString kToMetricCaption = QStringLiteral("Μετρικό Σύστημα");
 const QString kCoilMessageTitle = QStringLiteral("... ΧΑΡΑΚΤΗΡΙΣΤΙΚΑ ΑΕΡΑ ΣΤΗΝ ΕΞΟΔΟ ΤΟΥ ΣΤΟΙΧΕΙΟΥ ...");
 const QString kSupplyTitle = QStringLiteral("  ***  ΠΡΟΣΟΧΗ   ***  ");
+// What a box shows for a value that was not computed.
+const QString kNotComputedText = QStringLiteral("----");
 
 QLineEdit* ValueBox(QWidget* parent, const char* name, int width = 110)
 {
@@ -77,6 +79,17 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
     return button;
 }
 
+// A row whose wide box ends where the unit boxes of the rows below end.
+void AddWideRow(QGridLayout* grid, QWidget* label, QWidget* wide)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addStretch();
+    row->addWidget(wide);
+    grid->addLayout(row, grid->rowCount(), 0, 1, 3);
+    grid->setColumnStretch(0, 1);
+}
+
 void AddRow(QGridLayout* grid, QWidget* label, QWidget* value, QWidget* unit)
 {
     const int row = grid->rowCount();
@@ -89,7 +102,7 @@ void AddRow(QGridLayout* grid, QWidget* label, QWidget* value, QWidget* unit)
 // A value that was not computed shows as dashes, never as a number.
 void Show(QLineEdit* box, double value, const QString& pattern)
 {
-    box->setText(IsNotComputedMarker(static_cast<float>(value)) ? QStringLiteral("----") : FormatNumber(value, pattern));
+    box->setText(IsNotComputedMarker(static_cast<float>(value)) ? kNotComputedText : FormatNumber(value, pattern));
 }
 
 // The process picture: outdoor and room air meeting in the mixing box, the
@@ -226,8 +239,7 @@ QWidget* FrmPSRes::BuildDataTab()
     TxtUnSens = UnitBox(loads, "TxtUnSens");
     TxtUnLat = UnitBox(loads, "TxtUnLat");
     TxtOAUn = UnitBox(loads, "TxtOAUn");
-    loadGrid->addWidget(Caption(loads, nullptr, QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ...................")), 0, 0);
-    loadGrid->addWidget(TxtKind, 0, 1, 1, 2);
+    AddWideRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ...................")), TxtKind);
     AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΑΙΣΘΗΤΟ ΦΟΡΤΙΟ ΧΩΡΩΝ..........................................")), TxtSens, TxtUnSens);
     AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΛΑΝΘΑΝΟΝ ΦΟΡΤΙΟ ΧΩΡΩΝ........................................")), TxtLat, TxtUnLat);
     AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ.............................")), TxtOA, TxtOAUn);
@@ -235,11 +247,13 @@ QWidget* FrmPSRes::BuildDataTab()
 
     FrameW = new QGroupBox(QStringLiteral(" Ειδικά Δεδομένα "), page);
     FrameW->setObjectName(QStringLiteral("FrameW"));
-    auto* special = new QHBoxLayout(FrameW);
+    auto* special = new QGridLayout(FrameW);
     LblSpecial = Caption(FrameW, "LblSpecial", {});
     TxtSpecial = ValueBox(FrameW, "TxtSpecial");
-    special->addWidget(LblSpecial, 1);
-    special->addWidget(TxtSpecial);
+    auto* noUnit = new QWidget(FrameW);   // keeps the box in the column of the boxes above
+    noUnit->setFixedWidth(TxtOAUn->width());
+    AddRow(special, LblSpecial, TxtSpecial, noUnit);
+    special->setColumnStretch(0, 1);
     FrameW->hide();
     layout->addWidget(FrameW);
     layout->addStretch();
@@ -306,8 +320,10 @@ QWidget* FrmPSRes::BuildResultsTab()
     Text12 = Caption(page, "Text12", QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ..................."));
     TxtKindR = ValueBox(page, "TxtKindR", 360);
     TxtKindR->setAlignment(Qt::AlignLeft);
-    kindGrid->addWidget(Text12, 0, 0);
-    kindGrid->addWidget(TxtKindR, 0, 1, 1, 2);
+    // Inset like the rows of the frame above, so that the boxes line up.
+    const QMargins inset = pointGrid->contentsMargins();
+    kindGrid->setContentsMargins(inset.left() + 1, 0, inset.right() + 1, 0);
+    AddWideRow(kindGrid, Text12, TxtKindR);
     Text23 = Caption(page, "Text23", QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ......................................................."));
     TxtFA = ValueBox(page, "TxtFA");
     TxtFAUn = UnitBox(page, "TxtFAUn");
@@ -384,6 +400,7 @@ TypedLoads FrmPSRes::ReadTypedLoads() const
 bool FrmPSRes::Form_Load()
 {
     StudyState& s = Study;
+    adjustSize();   // centred at the size it opens with
     CenterForm(*this);
     if (s.IndependentStudy) {
         TxtIndepSD->setVisible(s.IsSummer != 0);
@@ -529,7 +546,7 @@ void FrmPSRes::Form_Activate()
         LblSpecial->setText(s.LoadUnitBtu
                                 ? QStringLiteral("Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°F ] :")
                                 : QStringLiteral("Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°C ] :"));
-        TxtSpecial->setText(ToLocalDecimal(s.SupplyDB));
+        TxtSpecial->setText(IsNotComputedMarker(s.SupplyDB) ? kNotComputedText : ToLocalDecimal(s.SupplyDB));
     } else if (kindy == 1) {
         LblSpecial->setText(s.LoadUnitBtu
                                 ? QStringLiteral("Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ CFM ] :")
@@ -570,18 +587,21 @@ void FrmPSRes::Form_KeyDown(int, Qt::KeyboardModifiers shift)
     if ((shift & all) != all)
         return;
     StudyState& s = Study;
-    // The values the window holds are shown; they agree with what it shows.
+    // The values the window holds are shown, not those of the results file,
+    // which after a unit switch is in the other units.
     const QString twoLines = QString(QChar(13)) + QChar(13);
-    const auto asText = [](float v) { return FormatNumber(v, QStringLiteral("0.#####")); };
+    const auto asText = [](float v) {
+        return IsNotComputedMarker(v) ? kNotComputedText : FormatNumber(v, QStringLiteral("0.#####"));
+    };
     const QString coilLine = QStringLiteral("... Τα χαρακτηριστικά του σημείου < Τ > είναι : ") + asText(s.CoilDB) +
                              QStringLiteral(" / ") + asText(s.CoilWB);
     if (s.IsSummer) {
         s.EshfReached = RoundTo(s.EshfReached, 3);
         QString dewPoint;
-        if (state_.ResultsUnitCode == kResultsEnglish)
-            dewPoint = asText(RoundTo(s.ADP, 1)) + QStringLiteral(" °F");
+        if (s.MetricUnits == 0 && s.LoadUnitBtu)
+            dewPoint = ToLocalDecimal(RoundTo(s.ADP, 1)) + QStringLiteral(" °F");
         else
-            dewPoint = asText(RoundTo(static_cast<float>((static_cast<double>(s.ADP) - 32.0) * 5.0 / 9.0), 1)) +
+            dewPoint = ToLocalDecimal(RoundTo(static_cast<float>((static_cast<double>(s.ADP) - 32.0) * 5.0 / 9.0), 1)) +
                        QStringLiteral(" °C");
         QString text = QStringLiteral("... Ο Συντελεστής < BF > παράκαμψης του Στοιχείου είναι : ") + asText(s.BF) +
                        twoLines + QStringLiteral("... Ο υπολογισμένος < ESHF > είναι : ") + asText(s.EshfReached) +
@@ -662,8 +682,8 @@ void FrmPSRes::MessagesRPS()
                    : answer == platform::MsgAnswer::No ? QStringLiteral("NO")
                                                        : QStringLiteral("CANCEL");
     } else if (s.ErrorCode == -100) {
-        // The new coil point is held in the units the window shows.
-        const bool english = state_.ResultsUnitCode == kResultsEnglish;
+        // The new coil point is held in the units of the last change or switch.
+        const bool english = state_.UnitsShown != QLatin1String("Metric");
         const QString deg = english ? QStringLiteral("  [°F]") : QStringLiteral("  [°C]");
         const QString enth = english ? QStringLiteral("  [Btu/Lb]") : QStringLiteral("  [Kcal/Kg]");
         const QString pattern = QStringLiteral("#.0");
@@ -787,8 +807,9 @@ void FrmPSRes::MakeChanges()
         ConvertResultsToEnglish(Study, state_, typed);
     if (!away && cameWith_)
         CopyUnitValues(*cameWith_, Study);
+    switched_ = true;
     WriteUnitCaptions();
-    ShowValues();
+    RefreshValues();
 }
 
 void FrmPSRes::WriteUnitCaptions()
@@ -822,41 +843,50 @@ void FrmPSRes::WriteUnitCaptions()
         TxtOAUn->setText(FlowCaption(code));
 }
 
-void FrmPSRes::ShowValues()
+void FrmPSRes::ShowFreshAirAsEntered()
 {
     const StudyState& s = Study;
-    const int16_t code = state_.ResultsUnitCode;
-    const bool newSupply = state_.NewSupplyShown;
-    const bool three = PowersNeedThreeDecimals(s) && code != kResultsEnglish;
-    const QString powerPattern = three ? QStringLiteral("#,###,##0.000") : QStringLiteral("#,###,##0.00");
-    Show(TxtEnvDB, s.OutDB, kPatternTemp);
-    Show(TxtEnvWB, s.OutWB, kPatternTemp);
-    Show(TxtSpaDB, s.RoomDB, kPatternTemp);
-    Show(TxtSpaWB, s.RoomWB, kPatternTemp);
-
-    Show(TxtSens, ShownPower(s, code, s.SensLoad), QStringLiteral("#,###,##0.00"));
-    if (s.IsSummer)
-        Show(TxtLat, ShownPower(s, code, s.LatLoad), powerPattern);
-    // The fresh air as entered: an amount, or a percentage that stays one.
     if (s.KindRecirc100)
         TxtOA->clear();
     else if (s.FreshAirKind == QLatin1String("C"))
         Show(TxtOA, s.FreshAirAmount, kPatternFlow);
     else if (s.FreshAirKind == QLatin1String("P"))
         Show(TxtOA, s.FreshAirGiven, kPatternFlow);
+}
 
+void FrmPSRes::ShowAirPoints(bool newSupply)
+{
+    const StudyState& s = Study;
+    const int16_t code = state_.ResultsUnitCode;
+    Show(TxtEnvDB, s.OutDB, kPatternTemp);
+    Show(TxtEnvWB, s.OutWB, kPatternTemp);
+    Show(TxtSpaDB, s.RoomDB, kPatternTemp);
+    Show(TxtSpaWB, s.RoomWB, kPatternTemp);
     Show(TxtDB_M, s.MixDB, kPatternTemp);
     Show(TxtWB_M, s.MixWB, kPatternTemp);
     Show(TxtH_M, ShownEnthalpy(s, code, s.MixH), kPatternTemp);
-    if (HasSupplyPoint(s)) {
-        Show(TxtDB_T, s.SupplyDB, kPatternTemp);
-        Show(TxtWB_T, s.SupplyWB, kPatternTemp);
-        Show(TxtH_T, ShownEnthalpy(s, code, s.SupplyH), kPatternTemp);
-    } else {
-        Show(TxtDB_T, s.CoilDB, kPatternTemp);
-        Show(TxtWB_T, s.CoilWB, kPatternTemp);
-        Show(TxtH_T, ShownEnthalpy(s, code, s.CoilH), kPatternTemp);
-    }
+    // The air leaving the unit: the new supply state, the study's supply
+    // point, or the coil leaving point when no supply point was computed.
+    const bool supply = HasSupplyPoint(s);
+    const float db = newSupply ? s.NewSupplyDB : supply ? s.SupplyDB : s.CoilDB;
+    const float wb = newSupply ? s.NewSupplyWB : supply ? s.SupplyWB : s.CoilWB;
+    const float h = newSupply ? s.NewSupplyH : supply ? s.SupplyH : s.CoilH;
+    Show(TxtDB_T, db, kPatternTemp);
+    Show(TxtWB_T, wb, kPatternTemp);
+    Show(TxtH_T, ShownEnthalpy(s, code, h), kPatternTemp);
+}
+
+void FrmPSRes::ShowValues()
+{
+    const StudyState& s = Study;
+    const int16_t code = state_.ResultsUnitCode;
+    const bool three = PowersNeedThreeDecimals(s) && code != kResultsEnglish;
+    const QString powerPattern = three ? QStringLiteral("#,###,##0.000") : QStringLiteral("#,###,##0.00");
+    ShowAirPoints(false);
+    Show(TxtSens, ShownPower(s, code, s.SensLoad), QStringLiteral("#,###,##0.00"));
+    if (s.IsSummer)
+        Show(TxtLat, ShownPower(s, code, s.LatLoad), powerPattern);
+    ShowFreshAirAsEntered();
     Show(TxtFlowRate, s.SupplyFlow, kPatternFlow);
     Show(TxtPower, ShownPower(s, code, s.CoilLoad), powerPattern);
     if (s.IsSummer)
@@ -864,8 +894,26 @@ void FrmPSRes::ShowValues()
     else if (s.IsWinter)
         Show(TxtReheat, s.HumidifierWater, kPatternFlow);
     Show(TxtFA, s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow, QStringLiteral("#,###,##0"));
-    if (newSupply)
-        ShowNewSupplyValues();
+}
+
+void FrmPSRes::RefreshValues()
+{
+    const StudyState& s = Study;
+    const int16_t code = state_.ResultsUnitCode;
+    const bool newSupply = state_.NewSupplyShown;
+    ShowAirPoints(newSupply);
+    Show(TxtSens, state_.TypedSensLoad, QStringLiteral("#,##0.##"));
+    Show(TxtLat, state_.TypedLatLoad, QStringLiteral("#,##0.##"));
+    ShowFreshAirAsEntered();
+    Show(TxtFlowRate, newSupply ? s.NewAirFlow : s.SupplyFlow, kPatternFlow);
+    Show(TxtPower, ShownPower(s, code, newSupply ? s.NewCoilLoad : s.CoilLoad), kPatternFlow);
+    if (s.IsSummer) {
+        const float reheat = newSupply ? static_cast<float>(static_cast<double>(s.Reheat) + s.NewReheat) : s.Reheat;
+        Show(TxtReheat, ShownPower(s, code, reheat), kPatternFlow);
+    } else if (s.IsWinter) {
+        Show(TxtReheat, s.HumidifierWater, kPatternFlow);
+    }
+    Show(TxtFA, s.FreshAirFlow, kPatternFlow);
 }
 
 // ---------------------------------------------------------------- new supply temperature
@@ -888,7 +936,12 @@ void FrmPSRes::CmdChangeT_Click()
     case NewSupplyOutcome::Applied:
         cameWith_.reset();
         ShpVee->show();
-        ShowValues();
+        // Every box again: the held values have been read afresh.
+        if (switched_)
+            RefreshValues();
+        else
+            ShowValues();
+        ShowNewSupplyValues();
         return;
     case NewSupplyOutcome::ZeroFlow:
         reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Παροχή Αέρα ΔΕΝ προκύπτει θετική ...");

@@ -100,9 +100,15 @@ private:
     void Form_Unload();
     void BackToStudyWindow();
     void MakeChanges();
-    // The values of every box in the units held (the same patterns at load,
-    // after a unit switch and after a new supply temperature).
+    // The values of every box as the window loads them.
     void ShowValues();
+    // The values of every box after a unit switch, with the patterns of the
+    // switch (the loads as typed, powers with one decimal).
+    void RefreshValues();
+    // The outdoor, room, mixing and leaving air states.
+    void ShowAirPoints(bool newSupply);
+    // The fresh air as entered: an amount, or a percentage that stays one.
+    void ShowFreshAirAsEntered();
     void ShowNewSupplyValues();
     void WriteUnitCaptions();
     void ShowLoadCaptions();
@@ -116,5 +122,6 @@ private:
     // The held values in the units they came in, while no new supply
     // temperature has replaced them: switching back restores them.
     std::optional<StudyState> cameWith_;
+    bool switched_ = false;   // the units have been switched at least once
     bool unloaded_ = false;
 };

@@ -99,6 +99,7 @@ FrmPSVee::FrmPSVee(const QString& roomText, const QString& presentText, int16_t 
 
 void FrmPSVee::Form_Load(const QString& roomText, const QString& presentText)
 {
+    adjustSize();   // centred at the size it opens with
     CenterForm(*this);
     TxtXee->setText(roomText);
     TxtTee->setText(presentText);

@@ -199,6 +199,9 @@ NewSupplyOutcome ApplyNewSupplyTemperature(ResultsWindowState& w, StudyState& s)
                      &work.NewCoilWB, &work.NewCoilWgr, &work.NewCoilH, &work.NewReheat, &work.NewAirFlow,
                      &work.NewCoilLoad})
         *v = Round1(*v);
+    // A flow that rounds to nothing is no flow either.
+    if (!(work.NewAirFlow > 0))
+        return NewSupplyOutcome::ZeroFlow;
     for (float v : {work.NewSupplyWB, work.NewSupplyH, work.NewSupplyRH, work.NewCoilDB, work.NewCoilWB,
                     work.NewCoilH, work.NewReheat, work.NewCoilLoad})
         if (!Finite(v))

@@ -12,6 +12,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 // Load-unit list positions plus one.
 enum LoadUnit : int16_t { kWatt = 1, kKcal = 2, kKW = 3, kRT = 4, kBtuhC = 5, kBtuF = 6 };
 

@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +141,15 @@ TEST_F(ResultsWindowTest, EveryLoadUnitShowsTheSameStudyInItsOwnUnit)
         const bool switchable = c.unit != kBtuhC;
         EXPECT_EQ(w->CmdUnitsD->isEnabled(), switchable);
         EXPECT_EQ(w->CmdUnitsR->isEnabled(), switchable);
+        if (!switchable) {   // the handlers themselves do nothing either
+            const StudyState held = Study;
+            w->CmdUnitsD_Click();
+            w->CmdUnitsR_Click();
+            EXPECT_EQ(AllTexts(*w), texts);
+            EXPECT_EQ(Study.MetricUnits, held.MetricUnits);
+            EXPECT_EQ(Study.OutDB, held.OutDB);
+            EXPECT_EQ(Study.SensLoad, held.SensLoad);
+        }
     }
 }
 
@@ -162,23 +173,31 @@ TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheSensibleLoadAsCoil
     EXPECT_EQ(TextOf(*w, "TxtOAUn"), QString());
 }
 
-// Switching to the other system and back shows exactly what was shown.
-TEST_F(ResultsWindowTest, UnitSwitchThereAndBackRestoresEveryText)
+// The switch shows the other system with the patterns of the switch: the
+// loads as typed (in Btu/h in English), powers and the fresh-air flow with one
+// decimal. Switching back restores every caption and the held values exactly.
+TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
 {
     struct Case {
         SummerStudy study;
-        std::vector<std::pair<const char*, QString>> switched;   // captions after the first click
+        std::vector<std::pair<const char*, QString>> switched;   // after the first click
+        std::vector<std::pair<const char*, QString>> back;       // after the second, where not as loaded
     } cases[] = {
         {MetricStudy(kKcal, "50000", "10000"),
          {{"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"}, {"TxtPUn", "[Btu/h]"},
           {"TxtUnSens", "[Btu/h]"}, {"TxtRehUN", "[Btu/h]"}, {"CmdUnitsD", "Μετρικό Σύστημα"},
-          {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtSpaDB", "77,00"}, {"TxtEnvDB", "95,00"}}},
+          {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtSpaDB", "77,00"}, {"TxtEnvDB", "95,00"},
+          {"TxtSens", "198.546,16"}, {"TxtLat", "39.709,23"}, {"TxtReheat", "0,0"}},
+         {{"TxtSens", "50.000"}, {"TxtLat", "10.000"}}},
         {MetricStudy(kWatt, "58149,18", "11629,84"),
-         {{"TxtHTUn", "[Btu/Lb]"}, {"TxtUnLat", "[Btu/h]"}, {"TxtOAUn", "[CFM]"}, {"TxtOA", "1.000,0"}}},
+         {{"TxtHTUn", "[Btu/Lb]"}, {"TxtUnLat", "[Btu/h]"}, {"TxtOAUn", "[CFM]"}, {"TxtOA", "1.000,0"},
+          {"TxtSens", "198.545,72"}},
+         {{"TxtSens", "58.149,18"}, {"TxtLat", "11.629,84"}}},
         {EnglishWorkedExample(),
          {{"TxtDBUnits", "[°C]"}, {"TxtHMUn", "[KJ/Kg]"}, {"TxtFAUn", "[m³/h]"}, {"TxtPUn", "[Btu/h]"},
           {"CmdUnitsD", "ΑγγλοΣαξωνικό Σύστημα"}, {"TxtSpaDB", "25,56"}, {"TxtOA", "1.700,0"},
-          {"TxtDB_T", "14,72"}}},
+          {"TxtDB_T", "14,72"}, {"TxtSens", "100.000"}, {"TxtUnSens", "[Btu/h]"}},
+         {{"TxtSens", "100.000"}, {"TxtLat", "20.000"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.study.envDB.toStdString() + " " + std::to_string(c.study.unit));
@@ -189,18 +208,32 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBackRestoresEveryText)
         w->CmdUnitsR->click();
         for (const auto& [name, text] : c.switched)
             EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)), text) << name;
+        // Powers and the fresh-air flow: one decimal.
+        for (const char* name : {"TxtPower", "TxtFA", "TxtFlowRate", "TxtReheat"})
+            EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)).section(',', 1).size(), 1) << name;
         EXPECT_NE(Study.MetricUnits, held.MetricUnits);
         // "Not computed" markers are never converted.
         EXPECT_EQ(Study.NewSupplyDB, kNotComputed);
         EXPECT_EQ(Study.SupplyDB, held.SupplyDB);
+
         w->CmdUnitsD->click();
-        EXPECT_EQ(AllTexts(*w), before);
+        std::map<QString, QString> expected = before;
+        for (const auto& [name, text] : c.back)
+            expected[QString::fromLatin1(name)] = text;
+        for (const auto& [name, text] : AllTexts(*w)) {
+            if (name == "TxtPower" || name == "TxtFA")   // one decimal now
+                EXPECT_NEAR(ParseNumber(text), ParseNumber(expected[name]), 0.05) << name.toStdString();
+            else
+                EXPECT_EQ(text, expected[name]) << name.toStdString();
+        }
         EXPECT_EQ(Study.MetricUnits, held.MetricUnits);
         EXPECT_EQ(w->State().ResultsUnitCode, held.EnglishUnits);
-        EXPECT_EQ(Study.CoilDB, held.CoilDB);
-        EXPECT_EQ(Study.SensLoad, held.SensLoad);
-        EXPECT_EQ(Study.SupplyDB, held.SupplyDB);   // "not computed" in either system
-        EXPECT_EQ(Study.NewSupplyDB, held.NewSupplyDB);
+        for (auto [got, want] : {std::pair{Study.CoilDB, held.CoilDB}, std::pair{Study.SensLoad, held.SensLoad},
+                                 std::pair{Study.OutDB, held.OutDB}, std::pair{Study.CoilLoad, held.CoilLoad},
+                                 std::pair{Study.SupplyFlow, held.SupplyFlow}, std::pair{Study.OutH, held.OutH},
+                                 std::pair{Study.SupplyDB, held.SupplyDB},
+                                 std::pair{Study.NewSupplyDB, held.NewSupplyDB}})
+            EXPECT_EQ(got, want);
     }
 }
 
@@ -240,6 +273,21 @@ TEST_F(ResultsWindowTest, SupplyDialogRefusesTemperaturesOutsideItsRules)
         if (c.message == 3) {
             EXPECT_TRUE(messages.shown[0].text.contains(rule3[c.code == kResultsEnglish]));
         }
+    }
+}
+
+// Both windows open centred on the screen (a little below the middle).
+TEST_F(ResultsWindowTest, WindowsOpenCentred)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+    FrmPSVee dialog("78,00", "58,50", kResultsEnglish);
+    dialog.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (QWidget* window : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&dialog)}) {
+        const QRect frame = window->frameGeometry();
+        EXPECT_NEAR(frame.center().x(), screen.center().x(), 4) << window->objectName().toStdString();
+        EXPECT_NEAR(frame.center().y(), screen.center().y() + 13, 4) << window->objectName().toStdString();
     }
 }
 
@@ -296,6 +344,80 @@ TEST_F(ResultsWindowTest, NewSupplyTemperatureIsAppliedAndShown)
     EXPECT_FLOAT_EQ(Study.NewSupplyDB, 18.0f);
 }
 
+// An English study switched to metric and then given new supply temperatures
+// twice: the dialog works in °C, each change matches the same change made in
+// °F, and the window, the results file and the study state agree throughout.
+TEST_F(ResultsWindowTest, SwitchedStudyTakesNewSupplyTemperaturesInTheUnitsShown)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+    w->CmdUnitsR->click();
+    ASSERT_EQ(w->State().ResultsUnitCode, kResultsMetric);
+    // No change made yet: the coil message knows no units but English.
+    Study.ErrorCode = -100;
+    messages.answers = {MsgAnswer::OK};
+    w->MessagesRPS();
+    EXPECT_TRUE(messages.LastText().contains("  [°F]"));
+    EXPECT_TRUE(messages.LastText().contains("  [Btu/Lb]"));
+
+    const auto change = [&](const QString& typed, int refusals) {
+        ModalScript modal{[&](QDialog& d) {
+            auto& vee = dynamic_cast<FrmPSVee&>(d);
+            EXPECT_EQ(vee.TxtUV->text(), "°C");
+            EXPECT_EQ(vee.TxtXee->text(), "25,56");
+            if (refusals) {   // 4 °C below the room: the 5 °C rule
+                messages.answers = {MsgAnswer::OK};
+                QTest::keyClicks(vee.TxtVee, "21,56");
+                vee.CmdOK->click();
+                EXPECT_TRUE(messages.LastText().contains("5 [°C]"));
+                vee.TxtVee->clear();
+            }
+            QTest::keyClicks(vee.TxtVee, typed);
+            vee.CmdOK->click();
+        }};
+        w->CmdChangeT->click();
+        ASSERT_TRUE(modal.steps.empty());
+    };
+    const auto expectAgreement = [&] {
+        StudyState fromFile;
+        QString kind;
+        int16_t code = -1;
+        ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, fromFile), RecordStatus::Ok);
+        EXPECT_EQ(code, kResultsMetric);
+        EXPECT_EQ(Study.MetricUnits, 1);
+        for (auto [box, held, filed] : {std::tuple{"TxtSpaDB", Study.RoomDB, fromFile.RoomDB},
+                                        std::tuple{"TxtDB_T", Study.NewSupplyDB, fromFile.NewSupplyDB},
+                                        std::tuple{"TxtDB_M", Study.MixDB, fromFile.MixDB},
+                                        std::tuple{"TxtFlowRate", Study.NewAirFlow, fromFile.NewAirFlow}}) {
+            EXPECT_FLOAT_EQ(held, filed) << box;
+            EXPECT_NEAR(Number(*w, box), held, 0.006) << box;
+        }
+        EXPECT_FLOAT_EQ(Study.SensLoad, fromFile.SensLoad);
+        EXPECT_FLOAT_EQ(Study.NewCoilLoad, fromFile.NewCoilLoad);
+    };
+    // The same changes typed in °F (18,3 °C is 64,9 °F, 19 °C is 66,2 °F).
+    const auto flowAt = [](double newF) { return 100000.0 / (1.08 * (78.0 - newF)) * 1.7; };
+
+    change("18,3", 1);
+    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "18,30");
+    EXPECT_NEAR(Study.NewAirFlow, flowAt(64.9), 0.2);
+    EXPECT_NEAR(Study.RoomDB, 25.5556, 1e-3);
+    expectAgreement();
+
+    change("19", 0);
+    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "19,00");
+    EXPECT_NEAR(Study.NewAirFlow, flowAt(66.2), 0.2);
+    EXPECT_NEAR(Study.RoomDB, 25.5556, 1e-3);
+    EXPECT_NEAR(Study.CoilDB, (58.5 - 32) * 5 / 9, 1e-3);
+    expectAgreement();
+
+    messages.answers = {MsgAnswer::OK};
+    w->MessagesRPS();
+    EXPECT_TRUE(messages.LastText().contains("  [°C]"));
+    EXPECT_TRUE(messages.LastText().contains("  [Kcal/Kg]"));
+    Study.ErrorCode = 0;
+}
+
 // A winter study in English units: humidifier water in lb/h, the winter
 // headings and special data, a "not computed" supply point showing the coil
 // point, no supply-temperature change; in kg/h after a switch to metric.
@@ -343,6 +465,11 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     EXPECT_EQ(TextOf(*w, "LblSpecial"), "Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ CFM ] :");
     EXPECT_EQ(TextOf(*w, "TxtSpecial"), "3.200,0");
     EXPECT_EQ(w->Frame8->title(), " Παροχή Αέρα και Θερμική Ισχύς Κλιματιστικής Μονάδας ");
+    // A separate unit shows its coil leaving temperature; not computed: dashes.
+    Entries.WinterKindyIndex = [] { return 0; };
+    w->Form_Activate();
+    EXPECT_EQ(TextOf(*w, "LblSpecial"), "Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°F ] :");
+    EXPECT_EQ(TextOf(*w, "TxtSpecial"), "----");
 
     ModalScript noDialog;
     w->CmdChangeT->click();
@@ -448,6 +575,30 @@ TEST_F(ResultsWindowTest, BackButtonsAskAboutUnsavedDataAndShowTheStudyWindow)
 
 TEST_F(ResultsWindowTest, DiagnosticsNeedShiftCtrlAndAltTogether)
 {
+    // The dew point is given in °F for a study entered in °F, else in °C,
+    // whichever system the window shows.
+    struct Case {
+        SummerStudy study;
+        bool switched;
+        QString dewPoint;
+    } cases[] = {
+        {MetricStudy(kKcal, "50000", "10000"), true, "°C"},
+        {EnglishWorkedExample(), true, "°C"},
+    };
+    for (const Case& c : cases) {
+        Calculate(c.study);
+        auto w = Open();
+        if (c.switched)
+            w->CmdUnitsR->click();
+        messages.answers = {MsgAnswer::OK};
+        QTest::keyClick(w->TxtDB_T, Qt::Key_D, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_TRUE(messages.LastText().contains(c.dewPoint)) << c.study.name;
+        EXPECT_TRUE(messages.LastText().contains(QString("... Ο υπολογισμένος < ESHF > είναι : ") +
+                                                 FormatNumber(RoundTo(Study.EshfReached, 3), "0.###")))
+            << c.study.name;
+        messages.shown.clear();
+    }
+
     Calculate(EnglishWorkedExample());
     auto w = Open();
     for (Qt::KeyboardModifiers mods : {Qt::ControlModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::AltModifier})

@@ -86,6 +86,36 @@ TEST_F(RecalcTest, RequestedTemperatureIsRoundedHalfUpToOneDecimal)
     }
 }
 
+// The saturation pressure at the new temperature: the table value at a whole
+// degree, the straight line between two whole degrees, and above 130 °F the
+// 130 °F value (the table ends there).
+TEST_F(RecalcTest, SaturationPressureOfTheNewSupplyTemperature)
+{
+    Calculate(EnglishWorkedExample());
+    const auto table = [](float t) {
+        float p = 0;
+        FindPressure(t, p);
+        return static_cast<double>(p);
+    };
+    struct Case {
+        float T;
+        double pws;
+    } cases[] = {
+        {65.0f, table(65)},
+        {66.5f, (table(66) + table(67)) / 2},
+        {100.0f, 1.9334},
+        {130.0f, 4.5274},
+        {130.5f, 4.5274},
+    };
+    const double pw = Study.CoilWgr * 29.921 / (Study.CoilWgr + 4354.0);
+    for (const Case& c : cases) {
+        StudyState s = Study;
+        s.NewSupplyDB = c.T;
+        MakeNewCalc(s);
+        EXPECT_NEAR(s.NewSupplyRH, pw / c.pws, 2e-6) << c.T;
+    }
+}
+
 // With the study's own air flow the new coil point is the study's coil point:
 // the apparatus dew point and bypass factor of the calculation are kept.
 TEST_F(RecalcTest, CoilPointForTheStudysOwnFlowIsTheCalculatedOne)
@@ -201,6 +231,9 @@ TEST_F(SupplyChangeTest, MetricStudyMatchesItsEnglishTwinAndSwitchedWindowsAgree
     const StudyState metricResult = Study;
     EXPECT_FLOAT_EQ(metricResult.NewSupplyDB, 18.0f);
     ExpectFileAgrees(metric);
+    // The moisture of the new points stays in grains per pound.
+    EXPECT_NEAR(metricResult.NewSupplyWgr, metricResult.CoilWgr, 0.05);
+    EXPECT_GT(metricResult.NewCoilWgr, 30.0f);
 
     // The same study switched to English first, then 64.4 °F typed: no value
     // is converted twice, and the results come back in °F, CFM and Btu/h.
@@ -296,6 +329,14 @@ TEST_F(SupplyChangeTest, RefusalsLeaveStateAndFileAsTheyWere)
              StudyState zero = Study;
              zero.SensLoad = 0;
              ASSERT_TRUE(WriteStudyResultsFile(QStringLiteral("AAA_NA"), kResultsEnglish, zero));
+             ASSERT_TRUE(WriteSupplyChangeFile(65.0f));
+         },
+         NewSupplyOutcome::ZeroFlow},
+        {"a load so small that the air flow rounds to nothing",
+         [&] {
+             StudyState tiny = Study;
+             tiny.SensLoad = 0.01f;
+             ASSERT_TRUE(WriteStudyResultsFile(QStringLiteral("AAA_NA"), kResultsEnglish, tiny));
              ASSERT_TRUE(WriteSupplyChangeFile(65.0f));
          },
          NewSupplyOutcome::ZeroFlow},
