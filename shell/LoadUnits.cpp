@@ -109,30 +109,26 @@ void SetLoadUnits(int16_t n, QWidget* studyWindow)
         s.LoadUnitWatt || s.LoadUnitKcal || s.LoadUnitKW || s.LoadUnitRT || s.LoadUnitBtuh;
     const bool englishLoad = s.MetricUnits == 0 && s.LoadUnitBtu;
 
-    bool summer = false;
-    bool metric = false;
-    if (metricLoad && s.IsSummer) {
-        summer = metric = true;
-    } else if (englishLoad && s.IsSummer) {
-        summer = true;
-    } else if (metricLoad && s.IsWinter) {
-        metric = true;
-    } else if (!(englishLoad && s.IsWinter)) {
-        return;
-    }
+    // A season in force and a load unit of either system, the metric one
+    // winning; otherwise no caption is written.
+    if (!(s.IsSummer || s.IsWinter) || !(metricLoad || englishLoad)) return;
+    const bool metric = metricLoad;
 
     SetControlText(studyWindow, QStringLiteral("LblAmount"), metric ? kAmountM3h : kAmountCfm);
     const QString temperature = metric ? kDegC : kDegF;
     for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn"})
         SetControlText(studyWindow, QString::fromLatin1(name), temperature);
-    if (summer) {
-        const QString humidity = metric ? QStringLiteral("[gr/Kg]") : QStringLiteral("[Grains/Lb]");
-        SetControlText(studyWindow, QStringLiteral("TxtAHUnits"), humidity);
-        SetControlText(studyWindow, QStringLiteral("TxtAHUn"), humidity);
-    }
+    // The absolute-humidity and latent-load captions are the summer window's
+    // alone (the winter window has no such boxes and skips them). They are
+    // written whichever season flag is in force, so that the summer window
+    // keeps whole captions after the elementary process has set the winter
+    // flag.
+    const QString humidity = metric ? QStringLiteral("[gr/Kg]") : QStringLiteral("[Grains/Lb]");
+    SetControlText(studyWindow, QStringLiteral("TxtAHUnits"), humidity);
+    SetControlText(studyWindow, QStringLiteral("TxtAHUn"), humidity);
     const QString load = metric ? LoadUnitCaption() : kBtuh;
     SetIfAny(studyWindow, QStringLiteral("TxtUnSens"), load);
-    if (summer) SetIfAny(studyWindow, QStringLiteral("TxtUnLat"), load);
+    SetIfAny(studyWindow, QStringLiteral("TxtUnLat"), load);
 }
 
 void SetResultUnitLabels(QWidget* w)

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +48,19 @@ const QColor kLightGrey(192, 192, 192);
 
 const QString kNumber1 = QStringLiteral("#,##0.0");
 
-// A row caption followed by its row of dots.
-QString Dotted(const QString& caption) { return caption + QLatin1Char(' ') + QString(60 - caption.size() / 2, QLatin1Char('.')); }
+// Rounds of the season choice after a change of season; the choice is asked
+// again each time the user declines to end the program.
+constexpr int kMaxSeasonRounds = 10000;
+
+// A row caption followed by its row of dots, filled up to `width` pixels so
+// that the rows end together.
+QString Dotted(const QString& caption, const QFontMetrics& metrics, int width)
+{
+    QString text = caption + QLatin1Char(' ');
+    for (int i = 0; i < 200 && metrics.horizontalAdvance(text + QLatin1Char('.')) <= width; ++i)
+        text += QLatin1Char('.');
+    return text;
+}
 
 QString Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
 
@@ -100,6 +112,8 @@ QLineEdit* CaptionBox(QWidget* parent, const char* name, const QString& text = {
     box->setFrame(false);
     box->setFocusPolicy(Qt::NoFocus);
     box->setFixedWidth(90);
+    // A caption, not a box to type into: no panel of its own.
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     return box;
 }
 
@@ -198,10 +212,14 @@ void FrmPsyDat::BuildControls()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* grid = new QGridLayout(Frame2);
     int row = 0;
+    const QFontMetrics captionMetrics(Frame2->font());
+    const int dotsEnd =
+        captionMetrics.horizontalAdvance(QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ")) +
+        captionMetrics.horizontalAdvance(QString(16, QLatin1Char('.')));
     auto addRow = [&](QLabel*& caption, const char* captionName, const QString& text,
                       QLineEdit*& box, const char* boxName, QLineEdit*& unit, const char* unitName,
                       const QString& unitText, QPushButton* button = nullptr) {
-        caption = Label(Frame2, captionName, Dotted(text));
+        caption = Label(Frame2, captionName, Dotted(text, captionMetrics, dotsEnd));
         box = NumberBox(Frame2, boxName);
         unit = CaptionBox(Frame2, unitName, unitText);
         grid->addWidget(caption, row, 0);
@@ -238,6 +256,9 @@ void FrmPsyDat::BuildControls()
            TxtUnLat, "TxtUnLat", {});
     grid->setColumnStretch(0, 1);
     main->addWidget(Frame2);
+    // The absolute humidities are only ever computed.
+    TxtEnvAH->setReadOnly(true);
+    TxtSpaAH->setReadOnly(true);
 
     // Kind of air handling, fresh air, load unit.
     auto* choices = new QGridLayout;
@@ -249,6 +270,9 @@ void FrmPsyDat::BuildControls()
     OptAmount->setObjectName(QStringLiteral("OptAmount"));
     LblAmount = Label(this, "LblAmount", QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
     TxtAmount = NumberBox(this, "TxtAmount");
+    // Room for either unit's caption, so the amount box stays in place.
+    LblAmount->setMinimumWidth(LblAmount->fontMetrics().horizontalAdvance(
+                                   QStringLiteral("Νωπός Αέρας, σε [ m³/h ]")) + 8);
     choices->addWidget(OptAmount, 1, 0);
     choices->addWidget(LblAmount, 1, 1);
     choices->addWidget(TxtAmount, 1, 2);
@@ -262,6 +286,9 @@ void FrmPsyDat::BuildControls()
     CboPerC->setEditable(true);
     CboPerC->setInsertPolicy(QComboBox::NoInsert);
     CboPerC->setFixedWidth(90);
+    // A percentage of the supply air: whole numbers of up to two digits, no
+    // sign (all the air fresh is a kind of air handling of its own).
+    CboPerC->setValidator(new QIntValidator(0, 99, CboPerC));
     Label3 = Label(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
     choices->addWidget(OptPerCent, 2, 0);
     choices->addWidget(LblPerCent, 2, 1);
@@ -328,6 +355,16 @@ void FrmPsyDat::BuildControls()
     // The window sees every key first; boxes and captions report their focus
     // and clicks here.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+
+    // Tab goes down the rows as the user fills them in, then through the
+    // choices and the buttons; the humidity buttons (also on the keys A-D)
+    // and the title button come last.
+    const QList<QWidget*> tabOrder{
+        TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtEnvAH, TxtSpaDB, TxtSpaWB, TxtSpaRH,  TxtSpaAH,
+        TxtSens,  TxtLat,   CboKind,  OptAmount, TxtAmount, OptPerCent, CboPerC, CboUnits,
+        CmdVantora, CmdPSOpen, CmdPS, CmdManual, SSCommand3, CmdThema, CmdWBn, CmdRHn, CmdWBx,
+        CmdRHx};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     adjustSize();
     setFixedSize(sizeHint());
@@ -516,8 +553,17 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (ours) BoxGotFocus(box);
-        else if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) CboPerC_GotFocus();
+        if (ours) {
+            BoxGotFocus(box);
+            // The click that gave the focus also places the cursor and drops
+            // the selection; it is made again when the button comes up, so
+            // that typing replaces the text (never "1700" typed before a "0").
+            selectAfterClick_ = reason == Qt::MouseFocusReason ? box : nullptr;
+        }
+        else if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) {
+            CboPerC_GotFocus();
+            selectAfterClick_ = reason == Qt::MouseFocusReason ? CboPerC->lineEdit() : nullptr;
+        }
         break;
     }
     case QEvent::FocusOut: {
@@ -531,13 +577,19 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
         else if (watched == LblAmount) LblAmount_Click();
         else if (watched == LblPerCent) LblPerCent_Click();
         break;
-    case QEvent::MouseButtonRelease:
-        // A press that does not end in a click gives the boxes back their
-        // computations.
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A press that does not end in a click (released outside the button,
+        // or not the left button) gives the boxes back their computations.
         if (watched == SSCommand3 &&
-            !SSCommand3->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            (mouse->button() != Qt::LeftButton || !SSCommand3->rect().contains(mouse->position().toPoint())))
             ExitPressed = 0;
+        if (box && box == selectAfterClick_) {
+            selectAfterClick_ = nullptr;
+            if (box->hasFocus()) box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
+        }
         break;
+    }
     default:
         break;
     }
@@ -863,6 +915,13 @@ void FrmPsyDat::CboUnits_Click()
     if (s.PrevLoadUnitName != s.LoadUnitName) {
         Change_Summer_Data();
         s.PrevLoadUnitName = s.LoadUnitName;
+        // The box that took the focus above recorded its number in the old
+        // unit; it holds the re-expressed one now, which is not a change.
+        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (focused && EntryValue.count(focused)) {
+            EntryValue[focused] = BoxNumber(focused);
+            entryText_[focused] = focused->text();
+        }
     }
 }
 
@@ -977,15 +1036,17 @@ void FrmPsyDat::SSCommand3_Click()
     close();
     s.SeasonChanging = 0;
 
-    bool endProgram = false;
-    for (;;) {
+    bool endProgram = true;
+    for (int round = 0; round < kMaxSeasonRounds; ++round) {
         ShowSeasonChoice();
-        if (s.IsSummer == -1 || s.IsWinter == -1) break;
+        if (s.IsSummer == -1 || s.IsWinter == -1) {
+            endProgram = false;
+            break;
+        }
         if (ConfirmProgramExit()) {
             s.Answer = QStringLiteral("YES");
             s.Answer.clear();
             DeleteTempFiles();
-            endProgram = true;
             break;
         }
         s.Answer = QStringLiteral("NO");

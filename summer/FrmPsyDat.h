@@ -139,5 +139,6 @@ private:
 
     std::map<QLineEdit*, float> EntryValue;
     std::map<QLineEdit*, QString> entryText_;
+    QLineEdit* selectAfterClick_ = nullptr;
     bool unloaded_ = false;
 };

@@ -40,8 +40,12 @@ void SetKindFlags(int kind)
 }
 
 // The fresh-air amount as the calculation counts it: rounded to the nearest
-// whole number, a half to the even number.
-bool AmountGiven(const QString& text) { return std::nearbyint(ParseNumber(text)) != 0; }
+// whole number, a half to the even number. Nothing or less than nothing (a
+// pasted minus sign) is no fresh air.
+bool AmountGiven(const QString& text) { return std::nearbyint(ParseNumber(text)) > 0; }
+
+// The fresh-air percentage: likewise only a positive one counts.
+bool PercentGiven(const QString& text) { return ParseNumber(text) > 0; }
 
 } // namespace
 
@@ -119,7 +123,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (kind != 1) {
         if (in.OptAmount && !AmountGiven(in.Amount))
             return psMessage(2, QStringLiteral("TxtAmount"));
-        if (in.OptPerCent && ParseNumber(in.PerCent) == 0)
+        if (in.OptPerCent && !PercentGiven(in.PerCent))
             return psMessage(3, QStringLiteral("CboPerC"));
     }
 
@@ -174,7 +178,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
         s.FreshAirAmount = static_cast<float>(ParseNumber(in.Amount));
         s.FreshAirPercent = 0;
         s.FreshAirFlow = s.FreshAirGiven = s.FreshAirAmount;
-    } else if (s.KindRecirc100 == 0 && ParseNumber(in.PerCent) != 0) {
+    } else if (s.KindRecirc100 == 0 && PercentGiven(in.PerCent)) {
         s.FreshAirPercent = static_cast<float>(ParseNumber(in.PerCent));
         s.FreshAirAmount = 0;
         s.FreshAirFlow = s.FreshAirGiven = s.FreshAirPercent;

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -141,6 +142,18 @@ TEST_F(LoadUnitsTest, WinterWindowGetsItsCaptionsAndNoSeasonGetsNone)
     SetLoadUnits(3, &w.window);
     EXPECT_EQ(w["TxtUnSens"], QStringLiteral("[Kw]"));
     EXPECT_EQ(w["TxtDBUnits"], QStringLiteral("[°C]"));
+
+    // The summer window while the winter flag is in force (the elementary
+    // process sets it) keeps every caption of its own in step.
+    CaptionWindow summer(kSummerNames);
+    for (const auto& [n, humidity, load] :
+         {std::tuple{int16_t(2), "[gr/Kg]", "[Kcal/h]"}, std::tuple{int16_t(6), "[Grains/Lb]", "[Btu/h]"}}) {
+        SetLoadUnits(n, &summer.window);
+        EXPECT_EQ(summer["TxtUnSens"], QString::fromUtf8(load));
+        EXPECT_EQ(summer["TxtUnLat"], QString::fromUtf8(load));
+        EXPECT_EQ(summer["TxtAHUnits"], QString::fromUtf8(humidity));
+        EXPECT_EQ(summer["TxtAHUn"], QString::fromUtf8(humidity));
+    }
 
     ResetStudyState();
     CaptionWindow none(kSummerNames);

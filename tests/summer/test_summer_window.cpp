@@ -87,6 +87,12 @@ TEST_F(SummerWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
         QTest::keyClicks(box, QString::fromLatin1(c.keys));
         EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
     }
+    // The percentage field takes whole numbers of up to two digits.
+    w->OptPerCent->click();
+    w->CboPerC->lineEdit()->clear();
+    QTest::keyClicks(w->CboPerC->lineEdit(), QStringLiteral("-1e5x0"));
+    EXPECT_EQ(w->CboPerC->currentText(), QStringLiteral("15"));
+
     // Pasting is refused like the clipboard keys of the original boxes.
     QGuiApplication::clipboard()->setText(QStringLiteral("999"));
     w->TxtSens->clear();
@@ -317,11 +323,64 @@ TEST_F(SummerWindowTest, ExitQuestionCancelledLetsTheBoxesComputeAgain)
     EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("23.9"));
     EXPECT_EQ(programEnded, 0);
 
-    // A press on the exit button that ends outside it is no click.
-    QTest::mousePress(w->SSCommand3, Qt::LeftButton);
-    EXPECT_EQ(w->ExitPressed, -1);
-    QTest::mouseRelease(w->SSCommand3, Qt::LeftButton, {}, QPoint(-5, -5));
-    EXPECT_EQ(w->ExitPressed, 0);
+    // A press on the exit button that ends in no click gives the boxes back
+    // their computations.
+    struct Press {
+        const char* name;
+        Qt::MouseButton button;
+        QPoint release;   // null: the middle of the button
+        const char* rh;   // typed before the press
+    };
+    const Press presses[] = {{"left, released outside", Qt::LeftButton, QPoint(-5, -5), "45"},
+                             {"right button", Qt::RightButton, QPoint(), "50"},
+                             {"middle button", Qt::MiddleButton, QPoint(), "55"}};
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        const QString wetBulb = w->TxtEnvWB->text();
+        w->TxtEnvRH->setFocus();
+        w->TxtEnvRH->setText(QString::fromLatin1(p.rh));
+        QTest::mousePress(w->SSCommand3, p.button);
+        EXPECT_EQ(w->ExitPressed, -1);
+        QTest::mouseRelease(w->SSCommand3, p.button, {}, p.release);
+        EXPECT_EQ(w->ExitPressed, 0);
+        w->TxtSpaDB->setFocus();
+        EXPECT_NE(w->TxtEnvWB->text(), wetBulb);   // computed for the new humidity
+    }
+}
+
+TEST_F(SummerWindowTest, AClickIntoABoxLetsTypingReplaceItsText)
+{
+    struct Case {
+        QLineEdit* FrmPsyDat::*box;
+        const char* before;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {&FrmPsyDat::TxtAmount, "", "1700", "1,700.0"},      // the empty box shows 0 first
+        {&FrmPsyDat::TxtSens, "2,500.00", "300", "300.00"},
+        {&FrmPsyDat::TxtLat, "", "450", "450.00"},
+        {&FrmPsyDat::TxtSpaDB, "24.4", "26", "26"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* box = w.get()->*c.box;
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setText(QString::fromUtf8(c.before));
+        w->CboKind->setFocus();
+        // Clicked near its left edge, where the cursor would go before the text.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        w->CboKind->setFocus();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after));
+    }
+
+    // The percentage field likewise.
+    w->OptPerCent->click();
+    QLineEdit* percent = w->CboPerC->lineEdit();
+    QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(4, percent->height() / 2));
+    QTest::keyClicks(percent, QStringLiteral("25"));
+    EXPECT_EQ(w->CboPerC->currentText(), QStringLiteral("25"));
 }
 
 TEST_F(SummerWindowTest, LoadAndFreshAirBoxesFormatAndKeepEveryUnit)
@@ -458,6 +517,25 @@ TEST_F(SummerWindowTest, ChangingTheLoadUnitReExpressesTheShownValues)
     w->CboUnits->setCurrentIndex(0);
     EXPECT_EQ(w->TxtSens->text(), QStringLiteral("2,500.00"));
     EXPECT_EQ(Study.PrevLoadUnitName, QStringLiteral("WATT"));
+}
+
+TEST_F(SummerWindowTest, AReExpressedValueIsNoChangeOfTheBoxThatHasTheFocus)
+{
+    // Outdoor 35 °C with a typed wet bulb of 23.9 °C.
+    Type(w->TxtEnvDB, "35");
+    w->CmdWBn->click();
+    Type(w->TxtEnvWB, "23.9", w->TxtSpaDB);
+    ASSERT_EQ(w->TxtEnvAH->text(), QStringLiteral("14.0"));
+
+    w->CboUnits->setCurrentIndex(5);   // the focus goes to the outdoor dry bulb
+    ASSERT_TRUE(w->TxtEnvDB->hasFocus());
+    EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("95.0"));
+    w->TxtSpaDB->setFocus();
+    // The converted values stay; nothing is computed again from the
+    // rounded relative humidity.
+    EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("75.0"));
+    EXPECT_EQ(w->TxtEnvAH->text(), QStringLiteral("98.0"));
+    EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("95.0"));
 }
 
 TEST(SummerUnitChange, TemperaturesHumiditiesAndLoadsAcrossUnits)
