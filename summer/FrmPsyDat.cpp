@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
@@ -38,6 +39,13 @@
 #include <cmath>
 
 namespace {
+
+// Selects the text of a focused box, as far as its trimmed text reaches.
+void SelectBoxText(QLineEdit* box)
+{
+    if (box->hasFocus())
+        box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
+}
 
 FrmPsyDat* g_window = nullptr;
 std::function<void()> g_endProgram;
@@ -553,16 +561,20 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        // The click that gave the focus also places the cursor and drops the
+        // selection; it is made again when the button comes up, so that typing
+        // replaces the text (never "1700" typed before a "0"). It is noted
+        // before the focus handler runs, since that lets pending events run and
+        // a quick click's release may already come through there.
         if (ours) {
-            BoxGotFocus(box);
-            // The click that gave the focus also places the cursor and drops
-            // the selection; it is made again when the button comes up, so
-            // that typing replaces the text (never "1700" typed before a "0").
             selectAfterClick_ = reason == Qt::MouseFocusReason ? box : nullptr;
+            BoxGotFocus(box);
+            if (reason == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box, [box] { SelectBoxText(box); });
         }
         else if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) {
-            CboPerC_GotFocus();
             selectAfterClick_ = reason == Qt::MouseFocusReason ? CboPerC->lineEdit() : nullptr;
+            CboPerC_GotFocus();
         }
         break;
     }
@@ -584,16 +596,21 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
         if (watched == SSCommand3 &&
             (mouse->button() != Qt::LeftButton || !SSCommand3->rect().contains(mouse->position().toPoint())))
             ExitPressed = 0;
-        if (box && box == selectAfterClick_) {
-            selectAfterClick_ = nullptr;
-            if (box->hasFocus()) box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
-        }
+        if (box) SelectAfterClick(box);
         break;
     }
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FrmPsyDat::SelectAfterClick(QLineEdit* box)
+{
+    if (box != selectAfterClick_)
+        return;
+    selectAfterClick_ = nullptr;
+    SelectBoxText(box);
 }
 
 bool FrmPsyDat::NumberBoxKey(QLineEdit* box, QKeyEvent* event)

@@ -127,6 +127,8 @@ private:
     void BuildControls();
     bool IsMetricStudy() const;
     void ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit* typed, QLineEdit* absolute);
+    // Selects the text of a box that a mouse click has just entered.
+    void SelectAfterClick(QLineEdit* box);
     bool NumberBoxKey(QLineEdit* box, QKeyEvent* event);
     void EnterPressed(QLineEdit* box);
     void BoxGotFocus(QLineEdit* box);
