@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and its tests, and runs every
-# test with CTest on Qt's offscreen platform.
+# Installs what is missing, builds the program and its tests (with the address
+# and undefined-behaviour sanitizers), and runs every test with CTest on Qt's
+# offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DVANTORA_TESTS=ON >/dev/null
+# Leaks are not checked: the toolkit keeps some allocations until exit on purpose.
+export ASAN_OPTIONS=detect_leaks=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DVANTORA_TESTS=ON -DVANTORA_SANITIZE=ON >/dev/null
 cmake --build build-tests -j"$(nproc)"
 ctest --test-dir build-tests --output-on-failure -j"$(nproc)"
