@@ -79,6 +79,29 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
     return button;
 }
 
+// The heading across the top of a tab: a frameless box, centred.
+QLineEdit* AddHeading(QWidget* page, QVBoxLayout* layout, const char* name)
+{
+    QLineEdit* heading = ValueBox(page, name, 520);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFrame(false);
+    layout->addWidget(heading, 0, Qt::AlignHCenter);
+    return heading;
+}
+
+// The study-title row of a tab: the caption and the title box beside it.
+void AddTitleRow(QWidget* page, QVBoxLayout* layout, const char* labelName, const char* boxName, QLabel*& label,
+                 QLineEdit*& box)
+{
+    label = Caption(page, labelName, QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    box = ValueBox(page, boxName, 520);
+    box->setAlignment(Qt::AlignLeft);
+    auto* title = new QHBoxLayout;
+    title->addWidget(label);
+    title->addWidget(box, 1);
+    layout->addLayout(title);
+}
+
 // A row whose wide box ends where the unit boxes of the rows below end.
 void AddWideRow(QGridLayout* grid, QWidget* label, QWidget* wide)
 {
@@ -192,20 +215,9 @@ QWidget* FrmPSRes::BuildDataTab()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
 
-    TxtIndepSD = ValueBox(page, "TxtIndepSD", 520);
-    TxtIndepWD = ValueBox(page, "TxtIndepWD", 520);
-    for (QLineEdit* heading : {TxtIndepSD, TxtIndepWD}) {
-        heading->setAlignment(Qt::AlignCenter);
-        heading->setFrame(false);
-        layout->addWidget(heading, 0, Qt::AlignHCenter);
-    }
-    LblThemaD = Caption(page, "LblThemaD", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    TxtThemaD = ValueBox(page, "TxtThemaD", 520);
-    TxtThemaD->setAlignment(Qt::AlignLeft);
-    auto* title = new QHBoxLayout;
-    title->addWidget(LblThemaD);
-    title->addWidget(TxtThemaD, 1);
-    layout->addLayout(title);
+    TxtIndepSD = AddHeading(page, layout, "TxtIndepSD");
+    TxtIndepWD = AddHeading(page, layout, "TxtIndepWD");
+    AddTitleRow(page, layout, "LblThemaD", "TxtThemaD", LblThemaD, TxtThemaD);
 
     auto* air = new QGroupBox(QStringLiteral(" Θερμοκρασιακά και Υγρασιακά Δεδομένα Νωπού Αέρα και Χώρων "), page);
     auto* airGrid = new QGridLayout(air);
@@ -275,17 +287,8 @@ QWidget* FrmPSRes::BuildResultsTab()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
 
-    TxtIndepR = ValueBox(page, "TxtIndepR", 520);
-    TxtIndepR->setAlignment(Qt::AlignCenter);
-    TxtIndepR->setFrame(false);
-    layout->addWidget(TxtIndepR, 0, Qt::AlignHCenter);
-    LblThemaR = Caption(page, "LblThemaR", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    TxtThemaR = ValueBox(page, "TxtThemaR", 520);
-    TxtThemaR->setAlignment(Qt::AlignLeft);
-    auto* title = new QHBoxLayout;
-    title->addWidget(LblThemaR);
-    title->addWidget(TxtThemaR, 1);
-    layout->addLayout(title);
+    TxtIndepR = AddHeading(page, layout, "TxtIndepR");
+    AddTitleRow(page, layout, "LblThemaR", "TxtThemaR", LblThemaR, TxtThemaR);
 
     auto* points = new QGroupBox(
         QStringLiteral(" Χαρακτηριστικά του Αέρα ΠΡΙΝ και ΜΕΤΑ το Στοιχείο της Κλιματιστικής Μονάδας "), page);

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -177,33 +178,25 @@ bool TextRecordReader::number(double& out)
     return true;
 }
 
-bool TextRecordReader::integer(int16_t& out)
+template <typename Int>
+bool TextRecordReader::wholeNumber(Int& out)
 {
     double v = 0;
     if (!number(v))
         return false;
     const double r = std::nearbyint(v);
-    if (r < -32768.0 || r > 32767.0) {
+    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        r > static_cast<double>(std::numeric_limits<Int>::max())) {
         status_ = Status::Malformed;
         return false;
     }
-    out = static_cast<int16_t>(r);
+    out = static_cast<Int>(r);
     return true;
 }
 
-bool TextRecordReader::integer32(int32_t& out)
-{
-    double v = 0;
-    if (!number(v))
-        return false;
-    const double r = std::nearbyint(v);
-    if (r < -2147483648.0 || r > 2147483647.0) {
-        status_ = Status::Malformed;
-        return false;
-    }
-    out = static_cast<int32_t>(r);
-    return true;
-}
+bool TextRecordReader::integer(int16_t& out) { return wholeNumber(out); }
+
+bool TextRecordReader::integer32(int32_t& out) { return wholeNumber(out); }
 
 bool TextRecordReader::single(float& out)
 {

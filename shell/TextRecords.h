@@ -58,6 +58,10 @@ public:
 private:
     bool nextToken(QByteArray& token, bool& quoted);
     bool number(double& out);
+    // A number rounded to the nearest whole one; outside Int's range the
+    // record is malformed.
+    template <typename Int>
+    bool wholeNumber(Int& out);
     QByteArray data_;
     qsizetype pos_ = 0;
     Status status_ = Status::Ok;

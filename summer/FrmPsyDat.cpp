@@ -732,24 +732,26 @@ void FrmPsyDat::CmdWBn_Click() { ChooseHumidity(TxtEnvDB, TxtEnvRH, TxtEnvWB, Tx
 void FrmPsyDat::CmdRHx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSpaAH); }
 void FrmPsyDat::CmdWBx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaRH, TxtSpaWB, TxtSpaAH); }
 
-void FrmPsyDat::FillOutdoorFromRH(bool rewriteDryBulb)
+void FrmPsyDat::FillFromRH(bool outdoor, bool rewriteDryBulb)
 {
-    const float db = static_cast<float>(ParseNumber(Trimmed(TxtEnvDB)));
-    const float rh = static_cast<float>(ParseNumber(Trimmed(TxtEnvRH)));
-    const AirStateValues v = WetBulbFromRH(true, db, rh, IsMetricStudy());
-    if (rewriteDryBulb) TxtEnvDB->setText(FormatNumber(db, kNumber1));
-    TxtEnvWB->setText(FormatNumber(v.WetBulb, kNumber1));
-    TxtEnvAH->setText(FormatNumber(v.Humidity, kNumber1));
+    QLineEdit* dbBox = outdoor ? TxtEnvDB : TxtSpaDB;
+    const float db = static_cast<float>(ParseNumber(Trimmed(dbBox)));
+    const float rh = static_cast<float>(ParseNumber(Trimmed(outdoor ? TxtEnvRH : TxtSpaRH)));
+    const AirStateValues v = WetBulbFromRH(outdoor, db, rh, IsMetricStudy());
+    if (rewriteDryBulb) dbBox->setText(FormatNumber(db, kNumber1));
+    (outdoor ? TxtEnvWB : TxtSpaWB)->setText(FormatNumber(v.WetBulb, kNumber1));
+    (outdoor ? TxtEnvAH : TxtSpaAH)->setText(FormatNumber(v.Humidity, kNumber1));
 }
 
-void FrmPsyDat::FillRoomFromRH(bool rewriteDryBulb)
+void FrmPsyDat::FillFromWetBulb(bool outdoor)
 {
-    const float db = static_cast<float>(ParseNumber(Trimmed(TxtSpaDB)));
-    const float rh = static_cast<float>(ParseNumber(Trimmed(TxtSpaRH)));
-    const AirStateValues v = WetBulbFromRH(false, db, rh, IsMetricStudy());
-    if (rewriteDryBulb) TxtSpaDB->setText(FormatNumber(db, kNumber1));
-    TxtSpaWB->setText(FormatNumber(v.WetBulb, kNumber1));
-    TxtSpaAH->setText(FormatNumber(v.Humidity, kNumber1));
+    QLineEdit* wbBox = outdoor ? TxtEnvWB : TxtSpaWB;
+    const float db = static_cast<float>(ParseNumber(Trimmed(outdoor ? TxtEnvDB : TxtSpaDB)));
+    const float wb = static_cast<float>(ParseNumber(Trimmed(wbBox)));
+    const AirStateValues v = RHFromWetBulb(outdoor, db, wb, IsMetricStudy());
+    wbBox->setText(FormatNumber(v.WetBulb, kNumber1));
+    (outdoor ? TxtEnvRH : TxtSpaRH)->setText(FormatNumber(v.RH, kNumber1));
+    (outdoor ? TxtEnvAH : TxtSpaAH)->setText(FormatNumber(v.Humidity, kNumber1));
 }
 
 void FrmPsyDat::TxtEnvDB_LostFocus()
@@ -759,7 +761,7 @@ void FrmPsyDat::TxtEnvDB_LostFocus()
     if (BoxNumber(TxtEnvDB) == EntryValue[TxtEnvDB] || Trimmed(TxtEnvDB).isEmpty()) return;
     const QString wb = TxtEnvWB->text();
     if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtEnvRH->text()) == 0) return;
-    FillOutdoorFromRH(true);
+    FillFromRH(true, true);
 }
 
 void FrmPsyDat::TxtEnvRH_LostFocus()
@@ -773,7 +775,7 @@ void FrmPsyDat::TxtEnvRH_LostFocus()
         TxtEnvWB->clear();
         return;
     }
-    FillOutdoorFromRH(false);
+    FillFromRH(true, false);
 }
 
 void FrmPsyDat::TxtEnvWB_LostFocus()
@@ -781,12 +783,7 @@ void FrmPsyDat::TxtEnvWB_LostFocus()
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
     if (BoxNumber(TxtEnvWB) == EntryValue[TxtEnvWB]) return;
-    const float db = static_cast<float>(ParseNumber(Trimmed(TxtEnvDB)));
-    const float wb = static_cast<float>(ParseNumber(Trimmed(TxtEnvWB)));
-    const AirStateValues v = RHFromWetBulb(true, db, wb, IsMetricStudy());
-    TxtEnvWB->setText(FormatNumber(v.WetBulb, kNumber1));
-    TxtEnvRH->setText(FormatNumber(v.RH, kNumber1));
-    TxtEnvAH->setText(FormatNumber(v.Humidity, kNumber1));
+    FillFromWetBulb(true);
 }
 
 void FrmPsyDat::TxtSpaDB_LostFocus()
@@ -796,14 +793,14 @@ void FrmPsyDat::TxtSpaDB_LostFocus()
     if (BoxNumber(TxtSpaDB) == EntryValue[TxtSpaDB] || Trimmed(TxtSpaDB).isEmpty()) return;
     const QString wb = TxtSpaWB->text();
     if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtSpaRH->text()) == 0) return;
-    FillRoomFromRH(true);
+    FillFromRH(false, true);
 }
 
 void FrmPsyDat::TxtSpaRH_LostFocus()
 {
     if (ExitPressed) return;
     if (BoxNumber(TxtSpaRH) == EntryValue[TxtSpaRH]) return;
-    FillRoomFromRH(false);
+    FillFromRH(false, false);
 }
 
 void FrmPsyDat::TxtSpaWB_LostFocus()
@@ -811,12 +808,7 @@ void FrmPsyDat::TxtSpaWB_LostFocus()
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
     if (BoxNumber(TxtSpaWB) == EntryValue[TxtSpaWB]) return;
-    const float db = static_cast<float>(ParseNumber(Trimmed(TxtSpaDB)));
-    const float wb = static_cast<float>(ParseNumber(Trimmed(TxtSpaWB)));
-    const AirStateValues v = RHFromWetBulb(false, db, wb, IsMetricStudy());
-    TxtSpaWB->setText(FormatNumber(v.WetBulb, kNumber1));
-    TxtSpaRH->setText(FormatNumber(v.RH, kNumber1));
-    TxtSpaAH->setText(FormatNumber(v.Humidity, kNumber1));
+    FillFromWetBulb(false);
 }
 
 // A wet bulb still waiting for its value is computed from the dry bulb and
@@ -826,10 +818,10 @@ void FrmPsyDat::ResolveWetBulbMarkers()
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (TxtEnvWB->text() == ComputeMarker && !Trimmed(TxtEnvDB).isEmpty() &&
         ParseNumber(TxtEnvRH->text()) != 0)
-        FillOutdoorFromRH(false);
+        FillFromRH(true, false);
     if (TxtSpaWB->text() == ComputeMarker && !Trimmed(TxtSpaDB).isEmpty() &&
         ParseNumber(TxtSpaRH->text()) != 0)
-        FillRoomFromRH(false);
+        FillFromRH(false, false);
 }
 
 // --- Kind of air handling, fresh air, load units

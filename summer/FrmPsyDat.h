@@ -133,8 +133,12 @@ private:
     void EnterPressed(QLineEdit* box);
     void BoxGotFocus(QLineEdit* box);
     void BoxLostFocus(QLineEdit* box);
-    void FillOutdoorFromRH(bool rewriteDryBulb);
-    void FillRoomFromRH(bool rewriteDryBulb);
+    // Wet bulb and absolute humidity of the outdoor or room air from its dry
+    // bulb and relative humidity boxes.
+    void FillFromRH(bool outdoor, bool rewriteDryBulb);
+    // Relative and absolute humidity of the outdoor or room air from its dry
+    // bulb and wet bulb boxes; the wet bulb is shown again as kept.
+    void FillFromWetBulb(bool outdoor);
     void ResolveWetBulbMarkers();
     void SetLoadBoxesLook(bool hidden);
     void SetBoxBackground(QWidget* box, const QColor& color);

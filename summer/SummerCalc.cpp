@@ -133,6 +133,18 @@ private:
         s.EshfLine = s.EshfReached = lineAt(a);
     }
 
+    // Whether the last trial's line meets the sensible heat factor `target`.
+    bool trialMeets(float target) const { return std::fabs(S(D(target) - s.EshfLine)) <= kEshfTolerance; }
+
+    // The dew point a search ends with; the searches for the reheat's target
+    // clear the reheat as they end.
+    float searchEnds(float adp, bool clearsReheat)
+    {
+        if (clearsReheat)
+            s.Reheat = 0.0f;
+        return adp;
+    }
+
     // The apparatus dew point on the line of sensible heat factor `target`: trials
     // by whole degrees up from 45 °F, interpolated between the last two. AdpW and
     // AdpWgr are left at the whole degree above an interpolated point. When the
@@ -144,11 +156,8 @@ private:
         float aPrev = 0.0f, linePrev = 0.0f;
         for (bool first = true; a <= kTableLast; first = false) {
             adpTrial(a);
-            if (std::fabs(S(D(target) - s.EshfLine)) <= kEshfTolerance) {
-                if (clearsReheat)
-                    s.Reheat = 0.0f;
-                return a;
-            }
+            if (trialMeets(target))
+                return searchEnds(a, clearsReheat);
             if (target > s.EshfLine) {
                 aPrev = a;
                 linePrev = s.EshfLine;
@@ -157,9 +166,7 @@ private:
             }
             if (first)
                 return restartAt48 ? restart48() : adpSearchDown(target, clearsReheat);
-            if (clearsReheat)
-                s.Reheat = 0.0f;
-            return S(aPrev + (D(target) - linePrev) / (D(s.EshfLine) - linePrev));
+            return searchEnds(S(aPrev + (D(target) - linePrev) / (D(s.EshfLine) - linePrev)), clearsReheat);
         }
         throw CalcStop{kCalcImpossible};
     }
@@ -181,17 +188,12 @@ private:
         float lineHigh = s.EshfLine;
         for (float a = high - 1.0f; a >= kTableFirst; high = a, a -= 1.0f) {
             adpTrial(a);
-            if (std::fabs(S(D(target) - s.EshfLine)) <= kEshfTolerance) {
-                if (clearsReheat)
-                    s.Reheat = 0.0f;
-                return a;
-            }
+            if (trialMeets(target))
+                return searchEnds(a, clearsReheat);
             if (target > s.EshfLine) {
                 const float adp = S(a + (D(target) - s.EshfLine) / (D(lineHigh) - s.EshfLine));
                 adpTrial(high);
-                if (clearsReheat)
-                    s.Reheat = 0.0f;
-                return adp;
+                return searchEnds(adp, clearsReheat);
             }
             lineHigh = s.EshfLine;
         }

@@ -56,6 +56,39 @@ float GramsPerKg(float grains)
     return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
 }
 
+// One air state as the psychrometric finders take it: they are handed the
+// outdoor and the room state side by side, the other state left at zero.
+struct FinderAir {
+    float db = 0, wb = 0, rh = 0, ah = 0;
+};
+
+using AirFinder = void (*)(const QString&, float&, float&, float&, float&, float&, float&, float&, float&, bool);
+
+// Runs `find` on the outdoor ("n") or the room ("x") air state and hands back
+// that state as the finder left it.
+FinderAir RunFinder(AirFinder find, bool outdoor, FinderAir air, bool metric)
+{
+    FinderAir other;
+    FinderAir& o = outdoor ? air : other;
+    FinderAir& r = outdoor ? other : air;
+    find(outdoor ? QStringLiteral("n") : QStringLiteral("x"), o.db, o.wb, o.rh, o.ah, r.db, r.wb, r.rh, r.ah, metric);
+    return air;
+}
+
+// Keeps the humidity ratio found (gr/lb) in Study (OutWgr or RoomWgr), in
+// g/kg on a metric study after the study's values are turned metric, and
+// hands it back.
+float KeepHumidity(bool outdoor, float grains, bool metric)
+{
+    float& wgr = outdoor ? Study.OutWgr : Study.RoomWgr;
+    wgr = grains;
+    if (metric) {
+        Convert_Metric();
+        wgr = GramsPerKg(wgr);
+    }
+    return wgr;
+}
+
 } // namespace
 
 bool SummerKeyPasses(QChar c, bool decimalAllowed)
@@ -183,50 +216,21 @@ void Change_Summer_Data(UnitChangeTexts& t, const QString& previous, const QStri
 
 AirStateValues WetBulbFromRH(bool outdoor, float dryBulb, float rh, bool metric)
 {
-    float oDB = 0, oWB = 0, oRH = 0, oAH = 0, rDB = 0, rWB = 0, rRH = 0, rAH = 0;
-    const QString which = outdoor ? QStringLiteral("n") : QStringLiteral("x");
-    if (outdoor) {
-        oDB = dryBulb;
-        oRH = rh;
-    } else {
-        rDB = dryBulb;
-        rRH = rh;
-    }
-    FindWB_AH(which, oDB, oWB, oRH, oAH, rDB, rWB, rRH, rAH, metric);
-    float& wgr = outdoor ? Study.OutWgr : Study.RoomWgr;
-    wgr = outdoor ? oAH : rAH;
-    if (metric) {
-        Convert_Metric();
-        wgr = GramsPerKg(wgr);
-    }
+    const FinderAir air = RunFinder(FindWB_AH, outdoor, {.db = dryBulb, .rh = rh}, metric);
+    const float wgr = KeepHumidity(outdoor, air.ah, metric);
     return {outdoor ? Study.OutWB : Study.RoomWB, rh, wgr};
 }
 
 AirStateValues RHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, bool metric)
 {
-    float oDB = 0, oWB = 0, oRH = 0, oAH = 0, rDB = 0, rWB = 0, rRH = 0, rAH = 0;
-    const QString which = outdoor ? QStringLiteral("n") : QStringLiteral("x");
-    if (outdoor) {
-        oDB = dryBulb;
-        oWB = wetBulb;
-    } else {
-        rDB = dryBulb;
-        rWB = wetBulb;
-    }
-    FindRH_AH(which, oDB, oWB, oRH, oAH, rDB, rWB, rRH, rAH, metric);
-    float& wgr = outdoor ? Study.OutWgr : Study.RoomWgr;
+    const FinderAir air = RunFinder(FindRH_AH, outdoor, {.db = dryBulb, .wb = wetBulb}, metric);
     if (outdoor) {
         // The outdoor call gives a fraction, saturated air exactly 1.
-        Study.OutRH = static_cast<float>(oRH * 100.0);
-        wgr = oAH;
+        Study.OutRH = static_cast<float>(air.rh * 100.0);
     } else {
-        Study.RoomRH = rRH < 1 ? static_cast<float>(rRH * 100.0) : rRH;
+        Study.RoomRH = air.rh < 1 ? static_cast<float>(air.rh * 100.0) : air.rh;
         Study.RoomRH = static_cast<float>(std::floor(Study.RoomRH * 10.0 + 0.5) / 10);
-        wgr = rAH;
     }
-    if (metric) {
-        Convert_Metric();
-        wgr = GramsPerKg(wgr);
-    }
+    const float wgr = KeepHumidity(outdoor, air.ah, metric);
     return {outdoor ? Study.OutWB : Study.RoomWB, outdoor ? Study.OutRH : Study.RoomRH, wgr};
 }

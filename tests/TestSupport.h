@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QFile>
@@ -21,7 +22,26 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+// The whole file, or `whenMissing` when it cannot be opened.
+inline QByteArray ReadFileBytes(const QString& path, const QByteArray& whenMissing = {})
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : whenMissing;
+}
+
+// Writes the file afresh with `bytes`; a file that cannot be opened fails the test.
+inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
 
 // Tests name these without the namespace.
 using platform::MessageRequest;

@@ -1,7 +1,7 @@
 // The study title: the title file beside a study (path, bytes, reading of the
 // current and the older layout) and the title dialog driven through its entry,
 // as the study windows open it.
-#include "TestSupport.h"
+#include "SummerStudyFixture.h"
 #include "files/FilesEntries.h"
 #include "files/FrmThemaInd.h"
 #include "files/StudyTitleFile.h"
@@ -24,22 +24,7 @@
 #include <functional>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // ΨΥΞΗ in code page 1253.
 const QString kPsyxi = QStringLiteral("ΨΥΞΗ");
@@ -102,7 +87,7 @@ TEST(StudyTitleFile, WritesTwoQuotedLinesInCodePage1253AndReadsThemBack)
     TestFolder folder;
     const QString path = folder.file(QStringLiteral("ABC.TAS"));
     ASSERT_TRUE(WriteStudyTitleFile(path, kPsyxi, QStringLiteral("KCAL")));
-    EXPECT_EQ(ReadBytes(path), QByteArray("\"" PSYXI_1253 "\"\r\n\"KCAL\"\r\n"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("\"" PSYXI_1253 "\"\r\n\"KCAL\"\r\n"));
 
     const StudyTitleContents read = ReadStudyTitleFile(path);
     EXPECT_EQ(read.status, StudyTitleContents::Status::Ok);
@@ -146,7 +131,7 @@ TEST(StudyTitleFile, ReadsTheOlderLayoutAsKcalAndRefusesBrokenFiles)
         const QString path = folder.file(QStringLiteral("T.TAS"));
         QFile::remove(path);
         if (c.bytes)
-            WriteBytes(path, QByteArray(c.bytes));
+            WriteFileBytes(path, QByteArray(c.bytes));
         const StudyTitleContents read = ReadStudyTitleFile(path);
         EXPECT_EQ(read.status, c.status);
         EXPECT_EQ(read.title, QString::fromUtf8(c.title));
@@ -158,7 +143,7 @@ TEST(StudyTitleFile, UpgradingAnOlderFileKeepsItsDateAndTime)
 {
     TestFolder folder;
     const QString path = folder.file(QStringLiteral("OLD.TAS"));
-    WriteBytes(path, QByteArray("\"" PSYXI_1253 "\"\r\n"));
+    WriteFileBytes(path, QByteArray("\"" PSYXI_1253 "\"\r\n"));
     const QDateTime stamp = QDateTime(QDate(2019, 4, 7), QTime(9, 30, 15));
     {
         QFile file(path);
@@ -166,7 +151,7 @@ TEST(StudyTitleFile, UpgradingAnOlderFileKeepsItsDateAndTime)
         ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     ASSERT_TRUE(UpgradeStudyTitleFile(path, kPsyxi));
-    EXPECT_EQ(ReadBytes(path), QByteArray("\"" PSYXI_1253 "\"\r\n\"KCAL\"\r\n"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("\"" PSYXI_1253 "\"\r\n\"KCAL\"\r\n"));
     EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
 }
 
@@ -271,7 +256,7 @@ TEST_F(TitleDialogTest, OkKeepsTheTrimmedTitleAndWritesTheTitleFileOnlyWhenItCha
         Study.FileName = inFolder(c.study);
         const QString studyFile = Study.FileName;
         if (studyFile.contains(QLatin1Char('/')))
-            WriteBytes(studyFile, "STUDY");
+            WriteFileBytes(studyFile, "STUDY");
 
         EnterTitle(QString::fromUtf8(c.typed));
 
@@ -284,10 +269,10 @@ TEST_F(TitleDialogTest, OkKeepsTheTrimmedTitleAndWritesTheTitleFileOnlyWhenItCha
         const QString titleFile = QString::fromUtf8(c.titleFile);
         EXPECT_EQ(TitleFiles(), titleFile.isEmpty() ? QStringList() : QStringList{titleFile});
         if (!titleFile.isEmpty()) {
-            EXPECT_EQ(ReadBytes(folder.file(titleFile)), QByteArray(c.bytes));
+            EXPECT_EQ(ReadFileBytes(folder.file(titleFile)), QByteArray(c.bytes));
         }
         if (studyFile.contains(QLatin1Char('/')) && !studyFile.endsWith(QLatin1String(".TAS"))) {
-            EXPECT_EQ(ReadBytes(studyFile), QByteArray("STUDY"));
+            EXPECT_EQ(ReadFileBytes(studyFile), QByteArray("STUDY"));
         }
         EXPECT_FALSE(QFile::exists(QStringLiteral("Es.TAS")));
     }
@@ -382,14 +367,7 @@ TEST(TitleDialogFromSummerWindow, TitleButtonSetsTheWindowLabel)
     Entries = WindowEntries{};
     RegisterSummerEntries();
     RegisterFilesEntries();
-    Study.ThousandsSep = QStringLiteral(",");
-    Study.DecimalSep = QStringLiteral(".");
-    Study.ThousandsSepCode = ',';
-    Study.DecimalSepCode = '.';
-    Study.IndependentStudy = -1;
-    Study.DataFormActive = -1;
-    Study.IsSummer = -1;
-    Study.StudyTitle = QStringLiteral("Παλιός");
+    UseSummerWindowStudy(QStringLiteral("Παλιός"));
     Study.FileName = folder.file(QStringLiteral("ABC.AIR"));
     FrmPsyDat::SetProgramEndHandler([] {});
     {

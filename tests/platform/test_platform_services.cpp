@@ -137,11 +137,7 @@ TEST(SingleInstance, SecondHolderIsRefusedAndAStaleLockIsTakenOver)
     ASSERT_TRUE(gone.waitForFinished(5000));
     ASSERT_GT(gonePid, 0);
     content = QByteArray::number(gonePid) + content.mid(content.indexOf('\n'));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    WriteFileBytes(path, content);
     EXPECT_TRUE(platform::AcquireSingleInstanceLock(name));
     platform::ReleaseSingleInstanceLock();
     QFile::remove(path);
@@ -160,9 +156,7 @@ TEST(Documents, OpensExistingFilesOnlyThroughTheOpener)
         opened << path;
         return answer;
     });
-    QFile manual(folder.file("Vantora.pdf"));
-    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-    manual.close();
+    WriteFileBytes(folder.file("Vantora.pdf"), QByteArray());
 
     EXPECT_TRUE(platform::OpenDocument(folder.file("Vantora.pdf")));
     answer = false;

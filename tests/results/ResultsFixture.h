@@ -3,7 +3,7 @@
 // the summer calculation driver exactly as the calculate button runs them.
 #pragma once
 
-#include "TestSupport.h"
+#include "StudyTestSupport.h"
 #include "shell/Entries.h"
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
@@ -11,9 +11,6 @@
 
 #include <QString>
 #include <gtest/gtest.h>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Load-unit list positions plus one.
 enum LoadUnit : int16_t { kWatt = 1, kKcal = 2, kKW = 3, kRT = 4, kBtuhC = 5, kBtuF = 6 };
@@ -56,10 +53,7 @@ protected:
     {
         ResetStudyState();
         Entries = WindowEntries{};
-        Study.ThousandsSep = QStringLiteral(".");
-        Study.DecimalSep = QStringLiteral(",");
-        Study.ThousandsSepCode = '.';
-        Study.DecimalSepCode = ',';
+        UseGreekSeparators();
         Study.IndependentStudy = -1;
         Entries.SetStudyWindowVisible = [this](bool visible) { studyWindowVisible.push_back(visible); };
         Entries.HideStudyWindowWait = [this] { ++waitHidden; };

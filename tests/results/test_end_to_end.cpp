@@ -1,7 +1,7 @@
 // From the start of the program to the results: the season choice, the
 // summer study window with the worked example typed in, the calculate button,
 // and the results window showing the results of the calculation.
-#include "TestSupport.h"
+#include "SummerStudyFixture.h"
 #include "results/FrmPSRes.h"
 #include "results/ResultsEntries.h"
 #include "shell/Entries.h"
@@ -28,10 +28,7 @@ protected:
     {
         ResetStudyState();
         Entries = WindowEntries{};
-        Study.ThousandsSep = QStringLiteral(".");
-        Study.DecimalSep = QStringLiteral(",");
-        Study.ThousandsSepCode = '.';
-        Study.DecimalSepCode = ',';
+        UseGreekSeparators();
         Study.StudyTitle = QStringLiteral("Κτίριο γραφείων");
         FrmPsyDat::SetProgramEndHandler([] {});
         RegisterSummerEntries();
@@ -46,15 +43,6 @@ protected:
         }
         FrmPsyDat::SetProgramEndHandler({});
         Entries = WindowEntries{};
-    }
-
-    static void Type(QLineEdit* box, const QString& keys, QWidget* next)
-    {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClicks(box, keys);
-        next->setFocus();
     }
 
     TestFolder folder;
@@ -90,16 +78,7 @@ TEST_F(EndToEndTest, WorkedExampleFromTheStartToTheResultsWindow)
     QApplication::setActiveWindow(w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
-    w->CboUnits->setCurrentIndex(5);   // Btu/h with °F
-    Type(w->TxtEnvDB, "95", w->CboKind);
-    w->CmdWBn->click();
-    Type(w->TxtEnvWB, "75", w->TxtSpaDB);
-    Type(w->TxtSpaDB, "78", w->CboKind);
-    w->CmdWBx->click();
-    Type(w->TxtSpaWB, "65", w->TxtSens);
-    Type(w->TxtSens, "100000", w->TxtLat);
-    Type(w->TxtLat, "20000", w->TxtAmount);
-    Type(w->TxtAmount, "1000", w->CboKind);
+    TypeWorkedEnglishStudy(*w);
 
     messages.answers = {MsgAnswer::No};   // unsaved study: go back without saving
     w->CmdVantora->click();

@@ -2,6 +2,7 @@
 // shown in every load unit, the unit switch there and back, the change of the
 // supply temperature through its dialog, and the way back to the study window.
 #include "ResultsFixture.h"
+#include "SummerStudyFixture.h"
 #include "results/FrmPSRes.h"
 #include "results/FrmPSVee.h"
 #include "results/ResultsUnits.h"
@@ -315,11 +316,10 @@ TEST_F(ResultsWindowTest, NewSupplyTemperatureIsAppliedAndShown)
     EXPECT_NEAR(Number(*w, "TxtFlowRate"), cfm * 1.7, 0.5);
     EXPECT_NEAR(Number(*w, "TxtReheat"), Study.NewReheat, 0.05);
     EXPECT_FALSE(QFile::exists(SupplyChangeFilePath()));
-    StudyState fromFile;
-    QString kind;
-    int16_t code = -1;
-    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, fromFile), RecordStatus::Ok);
-    EXPECT_EQ(code, kResultsMetric);
+    const ResultsFileContents results = ReadResultsFile();
+    ASSERT_EQ(results.status, RecordStatus::Ok);
+    EXPECT_EQ(results.unitCode, kResultsMetric);
+    const StudyState& fromFile = results.s;
     EXPECT_FLOAT_EQ(fromFile.NewSupplyDB, 18.0f);
 
     // The coil message in the units shown.
@@ -379,11 +379,10 @@ TEST_F(ResultsWindowTest, SwitchedStudyTakesNewSupplyTemperaturesInTheUnitsShown
         ASSERT_TRUE(modal.steps.empty());
     };
     const auto expectAgreement = [&] {
-        StudyState fromFile;
-        QString kind;
-        int16_t code = -1;
-        ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, fromFile), RecordStatus::Ok);
-        EXPECT_EQ(code, kResultsMetric);
+        const ResultsFileContents results = ReadResultsFile();
+        ASSERT_EQ(results.status, RecordStatus::Ok);
+        EXPECT_EQ(results.unitCode, kResultsMetric);
+        const StudyState& fromFile = results.s;
         EXPECT_EQ(Study.MetricUnits, 1);
         for (auto [box, held, filed] : {std::tuple{"TxtSpaDB", Study.RoomDB, fromFile.RoomDB},
                                         std::tuple{"TxtDB_T", Study.NewSupplyDB, fromFile.NewSupplyDB},

@@ -17,12 +17,6 @@ float ReadBack(QString& kind, int16_t& code, StudyState& into)
     return static_cast<float>(ReadStudyResultsFile(ResultsLayout::Current, kind, code, into) == RecordStatus::Ok);
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 TEST(FindPressure, TakesWholeDegreesOfTheTableAndLeavesOthersAlone)
@@ -301,7 +295,7 @@ TEST_F(SupplyChangeTest, BtuhCelsiusStudyTakesMetricTemperaturesAndBtuhLoads)
 TEST_F(SupplyChangeTest, RefusalsLeaveStateAndFileAsTheyWere)
 {
     Calculate(EnglishWorkedExample());
-    const QByteArray fileBefore = FileBytes(StudyResultsFilePath());
+    const QByteArray fileBefore = ReadFileBytes(StudyResultsFilePath());
 
     struct Case {
         const char* name;
@@ -310,18 +304,12 @@ TEST_F(SupplyChangeTest, RefusalsLeaveStateAndFileAsTheyWere)
     } cases[] = {
         {"no request", [] { QFile::remove(SupplyChangeFilePath()); }, NewSupplyOutcome::NoRequest},
         {"unreadable request",
-         [] {
-             QFile f(SupplyChangeFilePath());
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("\"abc\"\r\n");
-         },
+         [] { WriteFileBytes(SupplyChangeFilePath(), "\"abc\"\r\n"); },
          NewSupplyOutcome::Unreadable},
         {"short results file",
          [&] {
              ASSERT_TRUE(WriteSupplyChangeFile(65.0f));
-             QFile f(StudyResultsFilePath());
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write(fileBefore.left(fileBefore.size() / 2));
+             WriteFileBytes(StudyResultsFilePath(), fileBefore.left(fileBefore.size() / 2));
          },
          NewSupplyOutcome::Unreadable},
         {"no sensible load: no positive air flow",
@@ -344,14 +332,14 @@ TEST_F(SupplyChangeTest, RefusalsLeaveStateAndFileAsTheyWere)
     for (const Case& c : cases) {
         ASSERT_TRUE(WriteStudyResultsFile(QStringLiteral("AAA_NA"), kResultsEnglish, Study));
         c.prepare();
-        const QByteArray fileNow = FileBytes(StudyResultsFilePath());
+        const QByteArray fileNow = ReadFileBytes(StudyResultsFilePath());
         const StudyState stateBefore = Study;
         ResultsWindowState w;
         w.ResultsUnitCode = kResultsEnglish;
         w.StudyKindWord = QStringLiteral("AAA_NA");
         EXPECT_EQ(ApplyNewSupplyTemperature(w), c.expected) << c.name;
         EXPECT_FALSE(QFile::exists(SupplyChangeFilePath())) << c.name;
-        EXPECT_EQ(FileBytes(StudyResultsFilePath()), fileNow) << c.name;
+        EXPECT_EQ(ReadFileBytes(StudyResultsFilePath()), fileNow) << c.name;
         EXPECT_FALSE(w.NewSupplyShown) << c.name;
         EXPECT_EQ(Study.NewSupplyDB, stateBefore.NewSupplyDB) << c.name;
         EXPECT_EQ(Study.SensLoad, stateBefore.SensLoad) << c.name;

@@ -15,17 +15,8 @@ class ClientListTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetStudyState(); }
 
-    QByteArray FileBytes() const
-    {
-        QFile file(ClientListPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    void WriteBytes(const QByteArray& bytes) const
-    {
-        QFile file(ClientListPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QByteArray FileBytes() const { return ReadFileBytes(ClientListPath()); }
+    void WriteBytes(const QByteArray& bytes) const { WriteFileBytes(ClientListPath(), bytes); }
     static QByteArray Scrambled(const QString& text)
     {
         QByteArray field;

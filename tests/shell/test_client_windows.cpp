@@ -46,11 +46,6 @@ protected:
             items.append(window.Lst_Names->item(i)->text());
         return items;
     }
-    static QByteArray FileBytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     // Operates a password dialog: types `password` and presses its OK button.
     static ModalScript::Step TypePassword(const QString& password)
     {
@@ -243,7 +238,7 @@ TEST_F(DesignerListTest, AddingANameWritesItOnlyWithTheListPassword)
         ResetStudyState();
         Study.SelectedDesigner = kBill;
         WriteList({kAnna, kBill}, c.listPassword);
-        const QByteArray before = FileBytes(ClientListPath());
+        const QByteArray before = ReadFileBytes(ClientListPath());
         FrmCLient window;
         window.Cmd_New_Click();
         EXPECT_FALSE(window.Txt_Client->isReadOnly());
@@ -263,7 +258,7 @@ TEST_F(DesignerListTest, AddingANameWritesItOnlyWithTheListPassword)
             EXPECT_TRUE(PasswordMatches(ReadList().passwordField, c.listPassword));
             EXPECT_EQ(window.Lst_Names->currentRow(), 2);
         } else {
-            EXPECT_EQ(FileBytes(ClientListPath()), before);
+            EXPECT_EQ(ReadFileBytes(ClientListPath()), before);
         }
         // The designer of the run stays; the name box shows it again.
         EXPECT_EQ(Study.DesignerName, kBill);
@@ -541,7 +536,7 @@ TEST_F(DesignerListTest, ThePasswordChangesOnlyAfterTheOldOneWasGiven)
     QByteArray scrambled;
     EncodeClientText(newPassword, scrambled);
     for (const QString& path : {ClientListPath(), platform::SettingsFilePath()}) {
-        const QByteArray bytes = FileBytes(path);
+        const QByteArray bytes = ReadFileBytes(path);
         EXPECT_FALSE(bytes.contains(newPassword.toUtf8())) << path.toStdString();
         EXPECT_FALSE(bytes.contains(platform::ToCp1253(newPassword))) << path.toStdString();
         EXPECT_FALSE(bytes.contains(scrambled)) << path.toStdString();

@@ -35,12 +35,7 @@ QDateTime Modified(const QString& path) { return QFileInfo(path).lastModified();
 
 class FileDateTime : public ::testing::Test {
 protected:
-    FileDateTime() : path(folder.file("Job1.AIR"))
-    {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("study");
-    }
+    FileDateTime() : path(folder.file("Job1.AIR")) { WriteFileBytes(path, "study"); }
     // Sets the file's write time directly, bypassing the code under test.
     void Stamp(const QDateTime& when)
     {

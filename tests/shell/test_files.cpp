@@ -12,13 +12,6 @@
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
 class ProgramFolderFiles : public ::testing::Test {
 protected:
     void SetUp() override { ResetStudyState(); }
@@ -34,12 +27,12 @@ TEST(AddBackslash, AddsOneSlash)
 
 TEST_F(ProgramFolderFiles, FileExistsAndLength)
 {
-    WriteFile(folder.file("data.txt"), "12345");
-    WriteFile(folder.file("EMPTY.TMP"), "");
-    WriteFile(folder.file(".hidden"), "x");
-    WriteFile(folder.file("a[1].txt"), "abc");
+    WriteFileBytes(folder.file("data.txt"), "12345");
+    WriteFileBytes(folder.file("EMPTY.TMP"), "");
+    WriteFileBytes(folder.file(".hidden"), "x");
+    WriteFileBytes(folder.file("a[1].txt"), "abc");
     ASSERT_TRUE(QDir(folder.path()).mkpath("sub"));
-    WriteFile(folder.file("sub/inner.dat"), "1");
+    WriteFileBytes(folder.file("sub/inner.dat"), "1");
 
     struct Case {
         const char* name;
@@ -87,13 +80,13 @@ TEST_F(ProgramFolderFiles, GetSavedFolder)
     for (const Case& c : cases) {
         QFile::remove(folder.file("~quon.psy"));
         if (c.content)
-            WriteFile(folder.file("~quon.psy"), c.content);
+            WriteFileBytes(folder.file("~quon.psy"), c.content);
         Study.AppPath.clear();
         EXPECT_EQ(GetSavedFolder(), QString::fromLatin1(c.expected)) << c.what;
         EXPECT_EQ(Study.AppPath, folder.path() + "/") << c.what;
     }
     // Greek folder names are kept in code page 1253.
-    WriteFile(folder.file("~quon.psy"), "\"/\xcc\xe5\xeb\xdd\xf4\xe5\xf2\"\r\n");
+    WriteFileBytes(folder.file("~quon.psy"), "\"/\xcc\xe5\xeb\xdd\xf4\xe5\xf2\"\r\n");
     EXPECT_EQ(GetSavedFolder(), QStringLiteral("/Μελέτες/"));
     // A folder in place of the file is not read.
     QFile::remove(folder.file("~quon.psy"));
@@ -104,8 +97,8 @@ TEST_F(ProgramFolderFiles, GetSavedFolder)
 TEST_F(ProgramFolderFiles, DeleteTempFilesGoesOnPastAFileItCannotDelete)
 {
     for (const QString& name : WorkFileNames())
-        WriteFile(folder.file(name), "work");
-    WriteFile(folder.file("keep.AIR"), "study");
+        WriteFileBytes(folder.file(name), "work");
+    WriteFileBytes(folder.file("keep.AIR"), "study");
     // A work-file name taken by a folder with content cannot be deleted.
     QFile::remove(folder.file("PSY_DAT.TMP"));
     ASSERT_TRUE(QDir(folder.path()).mkpath("PSY_DAT.TMP/inside"));

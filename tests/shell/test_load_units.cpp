@@ -1,5 +1,5 @@
 // The load-unit flags and the unit captions of the study and results windows.
-#include "TestSupport.h"
+#include "StudyTestSupport.h"
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
 
@@ -47,10 +47,7 @@ protected:
     void SetUp() override
     {
         ResetStudyState();
-        Study.ThousandsSep = QStringLiteral(".");
-        Study.DecimalSep = QStringLiteral(",");
-        Study.ThousandsSepCode = '.';
-        Study.DecimalSepCode = ',';
+        UseGreekSeparators();
     }
     std::map<QString, int16_t> Flags() const
     {

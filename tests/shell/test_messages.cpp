@@ -18,11 +18,7 @@ protected:
         Study.DataNotSaved = -1;
         Study.Answer = QStringLiteral("NO");
     }
-    void CreateUnsavedResults()
-    {
-        QFile file(folder.file("DATARES.TMP"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    void CreateUnsavedResults() { WriteFileBytes(folder.file("DATARES.TMP"), QByteArray()); }
     TestFolder folder;
 };
 

@@ -1,6 +1,6 @@
 // Number texts in the regional format: reading, writing, rounding, display
 // patterns and the separators learnt from the locale.
-#include "TestSupport.h"
+#include "StudyTestSupport.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 
@@ -16,20 +16,12 @@
 
 namespace {
 
-void UseSeparators(const QString& thousands, const QString& decimal)
-{
-    Study.ThousandsSep = thousands;
-    Study.DecimalSep = decimal;
-    Study.ThousandsSepCode = int16_t(thousands.at(0).unicode());
-    Study.DecimalSepCode = int16_t(decimal.at(0).unicode());
-}
-
 class GreekNumbers : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ResetStudyState();
-        UseSeparators(QStringLiteral("."), QStringLiteral(","));
+        UseGreekSeparators();
     }
 };
 
@@ -72,7 +64,7 @@ TEST_F(GreekNumbers, ReadingsIgnoreTheCLibrarysLocale)
     if (!locale.active())
         GTEST_SKIP() << "no locale with a decimal comma can be made here";
     ExpectGreekReadings();
-    UseSeparators(QStringLiteral(","), QStringLiteral("."));
+    UseEnglishSeparators();
     EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("1,000.5")), 1000.5);
     EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("2.25x")), 2.25);
 }
@@ -99,7 +91,7 @@ TEST_F(GreekNumbers, CountDecimalSeparatorsStoresTwoOrMore)
 TEST(EnglishNumbers, ParseNumberUsesTheStudySeparators)
 {
     ResetStudyState();
-    UseSeparators(QStringLiteral(","), QStringLiteral("."));
+    UseEnglishSeparators();
     EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("1,000.5")), 1000.5);
     EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("12,5x")), 12.0);
     EXPECT_EQ(ParseNumber(QStringLiteral("1.2.3")), 0.0);

@@ -35,11 +35,7 @@ protected:
     }
     void TearDown() override { platform::ClearTestPrinters(); }
 
-    QByteArray ListFile() const
-    {
-        QFile file(folder.file(kPrinterListFile));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray ListFile() const { return ReadFileBytes(folder.file(kPrinterListFile)); }
     // The name of the program's default printer as the printouts read it.
     static QString DefaultName() { return PrinterNameOnly(GetDefaultPrinterName()); }
 

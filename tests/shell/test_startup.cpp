@@ -24,17 +24,15 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+// A file's bytes, or "<missing>" when there is no file.
+QByteArray ReadFile(const QString& path) { return ReadFileBytes(path, "<missing>"); }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+// Puts `bytes` in the file, or takes the file away for "<missing>".
+void PutFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
+    QFile::remove(path);
+    if (bytes != "<missing>")
+        WriteFileBytes(path, bytes);
 }
 
 QByteArray Padded(const QByteArray& text, int width) { return text.leftJustified(width, ' ', true); }
@@ -116,9 +114,7 @@ TEST_F(Startup, ProgramLogRecords)
         {"stray bytes", other + "0123456789", other + ours},
     };
     for (const Case& c : cases) {
-        QFile::remove(LogPath());
-        if (c.before != "<missing>")
-            WriteFile(LogPath(), c.before);
+        PutFile(LogPath(), c.before);
         RegisterProgramInLog(kProgramName, kProgramFileName);
         const QByteArray after = ReadFile(LogPath());
         EXPECT_EQ(after.size(), c.after.size()) << c.what;
@@ -198,9 +194,7 @@ TEST_F(Startup, SeasonChoiceWritesTheStudyFolderFileAndPrinterList)
         {"any content", "x", "x"},
     };
     for (const Case& c : cases) {
-        QFile::remove(folder.file("~quon.psy"));
-        if (c.before != "<missing>")
-            WriteFile(folder.file("~quon.psy"), c.before);
+        PutFile(folder.file("~quon.psy"), c.before);
         FrmPSSW dialog;
         EXPECT_EQ(ReadFile(folder.file("~quon.psy")), c.after) << c.what;
     }
@@ -210,7 +204,7 @@ TEST_F(Startup, SeasonChoiceWritesTheStudyFolderFileAndPrinterList)
 
 TEST_F(Startup, CancelNoShowsTheChoiceAgainThenSummerOpensTheStudy)
 {
-    WriteFile(folder.file("PSY_DAT.TMP"), "old run");
+    WriteFileBytes(folder.file("PSY_DAT.TMP"), "old run");
     bool preselected = false;
     ModalScript modals{CancelChoice(true), Choose(true, &preselected)};
     ScriptedMessages boxes{MsgAnswer::No};

@@ -17,19 +17,6 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // An English summer study after a calculation without reheat.
 void FillEnglishStudy(StudyState& s)
 {
@@ -97,7 +84,7 @@ TEST_F(RecordFilesTest, InputFileHasTheRecordLayoutAndReadsBack)
                                 "0,1,0,-100000,0\r\n"
                                 "1,0,0,0,\"\"\r\n"
                                 "1000\r\n";
-    EXPECT_EQ(ReadBytes(StudyInputFilePath()), expected);
+    EXPECT_EQ(ReadFileBytes(StudyInputFilePath()), expected);
 
     QString kind;
     Study.FreshAirKind = "P";
@@ -109,7 +96,7 @@ TEST_F(RecordFilesTest, InputFileHasTheRecordLayoutAndReadsBack)
     EXPECT_EQ(Study.KindMixing, 1);
     EXPECT_TRUE(Study.FreshAirKind.isEmpty()) << "an empty text reads back empty";
     ASSERT_TRUE(WriteStudyInputFile(kind, Study, folder.file("again.tmp")));
-    EXPECT_EQ(ReadBytes(folder.file("again.tmp")), expected);
+    EXPECT_EQ(ReadFileBytes(folder.file("again.tmp")), expected);
 }
 
 TEST_F(RecordFilesTest, ResultsFileRoundTripsByteForByte)
@@ -130,7 +117,7 @@ TEST_F(RecordFilesTest, ResultsFileRoundTripsByteForByte)
             s.SupplyDB = s.SupplyWB = s.SupplyH = 0.0f;
         }
         ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", c.unitCode, s));
-        const QByteArray first = ReadBytes(StudyResultsFilePath());
+        const QByteArray first = ReadFileBytes(StudyResultsFilePath());
 
         QString kind;
         int16_t code = -1;
@@ -143,10 +130,10 @@ TEST_F(RecordFilesTest, ResultsFileRoundTripsByteForByte)
         EXPECT_EQ(Study.HighRHResults[26], s.HighRHResults[26]);
         EXPECT_EQ(Study.GivenCoilOutDB, 0.5f);
         ASSERT_TRUE(WriteStudyResultsFile(kind, code, Study, folder.file("copy.AIR")));
-        EXPECT_EQ(ReadBytes(folder.file("copy.AIR")), first);
+        EXPECT_EQ(ReadFileBytes(folder.file("copy.AIR")), first);
     }
     // Small and large numbers in their shortest forms.
-    const QByteArray bytes = ReadBytes(StudyResultsFilePath());
+    const QByteArray bytes = ReadFileBytes(StudyResultsFilePath());
     EXPECT_TRUE(bytes.contains(",1E-05,1.5E+07,") || bytes.contains("1E-05,1.5E+07,")) << bytes.constData();
     EXPECT_TRUE(bytes.contains(",-0.25,66.3,")) << bytes.constData();
 }
@@ -178,8 +165,8 @@ TEST_F(RecordFilesTest, OlderLayoutIsRecognisedReadAndRewritten)
 
     const QString rewritten = folder.file("new.AIR");
     ASSERT_TRUE(WriteStudyResultsFile(kind, code, Study, rewritten));
-    const QList<QByteArray> oldLines = ReadBytes(older).split('\n');
-    const QList<QByteArray> newLines = ReadBytes(rewritten).split('\n');
+    const QList<QByteArray> oldLines = ReadFileBytes(older).split('\n');
+    const QList<QByteArray> newLines = ReadFileBytes(rewritten).split('\n');
     ASSERT_EQ(oldLines.size(), newLines.size());
     EXPECT_EQ(newLines[12].count(',') - oldLines[12].count(','), 5) << "record 13 grows by five items";
     for (int i = 0; i < oldLines.size(); ++i) {
@@ -198,7 +185,7 @@ TEST_F(RecordFilesTest, ShortOrGarbledFilesAreReportedAndLeaveTheStateAlone)
     StudyState s;
     FillEnglishStudy(s);
     ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 1, s));
-    const QByteArray good = ReadBytes(StudyResultsFilePath());
+    const QByteArray good = ReadFileBytes(StudyResultsFilePath());
     const int lastComma = good.lastIndexOf(',');
 
     struct Case {
@@ -219,7 +206,7 @@ TEST_F(RecordFilesTest, ShortOrGarbledFilesAreReportedAndLeaveTheStateAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(StudyResultsFilePath(), c.bytes);
+        WriteFileBytes(StudyResultsFilePath(), c.bytes);
         ResetStudyState();
         Study.OutDB = 1.25f;
         Study.HighRHResults[26] = 2.5f;
@@ -251,10 +238,10 @@ TEST_F(RecordFilesTest, NumbersKeepThePointUnderALocaleWithADecimalComma)
     StudyState s;
     FillEnglishStudy(s);
     ASSERT_TRUE(WriteStudyInputFile("AAA_NA", s));
-    const QByteArray bytes = ReadBytes(StudyInputFilePath());
+    const QByteArray bytes = ReadFileBytes(StudyInputFilePath());
     EXPECT_TRUE(bytes.startsWith("\"AAA_NA\",1\r\n95,75,39.75\r\n78,65,49.84\r\n")) << bytes.constData();
     ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 1, s));
-    EXPECT_TRUE(ReadBytes(StudyResultsFilePath()).contains(",1E-05,1.5E+07,0,-0.25,66.3,"));
+    EXPECT_TRUE(ReadFileBytes(StudyResultsFilePath()).contains(",1E-05,1.5E+07,0,-0.25,66.3,"));
 
     QString kind;
     int16_t code = 0;
@@ -265,7 +252,7 @@ TEST_F(RecordFilesTest, NumbersKeepThePointUnderALocaleWithADecimalComma)
 
 TEST_F(RecordFilesTest, ReadersAcceptOtherNumberSpellings)
 {
-    WriteBytes(LoadsFilePath(), "  .5 , -3E+02\n");
+    WriteFileBytes(LoadsFilePath(), "  .5 , -3E+02\n");
     double sensible = 1, latent = 1;
     ASSERT_EQ(ReadLoadsFile(sensible, latent), RecordStatus::Ok);
     EXPECT_EQ(sensible, 0.5);
@@ -276,13 +263,13 @@ TEST_F(RecordFilesTest, LoadsAndDesignSnapshotFiles)
 {
     ASSERT_TRUE(WriteLoadsFile(25000.5, 0.1));
     EXPECT_EQ(LoadsFilePath(), folder.file("SUM_KCALH.tmp"));
-    EXPECT_EQ(ReadBytes(LoadsFilePath()), QByteArray("25000.5,0.1\r\n"));
+    EXPECT_EQ(ReadFileBytes(LoadsFilePath()), QByteArray("25000.5,0.1\r\n"));
     double sensible = 0, latent = 0;
     ASSERT_EQ(ReadLoadsFile(sensible, latent), RecordStatus::Ok);
     EXPECT_EQ(sensible, 25000.5);
     EXPECT_EQ(latent, 0.1);
 
-    WriteBytes(LoadsFilePath(), "25000.5\r\n");
+    WriteFileBytes(LoadsFilePath(), "25000.5\r\n");
     EXPECT_EQ(ReadLoadsFile(sensible, latent), RecordStatus::EndOfFile);
 
     PSDataSnapshot snap;
@@ -298,7 +285,7 @@ TEST_F(RecordFilesTest, LoadsAndDesignSnapshotFiles)
     snap.LatLoad = 5000;
     ASSERT_TRUE(WritePSDataFile(snap));
     EXPECT_EQ(PSDataFilePath(), folder.file("PSDATA.TMP"));
-    EXPECT_EQ(ReadBytes(PSDataFilePath()),
+    EXPECT_EQ(ReadFileBytes(PSDataFilePath()),
               QByteArray("35,23.9,40,14.1\r\n26,18.3,50,10.4\r\n25000,5000\r\n"));
     PSDataSnapshot back;
     ASSERT_EQ(ReadPSDataFile(back), RecordStatus::Ok);

@@ -466,10 +466,7 @@ TEST_F(SummerCalcTest, CalculateRefusesAnUnreadableInputFile)
     EXPECT_EQ(Study.OutDB, 33.0f);
 
     Study.ErrorCode = 0;
-    QFile file(StudyInputFilePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\"AAA_NA\",1\r\n95,75,39.75\r\n78,65\r\n");
-    file.close();
+    WriteFileBytes(StudyInputFilePath(), "\"AAA_NA\",1\r\n95,75,39.75\r\n78,65\r\n");
     Calculate();
     EXPECT_EQ(Study.ErrorCode, kCalcInputUnreadable);
     EXPECT_EQ(Study.OutDB, 33.0f) << "a short file changes nothing";

@@ -1,12 +1,10 @@
 // The limits and presence checks of a summer study and their messages.
-#include "TestSupport.h"
+#include "StudyTestSupport.h"
 #include "shell/StudyState.h"
 #include "summer/SummerCalc.h"
 #include "summer/SummerChecks.h"
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -15,10 +13,7 @@ protected:
     void SetUp() override
     {
         ResetStudyState();
-        Study.ThousandsSep = QStringLiteral(",");
-        Study.DecimalSep = QStringLiteral(".");
-        Study.ThousandsSepCode = ',';
-        Study.DecimalSepCode = '.';
+        UseEnglishSeparators();
     }
     TestFolder folder;
 };

@@ -151,9 +151,7 @@ TEST_F(SummerWindowTest, CtrlF2ShowsTheRecentStudiesOrSaysThereAreNone)
         EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
         EXPECT_EQ(msgs.shown[0].title, QStringLiteral("Vantora"));
     }
-    QFile list(folder.file("RecentFiles.txt"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.close();
+    WriteFileBytes(folder.file("RecentFiles.txt"), QByteArray());
     QTest::keyClick(w->TxtEnvDB, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(recent, 1);
 }
@@ -541,10 +539,7 @@ TEST_F(SummerWindowTest, AReExpressedValueIsNoChangeOfTheBoxThatHasTheFocus)
 TEST(SummerUnitChange, TemperaturesHumiditiesAndLoadsAcrossUnits)
 {
     ResetStudyState();
-    Study.ThousandsSepCode = ',';
-    Study.DecimalSepCode = '.';
-    Study.ThousandsSep = QStringLiteral(",");
-    Study.DecimalSep = QStringLiteral(".");
+    UseEnglishSeparators();
     struct Case {
         const char* from;
         const char* to;

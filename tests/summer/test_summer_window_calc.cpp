@@ -27,35 +27,31 @@ InputFile ReadInput()
     return f;
 }
 
-void Touch(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-}
-
 } // namespace
 
 class SummerCalculationTest : public SummerWindowTest {
 protected:
-    // A metric study in watts: outdoor 35 °C / 40 %, room 25 °C / 50 %.
-    void TypeMetricStudy()
+    // A metric study in watts: outdoor 35 °C / 40 %, room 25 °C / 50 %,
+    // 10000 and 2000 W, 1500 m³/h of fresh air, unless told otherwise.
+    void TypeMetricStudy(const QString& outdoorRH = QStringLiteral("40"), const QString& roomRH = QStringLiteral("50"),
+                         const QString& amount = QStringLiteral("1500"))
     {
         Type(w->TxtEnvDB, "35");
         w->CmdRHn->click();
-        Type(w->TxtEnvRH, "40");
+        Type(w->TxtEnvRH, outdoorRH);
         Type(w->TxtSpaDB, "25");
         w->CmdRHx->click();
-        Type(w->TxtSpaRH, "50");
+        Type(w->TxtSpaRH, roomRH);
         Type(w->TxtSens, "10000");
         Type(w->TxtLat, "2000");
-        Type(w->TxtAmount, "1500");
+        Type(w->TxtAmount, amount);
     }
     bool InputWritten() const { return QFile::exists(folder.file("PSY_DAT.TMP")); }
 };
 
 TEST_F(SummerCalculationTest, WorkedStudyRunsFromTheBoxesToTheResults)
 {
-    TypeWorkedEnglishStudy();
+    TypeWorkedEnglishStudy(*w);
     w->CmdVantora->click();
     EXPECT_EQ(resultsShown, 1);
     EXPECT_TRUE(w->TxtWait->isVisible());   // the results window hides it
@@ -81,19 +77,17 @@ TEST_F(SummerCalculationTest, WorkedStudyRunsFromTheBoxesToTheResults)
     EXPECT_EQ(in.s.FreshAirKind, QStringLiteral("C"));
     EXPECT_EQ(in.s.KindMixing, 1);
 
-    QString kind;
-    int16_t unitCode = -1;
-    StudyState r;
-    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, unitCode, r), RecordStatus::Ok);
-    EXPECT_EQ(unitCode, 1);
+    const ResultsFileContents r = ReadResultsFile();
+    ASSERT_EQ(r.status, RecordStatus::Ok);
+    EXPECT_EQ(r.unitCode, 1);
     // The mixing and coil points of the worked study.
-    EXPECT_FLOAT_EQ(r.MixDB, 81.6f);
-    EXPECT_FLOAT_EQ(r.MixWB, 67.3f);
-    EXPECT_NEAR(r.MixH, 31.65, 0.005);
-    EXPECT_FLOAT_EQ(r.CoilDB, 58.5f);
-    EXPECT_FLOAT_EQ(r.CoilWB, 57.0f);
-    EXPECT_NEAR(r.CoilH, 24.32, 0.005);
-    EXPECT_FLOAT_EQ(r.SupplyDB, kNotComputed);   // no reheat
+    EXPECT_FLOAT_EQ(r.s.MixDB, 81.6f);
+    EXPECT_FLOAT_EQ(r.s.MixWB, 67.3f);
+    EXPECT_NEAR(r.s.MixH, 31.65, 0.005);
+    EXPECT_FLOAT_EQ(r.s.CoilDB, 58.5f);
+    EXPECT_FLOAT_EQ(r.s.CoilWB, 57.0f);
+    EXPECT_NEAR(r.s.CoilH, 24.32, 0.005);
+    EXPECT_FLOAT_EQ(r.s.SupplyDB, kNotComputed);   // no reheat
 
     double sens = 0, lat = 0;
     ASSERT_EQ(ReadLoadsFile(sens, lat), RecordStatus::Ok);
@@ -113,15 +107,13 @@ TEST_F(SummerCalculationTest, MetricStudyCarriesKcalhAndComesBackInCelsius)
     EXPECT_FLOAT_EQ(in.s.OutWB, 23.9f);
     EXPECT_FLOAT_EQ(in.s.FreshAirAmount, 1500);
 
-    QString kind;
-    int16_t unitCode = -1;
-    StudyState r;
-    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, unitCode, r), RecordStatus::Ok);
-    EXPECT_EQ(unitCode, 0);
-    EXPECT_GT(r.MixDB, 25);
-    EXPECT_LT(r.MixDB, 35);
-    EXPECT_LT(r.CoilDB, 25);
-    EXPECT_NEAR(r.SensLoad, 8598.55, 1);
+    const ResultsFileContents r = ReadResultsFile();
+    ASSERT_EQ(r.status, RecordStatus::Ok);
+    EXPECT_EQ(r.unitCode, 0);
+    EXPECT_GT(r.s.MixDB, 25);
+    EXPECT_LT(r.s.MixDB, 35);
+    EXPECT_LT(r.s.CoilDB, 25);
+    EXPECT_NEAR(r.s.SensLoad, 8598.55, 1);
 }
 
 TEST_F(SummerCalculationTest, AWetBulbStillMarkedIsComputedBeforeTheChecks)
@@ -292,7 +284,7 @@ TEST_F(SummerCalculationTest, NothingRunsWhileBusy)
 
 TEST_F(SummerCalculationTest, ExitYesEndsTheProgram)
 {
-    Touch(folder.file("PSY_DAT.TMP"));
+    WriteFileBytes(folder.file("PSY_DAT.TMP"), QByteArray());
     ScriptedMessages msgs{MsgAnswer::Yes};
     w->SSCommand3->click();
     EXPECT_EQ(programEnded, 1);
@@ -422,7 +414,7 @@ TEST_F(SummerCalculationTest, ManualOpensWithTheDesktopViewer)
     });
     w->CmdManual->click();
     EXPECT_TRUE(opened.empty());   // no manual, nothing happens
-    Touch(folder.file("Vantora.pdf"));
+    WriteFileBytes(folder.file("Vantora.pdf"), QByteArray());
     w->CmdManual->click();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], folder.file("Vantora.pdf"));
@@ -477,15 +469,7 @@ TEST_F(SummerCalculationTest, RefusedCalculationsStopAfterTheInputFile)
         SCOPED_TRACE(c.name);
         Reopen();
         w->CboKind->setCurrentIndex(2);   // 100 % fresh air that takes the loads
-        Type(w->TxtEnvDB, "35");
-        w->CmdRHn->click();
-        Type(w->TxtEnvRH, c.outdoorRH);
-        Type(w->TxtSpaDB, "25");
-        w->CmdRHx->click();
-        Type(w->TxtSpaRH, c.roomRH);
-        Type(w->TxtSens, "10000");
-        Type(w->TxtLat, "2000");
-        Type(w->TxtAmount, c.amount);
+        TypeMetricStudy(c.outdoorRH, c.roomRH, c.amount);
         QFile::remove(folder.file("PSY_RES.TMP"));
         ScriptedMessages msgs{MsgAnswer::OK};
         w->CmdVantora->click();

@@ -1,0 +1,65 @@
+// Test helpers that fill in the summer study window as a user does.
+#pragma once
+
+#include "StudyTestSupport.h"
+#include "summer/FrmPsyDat.h"
+#include "summer/RecordFiles.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+
+// What the results work file holds, read in the current layout.
+struct ResultsFileContents {
+    RecordStatus status;
+    QString kind;
+    int16_t unitCode = -1;
+    StudyState s;
+};
+
+inline ResultsFileContents ReadResultsFile()
+{
+    ResultsFileContents f;
+    f.status = ReadStudyResultsFile(ResultsLayout::Current, f.kind, f.unitCode, f.s);
+    return f;
+}
+
+// The study state the summer window opens on for a study of its own: English
+// separators, the data window active, summer, and the given title.
+inline void UseSummerWindowStudy(const QString& title)
+{
+    UseEnglishSeparators();
+    Study.IndependentStudy = -1;
+    Study.DataFormActive = -1;
+    Study.IsSummer = -1;
+    Study.StudyTitle = title;
+}
+
+// Types into a box as a user does: focus in, the old text deleted, the keys,
+// then the focus moved on to `next`.
+inline void TypeIntoBox(QLineEdit* box, const QString& keys, QWidget* next)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, keys);
+    next->setFocus();
+}
+
+// The worked study in °F: outdoor 95/75 °F, room 78/65 °F, 100000 and
+// 20000 Btu/h, 1000 CFM of fresh air, mixing.
+inline void TypeWorkedEnglishStudy(FrmPsyDat& w)
+{
+    w.CboUnits->setCurrentIndex(5);   // Btu/h with °F
+    TypeIntoBox(w.TxtEnvDB, QStringLiteral("95"), w.CboKind);
+    w.CmdWBn->click();
+    TypeIntoBox(w.TxtEnvWB, QStringLiteral("75"), w.TxtSpaDB);
+    TypeIntoBox(w.TxtSpaDB, QStringLiteral("78"), w.CboKind);
+    w.CmdWBx->click();
+    TypeIntoBox(w.TxtSpaWB, QStringLiteral("65"), w.TxtSens);
+    TypeIntoBox(w.TxtSens, QStringLiteral("100000"), w.TxtLat);
+    TypeIntoBox(w.TxtLat, QStringLiteral("20000"), w.TxtAmount);
+    TypeIntoBox(w.TxtAmount, QStringLiteral("1000"), w.CboKind);
+}
