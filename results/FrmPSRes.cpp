@@ -403,8 +403,6 @@ TypedLoads FrmPSRes::ReadTypedLoads() const
 bool FrmPSRes::Form_Load()
 {
     StudyState& s = Study;
-    adjustSize();   // centred at the size it opens with
-    CenterForm(*this);
     if (s.IndependentStudy) {
         TxtIndepSD->setVisible(s.IsSummer != 0);
         for (QWidget* w : {static_cast<QWidget*>(LblThemaD), static_cast<QWidget*>(TxtThemaD),
@@ -507,6 +505,11 @@ bool FrmPSRes::Form_Load()
         b->setText(code == kResultsEnglish ? kToMetricCaption : kToEnglishCaption);
         b->setEnabled(code != kResultsBtuhCelsius);
     }
+
+    // Centred at the size that holds every caption and both tabs, so that it
+    // never changes size while it is shown.
+    adjustSize();
+    CenterForm(*this);
 
     // A supply temperature kept from the previous calculation is applied again
     // through the same road as a typed one, without the dialog.

@@ -612,3 +612,20 @@ TEST_F(ResultsWindowTest, DiagnosticsNeedShiftCtrlAndAltTogether)
     // The supply point was not computed (no reheat): no coil line.
     EXPECT_FALSE(messages.LastText().contains("< Τ >"));
 }
+
+// The window opens at the size that holds both tabs: changing the tab never
+// makes it jump.
+TEST_F(ResultsWindowTest, KeepsItsSizeWhenTheTabChanges)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+    QApplication::processEvents();
+    auto* tabs = w->findChild<QTabWidget*>("SSTab1");
+    ASSERT_NE(tabs, nullptr);
+    const QSize opened = w->size();
+    for (int tab : {1, 0, 1}) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_EQ(w->size(), opened) << "tab " << tab;
+    }
+}
