@@ -14,11 +14,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +95,7 @@ FrmPSVee::FrmPSVee(const QString& roomText, const QString& presentText, int16_t 
     connect(CmdOK, &QPushButton::clicked, this, &FrmPSVee::CmdOK_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &FrmPSVee::CmdCancel_Click);
     TxtVee->installEventFilter(this);
+    KeepToTypedKeys(*TxtVee);
 
     Form_Load(roomText, presentText);
 }
@@ -126,6 +129,8 @@ bool FrmPSVee::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
+            if (key->matches(QKeySequence::Paste))
+                return true;   // pasted text would pass by the key filter
             // Keys that type nothing (arrows, Delete, Tab) are left to the box.
             if (!text.isEmpty() && text.at(0).isPrint() && !TxtVee_KeyPress(text.at(0).unicode()))
                 return true;
@@ -168,8 +173,16 @@ void FrmPSVee::CmdOK_Click()
     const double room = ParseNumber(TxtXee->text());
     const double present = ParseNumber(TxtTee->text());
     const double wanted = ParseNumber(TxtVee->text());
+    // The box takes only digits and decimal separators; a text without a
+    // digit or with two separators reads as 0 and is no temperature at all,
+    // also when the present one is not computed.
+    const QString typed = TxtVee->text();
+    const bool readable = std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isDigit(); }) &&
+                          typed.count(QChar(Study.DecimalSepCode)) < 2;
     int message = 0;
-    if (room <= wanted)
+    if (!readable)
+        message = 2;
+    else if (room <= wanted)
         message = 1;
     else if (present >= wanted)
         message = 2;

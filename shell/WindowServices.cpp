@@ -2,14 +2,37 @@
 
 #include "platform/Window.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QVariant>
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// Swallows the middle button on the box it is installed on.
+class MiddleButtonFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) return true;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The list's extent is kept in this dynamic property (pixels).
 constexpr char kExtentProperty[] = "horizontalExtent";
 // Marks a list whose scroll bar already follows the extent.
@@ -100,4 +123,11 @@ void SplitDrivePath(const QString& path, QString& drive, QString& folder, QStrin
         fileName = p;
     else
         folder = p;
+}
+
+void KeepToTypedKeys(QLineEdit& box)
+{
+    box.setContextMenuPolicy(Qt::NoContextMenu);
+    box.setAcceptDrops(false);
+    box.installEventFilter(new MiddleButtonFilter(&box));
 }

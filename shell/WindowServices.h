@@ -5,12 +5,18 @@
 #include <QString>
 #include <cstdint>
 
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
 // Places the window horizontally centred on the primary screen and 200 twips
 // below its vertical centre, moved dy twips down and dx twips right.
 void CenterForm(QWidget& w, int16_t dy = 0, int16_t dx = 0);
+
+// For a number box whose window filters the typed keys: the box takes no text
+// past that filter, so it offers no context menu (its Paste, Undo and Redo),
+// takes no dropped text and ignores the middle-button paste.
+void KeepToTypedKeys(QLineEdit& box);
 
 // Widens the list's horizontal scroll extent to the width, in the list's font,
 // of as many capital letters W as its longest item has characters, plus one.

@@ -363,6 +363,9 @@ void FrmPsyDat::BuildControls()
     // The window sees every key first; boxes and captions report their focus
     // and clicks here.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    // The number boxes take text only through their key filter.
+    for (QLineEdit* box : {TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSens, TxtLat, TxtAmount})
+        KeepToTypedKeys(*box);
 
     // Tab goes down the rows as the user fills them in, then through the
     // choices and the buttons; the humidity buttons (also on the keys A-D)
