@@ -8,17 +8,16 @@
 #pragma once
 
 #include "results/ResultsState.h"
+#include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
+#include "summer/Psychro.h"
 
 // Conversion constants shared by the window and the recalculation.
 inline constexpr double kBtuhPerKcalh = 3.970923;
 inline constexpr double kKcalkgPerBtulb = 0.2518301785 / 0.45359;
-inline constexpr double kM3hPerCfm = 1.7;
+using psychro::kM3hPerCfm;
 inline constexpr double kKjPerKcal = 4.18675;
 inline constexpr double kLbPerKg = 2.2046;
-inline constexpr double kKcalhPerWatt = 0.8598554730415344;
-inline constexpr double kKcalhPerKW = 859.85546875;
-inline constexpr double kBtuhPerTon = 12000.0;
 
 // In-place conversions of one held value, evaluated in double precision and
 // stored as a single; a "not computed" marker is left as it is.

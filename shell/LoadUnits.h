@@ -10,6 +10,13 @@
 #include <QString>
 #include <cstdint>
 
+// Factors between the load units, in double precision: the typed loads and
+// their caches in every unit are converted with these.
+inline constexpr double kKcalhPerWatt = 0.8598554730415344;
+inline constexpr double kKcalhPerKW = 859.85546875;
+inline constexpr double kBtuhPerKcalhExact = 3.9709229469299316;
+inline constexpr double kBtuhPerTon = 12000.0;
+
 class QWidget;
 
 // The load-unit word of a position (1 to 6) of the load-unit list

@@ -7,14 +7,13 @@
 #include "platform/MessageBox.h"
 #include "shell/Entries.h"
 #include "shell/Files.h"
+#include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double kBtuhPerKcal = 3.9709229469299316;
 
 // Shows the code's message; the wait box is hidden first when it was shown.
 SummerRunResult Stop(int16_t code, SummerDriverView& view, bool hideWait)
@@ -64,10 +63,10 @@ double LoadToKcalh(double typed)
 {
     const StudyState& s = Study;
     if (s.LoadUnitKcal) return typed;
-    if (s.LoadUnitWatt) return typed * 0.8598554730415344;
-    if (s.LoadUnitKW) return typed * 859.85546875;
-    if (s.LoadUnitRT) return typed * (12000.0 / kBtuhPerKcal);
-    return typed / kBtuhPerKcal;
+    if (s.LoadUnitWatt) return typed * kKcalhPerWatt;
+    if (s.LoadUnitKW) return typed * kKcalhPerKW;
+    if (s.LoadUnitRT) return typed * (kBtuhPerTon / kBtuhPerKcalhExact);
+    return typed / kBtuhPerKcalhExact;
 }
 
 SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view)
@@ -193,8 +192,8 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.LoadUnitBtuh) {
         s.MetricUnits = s.EnglishUnits = 32;
     } else if (s.LoadUnitBtu) {
-        s.SensLoad = static_cast<float>(s.SensLoad * static_cast<double>(3.9709229469299316f));
-        s.LatLoad = static_cast<float>(s.LatLoad * static_cast<double>(3.9709229469299316f));
+        s.SensLoad = static_cast<float>(s.SensLoad * static_cast<double>(psychro::kBtuhPerKcalh));
+        s.LatLoad = static_cast<float>(s.LatLoad * static_cast<double>(psychro::kBtuhPerKcalh));
         s.MetricUnits = 0;
         s.EnglishUnits = 1;
     } else {

@@ -2,6 +2,7 @@
 
 #include "Psychro.h"
 #include "SummerChecks.h"
+#include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 
@@ -9,12 +10,7 @@
 
 namespace {
 
-constexpr double kKcalPerWatt = 0.8598554730415344;
-constexpr double kKcalPerKW = 859.85546875;
-constexpr double kBtuhPerKcal = 3.9709229469299316;
-constexpr double kBtuhPerRT = 12000;
 constexpr double kWattPerKW = 1000;
-constexpr double kM3hPerCfm = 1.7;
 constexpr double kGrainsPerKg = 7000;
 
 QChar SepChar(int16_t code) { return QChar(static_cast<char16_t>(code)); }
@@ -117,33 +113,33 @@ void StoreLoadCache(bool latent, double x)
     double kcal, watt, kw, rt, btu;
     if (s.LoadUnitKcal) {
         kcal = x;
-        watt = x / kKcalPerWatt;
-        kw = x / kKcalPerKW;
-        rt = x * kBtuhPerKcal / kBtuhPerRT;
-        btu = x * kBtuhPerKcal;
+        watt = x / kKcalhPerWatt;
+        kw = x / kKcalhPerKW;
+        rt = x * kBtuhPerKcalhExact / kBtuhPerTon;
+        btu = x * kBtuhPerKcalhExact;
     } else if (s.LoadUnitWatt) {
-        kcal = x * kKcalPerWatt;
+        kcal = x * kKcalhPerWatt;
         watt = x;
         kw = x / kWattPerKW;
-        rt = x * kKcalPerWatt * kBtuhPerKcal / kBtuhPerRT;
-        btu = x * kKcalPerWatt * kBtuhPerKcal;
+        rt = x * kKcalhPerWatt * kBtuhPerKcalhExact / kBtuhPerTon;
+        btu = x * kKcalhPerWatt * kBtuhPerKcalhExact;
     } else if (s.LoadUnitKW) {
-        kcal = x * kKcalPerKW;
+        kcal = x * kKcalhPerKW;
         watt = x * kWattPerKW;
         kw = x;
-        rt = x * kKcalPerKW * kBtuhPerKcal / kBtuhPerRT;
-        btu = x * kKcalPerKW * kBtuhPerKcal;
+        rt = x * kKcalhPerKW * kBtuhPerKcalhExact / kBtuhPerTon;
+        btu = x * kKcalhPerKW * kBtuhPerKcalhExact;
     } else if (s.LoadUnitRT) {
-        kcal = x * kBtuhPerRT / kBtuhPerKcal;
-        watt = x * kBtuhPerRT / kBtuhPerKcal / kKcalPerWatt;
-        kw = x * kBtuhPerRT / kBtuhPerKcal / kKcalPerKW;
+        kcal = x * kBtuhPerTon / kBtuhPerKcalhExact;
+        watt = x * kBtuhPerTon / kBtuhPerKcalhExact / kKcalhPerWatt;
+        kw = x * kBtuhPerTon / kBtuhPerKcalhExact / kKcalhPerKW;
         rt = x;
-        btu = x * kBtuhPerRT;
+        btu = x * kBtuhPerTon;
     } else if (s.LoadUnitBtuh || s.LoadUnitBtu) {
-        kcal = x / kBtuhPerKcal;
-        watt = x / kBtuhPerKcal / kKcalPerWatt;
-        kw = x / kBtuhPerKcal / kKcalPerKW;
-        rt = x / kBtuhPerRT;
+        kcal = x / kBtuhPerKcalhExact;
+        watt = x / kBtuhPerKcalhExact / kKcalhPerWatt;
+        kw = x / kBtuhPerKcalhExact / kKcalhPerKW;
+        rt = x / kBtuhPerTon;
         btu = x;
     } else {
         return;
@@ -161,10 +157,10 @@ void StoreFreshAirCache(double amount)
     StudyState& s = Study;
     if (s.LoadUnitBtuh || s.LoadUnitKcal || s.LoadUnitWatt || s.LoadUnitKW || s.LoadUnitRT) {
         s.FreshAirCacheM3h = static_cast<float>(amount);
-        s.FreshAirCacheCFM = RoundTo(static_cast<float>(s.FreshAirCacheM3h / kM3hPerCfm), 1);
+        s.FreshAirCacheCFM = RoundTo(static_cast<float>(s.FreshAirCacheM3h / psychro::kM3hPerCfm), 1);
     } else if (s.LoadUnitBtu) {
         s.FreshAirCacheCFM = static_cast<float>(amount);
-        s.FreshAirCacheM3h = RoundTo(static_cast<float>(s.FreshAirCacheCFM * kM3hPerCfm), 1);
+        s.FreshAirCacheM3h = RoundTo(static_cast<float>(s.FreshAirCacheCFM * psychro::kM3hPerCfm), 1);
     }
 }
 
