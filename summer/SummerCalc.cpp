@@ -39,7 +39,11 @@ double D(float x) { return static_cast<double>(x); }
 
 class SummerCalculation {
 public:
-    SummerCalculation(StudyState& state, const QString& kindWord) : s(state), kind(kindWord) {}
+    SummerCalculation(StudyState& state, const QString& kindWord)
+        : s(state), recirculationOnly(kindWord == QLatin1String("AA_100")),
+          freshAirPercent(state.FreshAirKind == QLatin1String("P"))
+    {
+    }
 
     void run()
     {
@@ -55,7 +59,8 @@ public:
 
 private:
     StudyState& s;
-    const QString kind;
+    const bool recirculationOnly;  // the kind word "AA_100"
+    const bool freshAirPercent;    // fresh air given as a percentage ("P")
     SaturationLookup lookup;
     float b = 0.0f;  // bypass factor of the coil
 
@@ -115,7 +120,7 @@ private:
     // Saturation humidity ratio at the whole temperature a, into AdpW/AdpWgr.
     void saturatedAt(float a)
     {
-        s.AdpW = S(HumidityRatio(lookup.atWhole(a)));
+        s.AdpW = S(SaturationHumidityRatio(lookup, a));
         s.AdpWgr = S(kGrainsPerPound * D(s.AdpW));
     }
 
@@ -247,7 +252,7 @@ private:
         float previousFlow = 0.0f;
         bool freshAirAlone = false;  // the fresh air alone is the supply air
         for (int pass = 1;; ++pass) {
-            if (s.FreshAirFlow == 0.0f || kind == QLatin1String("AA_100")) {
+            if (s.FreshAirFlow == 0.0f || recirculationOnly) {
                 s.FreshAirSensLoad = s.FreshAirLatLoad = 0.0f;
             } else {
                 freshAirLoads(s.FreshAirFlow);
@@ -299,7 +304,7 @@ private:
             s.AdpH = enthalpy(s.ADP, s.AdpW);
             s.SupplyFlow = std::fabs(supplyFlowAt(s.ADP, s.Reheat));
 
-            if (s.FreshAirKind == QLatin1String("P") && s.KindMixing != 0) {
+            if (freshAirPercent && s.KindMixing != 0) {
                 const float change = S(std::fabs(D(previousFlow) - s.SupplyFlow) / s.SupplyFlow);
                 s.FreshAirFlow = S(D(s.FreshAirGiven) / 100.0 * s.SupplyFlow);
                 if (change > kFreshAirTolerance && pass < kFreshAirPercentMaxPasses) {
