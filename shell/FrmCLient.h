@@ -4,9 +4,11 @@
 //
 // Every change of the file rewrites the whole list (the window's list in its
 // order, with the list's password field) through a temporary file; closing
-// the window writes it once more. The list password changes only through
+// the window writes it once more when it differs from the file. The list password changes only through
 // Cmd_Lock, after the old password was given.
 #pragma once
+
+#include "shell/ClientList.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -95,7 +97,13 @@ private:
     bool WriteList(const QStringList& names, const QByteArray& passwordField);
     void AddName(const QString& name);
     void CorrectHighlightedName(const QString& name);
+    // False (after a message) when the list holds as many names as it can.
+    bool RoomForAnotherName();
 
+    // The list as the file holds it (read at load, or last written): closing
+    // the window writes the list only when it differs, so a file this window
+    // cannot read as it was written is never rewritten unasked.
+    ClientList onFile_;
     bool loaded_ = false;
     bool unloaded_ = false;
     bool activated_ = false;

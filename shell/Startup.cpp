@@ -1,16 +1,19 @@
 #include "Startup.h"
 
+#include "ClientList.h"
 #include "Entries.h"
 #include "Files.h"
 #include "FrmPSSW.h"
 #include "FrmTitle.h"
 #include "Messages.h"
+#include "Printers.h"
 #include "StudyState.h"
 #include "TextRecords.h"
 #include "platform/CodePage1253.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,8 @@ constexpr qint64 kLogRecordSize = 250;
 constexpr int kLogNameWidth = 30;
 constexpr int kLogFolderWidth = 200;
 constexpr int kLogFileWidth = 20;
+// One record a program: a log far longer than that is left alone unread.
+constexpr qint64 kMaxLogRecords = 32767;
 
 // A text in code page 1253, cut or padded with spaces to `width` bytes.
 QByteArray Field(const QString& text, int width)
@@ -76,6 +81,8 @@ void RegisterProgramInLog(const QString& programName, const QString& programFile
     if (!log.open(QIODevice::ReadWrite))
         return;
     const qint64 count = std::llround(double(log.size()) / double(kLogRecordSize));
+    if (count > kMaxLogRecords)
+        return;
     const QByteArray tail = Field(folder, kLogFolderWidth) + Field(programFile, kLogFileWidth);
     for (qint64 i = 0; i < count; ++i) {
         if (!log.seek(i * kLogRecordSize))
@@ -94,18 +101,18 @@ void RegisterProgramInLog(const QString& programName, const QString& programFile
     log.write(Field(programName, kLogNameWidth) + tail);
 }
 
-void EnsureStudyFolderFile()
+bool EnsureStudyFolderFile()
 {
     const QString folder = Study.AppPath.isEmpty() ? ProgramFolderPath() : Study.AppPath;
-    const QString file = folder + QStringLiteral("~quon.psy");
+    const QString file = folder + kStudyFolderFile;
     int16_t exists = 0;
     int32_t len = 0;
     FileExistsLen(file, exists, len);
     if (exists != 0 && len != 0)
-        return;   // a file with content is never changed
+        return true;   // a file with content is never changed
     TextRecordWriter writer;
     writer.text(folder + QStringLiteral("AIRFiles/")).endRecord();
-    writer.save(file);   // an unwritable program folder does not stop the start-up
+    return writer.save(file);
 }
 
 void ShowSeasonChoice()
@@ -118,6 +125,9 @@ StartupResult RunStartupFlow()
 {
     RegisterProgramInLog(kProgramName, kProgramFileName);
     DeleteTempFiles();
+    platform::RemoveInterruptedSaves(
+        ProgramFolderPath(),
+        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile});
     for (int round = 0; round < kMaxSeasonRounds; ++round) {
         ShowSeasonChoice();
         if (Study.IsSummer == -1 || Study.IsWinter == -1) {

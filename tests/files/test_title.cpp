@@ -1,6 +1,7 @@
 // The study title: the title file beside a study (path, bytes, reading of the
 // current and the older layout) and the title dialog driven through its entry,
 // as the study windows open it.
+#include "FileSizeLimit.h"
 #include "SummerStudyFixture.h"
 #include "files/FilesEntries.h"
 #include "files/FrmThemaInd.h"
@@ -153,6 +154,17 @@ TEST(StudyTitleFile, UpgradingAnOlderFileKeepsItsDateAndTime)
     ASSERT_TRUE(UpgradeStudyTitleFile(path, kPsyxi));
     EXPECT_EQ(ReadFileBytes(path), QByteArray("\"" PSYXI_1253 "\"\r\n\"KCAL\"\r\n"));
     EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+}
+
+TEST(StudyTitleFile, AFullDiskKeepsTheOldTitleFile)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("ABC.TAS"));
+    const QByteArray older("\"" PSYXI_1253 "\"\r\n");
+    ExpectFullDiskKeepsTheOldFile(path, QByteArray("\"OLD\"\r\n\"KCAL\"\r\n"),
+                                  [&] { return WriteStudyTitleFile(path, kPsyxi, QStringLiteral("WATT")); });
+    // The upgrade of a user's own older title file.
+    ExpectFullDiskKeepsTheOldFile(path, older, [&] { return UpgradeStudyTitleFile(path, kPsyxi); });
 }
 
 // ------------------------------------------------------------ the dialog

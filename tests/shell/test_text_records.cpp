@@ -1,5 +1,5 @@
-// The record reader's whole numbers: rounded to the nearest, and refused as
-// malformed once they leave the range of the type they are read into.
+// The record reader's whole numbers: refused as malformed when they hold a
+// fraction or leave the range of the type they are read into.
 #include "TestSupport.h"
 #include "shell/TextRecords.h"
 
@@ -16,16 +16,21 @@ TEST(TextRecordReader, WholeNumbersKeepToTheRangeOfTheirType)
     };
     const Case cases[] = {
         {"32767", true, 32767, true, 32767},
-        {"32767.4", true, 32767, true, 32767},
+        {"32767.4", false, 0, false, 0},
+        {"32767.0", true, 32767, true, 32767},
         {"32768", false, 0, true, 32768},
         {"-32768", true, -32768, true, -32768},
-        {"-32768.4", true, -32768, true, -32768},
+        {"-32768.4", false, 0, false, 0},
         {"-32769", false, 0, true, -32769},
         {"2147483647", false, 0, true, 2147483647},
         {"2147483648", false, 0, false, 0},
         {"-2147483648", false, 0, true, -2147483647 - 1},
         {"-2147483649", false, 0, false, 0},
-        {"2.6", true, 3, true, 3},
+        {"2.6", false, 0, false, 0},
+        {"0.5", false, 0, false, 0},
+        {"1E-05", false, 0, false, 0},
+        {"1E+02", true, 100, true, 100},
+        {"-0", true, 0, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);

@@ -2,6 +2,7 @@
 // of the results file and the refusal of short or garbled files.
 #include "summer/RecordFiles.h"
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "shell/StudyState.h"
 
@@ -300,4 +301,27 @@ TEST_F(RecordFilesTest, WritersReportAFolderThatCannotBeWritten)
     EXPECT_FALSE(WriteStudyInputFile("AAA_NA", s, folder.file("no-such-folder/PSY_DAT.TMP")));
     EXPECT_FALSE(WriteLoadsFile(1, 2, folder.file("no-such-folder/SUM_KCALH.tmp")));
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(RecordFilesTest, AFullDiskKeepsEveryOldRecordFile)
+{
+    StudyState s;
+    FillEnglishStudy(s);
+    PSDataSnapshot snapshot;
+    snapshot.OutDB = 35;
+    const struct {
+        const char* name;
+        QString path;
+        std::function<bool()> save;
+    } files[] = {
+        {"PSY_DAT.TMP", StudyInputFilePath(), [&] { return WriteStudyInputFile("AAA_NA", s); }},
+        {"PSY_RES.TMP", StudyResultsFilePath(),
+         [&] { return WriteStudyResultsFile("AAA_NA", 1, s); }},
+        {"SUM_KCALH.tmp", LoadsFilePath(), [] { return WriteLoadsFile(1000.5, 200); }},
+        {"PSDATA.TMP", PSDataFilePath(), [&] { return WritePSDataFile(snapshot); }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ExpectFullDiskKeepsTheOldFile(f.path, "\"AA_100\",0\r\n", f.save);
+    }
 }
