@@ -409,3 +409,30 @@ TEST(TitleDialogFromSummerWindow, TitleButtonSetsTheWindowLabel)
     FrmPsyDat::SetProgramEndHandler({});
     Entries = WindowEntries{};
 }
+
+TEST(TitleDialogFromSummerWindow, ASnapshotThatCannotBeWrittenIsReportedAndTheDialogStillOpens)
+{
+    TestFolder folder;
+    ResetStudyState();
+    Entries = WindowEntries{};
+    RegisterSummerEntries();
+    RegisterFilesEntries();
+    UseSummerWindowStudy(QStringLiteral("Παλιός"));
+    FrmPsyDat::SetProgramEndHandler([] {});
+    // A folder in the place of the snapshot PSDATA.TMP.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("PSDATA.TMP")));
+    {
+        FrmPsyDat window;
+        window.show();
+        ScriptedMessages messages{MsgAnswer::OK};
+        ModalScript script{[](QDialog& dialog) { dialog.reject(); }};
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("CmdThema")), Qt::LeftButton);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.LastText().contains(QStringLiteral("Αρχεία Εργασίας")));
+        EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmThemaInd")});
+        Study.SeasonChanging = -1;
+        window.close();
+    }
+    FrmPsyDat::SetProgramEndHandler({});
+    Entries = WindowEntries{};
+}

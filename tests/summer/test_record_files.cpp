@@ -325,3 +325,21 @@ TEST_F(RecordFilesTest, AFullDiskKeepsEveryOldRecordFile)
         ExpectFullDiskKeepsTheOldFile(f.path, "\"AA_100\",0\r\n", f.save);
     }
 }
+
+TEST_F(RecordFilesTest, AResultsFileOfTwoMegabytesIsRefusedAsDamaged)
+{
+    StudyState s;
+    FillEnglishStudy(s);
+    ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 1, s));
+    // The study itself, padded with blanks: read whole it would pass.
+    QByteArray bytes = ReadFileBytes(StudyResultsFilePath());
+    bytes += QByteArray(2 * 1024 * 1024 - bytes.size(), ' ');
+    WriteFileBytes(StudyResultsFilePath(), bytes);
+    StudyState state;
+    QString kind = QStringLiteral("kept");
+    int16_t code = 99;
+    EXPECT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, state), RecordStatus::Malformed);
+    EXPECT_EQ(kind, QStringLiteral("kept"));
+    EXPECT_EQ(code, 99);
+    EXPECT_EQ(state.OutDB, StudyState{}.OutDB);
+}
