@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,35 +71,42 @@ QString ProgramLogPath()
     return AddBackslash(platform::UserDataFolder()) + QStringLiteral("QuonProgs.log");
 }
 
-void RegisterProgramInLog(const QString& programName, const QString& programFile)
+bool RegisterProgramInLog(const QString& programName, const QString& programFile)
 {
     const QString folder = AddBackslash(platform::ProgramFolder());
     const QString path = ProgramLogPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile log(path);
-    // The log is never read back by the program: when it cannot be opened or
-    // written the start-up goes on without it.
-    if (!log.open(QIODevice::ReadWrite))
-        return;
-    const qint64 count = std::llround(double(log.size()) / double(kLogRecordSize));
-    if (count > kMaxLogRecords)
-        return;
-    const QByteArray tail = Field(folder, kLogFolderWidth) + Field(programFile, kLogFileWidth);
-    for (qint64 i = 0; i < count; ++i) {
-        if (!log.seek(i * kLogRecordSize))
-            return;
-        const QByteArray name = log.read(kLogNameWidth);
-        if (TrimSpaces(platform::FromCp1253(name)) != programName)
-            continue;
-        // The name field keeps its bytes (a short last record is padded).
-        QByteArray record = name.leftJustified(kLogNameWidth, ' ') + tail;
-        log.seek(i * kLogRecordSize);
-        log.write(record);
-        return;
+    // The log is never read back by the program: when it cannot be read or
+    // written the start-up goes on without it, and the log stays as it was.
+    QByteArray log;
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLogRecords * kLogRecordSize)
+            return false;
+        log = file.readAll();
+        if (file.error() != QFileDevice::NoError || log.size() != file.size())
+            return false;
     }
-    if (!log.seek(count * kLogRecordSize))
-        return;
-    log.write(Field(programName, kLogNameWidth) + tail);
+    const qint64 count = std::llround(double(log.size()) / double(kLogRecordSize));
+    const QByteArray tail = Field(folder, kLogFolderWidth) + Field(programFile, kLogFileWidth);
+    // This program's record is updated where it stands (its name field keeps
+    // its bytes, a short last record padded), or a new one goes after the
+    // last whole record.
+    qint64 at = count;
+    QByteArray record = Field(programName, kLogNameWidth) + tail;
+    for (qint64 i = 0; i < count; ++i) {
+        const QByteArray name = log.mid(i * kLogRecordSize, kLogNameWidth);
+        if (TrimSpaces(platform::FromCp1253(name)) == programName) {
+            at = i;
+            record = name.leftJustified(kLogNameWidth, ' ') + tail;
+            break;
+        }
+    }
+    const qint64 offset = at * kLogRecordSize;
+    if (log.size() < offset)
+        log.append(offset - log.size(), '\0');
+    log.replace(offset, std::min<qint64>(kLogRecordSize, log.size() - offset), record);
+    return platform::SaveFile(path, log).ok;
 }
 
 bool EnsureStudyFolderFile()
@@ -128,6 +136,8 @@ StartupResult RunStartupFlow()
     platform::RemoveInterruptedSaves(
         ProgramFolderPath(),
         WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile});
+    platform::RemoveInterruptedSaves(QFileInfo(ProgramLogPath()).absolutePath(),
+                                     {QFileInfo(ProgramLogPath()).fileName()});
     for (int round = 0; round < kMaxSeasonRounds; ++round) {
         ShowSeasonChoice();
         if (Study.IsSummer == -1 || Study.IsWinter == -1) {

@@ -17,8 +17,10 @@ bool Main();
 QString ProgramLogPath();
 
 // Updates this program's record (fixed 250-byte records) in the program log,
-// or appends one. A log that cannot be opened or written is skipped silently.
-void RegisterProgramInLog(const QString& programName, const QString& programFile);
+// or appends one, rewriting the log through a temporary file. A log that
+// cannot be read or written is left as it was; false then, and the start-up
+// goes on without a word.
+bool RegisterProgramInLog(const QString& programName, const QString& programFile);
 
 // Writes "~quon.psy" in the program folder with the default study folder
 // (<program folder>/AIRFiles/) when it is missing or empty; a file with

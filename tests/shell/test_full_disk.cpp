@@ -1,6 +1,7 @@
 // The program's own files on a disk that fills up while they are saved: the
-// designer-names list, the printer list, the study folder file and any record
-// file report the failure and keep the old file byte for byte.
+// designer-names list, the printer list, the study folder file, the program
+// log and any record file report the failure and keep the old file byte for
+// byte.
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 
@@ -56,6 +57,14 @@ TEST_F(FullDiskTest, StudyFolderFileMissingOrEmpty)
     ExpectFullDiskKeepsTheOldFile(path, {}, [] { return EnsureStudyFolderFile(); });
     ExpectFullDiskKeepsTheOldFile(path, {}, [] { return EnsureStudyFolderFile(); },
                                   /*oldMissing=*/true);
+}
+
+TEST_F(FullDiskTest, ProgramLog)
+{
+    const QByteArray other = QByteArray("Thermo").leftJustified(250, ' ');
+    ExpectFullDiskKeepsTheOldFile(ProgramLogPath(), other + other, [] {
+        return RegisterProgramInLog(kProgramName, kProgramFileName);
+    });
 }
 
 TEST_F(FullDiskTest, RecordWriter)

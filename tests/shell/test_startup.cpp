@@ -230,8 +230,9 @@ TEST_F(Startup, SeasonChoiceReportsAFileItCannotWriteAndKeepsTheOldOne)
 
 TEST_F(Startup, StartRemovesWhatAnInterruptedSaveLeft)
 {
+    // The test's user data folder, where the log lies, is the program folder.
     const QStringList leftovers = {"PSY_RES.TMP.a1B2c3", "CLIENTS.QUN.Zz9Zz9", "~quon.psy.000000",
-                                   "iPrinters.prt.qqqqqq"};
+                                   "iPrinters.prt.qqqqqq", "QuonProgs.log.Ab12Cd"};
     const QStringList kept = {"CLIENTS.QUN", "CLIENTS.QUN.bak", "ABC.AIR.a1B2c3"};
     for (const QString& name : leftovers + kept)
         WriteFileBytes(folder.file(name), "x");
