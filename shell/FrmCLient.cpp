@@ -554,8 +554,10 @@ void OpenDesignerList(QWidget* caller)
     if (!QFile::exists(path))
         return;
     ClientList list;
-    if (!ReadClientList(path, list))
+    if (!ReadClientList(path, list)) {
+        Messages_CL(9);   // an unreadable list is no empty one
         return;
+    }
     if (!PasswordFieldIsEmpty(list.passwordField)) {
         Study.NewPasswordMode = 0;
         {

@@ -683,6 +683,16 @@ TEST_F(DesignerListTest, OpeningTheListFromAnotherWindow)
         OpenDesignerList(nullptr);
         EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmCLient")});
     }
+    {
+        SCOPED_TRACE("a list too long to be one: said so, nothing opens, the file stays");
+        const QByteArray tooLong(qint64(kMaxClientRecords + 1) * kClientRecordSize, 'x');
+        WriteFileBytes(ClientListPath(), tooLong);
+        ModalScript none;
+        ScriptedMessages boxes{MsgAnswer::OK};
+        OpenDesignerList(nullptr);
+        EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("ΔΕΝ μπορώ να διαβάσω")));
+        EXPECT_EQ(ReadFileBytes(ClientListPath()), tooLong);
+    }
 }
 
 } // namespace
