@@ -16,7 +16,7 @@
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
 #include "shell/Widgets.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QEvent>
 #include <QFile>
