@@ -1,6 +1,6 @@
 // Studies within the input limits for which the coil method gives a unit that
 // cannot exist are recognised; sound studies pass.
-#include "summer/Psychro.h"
+#include "summer/SummerPsychro.h"
 #include "summer/SummerCalc.h"
 #include "summer/SummerSoundness.h"
 
@@ -217,7 +217,9 @@ TEST(SummerSoundness, EveryStudyIsRefusedOrShowsAUnitThatCanExist)
         const double step = metric ? 0.18 : 0.1;
         EXPECT_LE(r.mixWB, r.mixDB + 1.0 + step) << id;
         EXPECT_LE(r.coilWB, r.coilDB + 1.0 + step) << id;
-        if (r.supplyShown) EXPECT_LE(r.supplyWB, r.supplyDB + 1.0 + step) << id;
+        if (r.supplyShown) {
+            EXPECT_LE(r.supplyWB, r.supplyDB + 1.0 + step) << id;
+        }
         if (kind <= 1) {
             const double leaving = r.supplyShown ? r.supplyDB : r.coilDB;
             const double carried = 1.08 * r.supplyFlow * (r.roomDB - leaving);
