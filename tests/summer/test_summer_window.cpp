@@ -225,6 +225,17 @@ TEST_F(SummerWindowTest, TypedWetBulbGivesTheRelativeHumidity)
     w->CmdWBn->click();
     Type(w->TxtEnvWB, "20.37");
     EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("20.4"));
+
+    // A wet bulb above its dry bulb is no air: no humidity is shown for it,
+    // in either row and either unit system.
+    Type(w->TxtEnvWB, "31");
+    EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("31.0"));
+    EXPECT_EQ(w->TxtEnvRH->text(), QString());
+    EXPECT_EQ(w->TxtEnvAH->text(), QString());
+    w->CboUnits->setCurrentIndex(5);
+    Type(w->TxtSpaWB, "80");
+    EXPECT_EQ(w->TxtSpaRH->text(), QString());
+    EXPECT_EQ(w->TxtSpaAH->text(), QString());
 }
 
 TEST_F(SummerWindowTest, EmptyRelativeHumidityUnderAMarkerEmptiesTheWetBulb)
