@@ -452,6 +452,22 @@ TEST_F(SummerWindowTest, NumbersTooLargeToKeepAreRefused)
     }
 }
 
+// The largest numbers the boxes keep are shown whole: no leading digit hides
+// behind the edge of its box.
+TEST_F(SummerWindowTest, TheLargestKeptNumbersShowWhole)
+{
+    Type(w->TxtSens, "999999999");
+    Type(w->TxtLat, "999999999");
+    Type(w->TxtAmount, "999999999");
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("999,999,999.00"));
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (box->isReadOnly() || box->alignment() != Qt::AlignRight) continue;
+        const QString widest = box->text().size() > 9 ? box->text() : QStringLiteral("999,999,999.00");
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(widest) + 8)
+            << box->objectName().toStdString();
+    }
+}
+
 TEST_F(SummerWindowTest, KindsOfAirHandlingSetTheControls)
 {
     Type(w->TxtAmount, "1500");
