@@ -4,7 +4,10 @@
 #include <QMessageBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <optional>
 #include <vector>
 
@@ -76,13 +79,37 @@ std::optional<QMessageBox::StandardButton> EscapeButtonOf(MsgButtons buttons)
     return std::nullopt;
 }
 
-// A message box that refuses Esc and the close box when it has no escape button.
+// A message box that keeps each line of its text on one line, and refuses Esc
+// and the close box when it has no escape button.
 class PlatformMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
     bool refuseClose = false;
 
 protected:
+    // The toolkit wraps any text wider than half the screen (at most 500
+    // pixels), which breaks the long centred lines of the program's messages
+    // in mid-sentence. The box widens instead, up to the width of the screen;
+    // only a line wider than that is wrapped.
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || !layout()) return;
+        label->setWordWrap(false);
+        const QSize wanted = layout()->totalMinimumSize();
+        const QScreen* s = screen();
+        const int available = s ? s->availableGeometry().width() : wanted.width();
+        if (wanted.width() <= available) {
+            setFixedSize(wanted.width(), layout()->totalMinimumSize().height());
+        } else {
+            label->setWordWrap(true);
+            const int height = layout()->hasHeightForWidth()
+                ? layout()->totalHeightForWidth(available) : layout()->totalMinimumSize().height();
+            setFixedSize(available, height);
+        }
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         if (refuseClose && !clickedButton()) {

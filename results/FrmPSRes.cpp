@@ -355,10 +355,10 @@ TypedLoads FrmPSRes::ReadTypedLoads() const
 {
     TypedLoads typed;
     if (Study.IsSummer) {
-        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.SummerSensText)));
-        typed.Lat = static_cast<float>(ParseNumber(CallEntry(Entries.SummerLatText)));
+        typed.Sens = ParseNumber(CallEntry(Entries.SummerSensText));
+        typed.Lat = ParseNumber(CallEntry(Entries.SummerLatText));
     } else {
-        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.WinterSensText)));
+        typed.Sens = ParseNumber(CallEntry(Entries.WinterSensText));
         typed.Lat = 0;
     }
     return typed;
@@ -421,7 +421,9 @@ bool FrmPSRes::Form_Load()
     state_.TypedLatLoad = typed.Lat;
 
     const int16_t code = state_.ResultsUnitCode;
-    if (kindWord == QLatin1String("AA_100"))
+    // With 100 % recirculation a winter coil carries the sensible load alone;
+    // a summer coil carries the room's whole load, as calculated.
+    if (kindWord == QLatin1String("AA_100") && !s.IsSummer)
         s.CoilLoad = s.SensLoad;
     if (s.IsSummer) {
         if (s.Reheat < 0)
@@ -706,6 +708,9 @@ void FrmPSRes::Form_Unload()
             ToCelsius(s.NewSupplyDB);
         s.NewSupplyDB = RoundTo(s.NewSupplyDB, 1);
     }
+    // The question that offers it again names the study's own units.
+    if (HasNewSupply(s))
+        s.NewSupplyEnglish = loadedUnitCode_ == kResultsEnglish ? 1 : 0;
     if (!s.IndependentStudy) {
         const QString folder = ProgramFolderPath();
         for (const char* name : {"PSY_SPA.TMP", "PSY_DAT.TMP", "PSY_RES.TMP"})
@@ -847,9 +852,11 @@ void FrmPSRes::ShowValues()
     const bool three = PowersNeedThreeDecimals(s) && code != kResultsEnglish;
     const QString powerPattern = three ? QStringLiteral("#,###,##0.000") : QStringLiteral("#,###,##0.00");
     ShowAirPoints(false);
-    Show(TxtSens, ShownPower(s, code, s.SensLoad), QStringLiteral("#,###,##0.00"));
+    // The loads exactly as typed: converted to kcal/h and back, a load of
+    // W, kW or RT would come back off in its last digits.
+    Show(TxtSens, state_.TypedSensLoad, QStringLiteral("#,###,##0.00"));
     if (s.IsSummer)
-        Show(TxtLat, ShownPower(s, code, s.LatLoad), powerPattern);
+        Show(TxtLat, state_.TypedLatLoad, powerPattern);
     ShowFreshAirAsEntered();
     Show(TxtFlowRate, s.SupplyFlow, kPatternFlow);
     Show(TxtPower, ShownPower(s, code, s.CoilLoad), powerPattern);

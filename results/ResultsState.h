@@ -23,8 +23,9 @@ struct ResultsWindowState {
     QString UnitsShown;
     // Room loads as typed in the study window: in the study's load unit while
     // metric, in Btu/h while English.
-    float TypedSensLoad = 0;
-    float TypedLatLoad = 0;
+    // Doubles: a load of nine digits is shown exactly as it was typed.
+    double TypedSensLoad = 0;
+    double TypedLatLoad = 0;
     // The marker of an applied new supply temperature is visible.
     bool NewSupplyShown = false;
 };

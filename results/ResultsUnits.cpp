@@ -177,8 +177,8 @@ void ConvertResultsToEnglish(StudyState& s, ResultsWindowState& w, TypedLoads ty
         Scale(s.NewReheat, kBtuhPerKcalh);
     }
     const double factor = LoadUnitToBtuh(s);
-    w.TypedSensLoad = static_cast<float>(static_cast<double>(typed.Sens) * factor);
-    w.TypedLatLoad = s.IsSummer ? static_cast<float>(static_cast<double>(typed.Lat) * factor) : 0.0f;
+    w.TypedSensLoad = typed.Sens * factor;
+    w.TypedLatLoad = s.IsSummer ? typed.Lat * factor : 0.0;
     if (s.IsWinter)
         s.HumidifierWater = static_cast<float>(static_cast<double>(s.HumidifierWaterKg) * kLbPerKg);
     Divide(s.FreshAirFlow, kM3hPerCfm);

@@ -30,8 +30,8 @@ void Divide(float& v, double divisor);
 
 // The loads as typed in the study window, in the study's load unit.
 struct TypedLoads {
-    float Sens = 0;
-    float Lat = 0;
+    double Sens = 0;
+    double Lat = 0;
 };
 
 // True when a computed supply point is held (SupplyDB neither 0 nor a marker).

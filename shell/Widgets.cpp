@@ -3,6 +3,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
+
+int WidthToShow(const QLineEdit* box, const QString& text)
+{
+    // The box's own text margin (2 pixels a side), its text margins, and the
+    // frame the style draws.
+    const QMargins margins = box->textMargins();
+    const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+    return box->fontMetrics().horizontalAdvance(text) + 2 * 2 + margins.left() + margins.right() + 2 * frame + 2;
+}
 
 QLineEdit* MakeValueBox(QWidget* parent, const char* name, int width, bool readOnly)
 {
@@ -10,7 +21,7 @@ QLineEdit* MakeValueBox(QWidget* parent, const char* name, int width, bool readO
     box->setObjectName(QString::fromLatin1(name));
     box->setReadOnly(readOnly);
     box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(width);
+    box->setFixedWidth(std::max(width, WidthToShow(box, kWidestNumberText)));
     return box;
 }
 

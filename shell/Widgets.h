@@ -10,8 +10,16 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-// A right-aligned text box of `width` pixels (a number box, or a read-only
-// value box of a results window).
+// The widest number a value box must show whole: the largest load the checks
+// admit, with thousands separators, a sign and the most decimals shown.
+inline const QString kWidestNumberText = QStringLiteral("-999,999,999.000");
+
+// The width a box needs to show `text` whole, frame and margins included.
+int WidthToShow(const QLineEdit* box, const QString& text);
+
+// A right-aligned text box (a number box, or a read-only value box of a
+// results window), `width` pixels wide and never narrower than the widest
+// number a box can show.
 QLineEdit* MakeValueBox(QWidget* parent, const char* name, int width, bool readOnly = false);
 
 // A text box used as a caption (the unit captions): read-only, without frame,

@@ -662,6 +662,14 @@ void FrmPsyDat::FillFromWetBulb(bool outdoor)
     QLineEdit* wbBox = outdoor ? TxtEnvWB : TxtSpaWB;
     const float db = static_cast<float>(ParseNumber(Trimmed(outdoor ? TxtEnvDB : TxtSpaDB)));
     const float wb = static_cast<float>(ParseNumber(Trimmed(wbBox)));
+    if (wb > db) {
+        // No air has a wet bulb above its dry bulb: no humidity is shown, and
+        // the calculation's check names the wet bulb.
+        wbBox->setText(FormatNumber(wb, kNumber1));
+        (outdoor ? TxtEnvRH : TxtSpaRH)->clear();
+        (outdoor ? TxtEnvAH : TxtSpaAH)->clear();
+        return;
+    }
     const AirStateValues v = RHFromWetBulb(outdoor, db, wb, IsMetricStudy());
     wbBox->setText(FormatNumber(v.WetBulb, kNumber1));
     (outdoor ? TxtEnvRH : TxtSpaRH)->setText(FormatNumber(v.RH, kNumber1));

@@ -307,7 +307,9 @@ private:
             if (freshAirPercent && s.KindMixing != 0) {
                 const float change = S(std::fabs(D(previousFlow) - s.SupplyFlow) / s.SupplyFlow);
                 s.FreshAirFlow = S(D(s.FreshAirGiven) / 100.0 * s.SupplyFlow);
-                if (change > kFreshAirTolerance && pass < kFreshAirPercentMaxPasses) {
+                if (change > kFreshAirTolerance) {
+                    if (pass >= kFreshAirPercentMaxPasses)
+                        throw CalcStop{kCalcNotSettled};
                     previousFlow = s.SupplyFlow;
                     continue;
                 }

@@ -24,6 +24,10 @@
 //                               latent load) and, with 100 % fresh air taking
 //                               the loads, from fresh air too humid for the
 //                               coil to dry;
+//        kCalcNotSettled        (-19) fresh air given as a percentage for which
+//                               the supply flow does not settle: no supply
+//                               flow carries that share of fresh air. Shown,
+//                               reset and stopped as for -16;
 //        kCalcInputUnreadable   (-17) PSY_DAT.TMP could not be read whole: show a
 //                               message, set ErrorCode to 0 and stop. `Study`
 //                               is left as it was.
@@ -40,6 +44,7 @@
 inline constexpr int16_t kCalcExcessFreshAir = -15;
 inline constexpr int16_t kCalcImpossible = -16;
 inline constexpr int16_t kCalcInputUnreadable = -17;
+inline constexpr int16_t kCalcNotSettled = -19;
 
 // Bounds of the repetitions that have none of their own.
 inline constexpr int kFreshAirPercentMaxPasses = 100;

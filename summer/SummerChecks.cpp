@@ -172,6 +172,13 @@ QString MessagesPS()
         text = QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...") +
                QChar(13) + QStringLiteral("... ΕΛΕΓΞΤΕ τα Δεδομένα της Μελέτης ...");
         break;
+    case kCalcNotSettled:
+        title = QStringLiteral("*** Π Ρ Ο Σ Ο Χ Η *** ");
+        text = QStringLiteral("... ΔΕΝ είναι δυνατόν να υπολογιστεί η Παροχή του Αέρα, με αυτό το "
+                              "Ποσοστό Νωπού Αέρα ...") +
+               QChar(13) + QStringLiteral("... Δώστε άλλο Ποσοστό ή την Ποσότητα του Νωπού Αέρα ...");
+        focus = QStringLiteral("CboPerC");
+        break;
     case -14:
         text = QStringLiteral("... Η Θερμοκρασία Περιβάλλοντος, πρέπει να υπερβαίνει την Θερμοκρασία "
                               "Χώρων, κατά %1 %2 ΤΟΥΛΑΧΙΣΤΟΝ ...")

@@ -4,6 +4,7 @@
 #include "shell/RecordFiles.h"
 #include "SummerCalc.h"
 #include "SummerChecks.h"
+#include "SummerSoundness.h"
 #include "platform/MessageBox.h"
 #include "shell/Entries.h"
 #include "shell/Files.h"
@@ -201,13 +202,18 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
 
     Calculate();
     if (s.ErrorCode == kCalcExcessFreshAir || s.ErrorCode == kCalcImpossible ||
-        s.ErrorCode == kCalcInputUnreadable)
+        s.ErrorCode == kCalcInputUnreadable || s.ErrorCode == kCalcNotSettled)
         return Stop(s.ErrorCode, view, true);
     s.ErrorCode = 0;
 
+    // A unit that cannot exist (a negative reheat or capacity, a wet bulb
+    // above its dry bulb, supply air that does not hold the room) is refused
+    // with the message of an impossible coil state.
+    const bool sound = CheckSummerResults(s) == SummerSoundness::Sound;
+
     if (s.MetricUnits == 1 || s.MetricUnits == 32) Convert_Metric();
 
-    if (!(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0)) {
+    if (!sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0)) {
         view.SetWaitVisible(false);
         platform::ShowMessageBox(
             QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...") +

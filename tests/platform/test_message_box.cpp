@@ -176,3 +176,30 @@ TEST(ScriptedMessages, DestructorRestoresTheRealBox)
 }
 
 } // namespace
+
+TEST(MessageBox, LongLinesStayWholeUpToTheWidthOfTheScreen)
+{
+    // A line of a study message, far wider than the toolkit's own wrap width.
+    const QString line = QStringLiteral(
+        "... Μάλλον έχετε επιλέξει πολύ χαμηλή επιθυμητή Σχετική Υγρασία Κλιματιζόμενων Χώρων ...");
+    bool wraps = true;
+    int labelWidth = 0, lineWidth = 0, boxWidth = 0, screenWidth = 0;
+    ShowAndOperate(
+        MsgButtons::OK, 1,
+        [&](QMessageBox& box) {
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            wraps = label->wordWrap();
+            labelWidth = label->width();
+            lineWidth = label->fontMetrics().horizontalAdvance(line);
+            boxWidth = box.width();
+            screenWidth = box.screen()->availableGeometry().width();
+            // A picture of the box beside the test program, to look at.
+            box.grab().save(QApplication::applicationDirPath() + QStringLiteral("/message_box_long_line.png"));
+        },
+        QStringLiteral("Πρώτη\r") + line);
+    ASSERT_LT(lineWidth, screenWidth) << "the test's line must fit the offscreen screen";
+    EXPECT_FALSE(wraps);
+    EXPECT_GE(labelWidth, lineWidth);
+    EXPECT_LE(boxWidth, screenWidth);
+}

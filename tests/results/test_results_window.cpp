@@ -1,6 +1,8 @@
 // The results window driven offscreen: a calculated summer study as it is
 // shown in every load unit, the unit switch there and back, the change of the
 // supply temperature through its dialog, and the way back to the study window.
+#include "summer/SummerChecks.h"
+#include <QApplication>
 #include "ResultsFixture.h"
 #include "SummerStudyFixture.h"
 #include "results/FrmPSRes.h"
@@ -154,7 +156,7 @@ TEST_F(ResultsWindowTest, EveryLoadUnitShowsTheSameStudyInItsOwnUnit)
     }
 }
 
-TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheSensibleLoadAsCoilCapacity)
+TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheRoomLoadAsCoilCapacity)
 {
     SummerStudy study = MetricStudy(kKcal, "50000", "10000");
     study.kind = 1;
@@ -166,8 +168,10 @@ TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheSensibleLoadAsCoil
     EXPECT_EQ(Study.FreshAirPercent, 0.0f);
     EXPECT_EQ(Study.FreshAirFlow, 0.0f);
     EXPECT_EQ(Study.FreshAirGiven, 0.0f);
-    EXPECT_EQ(Study.CoilLoad, Study.SensLoad);
-    EXPECT_EQ(TextOf(*w, "TxtPower"), "50.000,00");
+    // The summer coil carries the room's sensible and latent load, as
+    // calculated (in Btu/h, then shown in kcal/h).
+    EXPECT_NEAR(Study.CoilLoad, Study.SensLoad + Study.LatLoad, 0.1);
+    EXPECT_EQ(TextOf(*w, "TxtPower"), "59.999,91");
     // The switch keeps the fresh-air boxes empty.
     w->CmdUnitsR->click();
     EXPECT_EQ(TextOf(*w, "TxtOA"), QString());
@@ -188,7 +192,7 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
          {{"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"}, {"TxtPUn", "[Btu/h]"},
           {"TxtUnSens", "[Btu/h]"}, {"TxtRehUN", "[Btu/h]"}, {"CmdUnitsD", "Μετρικό Σύστημα"},
           {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtSpaDB", "77,00"}, {"TxtEnvDB", "95,00"},
-          {"TxtSens", "198.546,16"}, {"TxtLat", "39.709,23"}, {"TxtReheat", "0,0"}},
+          {"TxtSens", "198.546,15"}, {"TxtLat", "39.709,23"}, {"TxtReheat", "0,0"}},
          {{"TxtSens", "50.000"}, {"TxtLat", "10.000"}}},
         {MetricStudy(kWatt, "58149,18", "11629,84"),
          {{"TxtHTUn", "[Btu/Lb]"}, {"TxtUnLat", "[Btu/h]"}, {"TxtOAUn", "[CFM]"}, {"TxtOA", "1.000,0"},
@@ -628,4 +632,50 @@ TEST_F(ResultsWindowTest, KeepsItsSizeWhenTheTabChanges)
         QApplication::processEvents();
         EXPECT_EQ(w->size(), opened) << "tab " << tab;
     }
+}
+
+// A raised supply temperature kept for the next calculation is offered again
+// in the units of the study: °F for a study typed in °F, whatever was shown.
+TEST_F(ResultsWindowTest, KeptSupplyQuestionNamesTheStudysUnits)
+{
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "°F study" : "°C study");
+        Calculate(english ? EnglishWorkedExample() : MetricStudy(kKcal, "50000", "10000"));
+        auto w = Open();
+        ModalScript modal{[&](QDialog& d) {
+            auto& vee = dynamic_cast<FrmPSVee&>(d);
+            QTest::keyClicks(vee.TxtVee, english ? "64" : "18");
+            vee.CmdOK->click();
+        }};
+        w->CmdChangeT->click();
+        w->CmdUnitsR->click();   // shown in the other system when leaving
+        messages.answers = {MsgAnswer::No};
+        w->CmdRData->click();
+        w.reset();
+
+        messages.answers = {MsgAnswer::Cancel};
+        Study.ErrorCode = -100;
+        MessagesPS();
+        Study.ErrorCode = 0;
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_TRUE(messages.LastText().contains(english ? "64,0 [°F]" : "18,0 [°C]")) << messages.LastText().toStdString();
+    }
+}
+
+// The data tab shows the loads exactly as typed, nine digits included, and a
+// picture of it is left beside the test program.
+TEST_F(ResultsWindowTest, DataTabShowsNineDigitLoadsAsTyped)
+{
+    Calculate(MetricStudy(kWatt, "123456789", "2500000"));
+    auto w = Open();
+    w->SSTab1->setCurrentIndex(0);
+    EXPECT_EQ(TextOf(*w, "TxtSens"), "123.456.789,00");
+    EXPECT_EQ(TextOf(*w, "TxtLat"), "2.500.000,00");
+    // Every digit is visible in its box.
+    for (const char* name : {"TxtSens", "TxtLat"}) {
+        auto* box = w->findChild<QLineEdit*>(name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->text()) + 8) << name;
+    }
+    w->grab().save(QApplication::applicationDirPath() + QStringLiteral("/results_data_tab_nine_digits.png"));
 }

@@ -225,6 +225,17 @@ TEST_F(SummerWindowTest, TypedWetBulbGivesTheRelativeHumidity)
     w->CmdWBn->click();
     Type(w->TxtEnvWB, "20.37");
     EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("20.4"));
+
+    // A wet bulb above its dry bulb is no air: no humidity is shown for it,
+    // in either row and either unit system.
+    Type(w->TxtEnvWB, "31");
+    EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("31.0"));
+    EXPECT_EQ(w->TxtEnvRH->text(), QString());
+    EXPECT_EQ(w->TxtEnvAH->text(), QString());
+    w->CboUnits->setCurrentIndex(5);
+    Type(w->TxtSpaWB, "80");
+    EXPECT_EQ(w->TxtSpaRH->text(), QString());
+    EXPECT_EQ(w->TxtSpaAH->text(), QString());
 }
 
 TEST_F(SummerWindowTest, EmptyRelativeHumidityUnderAMarkerEmptiesTheWetBulb)
@@ -448,6 +459,22 @@ TEST_F(SummerWindowTest, NumbersTooLargeToKeepAreRefused)
     for (const char* rh : {"999", "0.000001", "100"}) {
         Type(w->TxtEnvRH, rh);
         EXPECT_FALSE(w->TxtEnvWB->text().isEmpty()) << rh;
+    }
+}
+
+// The largest numbers the boxes keep are shown whole: no leading digit hides
+// behind the edge of its box.
+TEST_F(SummerWindowTest, TheLargestKeptNumbersShowWhole)
+{
+    Type(w->TxtSens, "999999999");
+    Type(w->TxtLat, "999999999");
+    Type(w->TxtAmount, "999999999");
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("999,999,999.00"));
+    for (QLineEdit* box : w->findChildren<QLineEdit*>()) {
+        if (box->isReadOnly() || box->alignment() != Qt::AlignRight) continue;
+        const QString widest = box->text().size() > 9 ? box->text() : QStringLiteral("999,999,999.00");
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(widest) + 8)
+            << box->objectName().toStdString();
     }
 }
 

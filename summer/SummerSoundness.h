@@ -1,0 +1,30 @@
+// Whether the results of a summer calculation describe an air-handling unit
+// that can exist. The coil method reaches, for some studies within the input
+// limits, states that no unit can have: a negative reheat (the 48 °F restart
+// below a dry room's dew point), a negative coil capacity, a wet bulb well
+// above its dry bulb, or supply air that no longer carries the room's
+// sensible load (the supply flow raised to the fresh air after the reheat
+// was fixed). Such a study is refused instead of shown.
+#pragma once
+
+#include "shell/StudyState.h"
+
+enum class SummerSoundness {
+    Sound,
+    NegativeReheat,
+    NegativeCoilLoad,
+    WetBulbAboveDryBulb,
+    SupplyFlowNotPositive,
+    SensibleBalance,
+};
+
+// How far a wet bulb may lie above its dry bulb (°F): the whole-degree steps
+// of the method's searches leave smaller excesses, which stand.
+inline constexpr float kWetBulbExcessAllowedF = 1.0f;
+// How far the sensible heat of the supply air may lie from the room's
+// sensible load, beyond the rounding of the shown values (a fraction).
+inline constexpr double kSensibleBalanceAllowed = 0.05;
+
+// Checks the results of a complete calculation, as the calculation leaves
+// them: English units, rounded, the supply point -100000 where there is none.
+SummerSoundness CheckSummerResults(const StudyState& s);

@@ -1,0 +1,252 @@
+// Studies within the input limits for which the coil method gives a unit that
+// cannot exist are recognised; sound studies pass.
+#include "summer/SummerPsychro.h"
+#include "summer/SummerCalc.h"
+#include "summer/SummerSoundness.h"
+
+#include "shell/StudyState.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EnglishStudy {
+    const char* kind;
+    float outDB, outWB, outRH, roomDB, roomWB, roomRH;  // a wet bulb of 0: from the RH
+    float sens, lat;
+    bool percent;
+    float freshAir;
+};
+
+// Runs one study in English units as the driver does and returns the verdict.
+SummerSoundness RunEnglishStudy(const EnglishStudy& st, int16_t* code = nullptr)
+{
+    ResetStudyState();
+    Study.IsSummer = 1;
+    Study.EnglishUnits = 1;
+    const QString kind = QString::fromLatin1(st.kind);
+    Study.KindMixing = kind == "AAA_NA";
+    Study.KindRecirc100 = kind == "AA_100";
+    Study.KindFresh100 = kind.startsWith("NA_");
+    Study.FreshAirLoads = kind == "NA_PAF" ? 2 : kind == "NA_DPF" ? 1 : 0;
+    float outDB = st.outDB, outWB = st.outWB, outRH = st.outRH, outAH = 0;
+    float roomDB = st.roomDB, roomWB = st.roomWB, roomRH = st.roomRH, roomAH = 0;
+    if (outWB == 0) FindWB_AH("n", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+    if (roomWB == 0) FindWB_AH("x", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+    ZeroVariables();
+    Study.OutDB = st.outDB;
+    Study.OutWB = outWB;
+    Study.RoomDB = st.roomDB;
+    Study.RoomWB = roomWB;
+    Study.SensLoad = st.sens;
+    Study.LatLoad = st.lat;
+    Study.FreshAirKind = st.percent ? "P" : "C";
+    Study.FreshAirFlow = Study.FreshAirGiven = st.freshAir;
+    CalculateStudy(kind);
+    if (code) *code = Study.ErrorCode;
+    return CheckSummerResults(Study);
+}
+
+} // namespace
+
+TEST(SummerSoundness, ImpossibleUnitsOfTheMethodAreRecognised)
+{
+    struct Case {
+        EnglishStudy study;
+        SummerSoundness expected;
+    };
+    const Case cases[] = {
+        {{"AAA_NA", 79, 61.1f, 0, 63, 52.9f, 0, 18465, 0, false, 403}, SummerSoundness::NegativeReheat},
+        {{"AAA_NA", 83, 0, 18, 74, 0, 49, 349736, 16295, true, 21}, SummerSoundness::NegativeReheat},
+        {{"NA_DPF", 78.9f, 0, 30, 69.9f, 0, 72, 670234, 257604, false, 29845}, SummerSoundness::NegativeCoilLoad},
+        {{"AAA_NA", 103, 0, 74, 84, 0, 75.5f, 69402, 14809, false, 90772}, SummerSoundness::SensibleBalance},
+        // The worked study and its recirculation twin are sound.
+        {{"AAA_NA", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 1000}, SummerSoundness::Sound},
+        {{"AA_100", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 0.1f}, SummerSoundness::Sound},
+        {{"AAA_NA", 95, 75, 0, 78, 65, 0, 30000, 30000, false, 1000}, SummerSoundness::Sound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.study.kind);
+        int16_t code = 0;
+        const SummerSoundness verdict = RunEnglishStudy(c.study, &code);
+        EXPECT_EQ(code, 0) << c.study.kind << " " << c.study.sens;
+        EXPECT_EQ(verdict, c.expected) << c.study.kind << " " << c.study.sens << " reheat " << Study.Reheat
+                                       << " coil " << Study.CoilDB << "/" << Study.CoilWB << " load " << Study.CoilLoad
+                                       << " flow " << Study.SupplyFlow;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Thousands of studies through the calculate button's driver, over the input
+// limits of the summer window, every kind, both fresh-air kinds, English and
+// metric units: each one is refused with a message, or the results it shows
+// (PSY_RES.TMP, in the study's units) are those of a unit that can exist.
+
+#include "SummerStudyFixture.h"
+#include "summer/SummerChecks.h"
+#include "summer/SummerDriver.h"
+#include "shell/Entries.h"
+#include "shell/LoadUnits.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <random>
+
+namespace {
+
+class NullView : public SummerDriverView {
+public:
+    void ClearBoxes(const QStringList&) override {}
+    void FocusControl(const QString&) override {}
+    void SetWaitVisible(bool) override {}
+    void SetAmountText(const QString&) override {}
+};
+
+// The shown results, back in English units.
+struct Shown {
+    double outDB, roomDB, mixDB, mixWB, coilDB, coilWB, supplyDB, supplyWB;
+    double supplyFlow, sens, reheat, coilLoad;
+    bool supplyShown;
+};
+
+Shown InEnglishUnits(const StudyState& r, bool metric, bool btuhLoads)
+{
+    auto t = [&](float v) { return metric ? v * 1.8 + 32.0 : double(v); };
+    auto load = [&](float v) { return metric && !btuhLoads ? v * 3.970923 : double(v); };
+    Shown s{};
+    s.outDB = t(r.OutDB);
+    s.roomDB = t(r.RoomDB);
+    s.mixDB = t(r.MixDB);
+    s.mixWB = t(r.MixWB);
+    s.coilDB = t(r.CoilDB);
+    s.coilWB = t(r.CoilWB);
+    s.supplyShown = metric ? r.SupplyDB != 0.0f : r.SupplyDB != kNotComputed;
+    s.supplyDB = t(r.SupplyDB);
+    s.supplyWB = t(r.SupplyWB);
+    s.supplyFlow = metric ? r.SupplyFlow / 1.7 : r.SupplyFlow;
+    s.sens = load(r.SensLoad);
+    s.reheat = load(r.Reheat);
+    s.coilLoad = load(r.CoilLoad);
+    return s;
+}
+
+} // namespace
+
+TEST(SummerSoundness, EveryStudyIsRefusedOrShowsAUnitThatCanExist)
+{
+    TestFolder folder;
+    // The work files of every study are saved and synced to disk: in memory
+    // where the machine offers it, so the sweep stays quick.
+    QTemporaryDir memoryFolder(QDir(QStringLiteral("/dev/shm")).exists()
+                                   ? QStringLiteral("/dev/shm/vantora-XXXXXX") : folder.file("work-XXXXXX"));
+    ASSERT_TRUE(memoryFolder.isValid());
+    platform::SetProgramFolder(memoryFolder.path());
+    UseEnglishSeparators();
+    std::mt19937 random(9172026);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto text = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+
+    bool shown = false;
+    Entries.ShowResultsWindow = [&] { shown = true; };
+    int refused = 0, valid = 0;
+    for (int n = 0; n < 1600; ++n) {
+        const int kind = n % 4;
+        const bool percent = kind != 1 && (n / 4) % 2 == 1;
+        const bool metric = (n / 8) % 2 == 1;
+        ResetStudyState();
+        UseEnglishSeparators();
+        Study.IndependentStudy = -1;
+        Study.IsSummer = -1;
+        const int unitsIndex = metric ? 1 : 5;   // kcal/h with °C, or Btu/h with °F
+        SetLoadUnits(int16_t(unitsIndex + 1), nullptr);
+
+        // Design conditions within the window's ranges, in the units typed.
+        const double outF = std::round(uniform(68, 130) * 10) / 10;
+        const double roomF = std::round(uniform(50, std::min(92.0, outF - 9.5)) * 10) / 10;
+        float outRH = float(std::round(uniform(18, 100))), roomRH = float(std::round(uniform(35, 80)));
+        float outDB = float(outF), roomDB = float(roomF), outWB = 0, roomWB = 0, outAH = 0, roomAH = 0;
+        FindWB_AH("n", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+        FindWB_AH("x", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+        auto temperature = [&](double f) {
+            return metric ? text(std::round((f - 32) / 1.8 * 10) / 10, 1) : text(f, 1);
+        };
+        SummerDriverInput in;
+        in.EnvDB = temperature(outF);
+        in.EnvWB = temperature(outWB);
+        in.EnvRH = text(outRH, 0);
+        in.SpaDB = temperature(roomF);
+        in.SpaWB = temperature(roomWB);
+        in.SpaRH = text(roomRH, 0);
+        const double sensBtuh = std::round(uniform(1000, 600000)), latBtuh = std::round(uniform(0, 200000));
+        const bool noLoads = kind == 3 && n % 5 == 0;
+        in.Sens = noLoads ? "0" : text(metric ? std::round(sensBtuh / 3.970923) : sensBtuh, 0);
+        in.Lat = noLoads ? "0" : text(metric ? std::round(latBtuh / 3.970923) : latBtuh, 0);
+        const double cfm = std::round(uniform(10, 30000));
+        in.Amount = percent ? "0" : text(metric ? std::round(cfm * 1.7) : cfm, 0);
+        in.PerCent = percent ? text(std::round(uniform(1, 99)), 0) : "0";
+        in.Thema = QStringLiteral("Μελέτη");
+        in.KindIndex = kind;
+        in.UnitsIndex = unitsIndex;
+        in.OptAmount = !percent;
+        in.OptPerCent = percent;
+
+        ScriptedMessages messages{MsgAnswer::OK, MsgAnswer::OK};
+        NullView view;
+        shown = false;
+        QFile::remove(StudyResultsFilePath());
+        const SummerRunResult result = RunSummerCalculation(in, view);
+        if (result != SummerRunResult::ResultsShown) {
+            // Refused: with a message, and no results written.
+            ASSERT_FALSE(shown);
+            ASSERT_EQ(messages.shown.size(), 1u) << "study " << n;
+            EXPECT_FALSE(QFile::exists(StudyResultsFilePath())) << "study " << n;
+            ++refused;
+            continue;
+        }
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(messages.shown.empty()) << "study " << n << ": " << messages.LastText().toStdString();
+        const ResultsFileContents file = ReadResultsFile();
+        ASSERT_EQ(file.status, RecordStatus::Ok);
+        const Shown r = InEnglishUnits(file.s, metric, false);
+        const std::string id = "study " + std::to_string(n) + " kind " + std::to_string(kind);
+        EXPECT_GE(r.reheat, 0.0) << id;
+        EXPECT_GE(r.coilLoad, 0.0) << id;
+        EXPECT_TRUE(std::isfinite(r.supplyFlow) && r.supplyFlow > 0) << id;
+        // The shown temperatures are rounded to 0.1 °C in metric units.
+        const double step = metric ? 0.18 : 0.1;
+        EXPECT_LE(r.mixWB, r.mixDB + 1.0 + step) << id;
+        EXPECT_LE(r.coilWB, r.coilDB + 1.0 + step) << id;
+        if (r.supplyShown) {
+            EXPECT_LE(r.supplyWB, r.supplyDB + 1.0 + step) << id;
+        }
+        if (kind <= 1) {
+            const double leaving = r.supplyShown ? r.supplyDB : r.coilDB;
+            const double carried = 1.08 * r.supplyFlow * (r.roomDB - leaving);
+            const double load = r.sens + (r.supplyShown ? 0.0 : r.reheat);
+            const double rounding = 1.08 * (r.supplyFlow * 2 * step + std::fabs(r.roomDB - leaving));
+            EXPECT_LE(std::fabs(carried - load), 0.05 * std::fabs(load) + rounding) << id;
+        }
+        ++valid;
+    }
+    Entries.ShowResultsWindow = nullptr;
+    // Both outcomes are common over the ranges: the sweep tests something.
+    EXPECT_GT(valid, 400);
+    EXPECT_GT(refused, 100);
+}
+
+TEST(SummerSoundness, AFreshAirPercentageWithoutASettledFlowStopsTheCalculation)
+{
+    // 98 % fresh air of a humid outdoor air: every pass gives another flow.
+    int16_t code = 0;
+    RunEnglishStudy({"AAA_NA", 95, 0, 84, 77, 0, 56, 588000, 195000, true, 98}, &code);
+    EXPECT_EQ(code, kCalcNotSettled);
+    // The results are reset, never the last pass's.
+    EXPECT_EQ(Study.CoilDB, kNotComputed);
+
+    ScriptedMessages messages{MsgAnswer::OK};
+    Study.ErrorCode = kCalcNotSettled;
+    EXPECT_EQ(MessagesPS(), QStringLiteral("CboPerC"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.LastText().contains(QStringLiteral("Ποσοστό Νωπού Αέρα")));
+}
