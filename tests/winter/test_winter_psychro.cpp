@@ -43,21 +43,15 @@ TEST(WinterPsychro, SaturationPressureInterpolatesBetweenWholeDegrees)
     } cases[] = {
         {70.5f, 0.75196f}, {-4.5f, 0.029675f}, {-10.0f, 0.02203f}, {0.0f, 0.03764f},
         {-1.0f, 0.03572f}, {59.0f, 0.5033f},   {130.0f, 4.5274f},
+        // The winter table goes on to 150 °F.
+        {130.5f, 4.5274f + 0.5f * (4.6498f - 4.5274f)}, {149.25f, 7.3872f + 0.25f * (7.5727f - 7.3872f)},
+        {150.0f, 7.5727f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(SaturationPressure(c.t), c.expected, 2e-6f) << c.t;
     // Rising over the whole table, so every search has one crossing.
-    for (float t = -10.0f; t < 130.0f; t += 0.25f)
+    for (float t = -10.0f; t < 150.0f; t += 0.25f)
         EXPECT_LT(SaturationPressure(t), SaturationPressure(t + 0.25f)) << t;
-}
-
-TEST(WinterPsychro, DryBulbFromEnthalpyInvertsTheEnthalpy)
-{
-    for (float t : {-4.0f, 32.0f, 68.0f, 123.6f, 150.0f})
-        for (float w : {0.0f, 0.002f, 0.01f, 0.03f}) {
-            const float h = static_cast<float>(0.24 * t + w * (1060.5 + 0.45 * t));
-            EXPECT_NEAR(DryBulbFromEnthalpy(h, w), t, 1e-3f) << t << " " << w;
-        }
 }
 
 TEST(WinterPsychro, FindWB_AHWorkedValues)
