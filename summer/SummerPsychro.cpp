@@ -73,9 +73,8 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
     }
 }
 
-void Convert_British()
+void Convert_British(StudyState& s)
 {
-    StudyState& s = Study;
     s.OutDB = CelsiusToFahrenheit1(s.OutDB);
     s.OutWB = CelsiusToFahrenheit1(s.OutWB);
     s.RoomDB = CelsiusToFahrenheit1(s.RoomDB);
@@ -88,9 +87,8 @@ void Convert_British()
     }
 }
 
-void Convert_Metric()
+void Convert_Metric(StudyState& s)
 {
-    StudyState& s = Study;
     s.OutDB = FahrenheitToCelsius1(s.OutDB);
     s.OutWB = FahrenheitToCelsius1(s.OutWB);
     s.RoomDB = FahrenheitToCelsius1(s.RoomDB);
@@ -122,9 +120,8 @@ void Convert_Metric()
     }
 }
 
-void PSInitialize()
+void PSInitialize(StudyState& s)
 {
-    StudyState& s = Study;
     s.FreshAirKind.clear();
     for (float* v : {&s.CoilW, &s.SupplyW, &s.OutDB, &s.OutWB, &s.OutRH, &s.RoomDB, &s.RoomWB,
                      &s.RoomRH, &s.SensLoad, &s.LatLoad, &s.FreshAirGiven, &s.MixDB, &s.MixWB,
@@ -138,4 +135,4 @@ void PSInitialize()
     s.HighRHResults.fill(0.0f);
 }
 
-void ZeroVariables() { MarkResultsNotComputed(Study, kNotComputed); }
+void ZeroVariables(StudyState& s) { MarkResultsNotComputed(s, kNotComputed); }
