@@ -1,0 +1,99 @@
+#include "WinterPsychro.h"
+
+#include "psychro/Psychro.h"
+
+#include <cmath>
+
+using namespace psychro;
+
+namespace winter {
+namespace {
+
+// The winter study's table reaches 150 °F; the relative-humidity routine of
+// the boxes keeps to the table of the study states, -10..130 °F.
+constexpr SaturationTable kWinterTable = SaturationTable::To150;
+constexpr SaturationTable kBoxTable = SaturationTable::To130;
+
+float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
+// The working dry bulb of a box: °C taken as °F rounded to 0.1 on a °C study.
+float workingF(float t, bool celsius) { return celsius ? CelsiusToFahrenheit1(t) : t; }
+
+} // namespace
+
+float SaturationPressure(float tF) { return FindSatPressure(tF, kWinterTable); }
+
+AirProperties AirFromWetBulb(float tF, float wbF)
+{
+    SaturationLookup lookup(kWinterTable);
+    const float pv = Carrier(tF, wbF, lookup.pressure(wbF));
+    AirProperties a;
+    a.W = HumidityRatio(pv);
+    a.Wgr = Single(double(kGrainsPerPound) * a.W);
+    a.H = Enthalpy(tF, a.W);
+    return a;
+}
+
+float WetBulbFromVapourPressure(float tF, float pw)
+{
+    SaturationLookup lookup(kWinterTable);
+    return WetBulbSearch(lookup, tF, pw, kWinterFirstTrial, false);
+}
+
+bool CelsiusUnits(int unitsIndex) { return unitsIndex >= 0 && unitsIndex <= 4; }
+
+void FindWB_AH(const QString& which, float& outDB, float& outWB, float& outRH, float& outAH,
+               float& roomDB, float& roomWB, float& roomRH, float& roomAH, int unitsIndex,
+               StudyState& state)
+{
+    const bool outdoor = which == QLatin1String("n");
+    if (!outdoor && which != QLatin1String("x"))
+        return;
+    const float t = workingF(outdoor ? outDB : roomDB, CelsiusUnits(unitsIndex));
+    const float r = Single(double(outdoor ? outRH : roomRH) / 100.0);
+    SaturationLookup lookup(kWinterTable);
+    const float pw = Single(double(r) * lookup.pressure(t));
+    const float start = FirstWetBulbTrial(state.IsSummer != 0, t);
+    const float wb = finiteOrZero(WetBulbSearch(lookup, t, pw, start, true));
+    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(pw)));
+    if (outdoor) {
+        state.OutWB = outWB = wb;
+        outAH = grains;
+    } else {
+        state.RoomWB = roomWB = wb;
+        roomAH = grains;
+    }
+}
+
+void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, float& outAH,
+               float& roomDB, float& roomWB, float& roomRH, float& roomAH, int unitsIndex,
+               StudyState& state)
+{
+    const bool celsius = CelsiusUnits(unitsIndex);
+    state.OutWB = workingF(outWB, celsius);
+    state.RoomWB = workingF(roomWB, celsius);
+    const bool outdoor = which == QLatin1String("n");
+    if (!outdoor && which != QLatin1String("x"))
+        return;
+    const float t = workingF(outdoor ? outDB : roomDB, celsius);
+    const float w = outdoor ? state.OutWB : state.RoomWB;
+    SaturationLookup lookup(kBoxTable);
+    const float psW = lookup.pressure(w);
+    const float p = Carrier(t, w, psW);
+    const float psT = lookup.pressure(t);
+    const float ratio = psT != 0.0f ? finiteOrZero(Single(double(p) / psT)) : 0.0f;
+    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(p)));
+    if (outdoor) {
+        outRH = ratio;
+        outAH = grains;
+    } else {
+        roomRH = finiteOrZero(Single(100.0 * ratio));
+        roomAH = grains;
+        outRH = 0.0f;
+        outAH = 0.0f;
+        outWB = state.OutWB;
+        roomWB = state.RoomWB;
+    }
+}
+
+} // namespace winter
