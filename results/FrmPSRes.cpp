@@ -15,7 +15,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QEvent>
 #include <QFile>

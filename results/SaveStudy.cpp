@@ -6,7 +6,7 @@
 #include "shell/Messages.h"
 #include "shell/StudyFiles.h"
 #include "shell/StudyTitleFile.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

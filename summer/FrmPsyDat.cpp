@@ -1,7 +1,7 @@
 #include "FrmPsyDat.h"
 
 #include "Psychro.h"
-#include "RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "SummerChecks.h"
 #include "SummerDriver.h"
 #include "SummerInputs.h"
