@@ -71,7 +71,8 @@ void FrmRecFiles::Form_Load()
 void FrmRecFiles::CmdRecall_Click()
 {
     StudyState& s = Study;
-    const int row = List1->currentRow();
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    const int row = selected.isEmpty() ? -1 : List1->row(selected.front());
     if (row < 0)
         return;
     if (s.DataNotSaved == -1) {
@@ -115,7 +116,8 @@ void FrmRecFiles::CmdCancel_Click() { reject(); }
 void FrmRecFiles::DeleteCurrentFile()
 {
     StudyState& s = Study;
-    const int row = List1->currentRow();
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    const int row = selected.isEmpty() ? -1 : List1->row(selected.front());
     if (row < 0)
         return;
     const QStringList entries = ReadRecentFiles();
