@@ -1,0 +1,260 @@
+// A study typed, calculated, saved from the results window and opened again
+// into a new study window, in every load unit and with the fresh air given
+// both ways; and the saves and opens that go wrong.
+#include "SummerStudyFixture.h"
+#include "files/FilesEntries.h"
+#include "files/FrmFileOS.h"
+#include "files/FrmOpenSave.h"
+#include "results/FrmPSRes.h"
+#include "results/ResultsEntries.h"
+#include "results/SaveStudy.h"
+#include "platform/CodePage1253.h"
+#include "shell/Entries.h"
+#include "shell/FileDateTime.h"
+#include "shell/Numbers.h"
+#include "shell/RecordFiles.h"
+#include "shell/StudyOpen.h"
+#include "shell/StudyState.h"
+#include "summer/FrmPsyDat.h"
+#include "summer/SummerEntries.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// One study as the engineer types it.
+struct TypedStudy {
+    const char* name;
+    int unit;              // position in the load-unit list
+    const char* sens;
+    const char* lat;
+    const char* amount;    // fresh air as an amount, or
+    const char* percent;   // as a percentage of the supply air
+};
+
+class SaveOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        Entries = WindowEntries{};
+        UseSummerWindowStudy(QStringLiteral("Κτίριο γραφείων, 2ος όροφος"));
+        FrmPsyDat::SetProgramEndHandler([this] { ++programEnded; });
+        RegisterSummerEntries();
+        RegisterResultsEntries();
+        RegisterFilesEntries();
+        studies = folder.file(QStringLiteral("Μελέτες/"));
+        ASSERT_TRUE(QDir().mkpath(studies));
+        WriteFileBytes(folder.file(QStringLiteral("~quon.psy")), "\"" + platform::ToCp1253(studies) + "\"\r\n");
+        OpenWindow();
+    }
+    void TearDown() override
+    {
+        CloseWindow();
+        FrmPsyDat::SetProgramEndHandler({});
+        Entries = WindowEntries{};
+    }
+
+    void OpenWindow()
+    {
+        w = std::make_unique<FrmPsyDat>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void CloseWindow()
+    {
+        if (!w) return;
+        Study.SeasonChanging = -1;
+        w->close();
+        w.reset();
+    }
+    // The program started again: a fresh state and a fresh window.
+    void StartAgain()
+    {
+        CloseWindow();
+        ResetStudyState();
+        UseSummerWindowStudy(QString());
+        OpenWindow();
+    }
+
+    void Type(const TypedStudy& t)
+    {
+        if (t.unit == 5) {
+            TypeWorkedEnglishStudy(*w);
+        } else {
+            w->CboUnits->setCurrentIndex(t.unit);
+            TypeIntoBox(w->TxtEnvDB, QStringLiteral("35"), w->CboKind);
+            w->CmdRHn->click();
+            TypeIntoBox(w->TxtEnvRH, QStringLiteral("40"), w->TxtSpaDB);
+            TypeIntoBox(w->TxtSpaDB, QStringLiteral("25"), w->CboKind);
+            w->CmdWBx->click();
+            TypeIntoBox(w->TxtSpaWB, QStringLiteral("18.5"), w->TxtSens);
+            TypeIntoBox(w->TxtSens, QString::fromLatin1(t.sens), w->TxtLat);
+            TypeIntoBox(w->TxtLat, QString::fromLatin1(t.lat), w->TxtAmount);
+        }
+        if (t.amount) {
+            TypeIntoBox(w->TxtAmount, QString::fromLatin1(t.amount), w->CboKind);
+        } else {
+            w->OptPerCent->click();
+            w->CboPerC->lineEdit()->clear();
+            QTest::keyClicks(w->CboPerC->lineEdit(), QString::fromLatin1(t.percent));
+            w->CboKind->setFocus();
+        }
+    }
+
+    // What the study window shows.
+    std::map<QString, QString> WindowTexts() const
+    {
+        std::map<QString, QString> texts;
+        for (QLineEdit* box : {w->TxtEnvDB, w->TxtEnvWB, w->TxtEnvRH, w->TxtEnvAH, w->TxtSpaDB, w->TxtSpaWB,
+                               w->TxtSpaRH, w->TxtSpaAH, w->TxtSens, w->TxtLat, w->TxtAmount})
+            texts[box->objectName()] = box->text();
+        texts[QStringLiteral("CboPerC")] = w->CboPerC->currentText();
+        texts[QStringLiteral("CboKind")] = w->CboKind->currentText();
+        texts[QStringLiteral("CboUnits")] = w->CboUnits->currentText();
+        texts[QStringLiteral("OptPerCent")] = w->OptPerCent->isChecked() ? "on" : "off";
+        texts[QStringLiteral("LblThema")] = w->LblThema->text().trimmed();
+        return texts;
+    }
+
+    // The opened window shows the values typed, in the display formats of an
+    // opened study (35 shows as 35.0, a load of 10,000.00 as 10,000.0). The
+    // absolute humidities are computed afresh from the stored relative
+    // humidity, so they may differ from those of the typed wet bulb in their
+    // last digit.
+    static void ExpectSameValues(const std::map<QString, QString>& opened, const std::map<QString, QString>& typed)
+    {
+        ASSERT_EQ(opened.size(), typed.size());
+        for (const auto& [name, text] : typed) {
+            SCOPED_TRACE(name.toStdString());
+            const QString& shown = opened.at(name);
+            if (!name.startsWith(QLatin1String("Txt")) && name != QLatin1String("CboPerC")) {
+                EXPECT_EQ(shown, text);
+            } else if (text.isEmpty()) {
+                EXPECT_EQ(shown, QString());
+            } else {
+                const double tolerance = name.endsWith(QLatin1String("AH")) ? 0.1001 : 1e-9;
+                EXPECT_NEAR(ParseNumber(shown), ParseNumber(text), tolerance) << shown.toStdString();
+            }
+        }
+    }
+
+    // What the results window shows.
+    static std::map<QString, QString> ResultTexts(QDialog& d)
+    {
+        std::map<QString, QString> texts;
+        for (QLineEdit* box : d.findChildren<QLineEdit*>())
+            texts[box->objectName()] = box->text();
+        return texts;
+    }
+
+    // Calculates; in the results window `inResults` runs, then the back button.
+    void Calculate(const std::function<void(FrmPSRes&)>& inResults, std::initializer_list<ModalScript::Step> more = {})
+    {
+        ModalScript modal{[&](QDialog& d) {
+            auto& res = dynamic_cast<FrmPSRes&>(d);
+            inResults(res);
+            if (res.isVisible())
+                res.CmdRData->click();
+        }};
+        for (const auto& step : more)
+            modal.steps.push_back(step);
+        w->CmdVantora->click();
+        EXPECT_TRUE(modal.steps.empty());
+    }
+
+    static ModalScript::Step SaveAs(const QString& name)
+    {
+        return [name](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            own.TxtFileName->setText(name);
+            own.CmdOK->click();
+        };
+    }
+
+    // Opens the study file `fileName` of the study folder through the title list.
+    void OpenStudy(const QString& fileName)
+    {
+        ModalScript modal{[fileName](QDialog& d) {
+            auto& list = dynamic_cast<FrmOpenSave&>(d);
+            const QList<QListWidgetItem*> found = list.FileList->findItems(fileName, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            list.LstStudies->setCurrentRow(list.FileList->row(found.front()));
+            list.CmdOpenSave->click();
+        }};
+        w->CmdPSOpen->click();
+        EXPECT_TRUE(modal.steps.empty());
+    }
+
+    TestFolder folder;
+    ScriptedMessages messages;
+    std::unique_ptr<FrmPsyDat> w;
+    QString studies;
+    int programEnded = 0;
+};
+
+} // namespace
+
+TEST_F(SaveOpenTest, StudyComesBackAsItWasInEveryLoadUnit)
+{
+    const TypedStudy cases[] = {
+        {"watts", 0, "10000", "2000", "1500", nullptr},
+        {"kcal/h", 1, "8600", "1720", nullptr, "20"},
+        {"kW", 2, "10.25", "2.5", "1500", nullptr},
+        {"tons", 3, "3.5", "0.75", nullptr, "25"},
+        {"Btu/h with C", 4, "34000", "6800", "1500", nullptr},
+        {"Btu/h with F", 5, nullptr, nullptr, nullptr, "15"},
+        {"English, amount", 5, nullptr, nullptr, "1000", nullptr},
+    };
+    for (const TypedStudy& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        Study.StudyTitle = QStringLiteral("Μελέτη ") + QString::fromLatin1(c.name);
+        w->LblThema->setText(Study.StudyTitle);
+        Type(c);
+        std::map<QString, QString> results;
+        const QString name = QStringLiteral("Study ") + QString::fromLatin1(c.name).remove(u'/');
+        Calculate([&](FrmPSRes& res) {
+                      results = ResultTexts(res);
+                      res.CmdSaveD->click();
+                  },
+                  {SaveAs(name)});
+        ASSERT_EQ(Study.DataNotSaved, 0);
+        ASSERT_TRUE(QFile::exists(studies + name + QStringLiteral(".AIR")));
+        const std::map<QString, QString> typed = WindowTexts();
+        const QByteArray saved = ReadFileBytes(studies + name + QStringLiteral(".AIR"));
+
+        StartAgain();
+        OpenStudy(name + QStringLiteral(".AIR"));
+        ExpectSameValues(WindowTexts(), typed);
+        EXPECT_EQ(Study.DataNotSaved, 0);
+        EXPECT_EQ(Study.StudyTitle, QStringLiteral("Μελέτη ") + QString::fromLatin1(c.name));
+        EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("PSY_RES.TMP"))), saved);
+
+        // A recalculation of the opened study gives the same results.
+        std::map<QString, QString> again;
+        messages.answers = {MsgAnswer::No};   // leave without saving
+        Calculate([&](FrmPSRes& res) { again = ResultTexts(res); });
+        EXPECT_EQ(again, results);
+        EXPECT_EQ(ReadFileBytes(studies + name + QStringLiteral(".AIR")), saved);
+    }
+    EXPECT_EQ(programEnded, 0);
+}
