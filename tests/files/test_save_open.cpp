@@ -258,3 +258,143 @@ TEST_F(SaveOpenTest, StudyComesBackAsItWasInEveryLoadUnit)
     }
     EXPECT_EQ(programEnded, 0);
 }
+
+// ------------------------------------------------------------ saving that goes wrong
+
+namespace {
+
+// A calculated summer study in watts, as the results window holds it.
+void CalculatedStudy(StudyState& s, ResultsWindowState& w)
+{
+    s.IsSummer = 1;
+    s.MetricUnits = 1;
+    s.KindMixing = 1;
+    s.FreshAirKind = QStringLiteral("P");
+    s.FreshAirGiven = 20;
+    s.FreshAirAmount = 1234.5f;
+    s.StudyTitle = QStringLiteral("Νέα μελέτη");
+    s.LoadUnitName = QStringLiteral("WATT");
+    s.LoadUnitWatt = -1;
+    s.OutDB = 35;
+    s.RoomDB = 25;
+    s.SensLoad = 8598.6f;   // kcal/h, as the calculation keeps them
+    s.LatLoad = 1719.7f;
+    s.DataNotSaved = -1;
+    w.StudyKindWord = QStringLiteral("AAA_NA");
+    w.ResultsUnitCode = 0;
+    w.TypedSensLoad = 10000;
+    w.TypedLatLoad = 2000;
+}
+
+// Runs `body` with writes limited to `bytes` per file, as on a full disk.
+void WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    body();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+}
+
+} // namespace
+
+TEST_F(SaveOpenTest, SaveKeepsTheCalculationInMemoryAndTheLoadsAsTypedOnDisk)
+{
+    ResultsWindowState rw;
+    CalculatedStudy(Study, rw);
+    WriteFileBytes(studies + QStringLiteral("OLD.AIR"), "old study");
+    WriteFileBytes(studies + QStringLiteral("OLD.SWL"), "companion");
+    WriteFileBytes(studies + QStringLiteral("OLD.GND"), "companion");
+    Entries.ShowStudyFileDialog = [this] { Study.FileName = studies + QStringLiteral("OLD"); };
+
+    ASSERT_TRUE(SaveStudyFromResults(rw));
+    EXPECT_EQ(Study.DataNotSaved, 0);
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("OLD.TAS"));
+    EXPECT_FLOAT_EQ(Study.SensLoad, 8598.6f);
+    EXPECT_FALSE(QFile::exists(studies + QStringLiteral("OLD.SWL")));
+    EXPECT_FALSE(QFile::exists(studies + QStringLiteral("OLD.GND")));
+
+    StudyState onDisk;
+    QString kind;
+    int16_t code = -1;
+    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, onDisk, studies + QStringLiteral("OLD.AIR")),
+              RecordStatus::Ok);
+    EXPECT_FLOAT_EQ(onDisk.SensLoad, 10000);
+    EXPECT_FLOAT_EQ(onDisk.LatLoad, 2000);
+    EXPECT_FLOAT_EQ(onDisk.FreshAirAmount, 0);
+    EXPECT_FLOAT_EQ(onDisk.FreshAirPercent, 20);
+    StudyState work;
+    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, work), RecordStatus::Ok);
+    EXPECT_FLOAT_EQ(work.SensLoad, 8598.6f);
+    EXPECT_EQ(ReadFileBytes(studies + QStringLiteral("OLD.TAS")),
+              "\"" + platform::ToCp1253(QStringLiteral("Νέα μελέτη")) + "\"\r\n\"WATT\"\r\n");
+}
+
+TEST_F(SaveOpenTest, FailedOrCancelledSaveLeavesTheOldStudyAndTheUnsavedMark)
+{
+    enum class Way { Cancelled, FullDisk, ReadOnlyFolder, FolderGone, TargetIsAFolder };
+    struct Case {
+        const char* name;
+        Way way;
+    };
+    const Case cases[] = {{"cancelled", Way::Cancelled},           {"full disk", Way::FullDisk},
+                          {"read-only folder", Way::ReadOnlyFolder}, {"folder gone", Way::FolderGone},
+                          {"target is a folder", Way::TargetIsAFolder}};
+    const QByteArray oldStudy = "old study";
+    const QByteArray oldTitle = "\"old\"\r\n\"KCAL\"\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.way == Way::ReadOnlyFolder && geteuid() == 0)
+            continue;   // folder permissions do not bind the superuser; the other rows still fail the writes
+        QDir(studies).removeRecursively();
+        QDir().mkpath(studies);
+        WriteFileBytes(studies + QStringLiteral("OLD.AIR"), oldStudy);
+        WriteFileBytes(studies + QStringLiteral("OLD.TAS"), oldTitle);
+        WriteFileBytes(studies + QStringLiteral("OLD.SWL"), "companion");
+        QDir().mkpath(studies + QStringLiteral("DIR.AIR"));
+        const QStringList before = QDir(studies).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        ResetStudyState();
+        UseEnglishSeparators();
+        ResultsWindowState rw;
+        CalculatedStudy(Study, rw);
+        Study.FileName = QStringLiteral("/kept/previous.TAS");
+        const QString target = c.way == Way::Cancelled         ? QStringLiteral("Escape")
+                               : c.way == Way::FolderGone      ? folder.file(QStringLiteral("gone/OLD"))
+                               : c.way == Way::TargetIsAFolder ? studies + QStringLiteral("DIR.AIR")
+                                                               : studies + QStringLiteral("OLD.AIR");
+        Entries.ShowStudyFileDialog = [&] { Study.FileName = target; };
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::OK};
+
+        bool saved = true;
+        if (c.way == Way::FullDisk) {
+            WithFileSizeLimit(64, [&] { saved = SaveStudyFromResults(rw); });
+        } else if (c.way == Way::ReadOnlyFolder) {
+            QFile::setPermissions(studies, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            saved = SaveStudyFromResults(rw);
+            QFile::setPermissions(studies, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        } else {
+            saved = SaveStudyFromResults(rw);
+        }
+
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Study.DataNotSaved, -1);
+        EXPECT_EQ(ReadFileBytes(studies + QStringLiteral("OLD.AIR")), oldStudy);
+        EXPECT_EQ(ReadFileBytes(studies + QStringLiteral("OLD.TAS")), oldTitle);
+        EXPECT_EQ(QDir(studies).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        if (c.way == Way::Cancelled) {
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_EQ(Study.FileName, QString());
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("ΔΕΝ ήταν δυνατή η αποθήκευση")));
+            EXPECT_EQ(Study.FileName, QStringLiteral("/kept/previous.TAS"));
+        }
+    }
+    messages.answers.clear();
+}
