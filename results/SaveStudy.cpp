@@ -51,6 +51,8 @@ bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s)
         pattern = QStringLiteral("*.WIR");
     else
         return false;
+    if (!Entries.ShowStudyFileDialog)
+        return false;   // no file dialog, no choice
     const QString before = s.FileName;
     s.FilePattern = pattern;
     s.SaveStudyRequest = -1;
