@@ -398,3 +398,107 @@ TEST_F(SaveOpenTest, FailedOrCancelledSaveLeavesTheOldStudyAndTheUnsavedMark)
     }
     messages.answers.clear();
 }
+
+// ------------------------------------------------------------ opening that goes wrong
+
+TEST_F(SaveOpenTest, OpeningReadsWholeFilesUpgradesOlderLayoutsAndRefusesTheRest)
+{
+    StudyState study;
+    ResultsWindowState rw;
+    CalculatedStudy(study, rw);
+    study.NewCoilDB = 14.5f;
+    const QByteArray current = StudyResultsFileBytes(QStringLiteral("AAA_NA"), 0, study);
+    const QByteArray older = StudyResultsFileBytes(QStringLiteral("AAA_NA"), 0, study, ResultsLayout::Older);
+    StudyState upgradedState = study;
+    upgradedState.NewCoilDB = 0;
+    const QByteArray upgraded = StudyResultsFileBytes(QStringLiteral("AAA_NA"), 0, upgradedState);
+    StudyState winter = study;
+    winter.IsSummer = 0;
+    winter.IsWinter = 1;
+    const QByteArray title = "\"" + platform::ToCp1253(QStringLiteral("Γραφεία")) + "\"\r\n\"KW\"\r\n";
+    const QByteArray olderTitle = "\"" + platform::ToCp1253(QStringLiteral("Γραφεία")) + "\"\r\n";
+    const QByteArray none = "<none>";
+
+    struct Case {
+        const char* name;
+        QByteArray study, title;
+        bool opened;
+        QByteArray studyAfter, titleAfter;   // the files after the open
+    };
+    const Case cases[] = {
+        {"current", current, title, true, current, title},
+        {"older study", older, title, true, upgraded, title},
+        {"older title", current, olderTitle, true, current, olderTitle.chopped(0) + "\"KCAL\"\r\n"},
+        {"truncated", current.left(current.size() / 2), title, false, {}, {}},
+        {"cut in record 14", current.left(current.lastIndexOf(',')), title, false, {}, {}},
+        {"an item too many", current + "1\r\n", title, false, {}, {}},
+        {"no number", QByteArray(current).replace("35", "xx"), title, false, {}, {}},
+        {"empty", "", title, false, {}, {}},
+        {"winter study", StudyResultsFileBytes(QStringLiteral("AAA_NA"), 0, winter), title, false, {}, {}},
+        {"no title file", current, none, false, {}, {}},
+        {"older study, no title file", older, none, false, {}, {}},
+        {"empty title file", current, "", false, {}, {}},
+    };
+    const QDateTime stamp(QDate(2023, 11, 2), QTime(8, 30, 0));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartAgain();
+        TypeIntoBox(w->TxtEnvDB, QStringLiteral("30"), w->CboKind);
+        Study.DataNotSaved = -1;
+        QFile::remove(folder.file(QStringLiteral("PSY_RES.TMP")));
+        const QString base = studies + QStringLiteral("case%1").arg(++n);
+        const QString studyPath = base + QStringLiteral(".AIR"), titlePath = base + QStringLiteral(".TAS");
+        WriteFileBytes(studyPath, c.study);
+        if (c.title != none)
+            WriteFileBytes(titlePath, c.title);
+        for (const QString& path : {studyPath, titlePath}) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+                file.setFileTime(stamp, QFileDevice::FileModificationTime);
+        }
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::OK};
+
+        OpenStudy(QStringLiteral("case%1.AIR").arg(n));
+
+        EXPECT_EQ(QFileInfo(studyPath).lastModified(), stamp);
+        EXPECT_EQ(programEnded, 0);
+        if (c.opened) {
+            EXPECT_TRUE(messages.shown.empty());
+            messages.answers.clear();
+            EXPECT_EQ(ReadFileBytes(studyPath), c.studyAfter);
+            EXPECT_EQ(ReadFileBytes(titlePath), c.titleAfter);
+            EXPECT_EQ(QFileInfo(titlePath).lastModified(), stamp);
+            EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("PSY_RES.TMP"))), c.studyAfter);
+            EXPECT_EQ(Study.DataNotSaved, 0);
+            EXPECT_EQ(Study.StudyTitle, QStringLiteral("Γραφεία"));
+            EXPECT_EQ(w->LblThema->text(), QStringLiteral("Γραφεία"));
+            EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("35.0"));
+            EXPECT_EQ(Study.NewCoilDB, c.study == older ? 0.0f : 14.5f);
+            EXPECT_EQ(w->CboUnits->currentIndex(), c.title == olderTitle ? 1 : 2);
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Υπάρχει σοβαρό πρόβλημα")));
+            EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+            EXPECT_EQ(ReadFileBytes(studyPath), c.study);
+            EXPECT_EQ(ReadFileBytes(titlePath, none), c.title);
+            EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("PSY_RES.TMP"))));
+            EXPECT_EQ(Study.DataNotSaved, -1);
+            EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("30"));
+            EXPECT_EQ(Study.FileName, QString());
+            EXPECT_TRUE(w->isVisible());
+        }
+    }
+}
+
+TEST_F(SaveOpenTest, CancelledOpenChangesNothing)
+{
+    TypeIntoBox(w->TxtEnvDB, QStringLiteral("30"), w->CboKind);
+    ModalScript modal{[](QDialog& d) { d.reject(); }};
+    w->CmdPSOpen->click();
+    EXPECT_EQ(Study.FileName, QString());
+    EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("30"));
+    EXPECT_EQ(Study.FileDialogOpenMode, 0);
+    EXPECT_EQ(Study.StudyJustOpened, -1);
+}
