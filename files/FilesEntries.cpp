@@ -1,6 +1,8 @@
 #include "FilesEntries.h"
 
+#include "files/FrmRecFiles.h"
 #include "files/FrmThemaInd.h"
+#include "files/StudyFileDialogs.h"
 #include "platform/Modal.h"
 #include "shell/Entries.h"
 
@@ -8,6 +10,11 @@ void RegisterFilesEntries()
 {
     Entries.ShowTitleDialog = [] {
         FrmThemaInd dialog;
+        platform::ExecModal(dialog);
+    };
+    Entries.ShowStudyFileDialog = [] { ShowStudyFileDialog(); };
+    Entries.ShowRecentStudies = [] {
+        FrmRecFiles dialog;
         platform::ExecModal(dialog);
     };
 }

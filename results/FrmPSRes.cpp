@@ -677,8 +677,11 @@ void FrmPSRes::BackToStudyWindow()
         const QString answer = ShowCodedMessage(-8, [this] { MessagesRPS(); });
         if (answer == QLatin1String("CANCEL"))
             return;
-        if (answer == QLatin1String("YES"))
+        if (answer == QLatin1String("YES")) {
             SavePSFile(this, state_);
+            if (s.DataNotSaved)
+                return;   // not saved (cancelled or failed): the results stay
+        }
     }
     s.BackFromResults = -1;
     Form_Unload();

@@ -5,7 +5,7 @@
 #include "SummerStudyFixture.h"
 #include "files/FilesEntries.h"
 #include "files/FrmThemaInd.h"
-#include "files/StudyTitleFile.h"
+#include "shell/StudyTitleFile.h"
 #include "shell/Entries.h"
 #include "shell/StudyState.h"
 #include "summer/FrmPsyDat.h"
@@ -435,4 +435,16 @@ TEST_F(TitleDialogFromSummerWindow, ASnapshotThatCannotBeWrittenIsReportedAndThe
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.LastText().contains(QStringLiteral("Αρχεία Εργασίας")));
     EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmThemaInd")});
+}
+
+TEST_F(TitleDialogTest, TitleChangeKeepsTheUnitWordTheStudyWasSavedWith)
+{
+    Study.IsSummer = 1;
+    Study.LoadUnitWatt = -1;   // the window's unit changed since the save
+    Study.StudyTitle = QStringLiteral("Παλιός");
+    Study.FileName = folder.file(QStringLiteral("ABC.AIR"));
+    WriteFileBytes(folder.file(QStringLiteral("ABC.TAS")), "\"Old\"\r\n\"KW\"\r\n");
+    EnterTitle(kPsyxi);
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("ABC.TAS"))), "\"" PSYXI_1253 "\"\r\n\"KW\"\r\n");
+    EXPECT_EQ(Study.FileName, folder.file(QStringLiteral("ABC.TAS")));
 }
