@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 PsyDrawModule PsyDraw;
@@ -130,6 +131,13 @@ private:
     void DryAndWetBulbLines();
     void EnthalpyScale();
     void WetBulbLabels();
+    // The label of the relative-humidity curve of i * 10 %: its text, width
+    // and top-left corner.
+    struct RhLabel {
+        QString text;
+        double width = 0, x = 0, y = 0;
+    };
+    RhLabel RelativeHumidityLabel(int i);
     void Curves();
     void WetBulbTitle();
     void Overlay();
@@ -392,6 +400,11 @@ void ChartDrawing::WetBulbLabels()
     prevX_ = tmin_ - 10;
     lastW_ = 0;
     const double dyl = -2 * dy_;
+    // The saturation curve's label sits under the top edge, centred where the
+    // curve meets it: a wet-bulb label reaching into that row left of it
+    // would be printed under it.
+    const double rhRowBottom = hmax_ - p3y_ - thy_;
+    const double rhLabelLeft = tsatTop_ - tw(QStringLiteral("100%")) / 2 - sx_;
     double lastY = 0;
     for (int32_t t = tmin_; t <= tmax_ - 1; ++t) {
         const double s0 = sat(t);
@@ -404,7 +417,8 @@ void ChartDrawing::WetBulbLabels()
         const double wl = tw(text);
         const double off = (thy_ / 2 + dyl) * k() + wl / 2;
         const double left = t - wl + off;
-        const bool suppressed = s0 + dyl < prevTop_ && prevX_ + sx_ > left;
+        const bool suppressed = (s0 + dyl < prevTop_ && prevX_ + sx_ > left) ||
+                                (s0 + thy_ + dyl > rhRowBottom && t + off > rhLabelLeft);
         const double d = ((t - m_.EnthScaleX0) - s0 * m_.EnthScaleSlope) / (std::abs(m_.EnthScaleSlope / k()) + 1);
         s_.LineFrom(false, t, s0, false, t - d, s0 - d / k(), m_.ChartDarkColor, 0);
         if (suppressed)
@@ -417,22 +431,63 @@ void ChartDrawing::WetBulbLabels()
     }
 }
 
+ChartDrawing::RhLabel ChartDrawing::RelativeHumidityLabel(int i)
+{
+    RhLabel label;
+    label.text = QString::number(i * 10) + QLatin1Char('%');
+    label.width = tw(label.text);
+    // Where the curve meets the top edge, if it does.
+    bool crossed = false;
+    double crossX = 0;
+    for (int32_t t = tmin_ + 1; t <= tmax_ && !crossed; ++t) {
+        const double y = rh(i, t);
+        if (y > hmax_) {
+            const double y0 = rh(i, t - 1);
+            crossX = (t - 1) + (hmax_ - y0) / (y - y0);
+            crossed = true;
+        }
+    }
+    const double rightmost = std::floor(tmax_ - label.width / 2 - p3y_);
+    label.x = crossX - label.width / 2;
+    label.y = hmax_ - p3y_;
+    if (!crossed || !(rightmost >= label.x)) {
+        const auto tl = static_cast<int32_t>(rightmost);
+        label.x = tl - label.width / 2;
+        label.y = rh(i, std::clamp(tl, tmin_, tmax_)) + thy_ / 2;
+    }
+    return label;
+}
+
 void ChartDrawing::Curves()
 {
+    // Where the curves crowd under the top edge their labels would cover one
+    // another: the saturation curve keeps its label, and each drier curve's
+    // label is printed only where it stays clear of the labels kept so far.
+    std::array<RhLabel, 11> labels;
+    std::array<bool, 11> shown{};
+    for (int i = 10; i >= 1; --i) {
+        labels[i] = RelativeHumidityLabel(i);
+        const RhLabel& l = labels[i];
+        shown[i] = true;
+        for (int j = i + 1; j <= 10; ++j) {
+            const RhLabel& o = labels[j];
+            if (shown[j] && l.x < o.x + o.width + sx_ / 2 && o.x < l.x + l.width + sx_ / 2 && l.y - thy_ < o.y &&
+                o.y - thy_ < l.y)
+                shown[i] = false;
+        }
+    }
+
     s_.LineFrom(false, tmin_, 0, false, tmin_, sat(tmin_), kForeColor, 0);
     for (int i = 1; i <= 10; ++i) {
         s_.PointSet(tmin_, rh(i, tmin_), kForeColor);
-        bool crossed = false;
-        double crossX = 0;
         for (int32_t t = tmin_ + 1; t <= tmax_; ++t) {
             double x = t;
             double y = rh(i, t);
-            if (y > hmax_) {
+            const bool crossed = y > hmax_;
+            if (crossed) {
                 const double y0 = s_.CurrentY();
                 x = (t - 1) + (hmax_ - y0) / (y - y0);
                 y = hmax_;
-                crossed = true;
-                crossX = x;
             }
             s_.LineTo(false, x, y, kForeColor, 0);
             if (crossed) {
@@ -440,18 +495,11 @@ void ChartDrawing::Curves()
                 break;
             }
         }
-        const QString text = QString::number(i * 10) + QLatin1Char('%');
-        const double wl = tw(text);
-        const double rightmost = std::floor(tmax_ - wl / 2 - p3y_);
-        double x = crossX - wl / 2;
-        double y = hmax_ - p3y_;
-        if (!crossed || !(rightmost >= x)) {
-            const auto tl = static_cast<int32_t>(rightmost);
-            x = tl - wl / 2;
-            y = rh(i, std::clamp(tl, tmin_, tmax_)) + thy_ / 2;
-        }
-        s_.LineFrom(false, x + wl, y - thy_, true, -wl, thy_, t_.BackColor, 2);
-        t_.Print(text);
+        if (!shown[i])
+            continue;
+        const RhLabel& l = labels[i];
+        s_.LineFrom(false, l.x + l.width, l.y - thy_, true, -l.width, thy_, t_.BackColor, 2);
+        t_.Print(l.text);
     }
 }
 
