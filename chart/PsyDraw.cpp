@@ -657,7 +657,17 @@ void ChartDrawing::Overlay()
     if (kind < 3) {
         s_.LineFrom(false, pr.T.DryBulb, pr.T.AbsHum, false, pr.ADP.DryBulb, pr.ADP.AbsHum, kForeColor, 0);
         circle();
-        Label(QStringLiteral("ADP"), pr.ADP, kBelow);
+        // Under the point, unless it would run into the letter under T (the
+        // coil leaving point lies close to the dew point): then beside it,
+        // on the side away from T.
+        const QString adp = QStringLiteral("ADP");
+        const double apart = std::abs(pr.ADP.DryBulb - pr.T.DryBulb);
+        const bool clash = apart < (tw(adp) + tw(QStringLiteral("T"))) / 2 + sx_ &&
+                           std::abs(pr.ADP.AbsHum - pr.T.AbsHum) < thy_;
+        if (!clash)
+            Label(adp, pr.ADP, kBelow);
+        else
+            Label(adp, pr.ADP, pr.ADP.DryBulb <= pr.T.DryBulb ? kLeftBelow : kRight);
     }
 
     Label(QStringLiteral("N"), pr.N, kind == 3 ? kBelow : kAbove);

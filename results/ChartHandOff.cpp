@@ -68,7 +68,10 @@ ChartRequest ChartRequestForResults(const StudyState& s, const ResultsWindowStat
         r.Tmin = 9;
         r.Tmax = s.IsSummer != 0 ? 129 : 149;
     } else {
-        r.Units = 0;
+        // Without a season flag the range stays SettingData's; the unit set
+        // still follows the units of the values, so °F points never land on
+        // a °C chart.
+        r.Units = metricUnits == 0 ? 1 : 0;
     }
     return r;
 }
