@@ -3,6 +3,7 @@
 // chart button; then the results switched to English units and the chart
 // shown again with the same states in °F.
 #include "ChartFixture.h"
+#include "StartupFlowFixture.h"
 #include "SummerStudyFixture.h"
 #include "chart/ChartEntries.h"
 #include "chart/frmPsyDrawForm.h"
@@ -27,30 +28,18 @@
 
 namespace {
 
-class ChartEndToEndTest : public ::testing::Test {
+class ChartEndToEndTest : public StartupFlowTest {
 protected:
     void SetUp() override
     {
-        ResetStudyState();
+        StartupFlowTest::SetUp();
         PsyDraw = PsyDrawModule{};
-        Entries = WindowEntries{};
-        UseGreekSeparators();
-        Study.StudyTitle = QStringLiteral("Κτίριο γραφείων");
-        FrmPsyDat::SetProgramEndHandler([] {});
-        RegisterSummerEntries();
-        RegisterResultsEntries();
         RegisterChartEntries();
         WriteFileBytes(folder.file(kChartTableFile), GeneratedTable());
     }
     void TearDown() override
     {
-        if (FrmPsyDat* w = FrmPsyDat::Instance()) {
-            Study.SeasonChanging = -1;
-            w->close();
-            QApplication::processEvents();
-        }
-        FrmPsyDat::SetProgramEndHandler({});
-        Entries = WindowEntries{};
+        StartupFlowTest::TearDown();
         PsyDraw = PsyDrawModule{};
     }
 
@@ -77,9 +66,6 @@ protected:
                                      static_cast<int>(std::round((n.AbsHum - y0) / (y1 - y0))));
         return s;
     }
-
-    TestFolder folder;
-    ScriptedMessages messages;
 };
 
 } // namespace
