@@ -8,11 +8,14 @@
 #include "TestSupport.h"
 #include "results/ResultsEntries.h"
 #include "shell/Entries.h"
+#include "shell/FrmPSSW.h"
 #include "shell/StudyState.h"
 #include "summer/FrmPsyDat.h"
 #include "summer/SummerEntries.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 class StartupFlowTest : public ::testing::Test {
@@ -41,3 +44,11 @@ protected:
     TestFolder folder;
     ScriptedMessages messages;
 };
+
+// The season choice answered with summer (a step of a ModalScript).
+inline void ChooseSummerSeason(QDialog& d)
+{
+    auto& season = dynamic_cast<FrmPSSW&>(d);
+    season.OptSummer->setChecked(true);
+    season.SSCommand1->click();
+}

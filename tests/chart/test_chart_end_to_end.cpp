@@ -75,11 +75,7 @@ TEST_F(ChartEndToEndTest, ChartShowsTheStudyOnTheScreenInEitherUnits)
     Shown metric, english;
     QString resultsBefore, resultsAfter;
     ModalScript modal{
-        [](QDialog& d) {
-            auto& season = dynamic_cast<FrmPSSW&>(d);
-            season.OptSummer->setChecked(true);
-            season.SSCommand1->click();
-        },
+        ChooseSummerSeason,
         // The results window: the chart, then English units and the chart again.
         [&](QDialog& d) {
             auto& res = dynamic_cast<FrmPSRes&>(d);

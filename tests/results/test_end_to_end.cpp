@@ -28,12 +28,7 @@ TEST_F(EndToEndTest, WorkedExampleFromTheStartToTheResultsWindow)
     QString shownTexts;
     QStringList results;
     ModalScript modal{
-        // The season choice: summer.
-        [](QDialog& d) {
-            auto& season = dynamic_cast<FrmPSSW&>(d);
-            season.OptSummer->setChecked(true);
-            season.SSCommand1->click();
-        },
+        ChooseSummerSeason,
         // The results window: read what it shows, then back to the data.
         [&](QDialog& d) {
             auto& res = dynamic_cast<FrmPSRes&>(d);
