@@ -65,6 +65,22 @@ void BM_ReadOut(benchmark::State& state)
 }
 BENCHMARK(BM_ReadOut)->Unit(benchmark::kMicrosecond);
 
+// The read-out's numbers alone, without their texts.
+void BM_ReadOutValuesOnly(benchmark::State& state)
+{
+    PsyDrawModule m = LoadedModule();
+    QImage image(1200, 800, QImage::Format_RGB32);
+    ChartTarget target(image);
+    DrawDiagram(target, 0, 0, -13, 54, 60, m);
+    target.Flush();
+    float x = 20.0f;
+    for (auto _ : state) {
+        x = x < 50.0f ? x + 0.37f : -10.0f;
+        benchmark::DoNotOptimize(ReadOutValues(m, x, 9.5f));
+    }
+}
+BENCHMARK(BM_ReadOutValuesOnly)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)

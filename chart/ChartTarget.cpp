@@ -174,6 +174,9 @@ void ChartTarget::Line(double x1, double y1, double x2, double y2, ChartColor co
     const QPointF b = devicePoint(x2, y2);
     if (style == 0) {
         p.setPen(pen(colour));
+        // One-pixel lines land on whole pixels as a window draws them; wider
+        // ones (the process) are smoothed.
+        p.setRenderHint(QPainter::Antialiasing, DrawWidth > 1);
         p.drawLine(a, b);
     } else if (style == 1 || style == 2) {
         const QRectF box = QRectF(a, b).normalized();
@@ -204,6 +207,7 @@ void ChartTarget::Circle(double x, double y, double radius, ChartColor colour)
 {
     QPainter& p = painter();
     const double r = std::abs(XToPixels(radius));
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(pen(colour));
     if (FillStyle == 0)
         p.setBrush(ToQColor(FillColor));
@@ -238,6 +242,7 @@ bool ChartTarget::Polygon(const PolygonPoint* points, int count)
     for (int i = 0; i < count; ++i)
         polygon << QPointF(points[i].x + 0.5, points[i].y + 0.5);
     QPainter& p = painter();
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(pen(kForeColor));
     if (FillStyle == 0)
         p.setBrush(ToQColor(FillColor));
