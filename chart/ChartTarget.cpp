@@ -11,6 +11,13 @@ QColor ToQColor(ChartColor c)
 
 double RoundEven(double v) { return std::nearbyint(v); }
 
+double HeldPixel(double v)
+{
+    if (!(v > -1e7))
+        return -1e7;
+    return v < 1e7 ? v : 1e7;
+}
+
 double ScreenTwipsPerPixelY()
 {
     const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -131,7 +138,7 @@ void ChartTarget::Print(const QString& text)
     QPainter& p = painter();
     const QFont& font = selected_ ? fontOf(*selected_) : ownFont();
     const double angle = selected_ ? selected_->lfEscapement / 10.0 : 0.0;
-    const QPointF at(std::round(PixelX(CurrentX)), std::round(PixelY(CurrentY)));
+    const QPointF at(std::round(HeldPixel(PixelX(CurrentX))), std::round(HeldPixel(PixelY(CurrentY))));
     p.setFont(font);
     const QFontMetricsF metrics(font);
     if (!FontTransparent && angle == 0.0) {
@@ -164,7 +171,7 @@ QPen ChartTarget::pen(ChartColor c) const
 // covers whole pixels).
 QPointF ChartTarget::devicePoint(double x, double y) const
 {
-    return QPointF(std::round(PixelX(x)) + 0.5, std::round(PixelY(y)) + 0.5);
+    return QPointF(std::round(HeldPixel(PixelX(x))) + 0.5, std::round(HeldPixel(PixelY(y))) + 0.5);
 }
 
 void ChartTarget::Line(double x1, double y1, double x2, double y2, ChartColor colour, int32_t style)

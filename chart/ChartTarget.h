@@ -27,6 +27,9 @@ QColor ToQColor(ChartColor c);
 
 // Rounding to the nearest whole number with halves to even.
 double RoundEven(double v);
+// A pixel position held within +-1e7 (no position at all goes to -1e7), so
+// that a state far off the chart never reaches the painter as an overflow.
+double HeldPixel(double v);
 
 // A logical font as the rotated text creates it: height in pixels (negative:
 // character height), escapement in tenths of a degree counter-clockwise,

@@ -9,7 +9,16 @@
 namespace {
 
 int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-int32_t RoundLong(double v) { return static_cast<int32_t>(RoundEven(v)); }
+// To the nearest whole pixel; a place far off the target (or none at all)
+// is held to a range every pixel sum can take.
+int32_t RoundLong(double v)
+{
+    if (!(v > -1e9))
+        return -1000000000;
+    if (!(v < 1e9))
+        return 1000000000;
+    return static_cast<int32_t>(RoundEven(v));
+}
 // sin(45° * k): the limits of the text-box corner rules.
 double SinOf(double k) { return std::sin(std::atan(1.0) * k); }
 

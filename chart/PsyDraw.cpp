@@ -523,8 +523,9 @@ enum Placement { kRight, kLeftCentred, kLeftAbove, kLeftBelow, kAbove, kBelow };
 
 void ChartDrawing::ProcessHumidity(ChartPoint& p)
 {
+    const double wetBulb = std::isfinite(p.WetBulb) ? p.WetBulb : tmin_;
     const auto iw = static_cast<int32_t>(
-        std::clamp<double>(std::floor(p.WetBulb), tmin_, static_cast<double>(tmax_ - 1)));
+        std::clamp<double>(std::floor(wetBulb), tmin_, static_cast<double>(tmax_ - 1)));
     auto onLine = [&](int32_t row) {
         const double x0 = data_.Point(static_cast<int16_t>(row)).TempX0();
         const double s = sat(row);
@@ -567,17 +568,20 @@ void ChartDrawing::Arrowhead(double x0, double y0, double x1, double y1)
     const double ddy = (y1 - y0) / ady;
     // The direction of travel on screen, whichever way the leg runs (a
     // vertical leg included); a leg of no length has none.
-    if (ddx != 0 || ddy != 0) {
+    if ((ddx != 0 || ddy != 0) && std::isfinite(ddx) && std::isfinite(ddy)) {
         const double alpha = std::atan2(ddy, ddx);
         const double ax = 2 * sz_ * std::cos(alpha), ay = 2 * sz_ * std::sin(alpha);
         const double bx = sz_ * std::cos(alpha + 2 * Atn1()), by = sz_ * std::sin(alpha + 2 * Atn1());
+        // A corner far outside the target (a state far off the chart) is held
+        // to a whole-pixel range the polygon can take; the frame cuts it anyway.
+        auto pixel = [](double v) { return static_cast<int32_t>(HeldPixel(v)); };
         std::vector<PolygonPoint> q(3);
         const double q0x = RoundEven(cx + ax), q0y = RoundEven(cy - ay);
         const double q1x = RoundEven(q0x - 2 * ax + bx), q1y = RoundEven(q0y + 2 * ay - by);
         const double q2x = RoundEven(q1x - 2 * bx), q2y = RoundEven(q1y + 2 * by);
-        q[0] = {static_cast<int32_t>(q0x), static_cast<int32_t>(q0y)};
-        q[1] = {static_cast<int32_t>(q1x), static_cast<int32_t>(q1y)};
-        q[2] = {static_cast<int32_t>(q2x), static_cast<int32_t>(q2y)};
+        q[0] = {pixel(q0x), pixel(q0y)};
+        q[1] = {pixel(q1x), pixel(q1y)};
+        q[2] = {pixel(q2x), pixel(q2y)};
         for (PolygonPoint& c : q)
             s_.SetOriginalXY(c.x, c.y);
         DrawPolygon(t_, q, 3, 0);

@@ -195,25 +195,30 @@ TEST(DrawDiagram, WetBulbLinesEndAtTheRightEdge)
 }
 
 // A supply point beyond the chart's range (a winter study drawn on the
-// summer range) is cut at the frame: nothing of the process lies beyond it.
+// summer range, or a state far off any chart) is cut at the frame: nothing of
+// the process lies beyond it.
 TEST(DrawDiagram, ProcessOutsideTheFrameIsClipped)
 {
-    PsyDrawModule m = LoadedModule();
-    ChartProcessRecord r = WinterHeating();
-    r.S = P(62, 27);
-    SetDiagramProcess(r, m);
-    DrawnChart chart(m, 1200, 800, 0, -13, 54, 60);
-    ASSERT_TRUE(chart.drawn);
-    const QPoint edge = chart.Pixel(54, 0);
-    int beyond = 0, inside = 0;
-    for (int y = 0; y < chart.image.height(); ++y) {
-        for (int x = 0; x < chart.image.width(); ++x) {
-            const bool red = qRed(chart.image.pixel(x, y)) > 150 && qGreen(chart.image.pixel(x, y)) < 100;
-            (x > edge.x() + 1 ? beyond : inside) += red;
+    const std::pair<double, double> supplies[] = {{62, 27}, {1e6, 30}, {40, 1e6}, {std::nan(""), std::nan("")}};
+    for (const auto& [db, wb] : supplies) {
+        SCOPED_TRACE(testing::Message() << db << " " << wb);
+        PsyDrawModule m = LoadedModule();
+        ChartProcessRecord r = WinterHeating();
+        r.S = P(db, wb);
+        SetDiagramProcess(r, m);
+        DrawnChart chart(m, 1200, 800, 0, -13, 54, 60);
+        ASSERT_TRUE(chart.drawn);
+        const QPoint edge = chart.Pixel(54, 0);
+        int beyond = 0, inside = 0;
+        for (int y = 0; y < chart.image.height(); ++y) {
+            for (int x = 0; x < chart.image.width(); ++x) {
+                const bool red = qRed(chart.image.pixel(x, y)) > 150 && qGreen(chart.image.pixel(x, y)) < 100;
+                (x > edge.x() + 1 ? beyond : inside) += red;
+            }
         }
+        EXPECT_EQ(beyond, 0);
+        EXPECT_GT(inside, 100);
     }
-    EXPECT_EQ(beyond, 0);
-    EXPECT_GT(inside, 100);
 }
 
 // A leg between two states of equal dry bulb gets its arrowhead like any other.
