@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -384,7 +385,9 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
             CellData& cell = At(*ref);
             cell.style.Merge(st);
             if (o.contains(QLatin1String("text")))
-                cell.value = o.value(QLatin1String("text")).toString();
+                cell.value = o.value(QLatin1String("text")).toString().isEmpty()
+                                 ? QVariant()
+                                 : QVariant(o.value(QLatin1String("text")).toString());
             else if (o.contains(QLatin1String("value")))
                 cell.value = o.value(QLatin1String("value")).toDouble();
         } else {
@@ -635,10 +638,13 @@ QSizeF Sheet::ContentSize() const { return {ColumnX(LastColumn() + 1), RowY(Last
 
 namespace {
 
-QFont FontOf(const SheetStyle& st)
+// The painters of the sheet draw in points, whatever the device's
+// resolution: a font of s points is given the size that is s units there.
+QFont FontOf(const SheetStyle& st, const QPainter& p)
 {
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
     QFont font(st.family.value_or(QStringLiteral("Liberation Sans")));
-    font.setPointSizeF(st.size.value_or(10));
+    font.setPointSizeF(st.size.value_or(10) * 72.0 / dpi);
     font.setBold(st.bold.value_or(false));
     font.setItalic(st.italic.value_or(false));
     font.setUnderline(st.underline.value_or(false));
@@ -668,7 +674,7 @@ void DrawBorderLine(QPainter& p, BorderWeight w, QPointF a, QPointF b, bool hori
 void DrawText(QPainter& p, const QRectF& rect, const QString& text, const SheetStyle& st, bool clip)
 {
     p.save();
-    p.setFont(FontOf(st));
+    p.setFont(FontOf(st, p));
     p.setPen(ColorOr(st.color, Qt::black));
     const QRectF inner = rect.adjusted(kCellPadding, 0.5, -kCellPadding, -0.5);
     if (clip)
@@ -832,13 +838,19 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
 
 // ---------------------------------------------------------------- output
 
-void Sheet::SetUpPrinter(QPrinter& printer) const
+namespace {
+
+QPageLayout LayoutOf(const Sheet::Page& page)
 {
-    const QPageSize size(page_.size == QLatin1String("Letter") ? QPageSize::Letter : QPageSize::A4);
-    const QMarginsF margins(page_.margins[0], page_.margins[1], page_.margins[2], page_.margins[3]);
-    printer.setPageLayout(QPageLayout(size, page_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      margins, QPageLayout::Millimeter));
+    const QPageSize size(page.size == QLatin1String("Letter") ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(page.margins[0], page.margins[1], page.margins[2], page.margins[3]),
+                       QPageLayout::Millimeter);
 }
+
+} // namespace
+
+void Sheet::SetUpPrinter(QPrinter& printer) const { printer.setPageLayout(LayoutOf(page_)); }
 
 namespace {
 
@@ -922,14 +934,26 @@ bool Sheet::Print(const QString& printerName, int copies, QString* error, const 
     return true;
 }
 
+QImage Sheet::PageImage(double dpi) const
+{
+    const QPageLayout layout = LayoutOf(page_);
+    const QRectF full = layout.fullRect(QPageLayout::Point);
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    QImage image((full.size() * dpi / 72.0).toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(dpi / 72.0, dpi / 72.0);
+    Render(painter, paint);
+    return image;
+}
+
 bool Sheet::RenderPdf(const QString& path, QString* error) const
 {
     QPdfWriter writer(path);
     writer.setResolution(300);
-    const QPageSize size(page_.size == QLatin1String("Letter") ? QPageSize::Letter : QPageSize::A4);
-    const QPageLayout layout(size, page_.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                             QMarginsF(page_.margins[0], page_.margins[1], page_.margins[2], page_.margins[3]),
-                             QPageLayout::Millimeter);
+    const QPageLayout layout = LayoutOf(page_);
     writer.setPageLayout(layout);
     if (!RenderPages(*this, writer, layout, 1, error)) {
         if (error && error->isEmpty())

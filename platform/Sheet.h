@@ -68,6 +68,7 @@
 #include <functional>
 #include <optional>
 
+class QImage;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -179,6 +180,8 @@ public:
                const QString& pdfPath = {}) const;
     // Renders the sheet to a PDF file.
     bool RenderPdf(const QString& path, QString* error = nullptr) const;
+    // The page as a picture at `dpi`: white paper, the template's margins.
+    QImage PageImage(double dpi) const;
 
     // Saves a real .xlsx workbook of one sheet: values, fonts, alignment,
     // borders, fills, number formats, merges, column widths, row heights, the
