@@ -707,9 +707,9 @@ void PaintSheetDrawings(const Sheet& sheet, QPainter& p)
             const QLineF line(a, b);
             const double head = 4.0 + 2.5 * d.width;
             if (line.length() > head) {
-                QLineF shaft(b, a);
-                shaft.setLength(line.length() - head);
-                p.drawLine(QLineF(a, shaft.p2()));
+                QLineF shaft(a, b);
+                shaft.setLength(line.length() - head * 0.8);
+                p.drawLine(shaft);
             }
             QLineF back(b, a);
             back.setLength(head);

@@ -167,7 +167,7 @@ DIAGRAM_STYLES = {
     "designer": {"size": 9, "italic": True, "color": "#404040"},
     "caption": {"size": 8, "italic": True, "color": "#595959"},
     "title": {"size": 11, "bold": True},
-    "pointhead": {"size": 10, "bold": True, "color": "#ffffff", "fill": ACCENT, "align": "center", "valign": "center"},
+    "pointhead": {"size": 9, "bold": True, "color": "#ffffff", "fill": ACCENT, "align": "center", "valign": "center"},
     "label": {"size": 9, "italic": True, "color": "#404040", "align": "center", "fill": BAND},
     "value": {"size": 11, "bold": True, "align": "center", "format": "0.0", "fill": BAND},
     "enthalpy": {"size": 11, "bold": True, "align": "center", "format": "#,##0.000", "fill": BAND},
@@ -208,19 +208,26 @@ def diagram_template(name):
     # The casing of the unit: rows 9 to 15, from column A's middle to column R.
     top, bottom, mid = 9.6, 15.4, 12.5
     left = 1.55
-    right = 18.0
+    last_wb = col(list(points.values())[-1][1])
+    # The fan, a circle of 44 points (columns are 37.5 points wide, rows 15
+    # high), closes the casing.
+    fx1 = last_wb + 1.25
+    fx2 = fx1 + 44 / 37.5
+    ry = 22 / 15.0
+    right = fx2 + 0.2
     drawings.append({"box": [left, top, right, bottom], "width": 1.6, "color": line, "fill": "#f7f9fb", "radius": 3})
     # Inlets: fresh air from above, return air from below, into the mixing box.
-    first = min(col(p[0]) for p in points.values())
-    mix_right = first + (1.0 if name != "S_RN" else 3.0) - 0.15
+    m_db, m_wb = points["M"]
+    mix_right = (col(m_db) + col(m_wb) + 1) / 2.0 - 0.65
     drawings.append({"line": [mix_right, top, mix_right, bottom], "width": 1.0, "color": line, "dash": True})
-    drawings.append({"arrow": [1.2, 8.3, 1.2, top + 0.4], "width": 1.6, "color": "#2e75b6"})
-    drawings.append({"text": "Νωπός Αέρας", "rect": [1.02, 7.05, 3.4, 8.2], "size": 8, "italic": True,
+    inlet = left + 0.3
+    drawings.append({"arrow": [inlet, 7.6, inlet, top + 0.15], "width": 1.6, "color": "#2e75b6"})
+    drawings.append({"text": "Νωπός Αέρας", "rect": [inlet + 0.1, 7.5, inlet + 2.6, 8.9], "size": 8, "italic": True,
                      "align": "left", "color": "#2e75b6"})
-    drawings.append({"arrow": [1.2, 16.9, 1.2, bottom - 0.4], "width": 1.6, "color": "#7f7f7f"})
-    drawings.append({"text": "Ανακυκλοφορία", "rect": [1.3, 16.05, 3.9, 16.95], "size": 8, "italic": True,
-                     "align": "left", "color": "#7f7f7f"})
-    drawings.append({"text": "Κιβώτιο Ανάμιξης", "rect": [left + 0.1, top + 0.2, mix_right - 0.1, top + 1.6],
+    drawings.append({"arrow": [inlet, 17.0, inlet, bottom + 0.15], "width": 1.6, "color": "#7f7f7f"})
+    drawings.append({"text": "Ανακυκλοφορία", "rect": [inlet + 0.1, 15.9, inlet + 2.6, 17.0], "size": 8,
+                     "italic": True, "align": "left", "color": "#7f7f7f"})
+    drawings.append({"text": "Κιβώτιο Ανάμιξης", "rect": [left + 0.05, top + 0.6, mix_right - 0.05, mid - 0.3],
                      "size": 8, "bold": True, "color": line})
 
     def element(x1, x2, text, fill, hatch):
@@ -245,7 +252,7 @@ def diagram_template(name):
             x1, x2 = t_wb + 1.35, s_db - 0.35
             drawings.append({"box": [x1, top + 0.5, x2, bottom - 0.5], "width": 1.2, "color": line, "fill": "#e2f0d9"})
             for i in range(4):
-                y = top + 1.2 + i * 1.3
+                y = top + 1.0 + i * 0.95
                 drawings.append({"ellipse": [x1 + 0.25, y, x1 + 0.55, y + 0.5], "width": 0.6, "color": "#2e75b6",
                                  "fill": "#9dc3e6"})
                 drawings.append({"ellipse": [x2 - 0.55, y + 0.6, x2 - 0.25, y + 1.1], "width": 0.6,
@@ -254,16 +261,17 @@ def diagram_template(name):
                              "bold": True, "color": line})
         else:
             element(t_wb + 1.35, s_db - 0.35, extra, "#fbe3d6", True)
-    last_wb = col(ordered[-1][1][1])
     # The fan: a circle with its blades, then the supply air leaving.
-    fx1, fx2 = last_wb + 1.2, last_wb + 2.6 if last_wb + 2.6 < right - 0.1 else right - 0.2
-    drawings.append({"ellipse": [fx1, mid - 1.6, fx2, mid + 1.6], "width": 1.2, "color": line, "fill": "#ffffff"})
-    drawings.append({"line": [fx1 + 0.25, mid - 1.0, fx2 - 0.25, mid + 1.0], "width": 0.8, "color": line})
-    drawings.append({"line": [fx1 + 0.25, mid + 1.0, fx2 - 0.25, mid - 1.0], "width": 0.8, "color": line})
+    drawings.append({"ellipse": [fx1, mid - ry, fx2, mid + ry], "width": 1.2, "color": line, "fill": "#ffffff"})
+    for a, b in ((0.3, 0.7), (0.7, 0.3)):
+        drawings.append({"line": [fx1 + (fx2 - fx1) * a, mid - ry * 0.6, fx1 + (fx2 - fx1) * b, mid + ry * 0.6],
+                         "width": 0.8, "color": line})
+    drawings.append({"ellipse": [(fx1 + fx2) / 2 - 0.08, mid - 0.2, (fx1 + fx2) / 2 + 0.08, mid + 0.2],
+                     "width": 0.8, "color": line, "fill": line})
     drawings.append({"text": "Ανεμιστήρας", "rect": [fx1 - 0.8, bottom + 0.05, fx2 + 0.6, bottom + 1.3],
                      "size": 8, "bold": True, "color": line})
     drawings.append({"arrow": [right, mid, right + 0.9, mid], "width": 2.0, "color": "#2e75b6"})
-    drawings.append({"text": "Προσαγωγή", "rect": [right - 0.4, mid + 0.4, right + 1.0, mid + 1.5], "size": 8,
+    drawings.append({"text": "Προσαγωγή", "rect": [right + 0.05, mid + 0.25, right + 1.3, mid + 1.4], "size": 8,
                      "italic": True, "color": "#2e75b6"})
     # The air path through the unit.
     drawings.append({"line": [mix_right, mid, fx1, mid], "width": 0.8, "color": "#9e9e9e", "dash": True})
@@ -280,7 +288,7 @@ def diagram_template(name):
         head = f"{db}17:{wb}17"
         # Each point's values in a panel of three columns: DB, (gap), WB.
         cells += [
-            {"at": f"{db}17", "text": f"{letter}  —  {POINT_NAMES[letter]}", "style": "pointhead"},
+            {"at": f"{db}17", "text": f"{letter} — {POINT_NAMES[letter]}", "style": "pointhead"},
             {"at": f"{db}18", "style": "value"}, {"at": f"{wb}18", "style": "value"},
             {"at": f"{db}19", "text": "[ °C ]", "style": "unit"}, {"at": f"{wb}19", "text": "[ °C ]", "style": "unit"},
             {"at": f"{chr(ord(db) + 1)}18", "text": "", "style": "value"},
@@ -300,10 +308,13 @@ def diagram_template(name):
                 cells.append({"at": f"{c}{r}", "style": "label"})
     rows = {"1": 28, "2": 8, "3": 14, "4": 6, "5": 12, "6": 18, "7": 12, "17": 18, "18": 20, "19": 13,
             "20": 13, "21": 8, "22": 8, "23": 8, "24": 8, "25": 20, "26": 13, "27": 16, "28": 12}
-    columns = {"A": 10}
+    columns = {"A": 9}
     for c in range(ord("B"), ord("S") + 1):
         columns[chr(c)] = 6.4
-    columns["S"] = 9
+    # The middle column of each point's panel is wider, for its heading.
+    for letter, (db, wb) in ordered:
+        columns[chr(ord(db) + 1)] = 8
+    columns["S"] = 6
     return {
         "page": {"size": "A4", "orientation": "landscape", "margins": [15, 15, 15, 12], "center": True},
         "font": {"family": "Liberation Sans", "size": 10},
