@@ -608,29 +608,26 @@ double Sheet::RowY(double y) const
     return pos + (y - whole) * RowHeightPoints(whole);
 }
 
-int Sheet::LastRow() const
+CellRef Sheet::LastCell() const
 {
-    int last = 1;
+    CellRef last{1, 1};
+    auto reach = [&last](int row, int col) {
+        last.row = std::max(last.row, row);
+        last.col = std::max(last.col, col);
+    };
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        last = std::max(last, it.key().row);
+        reach(it.key().row, it.key().col);
     for (const CellRange& m : merges_)
-        last = std::max(last, m.last.row);
+        reach(m.last.row, m.last.col);
+    // A drawing ending on the edge of a row or column does not reach into it.
     for (const SheetDrawing& d : drawings_)
-        last = std::max(last, int(std::ceil(std::max(d.y1, d.y2))) - 1);
+        reach(int(std::ceil(std::max(d.y1, d.y2))) - 1, int(std::ceil(std::max(d.x1, d.x2))) - 1);
     return last;
 }
 
-int Sheet::LastColumn() const
-{
-    int last = 1;
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        last = std::max(last, it.key().col);
-    for (const CellRange& m : merges_)
-        last = std::max(last, m.last.col);
-    for (const SheetDrawing& d : drawings_)
-        last = std::max(last, int(std::ceil(std::max(d.x1, d.x2))) - 1);
-    return last;
-}
+int Sheet::LastRow() const { return LastCell().row; }
+
+int Sheet::LastColumn() const { return LastCell().col; }
 
 QSizeF Sheet::ContentSize() const { return {ColumnX(LastColumn() + 1), RowY(LastRow() + 1)}; }
 
