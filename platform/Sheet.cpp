@@ -659,6 +659,8 @@ void DrawBorderLine(QPainter& p, BorderWeight w, QPointF a, QPointF b, bool hori
     QPen pen(Qt::black, BorderPoints(w));
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
+    // Borders run along the grid: drawn crisp, their ends meet without dark joins.
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (w == BorderWeight::Double) {
         const QPointF shift = horizontal ? QPointF(0, 0.9) : QPointF(0.9, 0);
         p.drawLine(a - shift, b - shift);
@@ -829,6 +831,7 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
         if (st.right && onEdge(ref.col == (merge ? merge->last.col : ref.col)))
             DrawBorderLine(p, *st.right, {x2, y1}, {x2, y2}, false);
     }
+    p.setRenderHint(QPainter::Antialiasing);
     PaintSheetDrawings(*this, p);
     p.restore();
 }

@@ -223,6 +223,12 @@ TEST_F(PrintOptionsTest, PrintGoesToThePrinterOfThePrinterDialog)
     EXPECT_EQ(Study.Busy, 0);
     EXPECT_TRUE(dialog.LblWait->isHidden());
 
+    // A printer picked in the list first: the print still goes back to the
+    // default printer of the opening, which the dialog took once.
+    dialog.Cbo_Printers->setCurrentIndex(0);
+    dialog.Cbo_Printers_Click();
+    ASSERT_EQ(PrinterNameOnly(GetDefaultPrinterName()), kOffice);
+
     // The PDF printer, its file in the study folder.
     const QString studies = folder.file(QStringLiteral("Μελέτες"));
     ASSERT_TRUE(QDir().mkpath(studies));
@@ -237,6 +243,7 @@ TEST_F(PrintOptionsTest, PrintGoesToThePrinterOfThePrinterDialog)
     EXPECT_EQ(startFolder, studies);
     EXPECT_TRUE(ReadFileBytes(studies + QStringLiteral("/Μελέτη.pdf")).startsWith("%PDF"));
     EXPECT_TRUE(dialog.LblWait->isHidden());
+    EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), platform::kPdfPrinterName);
 
     // A printer the print system cannot reach: reported, and nothing else printed.
     modal.steps = {PrinterDialogPicks(kOffice)};

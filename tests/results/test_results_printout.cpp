@@ -418,6 +418,11 @@ TEST_F(ResultsPrintoutTest, EveryResultsTemplatePrintsAFilledPage)
         EXPECT_TRUE(sheet.Print(platform::kPdfPrinterName, 1, &error, pdf)) << error.toStdString();
         EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
         SavePagePicture(sheet, QString::fromLatin1(study.name));
+        // The workbook of each template, beside its picture, for a look in a spreadsheet program.
+        sheet.Protect();
+        const QString workbook = PrintoutPicturesFolder() + QChar('/') + QString::fromLatin1(study.name) + kWorkbookExtension;
+        EXPECT_TRUE(sheet.SaveXlsx(workbook, &error)) << error.toStdString();
+        EXPECT_EQ(ReadWorkbookCells(workbook).value("A4").value, QStringLiteral("Κτίριο Γραφείων, Αθήνα"));
     }
     EXPECT_TRUE(messages.shown.empty());
 }
