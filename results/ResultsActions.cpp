@@ -12,10 +12,40 @@ void ShowChartForResults(QWidget*, ResultsWindowState& w)
 {
     CallEntry(Entries.ShowChart, ChartRequestForResults(Study, w));
 }
+#include "results/FrmPSHum.h"
+#include "results/FrmPSNoHum.h"
+#include "results/FrmPSPrn.h"
+#include "results/FrmPSReh.h"
 
-void ShowDiagramForResults(QWidget*, ResultsWindowState&) {}
+void ShowDiagramForResults(QWidget* parent, ResultsWindowState&)
+{
+    const std::optional<DiagramKind> kind = DiagramForStudy(Study);
+    if (!kind)
+        return;
+    switch (*kind) {
+    case DiagramKind::Hum: {
+        FrmPSHum window(parent);
+        platform::ExecModal(window);
+        break;
+    }
+    case DiagramKind::NoHum: {
+        FrmPSNoHum window(parent);
+        platform::ExecModal(window);
+        break;
+    }
+    case DiagramKind::Reh: {
+        FrmPSReh window(parent);
+        platform::ExecModal(window);
+        break;
+    }
+    }
+}
 
-void ShowPrintOptions(QWidget*, ResultsWindowState&) {}
+void ShowPrintOptions(QWidget* parent, ResultsWindowState&)
+{
+    FrmPSPrn window(parent);
+    platform::ExecModal(window);
+}
 
 void ShowFreshAirLoads(QWidget* parent, const QString& sensUnit, const QString& latUnit)
 {
