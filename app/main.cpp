@@ -1,6 +1,7 @@
 // The program's entry: the application object, the windows of the subsystems
 // put into the shell's entries, then the title window and the start-up flow.
 #include "files/FilesEntries.h"
+#include "process/ProcessEntries.h"
 #include "results/ResultsEntries.h"
 #include "shell/Startup.h"
 #include "summer/SummerEntries.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     RegisterSummerEntries();
     RegisterResultsEntries();
     RegisterFilesEntries();
+    RegisterProcessEntries();
 
     if (!Main())
         return 0;   // another instance runs
