@@ -619,9 +619,10 @@ void FrmPS::EraseALLYellows()
     const ProcessWindowState& s = S();
     for (QLineEdit* box : {TxtWin, TxtHin, TxtWout, TxtHout})
         box->clear();
-    if (s.InWBEntered == 0) TxtTWBin->clear();
+    // A wet bulb typed before any choice is the given humidity and stays.
+    if (s.InWBEntered == 0 && !NoChoice(true)) TxtTWBin->clear();
     if (s.InRHEntered == 0) TxtRHin->clear();
-    if (s.OutWBEntered == 0) TxtTWBout->clear();
+    if (s.OutWBEntered == 0 && !NoChoice(false)) TxtTWBout->clear();
     if (s.OutRHEntered == 0) TxtRHout->clear();
 }
 
@@ -632,7 +633,8 @@ void FrmPS::RemoveCommas()
         return;
     QString text = box->text().trimmed();
     text.remove(QChar(Study.ThousandsSepCode));
-    box->setText(ToLocalDecimal(ParseNumber(text)));
+    // An empty box stays empty until it is left.
+    box->setText(text.isEmpty() ? QString() : ToLocalDecimal(ParseNumber(text)));
 }
 
 // --- Humidity choice
@@ -690,9 +692,16 @@ bool FrmPS::BoxGuard(const QLineEdit* box, bool keyPress) const
     if (box == TxtRHin) return s.InHumidityMode == kRHGiven;
     if (box == TxtRHout) return s.OutHumidityMode == kRHGiven;
     if (keyPress) return true;
-    if (box == TxtTWBin) return s.InHumidityMode == kWBGiven && !IsYellow(box);
-    if (box == TxtTWBout) return s.OutHumidityMode == kWBGiven && !IsYellow(box);
+    if (box == TxtTWBin) return s.InHumidityMode == kWBGiven && (!IsYellow(box) || NoChoice(true));
+    if (box == TxtTWBout) return s.OutHumidityMode == kWBGiven && (!IsYellow(box) || NoChoice(false));
     return true;
+}
+
+bool FrmPS::NoChoice(bool initial) const
+{
+    const ProcessWindowState& s = S();
+    return initial ? s.InHumidityMode == kWBGiven && s.InRHEntered == 0 && s.InWBEntered == 0
+                   : s.OutHumidityMode == kWBGiven && s.OutRHEntered == 0 && s.OutWBEntered == 0;
 }
 
 void FrmPS::BoxGotFocus(QLineEdit* box)
@@ -751,10 +760,13 @@ void FrmPS::BoxEnter(QLineEdit* box)
 
 void FrmPS::BoxLostFocus(QLineEdit* box)
 {
+    // A wet bulb typed before any choice is the given humidity of its state
+    // as well: its changes count like those of a chosen one.
     const bool wetBulb = box == TxtTWBin || box == TxtTWBout;
-    if (wetBulb ? IsYellow(box) : !BoxGuard(box, false))
+    const bool unchosen = wetBulb && IsYellow(box) && NoChoice(box == TxtTWBin);
+    if (wetBulb ? IsYellow(box) && !unchosen : !BoxGuard(box, false))
         return;
-    if (wetBulb && box->text().isEmpty()) {
+    if (wetBulb && !unchosen && box->text().isEmpty()) {
         // The given wet bulb cannot be left empty.
         QTimer::singleShot(0, box, [box] { box->setFocus(); });
         return;
@@ -799,14 +811,21 @@ bool FrmPS::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return BoxKeyPress(box, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn: {
+        // Coming back from another window (a message box, a dialog) is no
+        // new entry into the box; the first focus of a new window is.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        const bool returning = (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) &&
+                               box == leftForWindow_;
+        leftForWindow_ = nullptr;
+        if (!returning)
             BoxGotFocus(box);
         break;
     }
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            leftForWindow_ = box;
+        else
             BoxLostFocus(box);
         break;
     }
@@ -870,6 +889,9 @@ void FrmPS::CmdCalc_Click()
                          : Study.ErrorCode == 9 ? TxtRHout
                                                 : nullptr;
     if (missing) {
+        // The code is read; left standing it would make the next number read
+        // as 0.
+        Study.ErrorCode = 0;
         MessagesLC(1);
         missing->setFocus();
         return;

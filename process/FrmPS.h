@@ -175,6 +175,8 @@ private:
     void ChooseHumidity(QLineEdit* given, QLineEdit* marked, int16_t& mode, int16_t modeValue,
                         int16_t& rhEntered, int16_t& wbEntered);
     bool BoxGuard(const QLineEdit* box, bool keyPress) const;
+    // True while no humidity of the state has been chosen.
+    bool NoChoice(bool initial) const;
     void BoxGotFocus(QLineEdit* box);
     bool BoxKeyPress(QLineEdit* box, QKeyEvent* event);
     void BoxEnter(QLineEdit* box);
@@ -191,4 +193,6 @@ private:
     // True while a humidity button moves the focus: the boxes' own focus
     // handlers then stay out.
     bool choosing_ = false;
+    // The box that had the focus when another window took it.
+    QLineEdit* leftForWindow_ = nullptr;
 };
