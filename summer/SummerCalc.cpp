@@ -1,7 +1,7 @@
 #include "SummerCalc.h"
 
 #include "SummerPsychro.h"
-#include "RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "shell/Files.h"
 
 #include <cfloat>
@@ -39,7 +39,11 @@ double D(float x) { return static_cast<double>(x); }
 
 class SummerCalculation {
 public:
-    SummerCalculation(StudyState& state, const QString& kindWord) : s(state), kind(kindWord) {}
+    SummerCalculation(StudyState& state, const QString& kindWord)
+        : s(state), recirculationOnly(kindWord == QLatin1String("AA_100")),
+          freshAirPercent(state.FreshAirKind == QLatin1String("P"))
+    {
+    }
 
     void run()
     {
@@ -55,7 +59,8 @@ public:
 
 private:
     StudyState& s;
-    const QString kind;
+    const bool recirculationOnly;  // the kind word "AA_100"
+    const bool freshAirPercent;    // fresh air given as a percentage ("P")
     SaturationLookup lookup;
     float b = 0.0f;  // bypass factor of the coil
 
@@ -115,7 +120,7 @@ private:
     // Saturation humidity ratio at the whole temperature a, into AdpW/AdpWgr.
     void saturatedAt(float a)
     {
-        s.AdpW = S(HumidityRatio(lookup.atWhole(a)));
+        s.AdpW = S(SaturationHumidityRatio(lookup, a));
         s.AdpWgr = S(kGrainsPerPound * D(s.AdpW));
     }
 
@@ -247,7 +252,7 @@ private:
         float previousFlow = 0.0f;
         bool freshAirAlone = false;  // the fresh air alone is the supply air
         for (int pass = 1;; ++pass) {
-            if (s.FreshAirFlow == 0.0f || kind == QLatin1String("AA_100")) {
+            if (s.FreshAirFlow == 0.0f || recirculationOnly) {
                 s.FreshAirSensLoad = s.FreshAirLatLoad = 0.0f;
             } else {
                 freshAirLoads(s.FreshAirFlow);
@@ -299,7 +304,7 @@ private:
             s.AdpH = enthalpy(s.ADP, s.AdpW);
             s.SupplyFlow = std::fabs(supplyFlowAt(s.ADP, s.Reheat));
 
-            if (s.FreshAirKind == QLatin1String("P") && s.KindMixing != 0) {
+            if (freshAirPercent && s.KindMixing != 0) {
                 const float change = S(std::fabs(D(previousFlow) - s.SupplyFlow) / s.SupplyFlow);
                 s.FreshAirFlow = S(D(s.FreshAirGiven) / 100.0 * s.SupplyFlow);
                 if (change > kFreshAirTolerance && pass < kFreshAirPercentMaxPasses) {
@@ -568,29 +573,29 @@ private:
 
 } // namespace
 
-void CalculateStudy(const QString& kindWord)
+void CalculateStudy(const QString& kindWord, StudyState& s)
 {
-    Study.HighRHCase = 0;
-    Study.SupplyFlow = 0.0f;
+    s.HighRHCase = 0;
+    s.SupplyFlow = 0.0f;
     try {
-        SummerCalculation(Study, kindWord).run();
+        SummerCalculation(s, kindWord).run();
     } catch (const CalcStop& stop) {
-        Study.ErrorCode = stop.code;
-        ZeroVariables();
+        s.ErrorCode = stop.code;
+        ZeroVariables(s);
     }
 }
 
-void Calculate()
+void Calculate(StudyState& s)
 {
-    Study.AppPath = ProgramFolderPath();
+    s.AppPath = ProgramFolderPath();
     QString kindWord;
-    if (ReadStudyInputFile(kindWord) != RecordStatus::Ok) {
-        Study.ErrorCode = kCalcInputUnreadable;
+    if (ReadStudyInputFile(kindWord, s) != RecordStatus::Ok) {
+        s.ErrorCode = kCalcInputUnreadable;
         return;
     }
-    if (Study.MetricUnits == 1 || Study.MetricUnits == 32)
-        Convert_British();
-    if (Study.FreshAirKind == QLatin1String("C"))
-        Study.FreshAirFlow = Study.FreshAirGiven;
-    CalculateStudy(kindWord);
+    if (s.MetricUnits == 1 || s.MetricUnits == 32)
+        Convert_British(s);
+    if (s.FreshAirKind == QLatin1String("C"))
+        s.FreshAirFlow = s.FreshAirGiven;
+    CalculateStudy(kindWord, s);
 }
