@@ -530,24 +530,38 @@ void FrmCLient::resizeEvent(QResizeEvent* event)
     update();
 }
 
-void OpenDesignerList(QWidget* caller)
+namespace {
+
+// The password gate of the designer list. An unguarded list lets the list
+// window through at once; `strict` lets it through only while no password
+// has been typed (Study.ListPassword empty).
+bool PassDesignerGate(QWidget* caller, bool strict)
 {
     const QString path = ClientListPath();
     if (!QFile::exists(path))
-        return;
+        return false;
     ClientList list;
     if (!ReadClientList(path, list))
-        return;
-    if (!PasswordFieldIsEmpty(list.passwordField)) {
-        Study.NewPasswordMode = 0;
-        {
-            FrmCLPass dialog(caller);
-            platform::ExecModal(dialog);
-        }
-        // The list is read again: it opens only for its own password.
-        if (!ReadClientList(path, list) || !PasswordMatches(list.passwordField, Study.ListPassword))
-            return;
+        return false;
+    if (PasswordFieldIsEmpty(list.passwordField))
+        return !strict || PasswordMatches(list.passwordField, Study.ListPassword);
+    Study.NewPasswordMode = 0;
+    {
+        FrmCLPass dialog(caller);
+        platform::ExecModal(dialog);
     }
+    // The list is read again: it opens only for its own password.
+    return ReadClientList(path, list) && PasswordMatches(list.passwordField, Study.ListPassword);
+}
+
+} // namespace
+
+bool DesignerListGateOpens(QWidget* caller) { return PassDesignerGate(caller, true); }
+
+void OpenDesignerList(QWidget* caller)
+{
+    if (!PassDesignerGate(caller, false))
+        return;
     FrmCLient window(caller);
     if (window.Loaded())
         platform::ExecModal(window);

@@ -106,3 +106,8 @@ private:
 // first asks for its password in FrmCLPass and opens only for the right one;
 // then FrmCLient is shown modally.
 void OpenDesignerList(QWidget* caller);
+
+// The gate of the designer list alone: false without CLIENTS.QUN; a guarded
+// list asks its password in FrmCLPass and opens for the right one; an
+// unguarded one opens while Study.ListPassword is empty.
+bool DesignerListGateOpens(QWidget* caller);

@@ -1,0 +1,966 @@
+#include "platform/Sheet.h"
+
+#include "platform/Modal.h"
+#include "platform/Printers.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Bounds of a sheet, as a spreadsheet program has them.
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxCol = 16384;
+// Default column width in characters and row height in points.
+constexpr double kDefaultColumnWidth = 8.43;
+constexpr double kDefaultRowHeight = 15.0;
+// Room left between a cell's edge and its text, in points.
+constexpr double kCellPadding = 2.0;
+
+QString ErrorText(const QString& origin, const QString& what)
+{
+    return QStringLiteral("%1: %2").arg(origin, what);
+}
+
+std::optional<BorderWeight> ParseWeight(const QJsonValue& v)
+{
+    const QString s = v.toString();
+    if (s == QLatin1String("none"))
+        return BorderWeight::None;
+    if (s == QLatin1String("thin"))
+        return BorderWeight::Thin;
+    if (s == QLatin1String("medium"))
+        return BorderWeight::Medium;
+    if (s == QLatin1String("thick"))
+        return BorderWeight::Thick;
+    if (s == QLatin1String("double"))
+        return BorderWeight::Double;
+    return std::nullopt;
+}
+
+std::optional<Qt::Alignment> ParseAlign(const QString& s)
+{
+    if (s == QLatin1String("left"))
+        return Qt::AlignLeft;
+    if (s == QLatin1String("center"))
+        return Qt::AlignHCenter;
+    if (s == QLatin1String("right"))
+        return Qt::AlignRight;
+    if (s == QLatin1String("top"))
+        return Qt::AlignTop;
+    if (s == QLatin1String("bottom"))
+        return Qt::AlignBottom;
+    return std::nullopt;
+}
+
+// The style keys of a JSON object; false (with the key) for a key of a
+// style whose value cannot be read.
+bool ReadStyle(const QJsonObject& o, SheetStyle& st, QString& bad)
+{
+    auto color = [&](const char* key, std::optional<QColor>& out) {
+        if (!o.contains(QLatin1String(key)))
+            return true;
+        const QColor c(o.value(QLatin1String(key)).toString());
+        if (!c.isValid()) {
+            bad = QLatin1String(key);
+            return false;
+        }
+        out = c;
+        return true;
+    };
+    auto flag = [&](const char* key, std::optional<bool>& out) {
+        if (o.contains(QLatin1String(key)))
+            out = o.value(QLatin1String(key)).toBool();
+    };
+    if (o.contains(QLatin1String("family")))
+        st.family = o.value(QLatin1String("family")).toString();
+    if (o.contains(QLatin1String("size"))) {
+        const double size = o.value(QLatin1String("size")).toDouble();
+        if (!(size > 0 && size < 200)) {
+            bad = QStringLiteral("size");
+            return false;
+        }
+        st.size = size;
+    }
+    flag("bold", st.bold);
+    flag("italic", st.italic);
+    flag("underline", st.underline);
+    flag("wrap", st.wrap);
+    if (!color("color", st.color) || !color("fill", st.fill))
+        return false;
+    if (o.contains(QLatin1String("align"))) {
+        const auto a = ParseAlign(o.value(QLatin1String("align")).toString());
+        if (!a || (*a & Qt::AlignVertical_Mask)) {
+            bad = QStringLiteral("align");
+            return false;
+        }
+        st.align = *a;
+    }
+    if (o.contains(QLatin1String("valign"))) {
+        const QString v = o.value(QLatin1String("valign")).toString();
+        const auto a = v == QLatin1String("center") ? std::optional<Qt::Alignment>(Qt::AlignVCenter) : ParseAlign(v);
+        if (!a || (*a & Qt::AlignHorizontal_Mask)) {
+            bad = QStringLiteral("valign");
+            return false;
+        }
+        st.valign = *a;
+    }
+    if (o.contains(QLatin1String("format")))
+        st.format = o.value(QLatin1String("format")).toString();
+    if (o.contains(QLatin1String("border"))) {
+        const auto w = ParseWeight(o.value(QLatin1String("border")));
+        if (!w) {
+            bad = QStringLiteral("border");
+            return false;
+        }
+        st.top = st.bottom = st.left = st.right = *w;
+    }
+    for (auto [key, side] : {std::pair{"top", &st.top}, std::pair{"bottom", &st.bottom},
+                             std::pair{"left", &st.left}, std::pair{"right", &st.right}}) {
+        if (!o.contains(QLatin1String(key)))
+            continue;
+        const auto w = ParseWeight(o.value(QLatin1String(key)));
+        if (!w) {
+            bad = QLatin1String(key);
+            return false;
+        }
+        *side = *w;
+    }
+    return true;
+}
+
+double BorderPoints(BorderWeight w)
+{
+    switch (w) {
+    case BorderWeight::Thin: return 0.6;
+    case BorderWeight::Medium: return 1.3;
+    case BorderWeight::Thick: return 2.2;
+    case BorderWeight::Double: return 0.6;
+    case BorderWeight::None: break;
+    }
+    return 0;
+}
+
+// The number with the decimals and grouping of a format such as "0.00" or
+// "#,##0.0"; "General" gives the short form.
+QString DefaultNumberText(double value, const QString& format)
+{
+    if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return QString::number(value, 'g', 10);
+    const int point = format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
+    QString text = QString::number(std::abs(value), 'f', decimals);
+    if (format.contains(QLatin1Char(','))) {
+        const int intEnd = decimals > 0 ? int(text.indexOf(QLatin1Char('.'))) : int(text.size());
+        for (int i = intEnd - 3; i > 0; i -= 3)
+            text.insert(i, QLatin1Char(','));
+    }
+    const bool zero = text.count(QRegularExpression(QStringLiteral("[1-9]"))) == 0;
+    return value < 0 && !zero ? QLatin1Char('-') + text : text;
+}
+
+QColor ColorOr(const std::optional<QColor>& c, const QColor& fallback) { return c ? *c : fallback; }
+
+} // namespace
+
+// ---------------------------------------------------------------- addresses
+
+std::optional<CellRef> ParseCellAddress(const QString& a1)
+{
+    static const QRegularExpression re(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
+    const auto m = re.match(a1.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    int col = 0;
+    for (QChar c : m.captured(1).toUpper())
+        col = col * 26 + (c.unicode() - 'A' + 1);
+    const int row = m.captured(2).toInt();
+    if (row < 1 || row > kMaxRow || col < 1 || col > kMaxCol)
+        return std::nullopt;
+    return CellRef{row, col};
+}
+
+std::optional<CellRange> ParseCellRange(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 2)
+        return std::nullopt;
+    const auto first = ParseCellAddress(parts.front());
+    const auto last = ParseCellAddress(parts.back());
+    if (!first || !last || last->row < first->row || last->col < first->col)
+        return std::nullopt;
+    return CellRange{*first, *last};
+}
+
+QString CellAddress(CellRef ref)
+{
+    QString letters;
+    for (int c = ref.col; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar('A' + (c - 1) % 26));
+    return letters + QString::number(ref.row);
+}
+
+void SheetStyle::Merge(const SheetStyle& over)
+{
+    auto take = [](auto& mine, const auto& theirs) {
+        if (theirs)
+            mine = theirs;
+    };
+    take(family, over.family);
+    take(size, over.size);
+    take(bold, over.bold);
+    take(italic, over.italic);
+    take(underline, over.underline);
+    take(wrap, over.wrap);
+    take(color, over.color);
+    take(fill, over.fill);
+    take(align, over.align);
+    take(valign, over.valign);
+    take(format, over.format);
+    take(top, over.top);
+    take(bottom, over.bottom);
+    take(left, over.left);
+    take(right, over.right);
+}
+
+// ---------------------------------------------------------------- the template
+
+Sheet::Sheet() : formatter_(DefaultNumberText) {}
+
+void Sheet::Clear()
+{
+    open_ = false;
+    protected_ = false;
+    page_ = Page{};
+    family_ = QStringLiteral("Liberation Sans");
+    size_ = 10;
+    columnWidths_.clear();
+    rowHeights_.clear();
+    cells_.clear();
+    merges_.clear();
+    drawings_.clear();
+}
+
+bool Sheet::Open(const QString& path, QString* error)
+{
+    Clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = ErrorText(path, file.errorString());
+        return false;
+    }
+    // A template is a few kilobytes; anything far larger is not one.
+    constexpr qint64 kMaxTemplateBytes = 4 * 1024 * 1024;
+    if (file.size() > kMaxTemplateBytes) {
+        if (error)
+            *error = ErrorText(path, QStringLiteral("file too large"));
+        return false;
+    }
+    return OpenText(file.readAll(), path, error);
+}
+
+Sheet::CellData& Sheet::At(CellRef ref) { return cells_[ref]; }
+
+bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* error)
+{
+    Clear();
+    auto fail = [&](const QString& what) {
+        if (error)
+            *error = ErrorText(origin, what);
+        Clear();
+        return false;
+    };
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (doc.isNull() || !doc.isObject())
+        return fail(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                 : QStringLiteral("not a JSON object"));
+    const QJsonObject root = doc.object();
+
+    const QJsonObject page = root.value(QLatin1String("page")).toObject();
+    if (page.contains(QLatin1String("size")))
+        page_.size = page.value(QLatin1String("size")).toString();
+    if (page_.size != QLatin1String("A4") && page_.size != QLatin1String("Letter"))
+        return fail(QStringLiteral("page size \"%1\"").arg(page_.size));
+    page_.landscape = page.value(QLatin1String("orientation")).toString() == QLatin1String("landscape");
+    const QJsonArray margins = page.value(QLatin1String("margins")).toArray();
+    if (!margins.isEmpty()) {
+        if (margins.size() != 4)
+            return fail(QStringLiteral("margins need four values"));
+        for (int i = 0; i < 4; ++i) {
+            page_.margins[i] = margins.at(i).toDouble(-1);
+            if (!(page_.margins[i] >= 0 && page_.margins[i] < 80))
+                return fail(QStringLiteral("margin %1").arg(i + 1));
+        }
+    }
+    page_.center = page.value(QLatin1String("center")).toBool(true);
+
+    const QJsonObject font = root.value(QLatin1String("font")).toObject();
+    family_ = font.value(QLatin1String("family")).toString(family_);
+    size_ = font.value(QLatin1String("size")).toDouble(size_);
+    if (!(size_ > 0 && size_ < 200))
+        return fail(QStringLiteral("font size"));
+
+    const QJsonObject columns = root.value(QLatin1String("columns")).toObject();
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        const auto ref = ParseCellAddress(it.key() + QLatin1Char('1'));
+        const double w = it.value().toDouble(-1);
+        if (!ref || !(w >= 0 && w <= 255))
+            return fail(QStringLiteral("column \"%1\"").arg(it.key()));
+        columnWidths_[ref->col] = w;
+    }
+    const QJsonObject rows = root.value(QLatin1String("rows")).toObject();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        bool ok = false;
+        const int r = it.key().toInt(&ok);
+        const double h = it.value().toDouble(-1);
+        if (!ok || r < 1 || r > kMaxRow || !(h >= 0 && h <= 409))
+            return fail(QStringLiteral("row \"%1\"").arg(it.key()));
+        rowHeights_[r] = h;
+    }
+
+    QMap<QString, SheetStyle> styles;
+    const QJsonObject styleObjects = root.value(QLatin1String("styles")).toObject();
+    for (auto it = styleObjects.begin(); it != styleObjects.end(); ++it) {
+        SheetStyle st;
+        QString bad;
+        if (!ReadStyle(it.value().toObject(), st, bad))
+            return fail(QStringLiteral("style \"%1\": %2").arg(it.key(), bad));
+        styles.insert(it.key(), st);
+    }
+    // The named styles of an entry, then its own keys.
+    auto styleOf = [&](const QJsonObject& o, SheetStyle& st, QString& what) {
+        const QJsonValue names = o.value(QLatin1String("style"));
+        QStringList list;
+        if (names.isString())
+            list << names.toString();
+        for (const QJsonValue& n : names.toArray())
+            list << n.toString();
+        for (const QString& name : list) {
+            if (!styles.contains(name)) {
+                what = QStringLiteral("unknown style \"%1\"").arg(name);
+                return false;
+            }
+            st.Merge(styles.value(name));
+        }
+        SheetStyle own;
+        QString bad;
+        if (!ReadStyle(o, own, bad)) {
+            what = bad;
+            return false;
+        }
+        st.Merge(own);
+        return true;
+    };
+
+    for (const QJsonValue& v : root.value(QLatin1String("cells")).toArray()) {
+        const QJsonObject o = v.toObject();
+        SheetStyle st;
+        QString what;
+        const QString where = o.contains(QLatin1String("at")) ? o.value(QLatin1String("at")).toString()
+                                                               : o.value(QLatin1String("range")).toString();
+        if (!styleOf(o, st, what))
+            return fail(QStringLiteral("cell %1: %2").arg(where, what));
+        if (o.contains(QLatin1String("at"))) {
+            const auto ref = ParseCellAddress(where);
+            if (!ref)
+                return fail(QStringLiteral("cell address \"%1\"").arg(where));
+            CellData& cell = At(*ref);
+            cell.style.Merge(st);
+            if (o.contains(QLatin1String("text")))
+                cell.value = o.value(QLatin1String("text")).toString().isEmpty()
+                                 ? QVariant()
+                                 : QVariant(o.value(QLatin1String("text")).toString());
+            else if (o.contains(QLatin1String("value")))
+                cell.value = o.value(QLatin1String("value")).toDouble();
+        } else {
+            const auto range = ParseCellRange(where);
+            if (!range || qint64(range->last.row - range->first.row + 1) * (range->last.col - range->first.col + 1) > 10000)
+                return fail(QStringLiteral("cell range \"%1\"").arg(where));
+            for (int r = range->first.row; r <= range->last.row; ++r)
+                for (int c = range->first.col; c <= range->last.col; ++c)
+                    At({r, c}).style.Merge(st);
+        }
+    }
+
+    for (const QJsonValue& v : root.value(QLatin1String("merges")).toArray()) {
+        const auto range = ParseCellRange(v.toString());
+        if (!range)
+            return fail(QStringLiteral("merge \"%1\"").arg(v.toString()));
+        for (const CellRange& m : std::as_const(merges_)) {
+            const bool apart = range->last.row < m.first.row || range->first.row > m.last.row
+                               || range->last.col < m.first.col || range->first.col > m.last.col;
+            if (!apart)
+                return fail(QStringLiteral("merge \"%1\" overlaps another").arg(v.toString()));
+        }
+        merges_.append(*range);
+    }
+
+    for (const QJsonValue& v : root.value(QLatin1String("boxes")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const auto range = ParseCellRange(o.value(QLatin1String("range")).toString());
+        const auto weight = ParseWeight(o.value(QLatin1String("weight")).toString(QStringLiteral("medium")));
+        if (!range || !weight)
+            return fail(QStringLiteral("box \"%1\"").arg(o.value(QLatin1String("range")).toString()));
+        for (int c = range->first.col; c <= range->last.col; ++c) {
+            At({range->first.row, c}).style.top = *weight;
+            At({range->last.row, c}).style.bottom = *weight;
+        }
+        for (int r = range->first.row; r <= range->last.row; ++r) {
+            At({r, range->first.col}).style.left = *weight;
+            At({r, range->last.col}).style.right = *weight;
+        }
+    }
+
+    for (const QJsonValue& v : root.value(QLatin1String("drawings")).toArray()) {
+        const QJsonObject o = v.toObject();
+        SheetDrawing d;
+        QJsonArray pos;
+        if (o.contains(QLatin1String("line"))) {
+            d.kind = SheetDrawing::Kind::Line;
+            pos = o.value(QLatin1String("line")).toArray();
+        } else if (o.contains(QLatin1String("arrow"))) {
+            d.kind = SheetDrawing::Kind::Arrow;
+            pos = o.value(QLatin1String("arrow")).toArray();
+        } else if (o.contains(QLatin1String("box"))) {
+            d.kind = SheetDrawing::Kind::Box;
+            pos = o.value(QLatin1String("box")).toArray();
+        } else if (o.contains(QLatin1String("ellipse"))) {
+            d.kind = SheetDrawing::Kind::Ellipse;
+            pos = o.value(QLatin1String("ellipse")).toArray();
+        } else if (o.contains(QLatin1String("text"))) {
+            d.kind = SheetDrawing::Kind::Text;
+            d.text = o.value(QLatin1String("text")).toString();
+            pos = o.value(QLatin1String("rect")).toArray();
+            QString what;
+            if (!styleOf(o, d.style, what))
+                return fail(QStringLiteral("drawing text \"%1\": %2").arg(d.text, what));
+        } else {
+            return fail(QStringLiteral("drawing of unknown kind"));
+        }
+        if (pos.size() != 4)
+            return fail(QStringLiteral("drawing needs four positions"));
+        double p[4];
+        for (int i = 0; i < 4; ++i) {
+            p[i] = pos.at(i).toDouble(-1);
+            if (!(p[i] >= 1 && p[i] <= 1000))
+                return fail(QStringLiteral("drawing position %1").arg(pos.at(i).toDouble()));
+        }
+        d.x1 = p[0];
+        d.y1 = p[1];
+        d.x2 = p[2];
+        d.y2 = p[3];
+        d.width = o.value(QLatin1String("width")).toDouble(1.0);
+        d.color = QColor(o.value(QLatin1String("color")).toString(QStringLiteral("#000000")));
+        if (o.contains(QLatin1String("fill")) && d.kind != SheetDrawing::Kind::Text)
+            d.fill = QColor(o.value(QLatin1String("fill")).toString());
+        d.radius = o.value(QLatin1String("radius")).toDouble(0);
+        d.dash = o.value(QLatin1String("dash")).toBool(false);
+        if (!d.color.isValid() || (d.fill && !d.fill->isValid()) || !(d.width >= 0 && d.width < 20))
+            return fail(QStringLiteral("drawing colour or width"));
+        drawings_.append(d);
+    }
+    open_ = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- cells
+
+bool Sheet::SetCell(const QString& a1, const QVariant& value)
+{
+    const auto ref = ParseCellAddress(a1);
+    return ref && SetCell(ref->row, ref->col, value);
+}
+
+bool Sheet::SetCell(int row, int col, const QVariant& value)
+{
+    if (row < 1 || row > kMaxRow || col < 1 || col > kMaxCol)
+        return false;
+    CellData& cell = At({row, col});
+    if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        cell.value = QVariant();
+    else if (value.typeId() == QMetaType::QString)
+        cell.value = value.toString();
+    else
+        cell.value = value.toDouble();
+    return true;
+}
+
+QVariant Sheet::Cell(const QString& a1) const
+{
+    const auto ref = ParseCellAddress(a1);
+    return ref ? Cell(ref->row, ref->col) : QVariant();
+}
+
+QVariant Sheet::Cell(int row, int col) const
+{
+    const auto it = cells_.constFind({row, col});
+    return it == cells_.cend() ? QVariant() : it->value;
+}
+
+QString Sheet::NumberFormat(const QString& a1) const
+{
+    const auto ref = ParseCellAddress(a1);
+    if (!ref)
+        return {};
+    const auto it = cells_.constFind(*ref);
+    return it != cells_.cend() && it->style.format ? *it->style.format : QStringLiteral("General");
+}
+
+bool Sheet::SetNumberFormat(const QString& a1, const QString& format)
+{
+    const auto ref = ParseCellAddress(a1);
+    if (!ref)
+        return false;
+    At(*ref).style.format = format;
+    return true;
+}
+
+void Sheet::SetNumberFormatter(NumberFormatter formatter)
+{
+    formatter_ = formatter ? std::move(formatter) : NumberFormatter(DefaultNumberText);
+}
+
+QString Sheet::DisplayText(int row, int col) const
+{
+    const auto it = cells_.constFind({row, col});
+    if (it == cells_.cend() || !it->value.isValid())
+        return {};
+    if (it->value.typeId() == QMetaType::QString)
+        return it->value.toString();
+    return formatter_(it->value.toDouble(), it->style.format.value_or(QStringLiteral("General")));
+}
+
+SheetStyle Sheet::EffectiveStyle(CellRef ref) const
+{
+    SheetStyle st;
+    st.family = family_;
+    st.size = size_;
+    st.bold = st.italic = st.underline = st.wrap = false;
+    st.color = QColor(Qt::black);
+    st.valign = Qt::AlignBottom;
+    st.format = QStringLiteral("General");
+    st.top = st.bottom = st.left = st.right = BorderWeight::None;
+    const auto it = cells_.constFind(ref);
+    if (it != cells_.cend()) {
+        st.Merge(it->style);
+        if (!it->style.align)
+            st.align = it->value.typeId() == QMetaType::QString ? Qt::AlignLeft : Qt::AlignRight;
+    } else {
+        st.align = Qt::AlignLeft;
+    }
+    return st;
+}
+
+std::optional<CellRange> Sheet::MergeAt(CellRef ref) const
+{
+    for (const CellRange& m : merges_)
+        if (m.contains(ref))
+            return m;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- geometry
+
+double Sheet::ColumnWidthPoints(int col) const
+{
+    const double w = columnWidths_.value(col, kDefaultColumnWidth);
+    // A spreadsheet program's column of w characters is w * 7 + 5 pixels
+    // wide (narrower than one character: w * 12); a pixel is 0.75 points.
+    const double pixels = w < 1 ? std::floor(w * 12 + 0.5) : std::floor(w * 7 + 0.5) + 5;
+    return pixels * 0.75;
+}
+
+double Sheet::RowHeightPoints(int row) const { return rowHeights_.value(row, kDefaultRowHeight); }
+
+double Sheet::ColumnX(double x) const
+{
+    double pos = 0;
+    const int whole = int(std::floor(x));
+    for (int c = 1; c < whole; ++c)
+        pos += ColumnWidthPoints(c);
+    return pos + (x - whole) * ColumnWidthPoints(whole);
+}
+
+double Sheet::RowY(double y) const
+{
+    double pos = 0;
+    const int whole = int(std::floor(y));
+    for (int r = 1; r < whole; ++r)
+        pos += RowHeightPoints(r);
+    return pos + (y - whole) * RowHeightPoints(whole);
+}
+
+int Sheet::LastRow() const
+{
+    int last = 1;
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        last = std::max(last, it.key().row);
+    for (const CellRange& m : merges_)
+        last = std::max(last, m.last.row);
+    for (const SheetDrawing& d : drawings_)
+        last = std::max(last, int(std::ceil(std::max(d.y1, d.y2))) - 1);
+    return last;
+}
+
+int Sheet::LastColumn() const
+{
+    int last = 1;
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        last = std::max(last, it.key().col);
+    for (const CellRange& m : merges_)
+        last = std::max(last, m.last.col);
+    for (const SheetDrawing& d : drawings_)
+        last = std::max(last, int(std::ceil(std::max(d.x1, d.x2))) - 1);
+    return last;
+}
+
+QSizeF Sheet::ContentSize() const { return {ColumnX(LastColumn() + 1), RowY(LastRow() + 1)}; }
+
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+// The painters of the sheet draw in points, whatever the device's
+// resolution: a font of s points is given the size that is s units there.
+QFont FontOf(const SheetStyle& st, const QPainter& p)
+{
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 72.0;
+    QFont font(st.family.value_or(QStringLiteral("Liberation Sans")));
+    font.setPointSizeF(st.size.value_or(10) * 72.0 / dpi);
+    font.setBold(st.bold.value_or(false));
+    font.setItalic(st.italic.value_or(false));
+    font.setUnderline(st.underline.value_or(false));
+    // Text is laid out in points, whatever the device: no hinting to the
+    // pixels of a screen.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::ForceOutline);
+    return font;
+}
+
+void DrawBorderLine(QPainter& p, BorderWeight w, QPointF a, QPointF b, bool horizontal)
+{
+    if (w == BorderWeight::None)
+        return;
+    QPen pen(Qt::black, BorderPoints(w));
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    if (w == BorderWeight::Double) {
+        const QPointF shift = horizontal ? QPointF(0, 0.9) : QPointF(0.9, 0);
+        p.drawLine(a - shift, b - shift);
+        p.drawLine(a + shift, b + shift);
+    } else {
+        p.drawLine(a, b);
+    }
+}
+
+void DrawText(QPainter& p, const QRectF& rect, const QString& text, const SheetStyle& st, bool clip)
+{
+    p.save();
+    p.setFont(FontOf(st, p));
+    p.setPen(ColorOr(st.color, Qt::black));
+    const QRectF inner = rect.adjusted(kCellPadding, 0.5, -kCellPadding, -0.5);
+    if (clip)
+        p.setClipRect(rect);
+    int flags = int(st.align.value_or(Qt::AlignLeft)) | int(st.valign.value_or(Qt::AlignBottom));
+    if (st.wrap.value_or(false))
+        flags |= Qt::TextWordWrap;
+    p.drawText(inner, flags, text);
+    p.restore();
+}
+
+} // namespace
+
+void PaintSheetDrawings(const Sheet& sheet, QPainter& p)
+{
+    for (const SheetDrawing& d : sheet.Drawings()) {
+        const QPointF a(sheet.ColumnX(d.x1), sheet.RowY(d.y1));
+        const QPointF b(sheet.ColumnX(d.x2), sheet.RowY(d.y2));
+        QPen pen(d.color, d.width);
+        if (d.dash)
+            pen.setStyle(Qt::DashLine);
+        p.save();
+        p.setPen(d.width > 0 ? pen : QPen(Qt::NoPen));
+        p.setBrush(d.fill ? QBrush(*d.fill) : QBrush(Qt::NoBrush));
+        switch (d.kind) {
+        case SheetDrawing::Kind::Line:
+            p.drawLine(a, b);
+            break;
+        case SheetDrawing::Kind::Arrow: {
+            const QLineF line(a, b);
+            const double head = 4.0 + 2.5 * d.width;
+            if (line.length() > head) {
+                QLineF shaft(a, b);
+                shaft.setLength(line.length() - head * 0.8);
+                p.drawLine(shaft);
+            }
+            QLineF back(b, a);
+            back.setLength(head);
+            QLineF side1 = back, side2 = back;
+            side1.setAngle(back.angle() + 22);
+            side2.setAngle(back.angle() - 22);
+            p.setBrush(d.color);
+            p.setPen(Qt::NoPen);
+            p.drawPolygon(QPolygonF({b, side1.p2(), side2.p2()}));
+            break;
+        }
+        case SheetDrawing::Kind::Box:
+            if (d.radius > 0)
+                p.drawRoundedRect(QRectF(a, b).normalized(), d.radius, d.radius);
+            else
+                p.drawRect(QRectF(a, b).normalized());
+            break;
+        case SheetDrawing::Kind::Ellipse:
+            p.drawEllipse(QRectF(a, b).normalized());
+            break;
+        case SheetDrawing::Kind::Text: {
+            SheetStyle st;
+            st.family = sheet.DefaultFamily();
+            st.size = sheet.DefaultSize();
+            st.color = d.color;
+            st.align = Qt::AlignHCenter;
+            st.valign = Qt::AlignVCenter;
+            st.wrap = true;
+            st.Merge(d.style);
+            const QRectF rect = QRectF(a, b).normalized();
+            if (st.fill)
+                p.fillRect(rect, *st.fill);
+            DrawText(p, rect, d.text, st, false);
+            break;
+        }
+        }
+        p.restore();
+    }
+}
+
+void Sheet::Render(QPainter& p, const QRectF& pageRect) const
+{
+    const int lastRow = LastRow();
+    const int lastCol = LastColumn();
+    QVector<double> xs(lastCol + 2), ys(lastRow + 2);
+    for (int c = 1; c <= lastCol + 1; ++c)
+        xs[c] = c == 1 ? 0 : xs[c - 1] + ColumnWidthPoints(c - 1);
+    for (int r = 1; r <= lastRow + 1; ++r)
+        ys[r] = r == 1 ? 0 : ys[r - 1] + RowHeightPoints(r - 1);
+    const QSizeF size(xs[lastCol + 1], ys[lastRow + 1]);
+    const double scale = std::min({1.0, pageRect.width() / size.width(), pageRect.height() / size.height()});
+    const double left = page_.center ? pageRect.left() + (pageRect.width() - size.width() * scale) / 2
+                                     : pageRect.left();
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.translate(left, pageRect.top());
+    p.scale(scale, scale);
+
+    auto cellRect = [&](CellRef ref) {
+        if (const auto m = MergeAt(ref))
+            return QRectF(QPointF(xs[m->first.col], ys[m->first.row]),
+                          QPointF(xs[std::min(m->last.col, lastCol) + 1], ys[std::min(m->last.row, lastRow) + 1]));
+        return QRectF(QPointF(xs[ref.col], ys[ref.row]), QPointF(xs[ref.col + 1], ys[ref.row + 1]));
+    };
+    auto isEmpty = [&](int r, int c) { return !Cell(r, c).isValid() && !MergeAt({r, c}); };
+
+    // Fills first, then texts, then borders on top.
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
+        const CellRef ref = it.key();
+        const auto merge = MergeAt(ref);
+        if ((merge && !(merge->first == ref)) || !it->style.fill)
+            continue;
+        p.fillRect(cellRect(ref), *it->style.fill);
+    }
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
+        const CellRef ref = it.key();
+        const auto merge = MergeAt(ref);
+        if ((merge && !(merge->first == ref)) || !it->value.isValid())
+            continue;
+        const SheetStyle st = EffectiveStyle(ref);
+        QRectF rect = cellRect(ref);
+        bool clip = true;
+        // A text longer than its cell runs on over the empty cells beside it.
+        if (!merge && it->value.typeId() == QMetaType::QString && !st.wrap.value_or(false)) {
+            const Qt::Alignment a = st.align.value_or(Qt::AlignLeft);
+            int c1 = ref.col, c2 = ref.col;
+            if (a & (Qt::AlignLeft | Qt::AlignHCenter))
+                while (c2 < lastCol && isEmpty(ref.row, c2 + 1))
+                    ++c2;
+            if (a & (Qt::AlignRight | Qt::AlignHCenter))
+                while (c1 > 1 && isEmpty(ref.row, c1 - 1))
+                    --c1;
+            if (a & Qt::AlignHCenter) {
+                const double half = std::min(xs[ref.col] - xs[c1], xs[c2 + 1] - xs[ref.col + 1]);
+                rect = QRectF(QPointF(xs[ref.col] - half, ys[ref.row]), QPointF(xs[ref.col + 1] + half, ys[ref.row + 1]));
+            } else {
+                rect = QRectF(QPointF(xs[c1], ys[ref.row]), QPointF(xs[c2 + 1], ys[ref.row + 1]));
+            }
+            clip = false;
+        }
+        DrawText(p, rect, DisplayText(ref.row, ref.col), st, clip);
+    }
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
+        const CellRef ref = it.key();
+        if (ref.row > lastRow || ref.col > lastCol)
+            continue;
+        const SheetStyle& st = it->style;
+        const auto merge = MergeAt(ref);
+        const double x1 = xs[ref.col], x2 = xs[ref.col + 1], y1 = ys[ref.row], y2 = ys[ref.row + 1];
+        // Inside a merge only the sides on its outline are drawn.
+        auto onEdge = [&](bool edge) { return !merge || edge; };
+        if (st.top && onEdge(ref.row == (merge ? merge->first.row : ref.row)))
+            DrawBorderLine(p, *st.top, {x1, y1}, {x2, y1}, true);
+        if (st.bottom && onEdge(ref.row == (merge ? merge->last.row : ref.row)))
+            DrawBorderLine(p, *st.bottom, {x1, y2}, {x2, y2}, true);
+        if (st.left && onEdge(ref.col == (merge ? merge->first.col : ref.col)))
+            DrawBorderLine(p, *st.left, {x1, y1}, {x1, y2}, false);
+        if (st.right && onEdge(ref.col == (merge ? merge->last.col : ref.col)))
+            DrawBorderLine(p, *st.right, {x2, y1}, {x2, y2}, false);
+    }
+    PaintSheetDrawings(*this, p);
+    p.restore();
+}
+
+// ---------------------------------------------------------------- output
+
+namespace {
+
+QPageLayout LayoutOf(const Sheet::Page& page)
+{
+    const QPageSize size(page.size == QLatin1String("Letter") ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(page.margins[0], page.margins[1], page.margins[2], page.margins[3]),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void Sheet::SetUpPrinter(QPrinter& printer) const { printer.setPageLayout(LayoutOf(page_)); }
+
+namespace {
+
+// Renders `copies` pages of the sheet on a device set up by SetUpPrinter.
+bool RenderPages(const Sheet& sheet, QPagedPaintDevice& device, const QPageLayout& layout, int copies,
+                 QString* error)
+{
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("the output cannot be opened");
+        return false;
+    }
+    // Painter coordinates in points from the page's printable area.
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    const double perPoint = device.logicalDpiX() / 72.0;
+    painter.scale(perPoint, device.logicalDpiY() / 72.0);
+    for (int i = 0; i < copies; ++i) {
+        if (i > 0 && !device.newPage()) {
+            if (error)
+                *error = QStringLiteral("a new page cannot be started");
+            return false;
+        }
+        sheet.Render(painter, QRectF(QPointF(0, 0), paint.size()));
+    }
+    return painter.end();
+}
+
+} // namespace
+
+void Sheet::Preview(QWidget* parent) const
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    SetUpPrinter(printer);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("SheetPreview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* target) {
+        RenderPages(*this, *target, target->pageLayout(), 1, nullptr);
+    });
+    ExecModal(dialog);
+}
+
+bool Sheet::Print(const QString& printerName, int copies, QString* error, const QString& pdfPath) const
+{
+    copies = std::max(1, copies);
+    QPrinter printer(QPrinter::HighResolution);
+    if (printerName == kPdfPrinterName) {
+        if (pdfPath.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("no PDF file was named");
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+    } else {
+        if (QPrinterInfo::printerInfo(printerName).isNull()) {
+            if (error)
+                *error = QStringLiteral("the printer \"%1\" is not installed").arg(printerName);
+            return false;
+        }
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(printerName);
+    }
+    SetUpPrinter(printer);
+    printer.setCollateCopies(true);
+    // A device that prints copies itself gets the count; on any other the
+    // copies are pages of their own.
+    int pages = copies;
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies()) {
+        printer.setCopyCount(copies);
+        pages = 1;
+    }
+    if (!RenderPages(*this, printer, printer.pageLayout(), pages, error))
+        return false;
+    if (printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = QStringLiteral("the printer \"%1\" reported an error").arg(printerName);
+        return false;
+    }
+    return true;
+}
+
+QImage Sheet::PageImage(double dpi) const
+{
+    const QPageLayout layout = LayoutOf(page_);
+    const QRectF full = layout.fullRect(QPageLayout::Point);
+    const QRectF paint = layout.paintRect(QPageLayout::Point);
+    QImage image((full.size() * dpi / 72.0).toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(dpi / 72.0, dpi / 72.0);
+    Render(painter, paint);
+    return image;
+}
+
+bool Sheet::RenderPdf(const QString& path, QString* error) const
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    const QPageLayout layout = LayoutOf(page_);
+    writer.setPageLayout(layout);
+    if (!RenderPages(*this, writer, layout, 1, error)) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("%1 cannot be written").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,242 @@
+// The workbook writer of the sheet engine (libxlsxwriter).
+#include "platform/Sheet.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <xlsxwriter.h>
+
+namespace platform {
+
+namespace {
+
+uint8_t LxwBorder(BorderWeight w)
+{
+    switch (w) {
+    case BorderWeight::Thin: return LXW_BORDER_THIN;
+    case BorderWeight::Medium: return LXW_BORDER_MEDIUM;
+    case BorderWeight::Thick: return LXW_BORDER_THICK;
+    case BorderWeight::Double: return LXW_BORDER_DOUBLE;
+    case BorderWeight::None: break;
+    }
+    return LXW_BORDER_NONE;
+}
+
+lxw_color_t LxwColor(const QColor& c) { return lxw_color_t(c.rgb() & 0xFFFFFF); }
+
+// One workbook format for each distinct style, made on first use.
+class FormatCache {
+public:
+    explicit FormatCache(lxw_workbook* wb) : wb_(wb) {}
+
+    lxw_format* get(const SheetStyle& st, bool locked)
+    {
+        const QString key = Key(st) + (locked ? QStringLiteral("L") : QStringLiteral("U"));
+        const auto it = formats_.find(key);
+        if (it != formats_.end())
+            return it->second;
+        lxw_format* f = workbook_add_format(wb_);
+        const QByteArray family = st.family.value_or(QString()).toUtf8();
+        format_set_font_name(f, family.constData());
+        format_set_font_size(f, st.size.value_or(10));
+        if (st.bold.value_or(false))
+            format_set_bold(f);
+        if (st.italic.value_or(false))
+            format_set_italic(f);
+        if (st.underline.value_or(false))
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if (st.color)
+            format_set_font_color(f, LxwColor(*st.color));
+        if (st.fill) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, LxwColor(*st.fill));
+        }
+        if (st.align) {
+            const Qt::Alignment a = *st.align;
+            format_set_align(f, a & Qt::AlignHCenter ? LXW_ALIGN_CENTER
+                                : a & Qt::AlignRight ? LXW_ALIGN_RIGHT
+                                                     : LXW_ALIGN_LEFT);
+        }
+        const Qt::Alignment v = st.valign.value_or(Qt::AlignBottom);
+        format_set_align(f, v & Qt::AlignTop       ? LXW_ALIGN_VERTICAL_TOP
+                            : v & Qt::AlignVCenter ? LXW_ALIGN_VERTICAL_CENTER
+                                                   : LXW_ALIGN_VERTICAL_BOTTOM);
+        if (st.wrap.value_or(false))
+            format_set_text_wrap(f);
+        const QByteArray numFormat = st.format.value_or(QStringLiteral("General")).toUtf8();
+        format_set_num_format(f, numFormat.constData());
+        format_set_top(f, LxwBorder(st.top.value_or(BorderWeight::None)));
+        format_set_bottom(f, LxwBorder(st.bottom.value_or(BorderWeight::None)));
+        format_set_left(f, LxwBorder(st.left.value_or(BorderWeight::None)));
+        format_set_right(f, LxwBorder(st.right.value_or(BorderWeight::None)));
+        if (!locked)
+            format_set_unlocked(f);
+        formats_.emplace(key, f);
+        return f;
+    }
+
+private:
+    static QString Key(const SheetStyle& st)
+    {
+        auto b = [](const std::optional<bool>& v) { return v ? (*v ? '1' : '0') : '-'; };
+        auto w = [](const std::optional<BorderWeight>& v) { return QString::number(v ? int(*v) : -1); };
+        return QStringList{st.family.value_or(QString()), QString::number(st.size.value_or(0)),
+                           QString(QChar(b(st.bold))) + b(st.italic) + b(st.underline) + b(st.wrap),
+                           st.color ? st.color->name() : QString(), st.fill ? st.fill->name() : QString(),
+                           QString::number(st.align ? int(*st.align) : -1),
+                           QString::number(st.valign ? int(*st.valign) : -1), st.format.value_or(QString()),
+                           w(st.top), w(st.bottom), w(st.left), w(st.right)}
+            .join(QChar(0x1F));
+    }
+
+    lxw_workbook* wb_;
+    std::map<QString, lxw_format*> formats_;
+};
+
+// The drawings of the sheet as one transparent picture over it, at twice
+// the resolution of the sheet's pixels.
+QByteArray DrawingsPicture(const Sheet& sheet, QSize& pixels)
+{
+    const QSizeF points = sheet.ContentSize();
+    constexpr double kPixelsPerPoint = 4.0 / 3.0;
+    constexpr double kOversample = 2.0;
+    pixels = QSize(int(std::ceil(points.width() * kPixelsPerPoint)), int(std::ceil(points.height() * kPixelsPerPoint)));
+    QImage image(pixels * kOversample, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    // 96 pixels an inch, so the picture keeps its size in the workbook.
+    image.setDotsPerMeterX(int(96 * kOversample / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(96 * kOversample / 0.0254 + 0.5));
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(kPixelsPerPoint * kOversample, kPixelsPerPoint * kOversample);
+        PaintSheetDrawings(sheet, painter);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+bool Sheet::SaveXlsx(const QString& path, QString* error) const
+{
+    auto fail = [&](const QString& what) {
+        if (error)
+            *error = what;
+        return false;
+    };
+    const QFileInfo target(path);
+    if (!target.dir().exists())
+        return fail(QStringLiteral("the folder %1 does not exist").arg(target.dir().path()));
+    QString tempPath;
+    {
+        QTemporaryFile temp(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        temp.setAutoRemove(false);
+        if (!temp.open())
+            return fail(QStringLiteral("%1: %2").arg(target.dir().path(), temp.errorString()));
+        tempPath = temp.fileName();
+    }
+    auto discard = [&](const QString& what) {
+        QFile::remove(tempPath);
+        return fail(what);
+    };
+
+    const QByteArray tempName = QFile::encodeName(tempPath);
+    lxw_workbook* wb = workbook_new(tempName.constData());
+    if (!wb)
+        return discard(QStringLiteral("%1 cannot be created").arg(tempPath));
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    FormatCache formats(wb);
+
+    const int lastRow = LastRow();
+    const int lastCol = LastColumn();
+    for (auto it = columnWidths_.cbegin(); it != columnWidths_.cend(); ++it)
+        worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+    for (auto it = rowHeights_.cbegin(); it != rowHeights_.cend(); ++it)
+        worksheet_set_row(ws, lxw_row_t(it.key() - 1), it.value(), nullptr);
+
+    worksheet_set_paper(ws, page_.size == QLatin1String("Letter") ? 1 : 9);
+    if (page_.landscape)
+        worksheet_set_landscape(ws);
+    else
+        worksheet_set_portrait(ws);
+    constexpr double kMmPerInch = 25.4;
+    worksheet_set_margins(ws, page_.margins[0] / kMmPerInch, page_.margins[2] / kMmPerInch,
+                          page_.margins[1] / kMmPerInch, page_.margins[3] / kMmPerInch);
+    if (page_.center)
+        worksheet_center_horizontally(ws);
+    worksheet_print_area(ws, 0, 0, lxw_row_t(lastRow - 1), lxw_col_t(lastCol - 1));
+    worksheet_fit_to_pages(ws, 1, 1);
+    worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+
+    lxw_error status = LXW_NO_ERROR;
+    auto keep = [&status](lxw_error e) {
+        if (status == LXW_NO_ERROR)
+            status = e;
+    };
+    auto write = [&](CellRef ref, const CellData& cell, lxw_format* f) {
+        const lxw_row_t r = lxw_row_t(ref.row - 1);
+        const lxw_col_t c = lxw_col_t(ref.col - 1);
+        if (cell.value.typeId() == QMetaType::QString) {
+            const QByteArray text = cell.value.toString().toUtf8();
+            keep(worksheet_write_string(ws, r, c, text.constData(), f));
+        } else if (cell.value.isValid()) {
+            keep(worksheet_write_number(ws, r, c, cell.value.toDouble(), f));
+        } else {
+            keep(worksheet_write_blank(ws, r, c, f));
+        }
+    };
+    for (const CellRange& m : merges_) {
+        const CellData first = cells_.value(m.first);
+        const QByteArray text = first.value.typeId() == QMetaType::QString ? first.value.toString().toUtf8() : QByteArray();
+        lxw_format* f = formats.get(EffectiveStyle(m.first), true);
+        keep(worksheet_merge_range(ws, lxw_row_t(m.first.row - 1), lxw_col_t(m.first.col - 1),
+                                   lxw_row_t(m.last.row - 1), lxw_col_t(m.last.col - 1), text.constData(), f));
+        if (first.value.isValid() && first.value.typeId() != QMetaType::QString)
+            write(m.first, first, f);
+    }
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
+        const auto merge = MergeAt(it.key());
+        if (merge && merge->first == it.key())
+            continue;
+        // Inside a merge a cell keeps its own borders (a frame round the merge).
+        write(it.key(), merge ? CellData{QVariant(), it->style} : it.value(), formats.get(EffectiveStyle(it.key()), true));
+    }
+
+    QByteArray picture;
+    if (!drawings_.isEmpty()) {
+        QSize pixels;
+        picture = DrawingsPicture(*this, pixels);
+        lxw_image_options options{};
+        options.x_scale = 0.5;
+        options.y_scale = 0.5;
+        options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+        keep(worksheet_insert_image_buffer_opt(ws, 0, 0, reinterpret_cast<const unsigned char*>(picture.constData()),
+                                               size_t(picture.size()), &options));
+    }
+    if (protected_)
+        worksheet_protect(ws, nullptr, nullptr);
+
+    const lxw_error closed = workbook_close(wb);
+    if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR)
+        return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(status != LXW_NO_ERROR ? status : closed))));
+    QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ReadOther);
+    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0)
+        return discard(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,124 @@
+#include "shell/SheetPrinting.h"
+
+#include "platform/FileDialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/Printers.h"
+#include "platform/Settings.h"
+#include "shell/ClientList.h"
+#include "shell/Files.h"
+#include "shell/Messages.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kPrintImpossibleTitle = QStringLiteral("Η ΕΚΤΥΠΩΣΗ - μέσω του Microsoft Excel - ΔΕΝ ΕΙΝΑΙ ΔΥΝΑΤΗ");
+
+void ReportFailure(const QString& what, const QString& cause)
+{
+    DoubleBeep();
+    platform::ShowMessageBox(MessageText({what, cause}), platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
+                             kWarningTitle);
+}
+
+} // namespace
+
+QString TemplatePath(const QString& name)
+{
+    const QString base = QFileInfo(name).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0
+                             ? QFileInfo(name).completeBaseName()
+                             : name;
+    return ProgramFolderPath() + base + kTemplateExtension;
+}
+
+QString SheetNumberText(double value, const QString& format)
+{
+    if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return ToLocalDecimal(value);
+    return FormatNumber(value, format);
+}
+
+void ShowMissingTemplateMessage()
+{
+    platform::ShowMessageBox(QStringLiteral("... Λείπει κάποιο βασικό Αρχείο ..."), platform::MsgButtons::OK,
+                             platform::MsgIcon::Exclamation, kPrintImpossibleTitle);
+    Study.Busy = 0;
+}
+
+bool OpenPrintTemplate(const QString& name, platform::Sheet& sheet)
+{
+    const QString path = TemplatePath(name);
+    int16_t exists = 0;
+    FileExists(path, exists);
+    if (!exists) {
+        ShowMissingTemplateMessage();
+        return false;
+    }
+    if (!sheet.Open(path)) {
+        ShowExcelMissingMessage(1);
+        Study.Busy = 0;
+        return false;
+    }
+    sheet.SetNumberFormatter(SheetNumberText);
+    return true;
+}
+
+QString PrintoutDesigner()
+{
+    const QString chosen = Study.DesignerName.trimmed();
+    return chosen.isEmpty() ? platform::SettingValue(kDefaultDesignerNameSetting).toString().trimmed() : chosen;
+}
+
+bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString& printerName, int16_t& Copies,
+                 const QString& documentName, QWidget* parent)
+{
+    if (PrintMode == kPrintPreview) {
+        sheet.Preview(parent);
+        return true;
+    }
+    if (PrintMode != kPrintOut)
+        return false;
+    if (Copies == 0)
+        Copies = 1;
+    QString pdfPath;
+    if (printerName == platform::kPdfPrinterName) {
+        QString folder = GetSavedFolder();
+        if (folder.isEmpty() || !QDir(folder).exists())
+            folder = ProgramFolderPath();
+        const QString proposed = (documentName.trimmed().isEmpty() ? QStringLiteral("Vantora") : documentName.trimmed())
+                                 + QStringLiteral(".pdf");
+        pdfPath = platform::AskSaveFileName(parent, QStringLiteral("Αρχείο PDF της Εκτύπωσης"), folder, proposed,
+                                            QStringLiteral("PDF (*.pdf)"));
+        if (pdfPath.isEmpty())
+            return false;
+        if (QFileInfo(pdfPath).suffix().isEmpty())
+            pdfPath += QStringLiteral(".pdf");
+        if (QFileInfo::exists(pdfPath)) {
+            DoubleBeep();
+            const QString question = MessageText({QStringLiteral("... To Αρχείο < %1 >, υπάρχει ήδη ...").arg(pdfPath),
+                                                  QStringLiteral("... ΘΕΛΕΤΕ ΝΑ ΤΟ ΑΝΤΙΚΑΤΑΣΤΗΣΩ ?? ...")});
+            if (platform::ShowMessageBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
+                                         kWarningTitle, 2)
+                != platform::MsgAnswer::Yes)
+                return false;
+        }
+    }
+    QString error;
+    if (!sheet.Print(printerName, Copies, &error, pdfPath)) {
+        ReportFailure(QStringLiteral("... Η Εκτύπωση ΔΕΝ έγινε ..."), error);
+        return false;
+    }
+    return true;
+}
+
+bool SaveSheetWorkbook(const platform::Sheet& sheet, const QString& path)
+{
+    QString error;
+    if (sheet.SaveXlsx(path, &error))
+        return true;
+    ReportFailure(QStringLiteral("... Το Αρχείο < %1 > ΔΕΝ γράφτηκε ...").arg(path), error);
+    return false;
+}

@@ -1,0 +1,59 @@
+// What every printout shares: its template in the program folder, the numbers
+// in the regional format, the designer named on it, and the output of the
+// filled sheet (preview, print, workbook file) with its messages.
+//
+// A printout opens its template with OpenPrintTemplate, writes its cells,
+// then calls OutputSheet (preview or print) or SaveSheetWorkbook.
+#pragma once
+
+#include "platform/Sheet.h"
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+// The output modes of a printout.
+inline constexpr int16_t kPrintPreview = -1;
+inline constexpr int16_t kPrintOut = 0;
+inline constexpr int16_t kPrintWorkbook = -2;
+
+// Our templates have the base name of the printout and this extension.
+inline const QString kTemplateExtension = QStringLiteral(".json");
+// Saved workbooks have this extension.
+inline const QString kWorkbookExtension = QStringLiteral(".xlsx");
+
+// The template file of the printout `name` ("VK_PS_MS.xls" or "VK_PS_MS"):
+// the program folder, the base name and our extension. Sets Study.AppPath.
+QString TemplatePath(const QString& name);
+
+// The message of a printout whose template is missing ("... Λείπει κάποιο
+// βασικό Αρχείο ..."); clears Study.Busy.
+void ShowMissingTemplateMessage();
+
+// Opens the template of `name` into `sheet`, numbers shown in the regional
+// format. A missing template shows "... Λείπει κάποιο βασικό Αρχείο ..." and
+// clears Study.Busy; one that cannot be read shows the message that printing
+// is not possible this way (ShowExcelMissingMessage). False in both cases.
+bool OpenPrintTemplate(const QString& name, platform::Sheet& sheet);
+
+// The numbers of a sheet as the windows show them: the cell's format with
+// the regional separators, "General" as the shortest text.
+QString SheetNumberText(double value, const QString& format);
+
+// The designer named on a printout: the one chosen in the designer list in
+// this run (Study.DesignerName), else the configured default; trimmed.
+QString PrintoutDesigner();
+
+// Previews (mode -1) or prints (mode 0) the sheet. A print raises Copies
+// from 0 to 1 (written back) and goes to the printer `printerName`; on the
+// "PDF" printer the file is chosen in a Save As dialog that starts in the
+// study folder and proposes `documentName`.pdf (a cancelled dialog prints
+// nothing). A failed print is reported with its cause and never sent to
+// another printer. True when the preview was shown or the print made.
+bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString& printerName, int16_t& Copies,
+                 const QString& documentName, QWidget* parent);
+
+// Saves the sheet as a workbook at `path`; a failure is reported with its
+// cause (the old file then stays as it was). True when saved.
+bool SaveSheetWorkbook(const platform::Sheet& sheet, const QString& path);

@@ -1,0 +1,253 @@
+// The sheet engine: templates, cell writes, rendering, printing to PDF and the
+// saved workbook read back.
+#include "TestSupport.h"
+#include "WorkbookReader.h"
+#include "platform/Printers.h"
+#include "platform/Sheet.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+
+using platform::CellRef;
+using platform::Sheet;
+
+namespace {
+
+const QByteArray kTemplate = R"({
+  "page": { "size": "A4", "orientation": "portrait", "margins": [15, 15, 15, 15] },
+  "font": { "family": "Liberation Sans", "size": 10 },
+  "columns": { "A": 30, "B": 10, "C": 8 },
+  "rows": { "1": 24 },
+  "styles": {
+    "title": { "size": 14, "bold": true, "align": "center", "fill": "#dde8f4" },
+    "num1": { "format": "#,##0.0", "border": "thin" }
+  },
+  "cells": [
+    { "at": "A1", "text": "Τίτλος", "style": "title" },
+    { "at": "A3", "text": "Θερμοκρασία" },
+    { "at": "B3", "value": 25.25, "style": "num1" },
+    { "at": "C3", "text": "[°C]", "italic": true },
+    { "range": "B4:B5", "style": "num1" }
+  ],
+  "merges": [ "A1:C1" ],
+  "boxes": [ { "range": "A3:C5", "weight": "medium" } ],
+  "drawings": [
+    { "box": [1.5, 7, 3.5, 9], "fill": "#eeeeee", "width": 1 },
+    { "arrow": [1.2, 8, 1.5, 8], "width": 1.5 },
+    { "text": "Στοιχείο", "rect": [1.5, 7, 3.5, 9], "bold": true }
+  ]
+})";
+
+Sheet OpenTemplate()
+{
+    Sheet sheet;
+    QString error;
+    EXPECT_TRUE(sheet.OpenText(kTemplate, QStringLiteral("test"), &error)) << error.toStdString();
+    return sheet;
+}
+
+int PdfPageCount(const QByteArray& pdf)
+{
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+} // namespace
+
+TEST(SheetAddress, ParsesAndWritesA1Addresses)
+{
+    const struct {
+        const char* text;
+        int row, col;
+    } cases[] = {{"A1", 1, 1}, {"b12", 12, 2}, {"Z9", 9, 26}, {"AA1", 1, 27}, {"$C$4", 4, 3}, {"XFD1048576", 1048576, 16384}};
+    for (const auto& c : cases) {
+        const auto ref = platform::ParseCellAddress(QString::fromLatin1(c.text));
+        ASSERT_TRUE(ref) << c.text;
+        EXPECT_EQ(ref->row, c.row) << c.text;
+        EXPECT_EQ(ref->col, c.col) << c.text;
+        if (c.text[0] != '$' && c.text[0] != 'b') {
+            EXPECT_EQ(platform::CellAddress(*ref), QString::fromLatin1(c.text));
+        }
+    }
+    for (const char* bad : {"", "1A", "A0", "XFE1", "A1048577", "A1:B2", "ΑΒ1", "A 1"})
+        EXPECT_FALSE(platform::ParseCellAddress(QString::fromUtf8(bad))) << bad;
+    EXPECT_TRUE(platform::ParseCellRange(QStringLiteral("A25:C26")));
+    EXPECT_FALSE(platform::ParseCellRange(QStringLiteral("C26:A25")));
+}
+
+TEST(SheetTemplate, RefusesMalformedTemplatesWithTheirReason)
+{
+    const struct {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {"", "illegal"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"page": {"size": "A0"}})", "page size"},
+        {R"({"page": {"margins": [1, 2]}})", "margins"},
+        {R"({"columns": {"1": 5}})", "column"},
+        {R"({"rows": {"x": 5}})", "row"},
+        {R"({"cells": [{"at": "A0", "text": "x"}]})", "cell address"},
+        {R"({"cells": [{"at": "A1", "style": "none"}]})", "unknown style"},
+        {R"({"styles": {"s": {"align": "middle"}}})", "align"},
+        {R"({"styles": {"s": {"color": "nocolour"}}})", "color"},
+        {R"({"merges": ["A1:B2", "B2:C3"]})", "overlaps"},
+        {R"({"drawings": [{"line": [1, 1, 2]}]})", "four positions"},
+        {R"({"drawings": [{"circle": [1, 1, 2, 2]}]})", "unknown kind"},
+    };
+    for (const auto& c : cases) {
+        Sheet sheet;
+        QString error;
+        EXPECT_FALSE(sheet.OpenText(QByteArray(c.json), QStringLiteral("T.json"), &error)) << c.json;
+        EXPECT_FALSE(sheet.IsOpen());
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+            << c.json << " -> " << error.toStdString();
+    }
+    Sheet sheet;
+    QString error;
+    EXPECT_FALSE(sheet.Open(QStringLiteral("/nonexistent/VK.json"), &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("/nonexistent/VK.json")));
+}
+
+TEST(SheetCells, WritesByAddressAndByRowAndColumn)
+{
+    Sheet sheet = OpenTemplate();
+    EXPECT_EQ(sheet.Cell("A1").toString(), QStringLiteral("Τίτλος"));
+    EXPECT_DOUBLE_EQ(sheet.Cell("B3").toDouble(), 25.25);
+
+    EXPECT_TRUE(sheet.SetCell("B4", 12.5f));
+    EXPECT_TRUE(sheet.SetCell(5, 2, -3));
+    EXPECT_TRUE(sheet.SetCell(19, 8, QStringLiteral("[ °F ]")));
+    EXPECT_EQ(sheet.Cell("B4").typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(sheet.Cell("B4").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(sheet.Cell(5, 2).toDouble(), -3);
+    EXPECT_EQ(sheet.Cell("H19").toString(), QStringLiteral("[ °F ]"));
+    // An empty text or value empties the cell; its style stays.
+    EXPECT_TRUE(sheet.SetCell("A3", QString()));
+    EXPECT_FALSE(sheet.Cell("A3").isValid());
+    EXPECT_TRUE(sheet.SetCell("B3", QVariant()));
+    EXPECT_FALSE(sheet.Cell("B3").isValid());
+    EXPECT_EQ(sheet.NumberFormat("B3"), QStringLiteral("#,##0.0"));
+    EXPECT_FALSE(sheet.SetCell("A0", 1));
+    EXPECT_FALSE(sheet.SetCell(0, 1, 1));
+
+    // Numbers show through the formatter with the cell's format.
+    sheet.SetCell("B4", 1234.56);
+    EXPECT_EQ(sheet.DisplayText(4, 2), QStringLiteral("1,234.6"));
+    sheet.SetCell("B4", -0.04);
+    EXPECT_EQ(sheet.DisplayText(4, 2), QStringLiteral("0.0"));
+    sheet.SetNumberFormatter([](double v, const QString& f) { return f + QLatin1Char('|') + QString::number(v); });
+    EXPECT_EQ(sheet.DisplayText(4, 2), QStringLiteral("#,##0.0|-0.04"));
+}
+
+TEST(SheetRender, DrawsCellsAndDrawingsWithinThePage)
+{
+    Sheet sheet = OpenTemplate();
+    EXPECT_EQ(sheet.LastRow(), 8);    // the drawing ends at the top edge of row 9
+    EXPECT_EQ(sheet.LastColumn(), 3);
+    // 30 characters: 215 pixels, 161.25 points.
+    EXPECT_DOUBLE_EQ(sheet.ColumnWidthPoints(1), 161.25);
+    EXPECT_DOUBLE_EQ(sheet.ColumnX(2.5), 161.25 + 75 * 0.75 / 2);
+    EXPECT_DOUBLE_EQ(sheet.RowY(2), 24);
+
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.scale(image.width() / 300.0, image.height() / 200.0);
+        sheet.Render(p, QRectF(0, 0, 300, 200));
+    }
+    // The title's fill is drawn at the top and the drawing's box lower down;
+    // nothing lies beyond the sheet's own area.
+    const double left = (300 - sheet.ContentSize().width()) / 2;
+    EXPECT_EQ(image.pixelColor(int((left + 4) * 2), 4), QColor("#dde8f4"));
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 200);
+    const double right = (300 - sheet.ContentSize().width() * std::min(1.0, 200 / sheet.ContentSize().height())) / 2;
+    for (int y = 0; y < image.height(); ++y)
+        EXPECT_EQ(image.pixelColor(int(right * 2) - 3, y), QColor(Qt::white)) << y;
+}
+
+TEST(SheetPrint, PrintsCopiesToThePdfPrinterAndRefusesUnknownPrinters)
+{
+    TestFolder folder;
+    Sheet sheet = OpenTemplate();
+    QString error;
+    const QString pdf = folder.file(QStringLiteral("out.pdf"));
+    ASSERT_TRUE(sheet.Print(platform::kPdfPrinterName, 3, &error, pdf)) << error.toStdString();
+    const QByteArray bytes = ReadFileBytes(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(PdfPageCount(bytes), 3);
+
+    ASSERT_TRUE(sheet.Print(platform::kPdfPrinterName, 0, &error, pdf));
+    EXPECT_EQ(PdfPageCount(ReadFileBytes(pdf)), 1);
+
+    EXPECT_FALSE(sheet.Print(QStringLiteral("No such printer 42"), 1, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("No such printer 42")));
+    EXPECT_FALSE(sheet.Print(platform::kPdfPrinterName, 1, &error, QString()));
+
+    ASSERT_TRUE(sheet.RenderPdf(folder.file(QStringLiteral("one.pdf")), &error));
+    EXPECT_EQ(PdfPageCount(ReadFileBytes(folder.file(QStringLiteral("one.pdf")))), 1);
+    EXPECT_FALSE(sheet.RenderPdf(folder.file(QStringLiteral("missing/one.pdf")), &error));
+}
+
+TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)
+{
+    TestFolder folder;
+    Sheet sheet = OpenTemplate();
+    sheet.SetCell("B4", 12.5f);
+    sheet.SetCell("A4", QStringLiteral("Ενθαλπία"));
+    sheet.Protect();
+    const QString path = folder.file(QStringLiteral("study_PSS.xlsx"));
+    QString error;
+    ASSERT_TRUE(sheet.SaveXlsx(path, &error)) << error.toStdString();
+
+    const auto cells = ReadWorkbookCells(path);
+    EXPECT_EQ(cells.value("A1").value, QStringLiteral("Τίτλος"));
+    EXPECT_EQ(cells.value("A4").value, QStringLiteral("Ενθαλπία"));
+    ASSERT_TRUE(cells.value("B3").number);
+    EXPECT_DOUBLE_EQ(cells.value("B3").value.toDouble(), 25.25);
+    EXPECT_DOUBLE_EQ(cells.value("B4").value.toDouble(), 12.5);
+    EXPECT_EQ(cells.value("C3").value, QStringLiteral("[°C]"));
+
+    const QByteArray xml = ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(xml.contains("<mergeCell ref=\"A1:C1\"/>"));
+    EXPECT_TRUE(xml.contains("<sheetProtection"));
+    EXPECT_FALSE(xml.contains("password"));
+    EXPECT_TRUE(xml.contains("width=\"30.7109375\"")) << "column A of 30 characters";
+    EXPECT_TRUE(xml.contains("<pageSetup paperSize=\"9\""));
+    EXPECT_TRUE(xml.contains("<drawing "));
+    const QByteArray styles = ReadZipEntry(path, QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.0\""));
+    EXPECT_TRUE(styles.contains("Liberation Sans"));
+    EXPECT_FALSE(ReadZipEntry(path, QStringLiteral("xl/media/image1.png")).isEmpty());
+    // Nothing is left beside the workbook.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("study_PSS")).size(), 1);
+}
+
+TEST(SheetWorkbook, AFailedSaveReportsItsCauseAndLeavesTheOldFile)
+{
+    TestFolder folder;
+    Sheet sheet = OpenTemplate();
+    QString error;
+    EXPECT_FALSE(sheet.SaveXlsx(folder.file(QStringLiteral("nofolder/x.xlsx")), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("does not exist")));
+
+    // A folder where the workbook should go cannot be replaced: the save fails
+    // with the system's reason, and no temporary file stays behind.
+    const QString path = folder.file(QStringLiteral("busy.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    EXPECT_FALSE(sheet.SaveXlsx(path, &error));
+    EXPECT_TRUE(error.startsWith(path)) << error.toStdString();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("busy")).isEmpty());
+
+    // An old workbook is replaced whole.
+    const QString old = folder.file(QStringLiteral("old.xlsx"));
+    WriteFileBytes(old, "old");
+    ASSERT_TRUE(sheet.SaveXlsx(old, &error));
+    EXPECT_TRUE(ReadFileBytes(old).startsWith("PK"));
+}
