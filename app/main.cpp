@@ -2,6 +2,7 @@
 // put into the shell's entries, then the title window and the start-up flow.
 #include "chart/ChartEntries.h"
 #include "files/FilesEntries.h"
+#include "process/ProcessEntries.h"
 #include "results/ResultsEntries.h"
 #include "shell/Startup.h"
 #include "summer/SummerEntries.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     RegisterResultsEntries();
     RegisterFilesEntries();
     RegisterChartEntries();
+    RegisterProcessEntries();
 
     if (!Main())
         return 0;   // another instance runs

@@ -49,6 +49,22 @@ inline constexpr double kSensibleFactor = 1.08;
 inline constexpr double kLatentFactor = 0.68;
 inline constexpr double kMassFlowFactor = 4.45;
 
+// ---------------------------------------------------------------- the process window
+// The elementary-process window converts with factors of its own, which
+// differ from the study windows' in the last digits.
+inline constexpr double kProcessBtuhPerKcalh = 3.970929956;   // kcal/h -> Btu/h
+inline constexpr double kProcessKcalhPerWatt = 0.8598554966;  // W -> kcal/h
+inline constexpr double kProcessKcalhPerKW = 859.8554966;     // kW -> kcal/h
+inline constexpr double kProcessGkgPerGrain = 0.1428578672369; // grains/lb -> g/kg
+// Btu/lb -> kcal/kg for the enthalpies the calculation finds (the typed and
+// shown ones use kKcalkgPerBtulb).
+inline constexpr double kProcessCalcKcalkgPerBtulb = 0.555556;
+// The enthalpy-unit buttons: kcal/kg -> kJ/kg and back.
+inline constexpr double kProcessKjPerKcal = 4.1868;
+inline constexpr double kProcessKcalPerKj = 0.238846;
+// kJ/kg -> kcal/kg on the way to Btu/lb.
+inline constexpr double kProcessKcalPerKjToEnglish = 0.23884875;
+
 // ---------------------------------------------------------------- temperature
 // °C -> °F and °F -> °C, in double precision, unrounded.
 constexpr double FahrenheitFromCelsius(double c) { return c * 9.0 / 5.0 + 32.0; }
