@@ -1,0 +1,1019 @@
+#include "FrmPsyDaW.h"
+
+#include "WinterFiles.h"
+#include "WinterInputs.h"
+#include "platform/Documents.h"
+#include "platform/MessageBox.h"
+#include "platform/Window.h"
+#include "shell/Entries.h"
+#include "shell/Files.h"
+#include "shell/LoadUnits.h"
+#include "shell/Numbers.h"
+#include "shell/Startup.h"
+#include "shell/StudyState.h"
+#include "shell/StudyWindowActions.h"
+#include "shell/TextRecords.h"
+#include "shell/UnitCaches.h"
+#include "shell/WindowServices.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+FrmPsyDaW* g_window = nullptr;
+
+const QColor kNavy(0, 0, 128);
+const QColor kYellow(255, 255, 0);
+const QColor kLightGrey(192, 192, 192);
+
+const QString kNumber1 = QStringLiteral("#,##0.0");
+
+QString Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
+float BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
+bool ShowsTypedValue(const QLineEdit* box)
+{
+    return !box->text().isEmpty() && box->text() != kComputeMarker;
+}
+
+} // namespace
+
+// --- Creation and the window's life
+
+FrmPsyDaW::FrmPsyDaW(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    g_window = this;
+    setObjectName(QStringLiteral("FrmPsyDaW"));
+    setWindowTitle(QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ ΑΕΡΟΣ - ΠΕΡΙΟΔΟΣ ΧΕΙΜΩΝΑ"));
+    BuildControls();
+    Form_Load();
+}
+
+FrmPsyDaW::~FrmPsyDaW()
+{
+    if (g_window == this) g_window = nullptr;
+}
+
+FrmPsyDaW* FrmPsyDaW::Instance() { return g_window; }
+
+void FrmPsyDaW::SetProgramEndHandler(std::function<void()> handler)
+{
+    ::SetProgramEndHandler(std::move(handler));
+}
+
+namespace {
+
+// A row caption as the window shows it, with its row of dots.
+QLabel* Caption(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QLineEdit* NumberBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(90);
+    // Typing reaches the box as keys only, so that its key filter sees it all.
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return box;
+}
+
+QLineEdit* UnitBox(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedWidth(70);
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    return box;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QComboBox* List(QWidget* parent, const char* name)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    return list;
+}
+
+// A picture of our own: a heating and humidifying process on a small chart.
+QPixmap ChartPicture()
+{
+    QPixmap pix(120, 80);
+    pix.fill(QColor(250, 250, 245));
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.drawLine(8, 72, 112, 72);
+    p.drawLine(112, 72, 112, 8);
+    QPainterPath saturation;
+    saturation.moveTo(8, 70);
+    for (int x = 8; x <= 112; x += 4) {
+        const double t = (x - 8) / 104.0;
+        saturation.lineTo(x, 70 - 62 * t * t * t);
+    }
+    p.setPen(QPen(QColor(0, 70, 160), 2));
+    p.drawPath(saturation);
+    p.setPen(QPen(QColor(200, 60, 40), 2));
+    p.drawLine(24, 66, 70, 66);
+    p.drawLine(70, 66, 78, 50);
+    p.drawLine(78, 50, 96, 50);
+    p.setBrush(QColor(200, 60, 40));
+    for (const QPointF& pt : {QPointF(24, 66), QPointF(70, 66), QPointF(78, 50), QPointF(96, 50)})
+        p.drawEllipse(pt, 2.5, 2.5);
+    return pix;
+}
+
+} // namespace
+
+void FrmPsyDaW::BuildControls()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(12, 12, 12, 12);
+
+    SSPanWIndep = Caption(this, "SSPanWIndep",
+                          QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
+                              QStringLiteral("Υπολογισμοί για Χειμώνα"));
+    SSPanWIndep->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SSPanWIndep->setAlignment(Qt::AlignCenter);
+    SSPanWIndep->setMargin(4);
+    QFont panelFont = SSPanWIndep->font();
+    panelFont.setBold(true);
+    SSPanWIndep->setFont(panelFont);
+    main->addWidget(SSPanWIndep);
+
+    auto* titleRow = new QHBoxLayout;
+    LblTitlos = Caption(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema = Caption(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    LblThema->setMinimumWidth(420);
+    CmdThema = Button(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "));
+    titleRow->addWidget(LblTitlos);
+    titleRow->addWidget(LblThema, 1);
+    titleRow->addWidget(CmdThema);
+    main->addLayout(titleRow);
+    for (QWidget* w : {static_cast<QWidget*>(SSPanWIndep), static_cast<QWidget*>(LblTitlos),
+                       static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
+        w->setVisible(false);
+
+    // Design conditions and the room load.
+    Frame2 = new QGroupBox(QStringLiteral(" ΘΕΡΜΟΚΡΑΣΙΑΚΑ ΚΑΙ ΥΓΡΑΣΙΑΚΑ ΔΕΔΟΜΕΝΑ "), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* grid = new QGridLayout(Frame2);
+    int row = 0;
+    auto addRow = [&](QLabel*& caption, const char* captionName, const QString& text, QLineEdit*& box,
+                      const char* boxName, QLineEdit*& unit, const char* unitName, const QString& unitText,
+                      QPushButton* button = nullptr) {
+        caption = Caption(Frame2, captionName, text);
+        box = NumberBox(Frame2, boxName);
+        unit = UnitBox(Frame2, unitName, unitText);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(unit, row, 2);
+        if (button) grid->addWidget(button, row, 3);
+        ++row;
+    };
+    const QString wbCaption = QStringLiteral(" Καθορισμός της Θερμοκρασίας Υγρού Θερμομέτρου ");
+    const QString rhCaption = QStringLiteral(" Καθορισμός της Σχετικής Υγρασίας ");
+    CmdWBn = Button(Frame2, "CmdWBn", wbCaption);
+    CmdRHn = Button(Frame2, "CmdRHn", rhCaption);
+    CmdWBx = Button(Frame2, "CmdWBx", wbCaption);
+    CmdRHx = Button(Frame2, "CmdRHx", rhCaption);
+    addRow(Text1, "Text1", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ..............."),
+           TxtEnvDB, "TxtEnvDB", TxtDBUnits, "TxtDBUnits", {});
+    addRow(Text2, "Text2", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ.............."),
+           TxtEnvWB, "TxtEnvWB", TxtWBUnits, "TxtWBUnits", {}, CmdWBn);
+    addRow(Text3, "Text3",
+           QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΠΕΡΙΒΑΛΛΟΝΤΟΣ..........................................."),
+           TxtEnvRH, "TxtEnvRH", TxtRHUnits, "TxtRHUnits", QStringLiteral("%"), CmdRHn);
+    addRow(Text4, "Text4", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ.........................."),
+           TxtSpaDB, "TxtSpaDB", TxtDBUn, "TxtDBUn", {});
+    addRow(Text7, "Text7", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ............................"),
+           TxtSpaWB, "TxtSpaWB", TxtWBUn, "TxtWBUn", {}, CmdWBx);
+    addRow(Text8, "Text8",
+           QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΧΩΡΩΝ........................................................"),
+           TxtSpaRH, "TxtSpaRH", TxtRHUn, "TxtRHUn", QStringLiteral("%"), CmdRHx);
+    addRow(Text5, "Text5",
+           QStringLiteral("ΣΥΝΟΛΙΚΟ ΑΙΣΘΗΤΟ ΦΟΡΤΙΟ ΧΩΡΩΝ.........................................."),
+           TxtSens, "TxtSens", TxtUnSens, "TxtUnSens", {});
+    grid->setColumnStretch(0, 1);
+    main->addWidget(Frame2);
+
+    // Kind of air handling, fresh air, load unit, the unit in summer.
+    auto* choices = new QGridLayout;
+    int crow = 0;
+    CboKind = List(this, "CboKind");
+    choices->addWidget(CboKind, crow++, 0, 1, 5);
+
+    OptAmount = new QRadioButton(this);
+    OptAmount->setObjectName(QStringLiteral("OptAmount"));
+    LblAmount = Caption(this, "LblAmount", QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
+    LblAmount->setMinimumWidth(LblAmount->fontMetrics().horizontalAdvance(LblAmount->text()) + 8);
+    TxtAmount = NumberBox(this, "TxtAmount");
+    choices->addWidget(OptAmount, crow, 0);
+    choices->addWidget(LblAmount, crow, 1);
+    choices->addWidget(TxtAmount, crow++, 2);
+
+    OptPerCent = new QRadioButton(this);
+    OptPerCent->setObjectName(QStringLiteral("OptPerCent"));
+    LblPerCent = Caption(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
+    CboPerC = List(this, "CboPerC");
+    CboPerC->setEditable(true);
+    CboPerC->setInsertPolicy(QComboBox::NoInsert);
+    CboPerC->setFixedWidth(90);
+    // A percentage of the supply air: a whole number of up to two digits.
+    CboPerC->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), CboPerC));
+    // Set by the kind of air handling; nothing reads it, so it is not shown.
+    CboPerCent = List(this, "CboPerCent");
+    CboPerCent->setVisible(false);
+    choices->addWidget(OptPerCent, crow, 0);
+    choices->addWidget(LblPerCent, crow, 1);
+    choices->addWidget(CboPerC, crow++, 2);
+    auto* group = new QButtonGroup(this);
+    group->addButton(OptAmount);
+    group->addButton(OptPerCent);
+
+    auto* unitsRow = new QHBoxLayout;
+    Label2 = Caption(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
+    CboUnits = List(this, "CboUnits");
+    Label3 = Caption(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
+    unitsRow->addWidget(Label2);
+    unitsRow->addWidget(CboUnits, 1);
+    unitsRow->addWidget(Label3);
+    choices->addLayout(unitsRow, crow++, 0, 1, 5);
+
+    CboKindy = List(this, "CboKindy");
+    choices->addWidget(CboKindy, crow++, 0, 1, 5);
+
+    LblSF = Caption(this, "LblSF", QStringLiteral("Παροχή Αέρα από το Καλοκαίρι"));
+    TxtSF = NumberBox(this, "TxtSF");
+    LblSFR = Caption(this, "LblSFR", kFlowM3h);
+    choices->addWidget(LblSF, crow, 1);
+    choices->addWidget(TxtSF, crow, 2);
+    choices->addWidget(LblSFR, crow++, 3);
+
+    LblTo = Caption(this, "LblTo", QStringLiteral("Θερμοκρασία Εξόδου από το Στοιχείο"));
+    CboTo = List(this, "CboTo");
+    CboTo->setEditable(true);
+    CboTo->setInsertPolicy(QComboBox::NoInsert);
+    CboTo->setFixedWidth(90);
+    // A temperature of up to three whole digits and one decimal.
+    CboTo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}([.,][0-9]?)?")), CboTo));
+    TxtTempOut = NumberBox(this, "TxtTempOut");
+    TxtTempOut->setReadOnly(true);
+    TxtTempOut->setVisible(false);
+    LblTherm = Caption(this, "LblTherm", kThermC);
+    auto* coilCell = new QHBoxLayout;
+    coilCell->setContentsMargins(0, 0, 0, 0);
+    coilCell->addWidget(CboTo);
+    coilCell->addWidget(TxtTempOut);
+    choices->addWidget(LblTo, crow, 1);
+    choices->addLayout(coilCell, crow, 2);
+    choices->addWidget(LblTherm, crow++, 3);
+    choices->setColumnStretch(4, 1);
+    main->addLayout(choices);
+
+    // Buttons, wait box and picture.
+    auto* bottom = new QHBoxLayout;
+    CmdVantora = Button(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"));
+    QFont bold = CmdVantora->font();
+    bold.setBold(true);
+    CmdVantora->setFont(bold);
+    CmdPSOpen = Button(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "));
+    CmdPS = Button(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "));
+    CmdManual = Button(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "));
+    SSCommand3 = Button(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"));
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(CmdVantora, 0, 0, 1, 2);
+    buttons->addWidget(CmdPSOpen, 1, 0);
+    buttons->addWidget(CmdPS, 1, 1);
+    buttons->addWidget(CmdManual, 2, 0);
+    buttons->addWidget(SSCommand3, 2, 1);
+    bottom->addLayout(buttons, 1);
+    TxtWait = Caption(this, "TxtWait", QStringLiteral(".. Περιμένετε .."));
+    TxtWait->setAlignment(Qt::AlignCenter);
+    TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
+    TxtWait->setStyleSheet(
+        QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
+    TxtWait->setVisible(false);
+    bottom->addWidget(TxtWait);
+    Image1 = Caption(this, "Image1", {});
+    Image1->setPixmap(ChartPicture());
+    bottom->addWidget(Image1);
+    main->addLayout(bottom);
+
+    // Handlers.
+    connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });
+    connect(CmdVantora, &QPushButton::clicked, this, [this] { CmdVantora_Click(); });
+    connect(CmdPSOpen, &QPushButton::clicked, this, [this] { CmdPSOpen_Click(); });
+    connect(CmdPS, &QPushButton::clicked, this, [this] { CmdPS_Click(); });
+    connect(CmdManual, &QPushButton::clicked, this, [this] { CmdManual_Click(); });
+    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
+    connect(CmdWBn, &QPushButton::clicked, this, [this] { CmdWBn_Click(); });
+    connect(CmdRHn, &QPushButton::clicked, this, [this] { CmdRHn_Click(); });
+    connect(CmdWBx, &QPushButton::clicked, this, [this] { CmdWBx_Click(); });
+    connect(CmdRHx, &QPushButton::clicked, this, [this] { CmdRHx_Click(); });
+    // A list's click runs whenever its selection changes, also when the window
+    // sets it.
+    connect(CboKind, &QComboBox::currentIndexChanged, this, [this] { CboKind_Click(); });
+    connect(CboKindy, &QComboBox::currentIndexChanged, this, [this] { CboKindy_Click(); });
+    connect(CboUnits, &QComboBox::currentIndexChanged, this, [this] { CboUnits_Click(); });
+    connect(OptAmount, &QRadioButton::toggled, this, [this](bool on) { if (on) OptAmount_Click(); });
+    connect(OptPerCent, &QRadioButton::toggled, this, [this](bool on) { if (on) OptPerCent_Click(); });
+
+    // The window sees every key first; boxes and captions report their focus
+    // and clicks here.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    for (QLineEdit* box : {TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSens, TxtAmount, TxtSF})
+        KeepToTypedKeys(*box);
+
+    const QList<QWidget*> tabOrder{TxtEnvDB, TxtEnvWB,  TxtEnvRH,   TxtSpaDB, TxtSpaWB,   TxtSpaRH,
+                                   TxtSens,  CboKind,   OptAmount,  TxtAmount, OptPerCent, CboPerC,
+                                   CboUnits, CboKindy,  TxtSF,      CboTo,    CmdVantora, CmdPSOpen,
+                                   CmdPS,    CmdManual, SSCommand3, CmdThema, CmdWBn,     CmdRHn,
+                                   CmdWBx,   CmdRHx};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void FrmPsyDaW::PSInitialize()
+{
+    StudyState& s = Study;
+    s.FreshAirKind.clear();
+    s.CoilW = s.SupplyW = 0;
+    s.KindMixing = s.KindRecirc100 = s.KindFresh100 = s.FreshAirLoads = 0;
+    s.OutDB = s.OutWB = s.OutRH = s.RoomDB = s.RoomWB = s.RoomRH = 0;
+    s.SensLoad = s.LatLoad = s.FreshAirGiven = 0;
+    s.MixDB = s.MixWB = s.MixH = s.CoilDB = s.CoilWB = s.CoilH = 0;
+    s.SupplyDB = s.SupplyWB = s.SupplyH = s.Reheat = s.SupplyFlow = s.CoilLoad = s.FreshAirFlow = 0;
+    s.HighRHCase = 0;
+    s.HighRHResults.fill(0);
+    s.NewSupplyDB = s.NewSupplyWB = s.NewSupplyRH = s.NewSupplyWgr = s.NewSupplyH = 0;
+    s.NewAirFlow = s.NewCoilLoad = 0;
+}
+
+void FrmPsyDaW::Form_Load()
+{
+    CenterForm(*this);
+    PSInitialize();
+    StudyState& s = Study;
+
+    s.FormLoading = -1;
+    {
+        const QSignalBlocker block(CboUnits);
+        CboUnits->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                            QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                            QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
+        CboUnits->setCurrentIndex(-1);
+    }
+    s.FormLoading = 0;
+
+    {
+        const QSignalBlocker block(CboPerC);
+        for (int i = 1; i <= 85; ++i) CboPerC->addItem(ToLocalDecimal(i));
+        CboPerC->setCurrentIndex(-1);
+        CboPerC->setEditText({});
+    }
+    FillCoilList(kCoilListC, kDefaultCoilIndex);
+
+    TxtAmount->clear();
+    OptAmount_Click();
+
+    for (int p = 100; p >= 5; p -= 5) CboPerCent->addItem(QString::number(p) + QLatin1Char('%'));
+    CboPerCent->setCurrentIndex(0);
+
+    s.LoadUnitWatt = -1;
+    s.LoadUnitName = QStringLiteral("WATT");
+    s.PrevLoadUnitName = QStringLiteral("WATT");
+    s.UnitsLoading = -1;
+    CboUnits->setCurrentIndex(0);
+    s.UnitsLoading = 0;
+
+    {
+        const QSignalBlocker block(CboKind);
+        CboKind->addItems({QStringLiteral("Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"),
+                           QStringLiteral("Ανακυκλοφορία Αέρα 100%"),
+                           QStringLiteral("100% Νωπός Αέρας που παραλαμβάνει Φορτία"),
+                           QStringLiteral("100% Νωπός Αέρας που ΔΕΝ παραλαμβάνει Φορτία")});
+        CboKind->setCurrentIndex(-1);
+    }
+    CboKind->setCurrentIndex(0);
+
+    {
+        const QSignalBlocker block(CboKindy);
+        CboKindy->addItems(
+            {QStringLiteral("Το Καλοκαίρι, θα γίνεται Ψύξη με ΑΛΛΗ Κεντρική Κλιματιστική Μονάδα"),
+             QStringLiteral("Το Καλοκαίρι, θα γίνεται Ψύξη με την ΙΔΙΑ Κεντρική Κλιματιστική Μονάδα")});
+        CboKindy->setCurrentIndex(-1);
+    }
+    CboKindy->setCurrentIndex(0);
+
+    TxtSF->clear();
+
+    for (QWidget* w : {static_cast<QWidget*>(SSPanWIndep), static_cast<QWidget*>(LblTitlos),
+                       static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
+        w->setVisible(true);
+    LblThema->setText(s.StudyTitle.trimmed());
+    setFixedSize(sizeHint());
+    CenterForm(*this);
+}
+
+void FrmPsyDaW::Form_Activate()
+{
+    StudyState& s = Study;
+    if (s.BackFromResults == 0 && s.StudyJustOpened == 0 && s.TitleJustEntered == 0 && Activated == 0) {
+        TxtEnvDB->setReadOnly(false);
+        TxtSpaDB->setReadOnly(false);
+        for (QLineEdit* box : {TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSens})
+            box->clear();
+        TxtEnvDB->setFocus();
+    } else if (s.TitleJustEntered) {
+        s.TitleJustEntered = 0;
+    }
+    Activated = -1;
+}
+
+void FrmPsyDaW::Form_Unload()
+{
+    if (unloaded_) return;
+    unloaded_ = true;
+    StudyState& s = Study;
+    s.LoadUnitWatt = s.LoadUnitKcal = s.LoadUnitKW = s.LoadUnitRT = s.LoadUnitBtuh = s.LoadUnitBtu = 0;
+    s.ResultUnitWatt = s.ResultUnitKcal = s.ResultUnitKW = s.ResultUnitRT = s.ResultUnitBtuh =
+        s.ResultUnitBtu = 0;
+    s.DataFormActive = 0;
+    Activated = 0;
+    DeleteTempFiles();
+    s.BackFromResults = 0;
+    s.StudyJustOpened = 0;
+    if (g_window == this) g_window = nullptr;
+    if (CallEntry(Entries.SummerStudyWindowLoaded)) CallEntry(Entries.UnloadSummerStudyWindow);
+    if (s.SeasonChanging == 0) EndProgram();
+    else s.SeasonChanging = 0;
+}
+
+void FrmPsyDaW::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void FrmPsyDaW::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+void FrmPsyDaW::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Activated) Form_Activate();
+}
+
+void FrmPsyDaW::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    platform::DrawSunkenEdge(*this);
+}
+
+void FrmPsyDaW::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+// --- Keys and focus
+
+bool FrmPsyDaW::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers other =
+        modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier);
+    if (other == Qt::NoModifier) {
+        // The letter keys, whatever the keyboard layout (Greek α, β, ψ, δ).
+        QPushButton* button = nullptr;
+        switch (key) {
+        case Qt::Key_A: case 0x391: button = CmdWBn; break;
+        case Qt::Key_B: case 0x392: button = CmdRHn; break;
+        case Qt::Key_C: case 0x3A8: button = CmdWBx; break;
+        case Qt::Key_D: case 0x394: button = CmdRHx; break;
+        default: break;
+        }
+        if (button) {
+            button->click();
+            return true;
+        }
+    }
+    if (key == Qt::Key_F2 && (modifiers & Qt::ControlModifier)) {
+        ShowRecentStudiesOrMessage();
+        return true;
+    }
+    return false;
+}
+
+void FrmPsyDaW::keyPressEvent(QKeyEvent* event)
+{
+    if (Form_KeyDown(event->key(), event->modifiers())) return;
+    QWidget::keyPressEvent(event);
+}
+
+bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    const bool ours = box && (box == TxtEnvDB || box == TxtEnvWB || box == TxtEnvRH || box == TxtSpaDB ||
+                              box == TxtSpaWB || box == TxtSpaRH || box == TxtSens || box == TxtAmount ||
+                              box == TxtSF);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(key->key(), key->modifiers())) return true;
+        if (ours) return NumberBoxKey(box, key);
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (ours) BoxGotFocus(box);
+        else if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) CboPerC_GotFocus();
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        if (ours) BoxLostFocus(box);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == LblAmount) LblAmount_Click();
+        else if (watched == LblPerCent) LblPerCent_Click();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FrmPsyDaW::NumberBoxKey(QLineEdit* box, QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (box == TxtSF) return true;
+        EnterPressed(box);
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) return true;
+    const QString text = event->text();
+    if (text.isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+    WinterBox which = WinterBox::EnvDB;
+    if (box == TxtEnvWB) which = WinterBox::EnvWB;
+    else if (box == TxtEnvRH) which = WinterBox::EnvRH;
+    else if (box == TxtSpaDB) which = WinterBox::SpaDB;
+    else if (box == TxtSpaWB) which = WinterBox::SpaWB;
+    else if (box == TxtSpaRH) which = WinterBox::SpaRH;
+    else if (box == TxtSens) which = WinterBox::Sens;
+    else if (box == TxtAmount) which = WinterBox::Amount;
+    else if (box == TxtSF) which = WinterBox::SF;
+    for (QChar c : text)
+        if (!WinterKeyPasses(which, c)) return true;
+    return false;
+}
+
+void FrmPsyDaW::EnterPressed(QLineEdit* box)
+{
+    if (box == TxtAmount) TxtEnvDB->setFocus();
+    else if (box == TxtSens) CmdVantora->setFocus();
+    else if (box == TxtEnvDB) CmdRHn_Click();
+    else if (box == TxtSpaDB) CmdRHx_Click();
+    else if (box == TxtEnvRH) TxtEnvRH->text().isEmpty() ? CmdRHn_Click() : TxtSpaDB->setFocus();
+    else if (box == TxtSpaRH) TxtSpaRH->text().isEmpty() ? CmdRHx_Click() : TxtSens->setFocus();
+    else if (box == TxtEnvWB) {
+        if (!TxtEnvRH->text().isEmpty()) TxtSpaDB->setFocus();
+        else if (TxtEnvWB->text().isEmpty()) CmdWBn_Click();
+    } else if (box == TxtSpaWB) {
+        if (!TxtSpaRH->text().isEmpty()) TxtSens->setFocus();
+        else if (TxtSpaWB->text().isEmpty()) CmdWBx_Click();
+    }
+}
+
+void FrmPsyDaW::BoxGotFocus(QLineEdit* box)
+{
+    if (box == TxtAmount || box == TxtSens || box == TxtSF) RemoveCommas(box);
+    else EntryValue[box] = BoxNumber(box);
+    SelectActiveText();
+}
+
+void FrmPsyDaW::BoxLostFocus(QLineEdit* box)
+{
+    if (box == TxtEnvDB) TxtEnvDB_LostFocus();
+    else if (box == TxtEnvWB) TxtEnvWB_LostFocus();
+    else if (box == TxtEnvRH) TxtEnvRH_LostFocus();
+    else if (box == TxtSpaDB) TxtSpaDB_LostFocus();
+    else if (box == TxtSpaWB) TxtSpaWB_LostFocus();
+    else if (box == TxtSpaRH) TxtSpaRH_LostFocus();
+    else if (box == TxtSens) TxtSens_LostFocus();
+    else if (box == TxtAmount) TxtAmount_LostFocus();
+    else if (box == TxtSF) TxtSF_LostFocus();
+}
+
+void FrmPsyDaW::RemoveCommas(QLineEdit* box)
+{
+    if (!box) box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (box) box->setText(RemoveCommasText(box->text()));
+}
+
+// --- Air states
+
+bool FrmPsyDaW::IsMetricStudy() const { return CboUnits->currentIndex() != 5; }
+
+void FrmPsyDaW::ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit* typed)
+{
+    if (Study.Busy) return;
+    if (dryBulb->text().isEmpty()) {
+        dryBulb->setFocus();
+        return;
+    }
+    marked->setText(kComputeMarker);
+    marked->setReadOnly(true);
+    typed->setReadOnly(false);
+    if (ParseNumber(typed->text()) == 0) typed->clear();
+    typed->setFocus();
+}
+
+void FrmPsyDaW::CmdWBn_Click() { ChooseHumidity(TxtEnvDB, TxtEnvRH, TxtEnvWB); }
+void FrmPsyDaW::CmdRHn_Click() { ChooseHumidity(TxtEnvDB, TxtEnvWB, TxtEnvRH); }
+void FrmPsyDaW::CmdWBx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaRH, TxtSpaWB); }
+void FrmPsyDaW::CmdRHx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaWB, TxtSpaRH); }
+
+void FrmPsyDaW::FillFromRH(bool outdoor, bool rewriteDryBulb)
+{
+    (void)outdoor;
+    (void)rewriteDryBulb;
+}
+
+void FrmPsyDaW::FillFromWetBulb(bool outdoor)
+{
+    (void)outdoor;
+}
+
+void FrmPsyDaW::TxtEnvDB_LostFocus()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (BoxNumber(TxtEnvDB) == EntryValue[TxtEnvDB] || Trimmed(TxtEnvDB).isEmpty()) return;
+    if (!ShowsTypedValue(TxtEnvWB) && ParseNumber(TxtEnvRH->text()) == 0) return;
+    FillFromRH(true, true);
+}
+
+void FrmPsyDaW::TxtSpaDB_LostFocus()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (CboKind->currentIndex() == 3) ShowRoomTempOut();
+    if (BoxNumber(TxtSpaDB) == EntryValue[TxtSpaDB] || Trimmed(TxtSpaDB).isEmpty()) return;
+    if (!ShowsTypedValue(TxtSpaWB) && ParseNumber(TxtSpaRH->text()) == 0) return;
+    FillFromRH(false, true);
+}
+
+void FrmPsyDaW::TxtEnvRH_LostFocus()
+{
+    if (Trimmed(TxtEnvDB).isEmpty()) return;
+    if (BoxNumber(TxtEnvRH) != EntryValue[TxtEnvRH]) {
+        FillFromRH(true, false);
+    } else if (!ShowsTypedValue(TxtEnvWB)) {
+        // Left without a value: the choice made with the humidity button is undone.
+        TxtEnvRH->setReadOnly(false);
+        TxtEnvWB->clear();
+    }
+}
+
+void FrmPsyDaW::TxtSpaRH_LostFocus()
+{
+    if (BoxNumber(TxtSpaRH) != EntryValue[TxtSpaRH]) FillFromRH(false, false);
+    else if (!ShowsTypedValue(TxtSpaWB)) TxtSpaWB->clear();
+}
+
+void FrmPsyDaW::TxtEnvWB_LostFocus()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (BoxNumber(TxtEnvWB) == EntryValue[TxtEnvWB]) return;
+    FillFromWetBulb(true);
+}
+
+void FrmPsyDaW::TxtSpaWB_LostFocus()
+{
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    if (BoxNumber(TxtSpaWB) == EntryValue[TxtSpaWB]) return;
+    FillFromWetBulb(false);
+}
+
+// --- Load and flows
+
+void FrmPsyDaW::TxtSens_LostFocus()
+{
+    TxtSens->setText(WinterLoadText(TxtSens->text()));
+    StoreLoadCache(false, ParseNumber(TxtSens->text()));
+}
+
+void FrmPsyDaW::TxtAmount_LostFocus()
+{
+    TxtAmount->setText(FormatFlowText(TxtAmount->text()));
+    StoreFlowCache(ParseNumber(TxtAmount->text()), Study.FreshAirCacheM3h, Study.FreshAirCacheCFM);
+}
+
+void FrmPsyDaW::TxtSF_LostFocus()
+{
+    TxtSF->setText(FormatFlowText(TxtSF->text()));
+    StoreFlowCache(ParseNumber(TxtSF->text()), Study.SummerFlowCacheM3h, Study.SummerFlowCacheCFM);
+}
+
+// --- Kind of air handling, fresh air, the unit in summer, load units
+
+void FrmPsyDaW::SetBoxBackground(QWidget* box, const QColor& color)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, color);
+    box->setPalette(pal);
+}
+
+void FrmPsyDaW::SetLoadBoxLocked(bool locked)
+{
+    QPalette pal = TxtSens->palette();
+    pal.setColor(QPalette::Base, kNavy);
+    pal.setColor(QPalette::Text, locked ? kNavy : kYellow);
+    TxtSens->setPalette(pal);
+    TxtSens->setReadOnly(locked);
+    if (locked) TxtSens->clear();
+}
+
+void FrmPsyDaW::FillCoilList(const CoilList& list, int index)
+{
+    const QSignalBlocker block(CboTo);
+    CboTo->clear();
+    CboTo->addItems(list.items());
+    CboTo->setCurrentIndex(index);
+    if (index < 0) CboTo->setEditText({});
+}
+
+// For all the air fresh without the room loads the coil of another unit leaves
+// the air at the room temperature: the box shows the room dry bulb typed.
+void FrmPsyDaW::ShowRoomTempOut()
+{
+    TxtTempOut->setText(Trimmed(TxtSpaDB).isEmpty() ? ToLocalDecimal(Study.RoomDB)
+                                                    : FormatNumber(BoxNumber(TxtSpaDB), kNumber1));
+}
+
+void FrmPsyDaW::CboKind_Click()
+{
+    const int kind = CboKind->currentIndex();
+    if (kind < 0 || kind > 3) return;
+    const bool mixing = kind == 0;
+    OptAmount->setEnabled(kind != 1);
+    TxtAmount->setEnabled(kind != 1);
+    OptPerCent->setEnabled(mixing);
+    CboPerC->setEnabled(mixing);
+    if (kind != 1) OptAmount_Click();
+    SetLoadBoxLocked(kind == 3);
+    if (kind <= 1) CboPerCent->setCurrentIndex(0);
+    else if (kind == 3) CboPerCent->setCurrentIndex(-1);
+    CboTo->setVisible(kind != 3);
+    LblTo->setVisible(true);
+    TxtTempOut->setVisible(kind == 3);
+    if (kind == 3) ShowRoomTempOut();
+}
+
+void FrmPsyDaW::CboKindy_Click()
+{
+    StudyState& s = Study;
+    const int kindy = CboKindy->currentIndex();
+    if (kindy == 1) {
+        CboTo->setCurrentIndex(-1);
+        CboTo->setEditText({});
+        SetBoxBackground(CboTo, kLightGrey);
+        LblTo->setEnabled(false);
+        LblTherm->setEnabled(false);
+        CboTo->setVisible(true);
+        CboTo->setEnabled(false);
+        TxtTempOut->setVisible(false);
+        for (QWidget* w : {static_cast<QWidget*>(LblSF), static_cast<QWidget*>(TxtSF), static_cast<QWidget*>(LblSFR)})
+            w->setEnabled(true);
+        SetBoxBackground(TxtSF, QApplication::palette().color(QPalette::Base));
+        s.SupplyDB = 0;
+        TxtSF->setFocus();
+    } else if (kindy == 0) {
+        LblTo->setEnabled(true);
+        const bool freshNoLoads = CboKind->currentIndex() == 3;
+        CboTo->setVisible(!freshNoLoads);
+        CboTo->setEnabled(!freshNoLoads);
+        LblTherm->setEnabled(!freshNoLoads);
+        TxtTempOut->setVisible(freshNoLoads);
+        SetBoxBackground(CboTo, QApplication::palette().color(QPalette::Base));
+        CboTo->setCurrentIndex(kDefaultCoilIndex);
+        TxtSF->clear();
+        SetBoxBackground(TxtSF, kLightGrey);
+        for (QWidget* w : {static_cast<QWidget*>(LblSF), static_cast<QWidget*>(LblSFR), static_cast<QWidget*>(TxtSF)})
+            w->setEnabled(false);
+        s.SummerAirFlow = 0;
+    }
+}
+
+void FrmPsyDaW::OptAmount_Click()
+{
+    {
+        const QSignalBlocker block(OptAmount);
+        OptAmount->setChecked(true);
+    }
+    TxtAmount->setEnabled(true);
+    SetBoxBackground(TxtAmount, QApplication::palette().color(QPalette::Base));
+    if (Activated) TxtAmount->setFocus();
+    SetBoxBackground(CboPerC, kLightGrey);
+    CboPerC->setCurrentIndex(-1);
+    CboPerC->setEditText({});
+    CboPerC->setEnabled(false);
+}
+
+void FrmPsyDaW::OptPerCent_Click()
+{
+    {
+        const QSignalBlocker block(OptPerCent);
+        OptPerCent->setChecked(true);
+    }
+    TxtAmount->clear();
+    SetBoxBackground(TxtAmount, kLightGrey);
+    TxtAmount->setEnabled(false);
+    CboPerC->setEnabled(true);
+    SetBoxBackground(CboPerC, QApplication::palette().color(QPalette::Base));
+    CboPerC->setCurrentIndex(9);
+}
+
+void FrmPsyDaW::LblAmount_Click()
+{
+    if (!OptAmount->isEnabled()) return;
+    OptAmount_Click();
+    TxtAmount->setFocus();
+}
+
+void FrmPsyDaW::LblPerCent_Click()
+{
+    if (!OptPerCent->isEnabled()) return;
+    OptPerCent_Click();
+    CboPerC->setFocus();
+}
+
+void FrmPsyDaW::CboPerC_GotFocus() { SelectActiveText(); }
+
+void FrmPsyDaW::CboUnits_Click()
+{
+    StudyState& s = Study;
+    if (!s.FormLoading) {
+        SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
+        if (!s.UnitsLoading) TxtEnvDB->setFocus();
+    }
+    if (s.PrevLoadUnitName != s.LoadUnitName) {
+        Change_Winter_Data();
+        s.PrevLoadUnitName = s.LoadUnitName;
+        // The box that took the focus above recorded its number in the old
+        // unit; it holds the re-expressed one now, which is not a change.
+        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (focused && EntryValue.count(focused)) EntryValue[focused] = BoxNumber(focused);
+    }
+}
+
+void FrmPsyDaW::Change_Winter_Data()
+{
+    WinterUnitTexts t{TxtSens->text(), TxtEnvDB->text(), TxtEnvWB->text(), TxtSpaDB->text(),
+                      TxtSpaWB->text(), TxtAmount->text(), TxtSF->text(),  CboTo->currentText()};
+    const std::optional<CoilListChange> coil =
+        ::Change_Winter_Data(t, Study.PrevLoadUnitName, Study.LoadUnitName);
+    TxtSens->setText(t.Sens);
+    TxtEnvDB->setText(t.EnvDB);
+    TxtEnvWB->setText(t.EnvWB);
+    TxtSpaDB->setText(t.SpaDB);
+    TxtSpaWB->setText(t.SpaWB);
+    TxtAmount->setText(t.Amount);
+    TxtSF->setText(t.SF);
+    if (coil) {
+        FillCoilList(coil->list, coil->index);
+        LblTherm->setText(coil->therm);
+        LblSFR->setText(coil->flow);
+        if (CboKind->currentIndex() == 3) ShowRoomTempOut();
+    }
+}
+
+// --- Buttons
+
+void FrmPsyDaW::SSCommand3_Click()
+{
+    StudyState& s = Study;
+    if (s.Busy) return;
+    const ExitChoice choice = AskExitOrChangeSeason();
+    if (choice == ExitChoice::Stay) return;
+    DeleteTempFiles();
+    if (choice == ExitChoice::EndProgram) {
+        close();   // the unload ends the program
+        return;
+    }
+    // Change of season: closing this window must not end the program while
+    // the season choice follows.
+    s.SeasonChanging = -1;
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    close();
+    if (CallEntry(Entries.SummerStudyWindowLoaded)) CallEntry(Entries.UnloadSummerStudyWindow);
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+    s.SeasonChanging = 0;
+    ChooseSeasonAgain();
+}
+
+void FrmPsyDaW::CmdManual_Click() { ShowUserManual(); }
+
+void FrmPsyDaW::CmdPS_Click() { CallEntry(Entries.ShowProcessWindow); }
+
+void FrmPsyDaW::CmdThema_Click()
+{
+    ProgramFolderPath();
+    StudyState& s = Study;
+    s.OutDB = BoxNumber(TxtEnvDB);
+    s.OutWB = BoxNumber(TxtEnvWB);
+    s.OutRH = BoxNumber(TxtEnvRH);
+    s.RoomDB = BoxNumber(TxtSpaDB);
+    s.RoomWB = BoxNumber(TxtSpaWB);
+    s.RoomRH = BoxNumber(TxtSpaRH);
+    WriteWinterPSDataFile(BoxNumber(TxtSens));   // a snapshot nothing reads back
+    CallEntry(Entries.ShowTitleDialog);
+}
+
+void FrmPsyDaW::CmdPSOpen_Click()
+{
+    StudyState& s = Study;
+    if (s.Busy) return;
+    s.StudyTitle.clear();
+    s.FileDialogOpenMode = -1;
+    s.StudyJustOpened = -1;
+    OpenPSFile_W();
+    s.FileDialogOpenMode = 0;
+    FillCachesFromBoxes();
+}
+
+void FrmPsyDaW::FillCachesFromBoxes()
+{
+    StudyState& s = Study;
+    int index = -1;
+    if (s.LoadUnitWatt) index = 0;
+    else if (s.LoadUnitKcal) index = 1;
+    else if (s.LoadUnitKW) index = 2;
+    else if (s.LoadUnitRT) index = 3;
+    else if (s.LoadUnitBtuh) index = 4;
+    else if (s.LoadUnitBtu) index = 5;
+    if (index < 0) return;
+    if (CboUnits->currentIndex() != index) CboUnits->setCurrentIndex(index);
+    StoreLoadCache(false, ParseNumber(No_Comma(TxtSens->text())));
+    StoreFlowCache(ParseNumber(TxtAmount->text()), s.FreshAirCacheM3h, s.FreshAirCacheCFM);
+    StoreFlowCache(ParseNumber(TxtSF->text()), s.SummerFlowCacheM3h, s.SummerFlowCacheCFM);
+}
+
+void FrmPsyDaW::OpenPSFile_W()
+{
+}
+
+void FrmPsyDaW::PutValuesOnWinterForm()
+{
+}
+
+void FrmPsyDaW::CmdVantora_Click()
+{
+}
