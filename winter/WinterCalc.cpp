@@ -1,0 +1,379 @@
+#include "WinterCalc.h"
+
+#include "WinterChecks.h"
+#include "WinterPsychro.h"
+
+#include "shell/Files.h"
+#include "summer/Psychro.h"
+#include "summer/RecordFiles.h"
+
+#include <cfloat>
+#include <cmath>
+
+using namespace psychro;
+
+namespace winter {
+namespace {
+
+constexpr float kBypassDry = 0.15f;   // fresh air drier than the room, or none
+constexpr float kBypassHumid = 0.05f; // fresh air as humid as the room or more
+constexpr double kSensibleFactor = 1.08;
+constexpr double kLatentFactor = 0.68;
+constexpr double kMassFlowFactor = 4.45;
+// Humidifier water in kg/h per CFM and grain/lb, with the air flow in m³/h.
+constexpr double kHumidifierKgFactor = 0.00028;
+// A coil may leave air this much colder (°F) than it receives, as rounding.
+constexpr double kCoilRoundingF = 0.05;
+
+// Ends the calculation with an error code.
+struct CalcStop {
+    int16_t code;
+};
+
+// A formula's double result stored as a single; a result that is not a
+// finite single stops the calculation.
+float S(double x)
+{
+    if (!(std::fabs(x) <= FLT_MAX))
+        throw CalcStop{kCalcImpossible};
+    return static_cast<float>(x);
+}
+
+double D(float x) { return static_cast<double>(x); }
+
+bool FreshAirAsPercent(const StudyState& s) { return s.FreshAirKind == QLatin1String("P"); }
+
+class Winter {
+public:
+    Winter(StudyState& state, const WaitBox& waitBox) : s(state), wait(waitBox) {}
+
+    void run()
+    {
+        unitChoice();
+        if (!supplyLimits())
+            return;
+        if (s.SummerAirFlow != 0.0f)
+            s.SupplyFlow = s.SummerAirFlow;
+        s.OutRH = S(D(s.OutRH) / 100.0);
+        s.RoomRH = S(D(s.RoomRH) / 100.0);
+        supplyPoint();
+        if (s.FreshAirLoads == 0 && !mixing())
+            return;
+        coilPoint();
+        if (s.FreshAirLoads != 0) {
+            s.MixDB = s.OutDB;
+            s.MixWB = s.OutWB;
+            s.MixH = s.OutH;
+            s.SupplyFlow = s.FreshAirFlow;
+        }
+        if (s.SummerAirFlow > s.SupplyFlow)
+            s.SupplyFlow = s.SummerAirFlow;
+        capacityAndWater();
+        holdsTogether();
+        finalValues();
+        carriesTheLoad();
+    }
+
+private:
+    StudyState& s;
+    const WaitBox& wait;
+    bool sameUnit = false;
+
+    void showWait(bool visible)
+    {
+        if (wait)
+            wait(visible);
+    }
+
+    bool freshWithoutLoads() const { return s.FreshAirLoads == 1; }
+
+    // The supply temperature of the same unit, or the air flow of another.
+    void unitChoice()
+    {
+        sameUnit = s.SummerAirFlow != 0.0f && s.SupplyDB == kNotComputedWinter;
+        if (sameUnit) {
+            s.SupplyDB = S(D(s.RoomDB) + D(s.SensLoad) / (kSensibleFactor * s.SummerAirFlow));
+            return;
+        }
+        if (s.SupplyDB == kNotComputedWinter)  // the same unit without its summer air flow
+            throw CalcStop{kNoAirFlow};
+        // Another unit: its coil leaving temperature must lie above the room's,
+        // or at it for fresh air that takes no load.
+        const bool refused = freshWithoutLoads() ? s.SupplyDB < s.RoomDB : s.SupplyDB <= s.RoomDB;
+        if (refused)
+            throw CalcStop{kCoilTempRefused};
+        if (s.SummerAirFlow == 0.0f && s.SupplyDB != 0.0f && s.SupplyDB != s.RoomDB)
+            s.SummerAirFlow = S(D(s.SensLoad) / (kSensibleFactor * (D(s.SupplyDB) - s.RoomDB)));
+    }
+
+    // False when the calculation stops at the supply-temperature limits.
+    bool supplyLimits()
+    {
+        if (!sameUnit)
+            return true;
+        if (s.SupplyDB > kSupplyStopF) {
+            showWait(false);
+            s.ErrorCode = kSupplyTooHot;
+            MessagesPS(s);
+            return false;
+        }
+        if (s.SupplyDB > kSupplyWarnF) {
+            showWait(false);
+            s.ErrorCode = kSupplyHotQuestion;
+            MessagesPS(s);
+            if (s.Answer == QLatin1String("YES")) {
+                s.ErrorCode = 0;
+                showWait(true);
+            } else {
+                s.ErrorCode = kSupplyTooHot;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    float wetBulbOfRatio(float t, float w)
+    {
+        const float wb = WetBulbFromVapourPressure(t, S(VapourPressure(w)));
+        if (!std::isfinite(wb))
+            throw CalcStop{kCalcImpossible};
+        return wb;
+    }
+
+    void supplyPoint()
+    {
+        s.SupplyWgr = s.RoomWgr;
+        s.SupplyW = S(D(s.SupplyWgr) / kGrainsPerPound);
+        s.SupplyH = S(Enthalpy(s.SupplyDB, s.SupplyW));
+        s.SupplyWB = wetBulbOfRatio(s.SupplyDB, s.SupplyW);
+    }
+
+    // False when the fresh air exceeds the supply air.
+    bool mixing()
+    {
+        if (FreshAirAsPercent(s))
+            s.FreshAirFlow = S(D(s.FreshAirGiven) / 100.0 * s.SupplyFlow);
+        const double q = s.SupplyFlow, qf = s.FreshAirFlow;
+        if (!(q > 0.0) || qf < 0.0)
+            throw CalcStop{kNoAirFlow};
+        s.MixDB = S((qf * s.OutDB + (q - qf) * s.RoomDB) / q);
+        if (s.MixDB < s.OutDB) {
+            s.ErrorCode = kFreshAirExceedsSupply;
+            return false;
+        }
+        s.MixWgr = S((qf * s.OutWgr + (q - qf) * s.RoomWgr) / q);
+        s.MixW = S(D(s.MixWgr) / kGrainsPerPound);
+        s.MixH = S((qf * s.OutH + (q - qf) * s.RoomH) / q);
+        s.MixWB = wetBulbOfRatio(s.MixDB, s.MixW);
+        return true;
+    }
+
+    void coilPoint()
+    {
+        s.CoilWB = s.SupplyWB;
+        s.CoilWgr = s.FreshAirLoads == 0 ? s.MixWgr : s.OutWgr;
+        s.CoilW = S(D(s.CoilWgr) / kGrainsPerPound);
+        s.CoilH = s.SupplyH;
+        s.CoilDB = DryBulbFromEnthalpy(s.CoilH, s.CoilW);
+    }
+
+    void capacityAndWater()
+    {
+        const double added = D(s.SupplyWgr) - s.CoilWgr;
+        s.CoilLoad = S(std::fabs(kMassFlowFactor * s.SupplyFlow * (D(s.MixH) - s.CoilH)));
+        s.HumidifierWater = S(added * s.SupplyFlow / kGrainsPerPound);
+        s.HumidifierWaterKg = S(D(s.SupplyFlow) * kM3hPerCfm * kHumidifierKgFactor * added);
+    }
+
+    // Refuses a study whose unit no air handler can have.
+    void holdsTogether()
+    {
+        for (float v : {s.SupplyFlow, s.FreshAirFlow, s.SupplyDB, s.SupplyWB, s.SupplyH, s.MixDB,
+                        s.MixWB, s.MixH, s.CoilDB, s.CoilWB, s.CoilH, s.CoilLoad, s.HumidifierWater,
+                        s.HumidifierWaterKg})
+            if (!std::isfinite(v))
+                throw CalcStop{kCalcImpossible};
+        if (!(s.SupplyFlow > 0.0f) || (s.FreshAirLoads != 0 && !(s.FreshAirFlow > 0.0f)))
+            throw CalcStop{kNoAirFlow};
+        for (auto [db, wb] : {std::pair{s.MixDB, s.MixWB}, std::pair{s.CoilDB, s.CoilWB},
+                              std::pair{s.SupplyDB, s.SupplyWB}})
+            if (D(wb) > D(db) + kWetBulbSlackF)
+                throw CalcStop{kFoggingPoint};
+        if (D(s.CoilDB) < D(s.MixDB) - kCoilRoundingF)
+            throw CalcStop{kCoilCools};
+    }
+
+    void finalValues()
+    {
+        s.RoomRH = S(D(s.RoomRH) * 100.0);
+        s.RoomRH = Round2(s.RoomRH);
+        s.OutRH = S(D(s.OutRH) * 100.0);
+        s.OutRH = Round2(s.OutRH);
+        for (float* v : {&s.OutDB, &s.OutWB, &s.RoomDB, &s.RoomWB, &s.MixDB, &s.MixWB, &s.CoilDB,
+                         &s.CoilWB, &s.SupplyDB, &s.SupplyWB, &s.OutWgr, &s.RoomWgr, &s.MixWgr,
+                         &s.CoilWgr, &s.SupplyWgr})
+            *v = Round1(*v);
+        for (float* v : {&s.OutH, &s.RoomH, &s.MixH, &s.CoilH, &s.SupplyH})
+            *v = Round2(*v);
+        for (float* v : {&s.SupplyFlow, &s.SummerAirFlow, &s.CoilLoad})
+            *v = RoundWhole(*v);
+        s.FreshAirSensLoad = RoundWhole(kSensibleFactor * s.SupplyFlow * (D(s.RoomDB) - s.OutDB));
+        s.FreshAirLatLoad = RoundWhole(kLatentFactor * s.SupplyFlow * (D(s.RoomWgr) - s.OutWgr));
+        s.HumidifierWater = Round2(s.HumidifierWater);
+        s.HumidifierWaterKg = Round2(s.HumidifierWaterKg);
+        s.HighRHResults[26] = s.HumidifierWaterKg;
+    }
+
+    // Mixing and 100 % recirculation: the supply air, as shown, carries the
+    // room load within the tolerance and what the rounding of the shown flow
+    // and temperatures can change.
+    void carriesTheLoad()
+    {
+        if (s.FreshAirLoads != 0)
+            return;
+        if (!(s.SupplyFlow > 0.0f))
+            throw CalcStop{kNoAirFlow};
+        const double dt = D(s.SupplyDB) - s.RoomDB;
+        const double heat = kSensibleFactor * s.SupplyFlow * dt;
+        const double rounding = kSensibleFactor * (0.5 * std::fabs(dt) + 0.1 * s.SupplyFlow);
+        if (std::fabs(heat - s.SensLoad) > kLoadBalanceTolerance * std::fabs(s.SensLoad) + rounding)
+            throw CalcStop{kLoadNotCarried};
+    }
+};
+
+// Humidity ratio, grains and enthalpy of an air state from its dry and wet bulb.
+void airPoint(float t, float wb, float& w, float& grains, float& h)
+{
+    const AirProperties a = AirFromWetBulb(t, wb);
+    w = a.W;
+    grains = a.Wgr;
+    h = a.H;
+}
+
+void bypassAndRoomHumidity(StudyState& s)
+{
+    if (s.FreshAirSensLoad == 0.0f && s.FreshAirLatLoad == 0.0f) {
+        s.BF = kBypassDry;
+    } else if (s.FreshAirLatLoad == 0.0f) {
+        s.RoomW = s.OutW;
+        s.RoomWgr = s.OutWgr;
+        s.BF = kBypassHumid;
+    } else if (s.FreshAirLatLoad < 0.0f) {
+        // The outdoor air is more humid than the room: the room takes its
+        // humidity ratio, and its relative humidity (a fraction) follows.
+        s.RoomW = s.OutW;
+        s.RoomWgr = s.OutWgr;
+        s.BF = kBypassHumid;
+        s.FreshAirLatLoad = 0.0f;
+        const float pv = S(VapourPressure(s.RoomW));
+        s.RoomRH = S(D(pv) / SaturationPressure(s.RoomDB));
+    } else {
+        s.BF = kBypassDry;
+    }
+}
+
+} // namespace
+
+void Convert_British(StudyState& s)
+{
+    s.OutDB = CelsiusToFahrenheit1(s.OutDB);
+    s.OutWB = CelsiusToFahrenheit1(s.OutWB);
+    s.RoomDB = CelsiusToFahrenheit1(s.RoomDB);
+    s.RoomWB = CelsiusToFahrenheit1(s.RoomWB);
+    if (s.FreshAirKind == QLatin1String("C")) {
+        s.FreshAirFlow = Round1(s.FreshAirFlow / kM3hPerCfm);
+        s.FreshAirGiven = Round1(s.FreshAirGiven / kM3hPerCfm);
+    }
+    if (s.SupplyDB != kNotComputedWinter)
+        s.SupplyDB = CelsiusToFahrenheit1(s.SupplyDB);
+    if (s.SummerAirFlow != 0.0f)
+        s.SummerAirFlow = Round1(s.SummerAirFlow / kM3hPerCfm);
+    if (s.MetricUnits != 32) {
+        s.SensLoad = static_cast<float>(double(s.SensLoad) * kBtuhPerKcalh);
+        s.LatLoad = static_cast<float>(double(s.LatLoad) * kBtuhPerKcalh);
+    }
+}
+
+void Convert_Metric(StudyState& s)
+{
+    const double kcalPerBtu = 0.2518301785 / 0.45359;
+    auto point = [&](float& db, float& wb, float& h) {
+        db = FahrenheitToCelsius1(db);
+        wb = FahrenheitToCelsius1(wb);
+        h = static_cast<float>(h * kcalPerBtu);
+    };
+    point(s.OutDB, s.OutWB, s.OutH);
+    point(s.RoomDB, s.RoomWB, s.RoomH);
+    point(s.MixDB, s.MixWB, s.MixH);
+    point(s.CoilDB, s.CoilWB, s.CoilH);
+    if (s.FreshAirKind == QLatin1String("C")) {
+        s.FreshAirFlow = Round1(s.FreshAirFlow * kM3hPerCfm);
+        s.FreshAirGiven = Round1(s.FreshAirGiven * kM3hPerCfm);
+    } else if (s.FreshAirKind == QLatin1String("P")) {
+        s.FreshAirFlow = static_cast<float>(s.FreshAirFlow * kM3hPerCfm);
+    }
+    if (s.SupplyDB == kNotComputed)
+        s.SupplyDB = s.SupplyWB = s.SupplyH = 0.0f;
+    else
+        point(s.SupplyDB, s.SupplyWB, s.SupplyH);
+    s.SupplyFlow = Round1(s.SupplyFlow * kM3hPerCfm);
+    if (s.MetricUnits != 32) {
+        for (float* load : {&s.SensLoad, &s.LatLoad, &s.CoilLoad, &s.FreshAirSensLoad,
+                            &s.FreshAirLatLoad, &s.Reheat})
+            *load = static_cast<float>(double(*load) / kBtuhPerKcalh);
+    }
+}
+
+void WinterCalc(StudyState& state, const WaitBox& wait)
+{
+    try {
+        Winter(state, wait).run();
+    } catch (const CalcStop& stop) {
+        state.ErrorCode = stop.code;
+    }
+}
+
+void CalculateWinterStudy(StudyState& s, const WaitBox& wait)
+{
+    if (s.FreshAirKind == QLatin1String("C"))
+        s.FreshAirFlow = s.FreshAirGiven;
+    try {
+        airPoint(s.OutDB, s.OutWB, s.OutW, s.OutWgr, s.OutH);
+        airPoint(s.RoomDB, s.RoomWB, s.RoomW, s.RoomWgr, s.RoomH);
+        const bool fresh100Only = s.KindMixing != 1 && s.KindRecirc100 != 1 && s.KindFresh100 == 1;
+        if (!fresh100Only) {
+            const double qf = s.FreshAirFlow;
+            s.FreshAirSensLoad = S(kSensibleFactor * qf * (D(s.RoomDB) - s.OutDB));
+            s.FreshAirLatLoad = S(kLatentFactor * qf * (D(s.RoomWgr) - s.OutWgr));
+            bypassAndRoomHumidity(s);
+        }
+    } catch (const CalcStop& stop) {
+        s.ErrorCode = stop.code;
+        return;
+    }
+    WinterCalc(s, wait);
+    if (s.ErrorCode == kSupplyTooHot)
+        return;
+    if (s.OutRH < 1.0f)
+        s.OutRH = static_cast<float>(D(s.OutRH) * 100.0);
+    if (s.RoomRH < 1.0f)
+        s.RoomRH = static_cast<float>(D(s.RoomRH) * 100.0);
+    s.OutRH = Round2(s.OutRH);
+    s.RoomRH = Round2(s.RoomRH);
+}
+
+void Calculate(StudyState& s, const WaitBox& wait)
+{
+    s.AppPath = ProgramFolderPath();
+    QString kindWord;
+    if (ReadStudyInputFile(kindWord, s) != RecordStatus::Ok) {
+        s.ErrorCode = kInputUnreadable;
+        return;
+    }
+    s.SupplyFlow = 0.0f;
+    if (s.MetricUnits == 1 || s.MetricUnits == 32)
+        Convert_British(s);
+    CalculateWinterStudy(s, wait);
+}
+
+} // namespace winter
