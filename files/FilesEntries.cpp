@@ -1,6 +1,7 @@
 #include "FilesEntries.h"
 
 #include "files/FrmThemaInd.h"
+#include "files/StudyFileDialogs.h"
 #include "platform/Modal.h"
 #include "shell/Entries.h"
 
@@ -10,4 +11,5 @@ void RegisterFilesEntries()
         FrmThemaInd dialog;
         platform::ExecModal(dialog);
     };
+    Entries.ShowStudyFileDialog = [] { ShowStudyFileDialog(); };
 }

@@ -1,6 +1,6 @@
 #include "files/FrmThemaInd.h"
 
-#include "files/StudyTitleFile.h"
+#include "shell/StudyTitleFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "shell/Entries.h"

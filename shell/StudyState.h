@@ -60,6 +60,9 @@ struct StudyState {
     int16_t SeasonChanging = 0;
     int16_t IndependentStudy = 0;
     int16_t DataFormActive = 0;
+    // Which of the own file dialog's name box, file, folder and drive lists
+    // last took the focus (-1); kept from one showing to the next.
+    int16_t NameBoxHasFocus = 0, FileListHasFocus = 0, FolderListHasFocus = 0, DriveListHasFocus = 0;
 
     // --- Units and separators
     int16_t MetricUnits = 0;

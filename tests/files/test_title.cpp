@@ -4,7 +4,7 @@
 #include "SummerStudyFixture.h"
 #include "files/FilesEntries.h"
 #include "files/FrmThemaInd.h"
-#include "files/StudyTitleFile.h"
+#include "shell/StudyTitleFile.h"
 #include "shell/Entries.h"
 #include "shell/StudyState.h"
 #include "summer/FrmPsyDat.h"

@@ -1,4 +1,4 @@
-#include "files/StudyTitleFile.h"
+#include "shell/StudyTitleFile.h"
 
 #include "shell/FileDateTime.h"
 #include "shell/StudyState.h"

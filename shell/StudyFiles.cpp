@@ -1,0 +1,75 @@
+#include "shell/StudyFiles.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <memory>
+
+namespace {
+
+qsizetype LastSeparator(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+} // namespace
+
+QString WithStudyExtension(const QString& path, const QString& pattern)
+{
+    const QString extension = pattern.right(4).toUpper();
+    if (path.right(4).toUpper() == extension)
+        return path;
+    return path + extension;
+}
+
+QString BareStudyName(const QString& path, const QString& whenNone)
+{
+    if (path.isEmpty() || LastSeparator(path) < 0)
+        return whenNone;
+    const QString cut = path.left(std::max<qsizetype>(0, path.size() - 4));
+    const qsizetype separator = LastSeparator(cut);
+    return separator < 0 ? cut : cut.mid(separator + 1);
+}
+
+void StudyNameFromPath(StudyState& s)
+{
+    if (s.FileName.isEmpty() || LastSeparator(s.FileName) < 0)
+        return;
+    s.StudyName = BareStudyName(s.FileName);
+    s.FileName = s.StudyName;
+}
+
+QStringList StudyCompanionPaths(const QString& studyPath, int16_t isSummer, int16_t isWinter)
+{
+    if (studyPath.size() <= 4)
+        return {};
+    const QString base = studyPath.left(studyPath.size() - 4);
+    QStringList paths = {base + QStringLiteral(".GND"), base + QStringLiteral(".MDF"),
+                         base + QStringLiteral(".SWC")};
+    if (isSummer != 0)
+        paths << base + QStringLiteral(".SWL");
+    else if (isWinter != 0)
+        paths << base + QStringLiteral(".WWL");
+    return paths;
+}
+
+void DeleteStudyCompanions(const QString& studyPath, int16_t isSummer, int16_t isWinter)
+{
+    for (const QString& path : StudyCompanionPaths(studyPath, isSummer, isWinter))
+        QFile::remove(path);
+}
+
+bool SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files)
+{
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const auto& [path, bytes] : files) {
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size() || !file->flush())
+            return false;   // the temporaries written so far are discarded
+        pending.push_back(std::move(file));
+    }
+    for (auto& file : pending) {
+        if (!file->commit())
+            return false;   // the files not yet renamed keep their old contents
+    }
+    return true;
+}
