@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "shell/Entries.h"
+#include "shell/StudyDriverView.h"
 #include "shell/Files.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
@@ -1003,33 +1004,6 @@ void FrmPsyDat::SSCommand3_Click()
 
 // --- The calculation
 
-namespace {
-
-class WindowDriverView : public SummerDriverView {
-public:
-    explicit WindowDriverView(FrmPsyDat& w) : w_(w) {}
-    void ClearBoxes(const QStringList& names) override
-    {
-        for (const QString& name : names)
-            if (auto* box = w_.findChild<QLineEdit*>(name)) box->clear();
-    }
-    void FocusControl(const QString& name) override
-    {
-        if (auto* control = w_.findChild<QWidget*>(name)) control->setFocus();
-    }
-    void SetWaitVisible(bool visible) override
-    {
-        w_.TxtWait->setVisible(visible);
-        if (visible) w_.TxtWait->repaint();
-    }
-    void SetAmountText(const QString& text) override { w_.TxtAmount->setText(text); }
-
-private:
-    FrmPsyDat& w_;
-};
-
-} // namespace
-
 void FrmPsyDat::CmdVantora_Click()
 {
     if (Study.Busy) return;
@@ -1050,6 +1024,6 @@ void FrmPsyDat::CmdVantora_Click()
     in.UnitsIndex = CboUnits->currentIndex();
     in.OptAmount = OptAmount->isChecked();
     in.OptPerCent = OptPerCent->isChecked();
-    WindowDriverView view(*this);
+    StudyWindowDriverView view(*this);
     RunSummerCalculation(in, view);
 }

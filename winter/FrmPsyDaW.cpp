@@ -1,11 +1,14 @@
 #include "FrmPsyDaW.h"
 
 #include "WinterFiles.h"
+#include "WinterChecks.h"
+#include "WinterDriver.h"
 #include "WinterInputs.h"
 #include "platform/Documents.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "shell/Entries.h"
+#include "shell/StudyDriverView.h"
 #include "shell/Files.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
@@ -36,6 +39,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+
+using winter::kComputeMarker;
 
 namespace {
 
@@ -683,13 +688,26 @@ void FrmPsyDaW::CmdRHx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaWB, TxtSpaRH); }
 
 void FrmPsyDaW::FillFromRH(bool outdoor, bool rewriteDryBulb)
 {
-    (void)outdoor;
-    (void)rewriteDryBulb;
+    QLineEdit* dbBox = outdoor ? TxtEnvDB : TxtSpaDB;
+    const float db = static_cast<float>(ParseNumber(Trimmed(dbBox)));
+    const float rh = static_cast<float>(ParseNumber(Trimmed(outdoor ? TxtEnvRH : TxtSpaRH)));
+    const AirHumidity a = WinterWetBulbFromRH(outdoor, db, rh, CboUnits->currentIndex());
+    if (rewriteDryBulb) dbBox->setText(FormatNumber(db, kNumber1));
+    (outdoor ? TxtEnvWB : TxtSpaWB)->setText(FormatNumber(a.WetBulb, kNumber1));
 }
 
 void FrmPsyDaW::FillFromWetBulb(bool outdoor)
 {
-    (void)outdoor;
+    QLineEdit* dbBox = outdoor ? TxtEnvDB : TxtSpaDB;
+    QLineEdit* wbBox = outdoor ? TxtEnvWB : TxtSpaWB;
+    QLineEdit* rhBox = outdoor ? TxtEnvRH : TxtSpaRH;
+    const float db = static_cast<float>(ParseNumber(Trimmed(dbBox)));
+    const float wb = static_cast<float>(ParseNumber(Trimmed(wbBox)));
+    const AirHumidity a = WinterRHFromWetBulb(outdoor, db, wb, CboUnits->currentIndex());
+    if (!outdoor) dbBox->setText(FormatNumber(db, kNumber1));
+    wbBox->setText(FormatNumber(a.WetBulb, kNumber1));
+    // A wet bulb above its dry bulb has no relative humidity.
+    rhBox->setText(a.RHValid ? FormatNumber(a.RH, kNumber1) : QString());
 }
 
 void FrmPsyDaW::TxtEnvDB_LostFocus()
@@ -697,7 +715,13 @@ void FrmPsyDaW::TxtEnvDB_LostFocus()
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (BoxNumber(TxtEnvDB) == EntryValue[TxtEnvDB] || Trimmed(TxtEnvDB).isEmpty()) return;
     if (!ShowsTypedValue(TxtEnvWB) && ParseNumber(TxtEnvRH->text()) == 0) return;
-    FillFromRH(true, true);
+    // A wet bulb typed whose relative humidity is still to come gives it.
+    if (TxtEnvRH->text() == kComputeMarker) {
+        FillFromWetBulb(true);
+        TxtEnvDB->setText(FormatNumber(BoxNumber(TxtEnvDB), kNumber1));
+    } else {
+        FillFromRH(true, true);
+    }
 }
 
 void FrmPsyDaW::TxtSpaDB_LostFocus()
@@ -706,7 +730,8 @@ void FrmPsyDaW::TxtSpaDB_LostFocus()
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
     if (BoxNumber(TxtSpaDB) == EntryValue[TxtSpaDB] || Trimmed(TxtSpaDB).isEmpty()) return;
     if (!ShowsTypedValue(TxtSpaWB) && ParseNumber(TxtSpaRH->text()) == 0) return;
-    FillFromRH(false, true);
+    if (TxtSpaRH->text() == kComputeMarker) FillFromWetBulb(false);
+    else FillFromRH(false, true);
 }
 
 void FrmPsyDaW::TxtEnvRH_LostFocus()
@@ -794,7 +819,7 @@ void FrmPsyDaW::FillCoilList(const CoilList& list, int index)
 void FrmPsyDaW::ShowRoomTempOut()
 {
     TxtTempOut->setText(Trimmed(TxtSpaDB).isEmpty() ? ToLocalDecimal(Study.RoomDB)
-                                                    : FormatNumber(BoxNumber(TxtSpaDB), kNumber1));
+                                                    : ToLocalDecimal(ParseNumber(TxtSpaDB->text())));
 }
 
 void FrmPsyDaW::CboKind_Click()
@@ -1014,6 +1039,46 @@ void FrmPsyDaW::PutValuesOnWinterForm()
 {
 }
 
+// A humidity still waiting for its value is computed from the other one of
+// its air state before a calculation reads the boxes.
+void FrmPsyDaW::ResolveComputeMarkers()
+{
+    for (const bool outdoor : {true, false}) {
+        QLineEdit* db = outdoor ? TxtEnvDB : TxtSpaDB;
+        QLineEdit* wb = outdoor ? TxtEnvWB : TxtSpaWB;
+        QLineEdit* rh = outdoor ? TxtEnvRH : TxtSpaRH;
+        if (Trimmed(db).isEmpty()) continue;
+        if (wb->text() == kComputeMarker && ParseNumber(rh->text()) != 0) FillFromRH(outdoor, false);
+        else if (rh->text() == kComputeMarker && ParseNumber(wb->text()) != 0) FillFromWetBulb(outdoor);
+    }
+}
+
 void FrmPsyDaW::CmdVantora_Click()
 {
+    if (Study.Busy) return;
+    Study.MetricUnits = IsMetricStudy() ? 1 : 0;
+    ResolveComputeMarkers();
+    if (CboKind->currentIndex() == 3) ShowRoomTempOut();
+    WinterDriverInput in;
+    in.EnvDB = TxtEnvDB->text();
+    in.EnvWB = TxtEnvWB->text();
+    in.EnvRH = TxtEnvRH->text();
+    in.SpaDB = TxtSpaDB->text();
+    in.SpaWB = TxtSpaWB->text();
+    in.SpaRH = TxtSpaRH->text();
+    in.Sens = TxtSens->text();
+    in.Amount = TxtAmount->text();
+    in.PerCent = CboPerC->currentText();
+    in.SF = TxtSF->text();
+    in.CoilText = CboTo->currentText();
+    in.TempOut = TxtTempOut->text();
+    in.CoilListShown = !CboTo->isHidden();
+    in.Thema = LblThema->text();
+    in.KindIndex = CboKind->currentIndex();
+    in.KindyIndex = CboKindy->currentIndex();
+    in.UnitsIndex = CboUnits->currentIndex();
+    in.OptAmount = OptAmount->isChecked();
+    in.OptPerCent = OptPerCent->isChecked();
+    StudyWindowDriverView view(*this);
+    RunWinterCalculation(in, view);
 }

@@ -150,6 +150,7 @@ private:
     void FillFromRH(bool outdoor, bool rewriteDryBulb);
     // Relative humidity of the outdoor or room air from its dry and wet bulb.
     void FillFromWetBulb(bool outdoor);
+    void ResolveComputeMarkers();
     void SetBoxBackground(QWidget* box, const QColor& color);
     void SetLoadBoxLocked(bool locked);
     void FillCoilList(const struct CoilList& list, int index);

@@ -3,6 +3,9 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/UnitCaches.h"
+#include "summer/Psychro.h"
+#include "WinterChecks.h"
+#include "WinterPsychro.h"
 
 #include <cmath>
 
@@ -13,7 +16,23 @@ const QString kPattern1 = QStringLiteral("#,##0.0");
 bool ShowsNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    return !t.isEmpty() && t != kComputeMarker;
+    return !t.isEmpty() && t != winter::kComputeMarker;
+}
+
+// The metric humidity ratio: grains per pound to grams per kilogram, rounded
+// half up to two decimals.
+float GramsPerKg(float grains)
+{
+    return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
+}
+
+// Brings the values just computed (°F, gr/lb) to the study's units.
+AirHumidity InStudyUnits(float wetBulbF, float grains, bool metric)
+{
+    AirHumidity a;
+    a.WetBulb = metric ? psychro::FahrenheitToCelsius1(wetBulbF) : wetBulbF;
+    a.Humidity = metric ? GramsPerKg(grains) : grains;
+    return a;
 }
 
 // Re-expresses one temperature box across the °C/°F boundary; the value kept
@@ -113,4 +132,47 @@ std::optional<CoilListChange> Change_Winter_Data(WinterUnitTexts& t, const QStri
 QString WinterLoadText(const QString& typed)
 {
     return FormatNumber(ParseNumber(No_Comma(typed).trimmed()), QStringLiteral("#,##0"));
+}
+
+AirHumidity WinterWetBulbFromRH(bool outdoor, float dryBulb, float rh, int unitsIndex)
+{
+    StudyState& s = Study;
+    const bool metric = winter::CelsiusUnits(unitsIndex);
+    float o[4] = {}, r[4] = {};
+    float* air = outdoor ? o : r;
+    air[0] = dryBulb;
+    air[2] = rh;
+    winter::FindWB_AH(outdoor ? QStringLiteral("n") : QStringLiteral("x"), o[0], o[1], o[2], o[3], r[0],
+                      r[1], r[2], r[3], unitsIndex, s);
+    AirHumidity a = InStudyUnits(air[1], air[3], metric);
+    a.RH = rh;
+    (outdoor ? s.OutWB : s.RoomWB) = a.WetBulb;
+    (outdoor ? s.OutWgr : s.RoomWgr) = a.Humidity;
+    return a;
+}
+
+AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int unitsIndex)
+{
+    StudyState& s = Study;
+    const bool metric = winter::CelsiusUnits(unitsIndex);
+    // The routine takes both wet bulbs into the study; the other air state's
+    // is kept as it was.
+    const float otherWB = outdoor ? s.RoomWB : s.OutWB;
+    float o[4] = {}, r[4] = {};
+    float* air = outdoor ? o : r;
+    air[0] = dryBulb;
+    air[1] = wetBulb;
+    winter::FindRH_AH(outdoor ? QStringLiteral("n") : QStringLiteral("x"), o[0], o[1], o[2], o[3], r[0],
+                      r[1], r[2], r[3], unitsIndex, s);
+    const float wetBulbF = outdoor ? s.OutWB : s.RoomWB;
+    (outdoor ? s.RoomWB : s.OutWB) = otherWB;
+    AirHumidity a = InStudyUnits(wetBulbF, air[3], metric);
+    // The outdoor air gives a ratio (1 when saturated), the room air percent.
+    const double percent = outdoor ? static_cast<double>(air[2]) * 100.0 : static_cast<double>(air[2]);
+    a.RHValid = std::isfinite(percent) && percent <= 100.0;
+    a.RH = a.RHValid ? static_cast<float>(percent) : 0.0f;
+    (outdoor ? s.OutWB : s.RoomWB) = a.WetBulb;
+    (outdoor ? s.OutWgr : s.RoomWgr) = a.Humidity;
+    if (a.RHValid) (outdoor ? s.OutRH : s.RoomRH) = a.RH;
+    return a;
 }

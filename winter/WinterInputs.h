@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <optional>
 
-// The humidity box of an air state that the window computes from the other.
-inline const QString kComputeMarker = QStringLiteral("ΘΑ ΥΠΟΛΟΓ.");
-
 // The number boxes of the winter window.
 enum class WinterBox { EnvDB, EnvWB, EnvRH, SpaDB, SpaWB, SpaRH, Sens, Amount, SF };
 
@@ -72,3 +69,24 @@ QString WinterLoadText(const QString& typed);
 // The load-cache position of a load-unit word (0 kcal/h, 2 W, 4 kW, 6 tons,
 // 8 Btu/h); -1 for any other word.
 int LoadCachePosition(const QString& unitWord);
+
+// The computed humidities of one air state, in the study's units.
+struct AirHumidity {
+    float WetBulb = 0;   // °C on a metric study, else °F
+    float RH = 0;        // %
+    float Humidity = 0;  // g/kg (two decimals) on a metric study, else gr/lb
+    bool RHValid = true; // false: the wet bulb lies above the dry bulb
+};
+
+// The wet bulb of the outdoor or room air from its dry bulb (study's units)
+// and relative humidity (%); `unitsIndex` is the position of the units list.
+// Leaves the wet bulb and humidity ratio in Study (OutWB/OutWgr or
+// RoomWB/RoomWgr) in the study's units; nothing else of Study changes.
+AirHumidity WinterWetBulbFromRH(bool outdoor, float dryBulb, float rh, int unitsIndex);
+
+// The relative humidity of the outdoor or room air from its dry and wet bulbs
+// (study's units); the wet bulb comes back as the study keeps it (rounded to
+// 0.1 °C on a metric study). Leaves OutWB/OutRH/OutWgr or RoomWB/RoomRH/RoomWgr
+// in Study; a wet bulb above the dry bulb gives no relative humidity
+// (RHValid false, the RH in Study unchanged).
+AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int unitsIndex);
