@@ -607,7 +607,7 @@ void FrmPSRes::Form_KeyDown(int, Qt::KeyboardModifiers shift)
         if (s.MetricUnits == 0 && s.LoadUnitBtu)
             dewPoint = ToLocalDecimal(RoundTo(s.ADP, 1)) + QStringLiteral(" °F");
         else
-            dewPoint = ToLocalDecimal(RoundTo(static_cast<float>((static_cast<double>(s.ADP) - 32.0) * 5.0 / 9.0), 1)) +
+            dewPoint = ToLocalDecimal(RoundTo(static_cast<float>(psychro::CelsiusFromFahrenheit(s.ADP)), 1)) +
                        QStringLiteral(" °C");
         QString text = QStringLiteral("... Ο Συντελεστής < BF > παράκαμψης του Στοιχείου είναι : ") + asText(s.BF) +
                        twoLines + QStringLiteral("... Ο υπολογισμένος < ESHF > είναι : ") + asText(s.EshfReached) +

@@ -6,10 +6,6 @@
 
 #include <QString>
 
-namespace {
-constexpr double kWattPerKW = 1000;
-constexpr double kM3hPerCfmFlow = 1.7;
-} // namespace
 
 void StoreLoadCache(bool latent, double x)
 {
@@ -61,10 +57,10 @@ void StoreFlowCache(double shown, float& cacheM3h, float& cacheCfm)
     const StudyState& s = Study;
     if (s.LoadUnitBtuh || s.LoadUnitKcal || s.LoadUnitWatt || s.LoadUnitKW || s.LoadUnitRT) {
         cacheM3h = static_cast<float>(shown);
-        cacheCfm = RoundTo(static_cast<float>(cacheM3h / kM3hPerCfmFlow), 1);
+        cacheCfm = RoundTo(static_cast<float>(cacheM3h / psychro::kM3hPerCfm), 1);
     } else if (s.LoadUnitBtu) {
         cacheCfm = static_cast<float>(shown);
-        cacheM3h = RoundTo(static_cast<float>(cacheCfm * kM3hPerCfmFlow), 1);
+        cacheM3h = RoundTo(static_cast<float>(cacheCfm * psychro::kM3hPerCfm), 1);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "FrmPsyDat.h"
 
-#include "Psychro.h"
+#include "SummerPsychro.h"
 #include "RecordFiles.h"
 #include "SummerChecks.h"
 #include "SummerDriver.h"

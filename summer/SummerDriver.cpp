@@ -1,6 +1,6 @@
 #include "SummerDriver.h"
 
-#include "Psychro.h"
+#include "SummerPsychro.h"
 #include "RecordFiles.h"
 #include "SummerCalc.h"
 #include "SummerChecks.h"
@@ -192,8 +192,8 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.LoadUnitBtuh) {
         s.MetricUnits = s.EnglishUnits = 32;
     } else if (s.LoadUnitBtu) {
-        s.SensLoad = static_cast<float>(s.SensLoad * static_cast<double>(psychro::kBtuhPerKcalh));
-        s.LatLoad = static_cast<float>(s.LatLoad * static_cast<double>(psychro::kBtuhPerKcalh));
+        s.SensLoad = static_cast<float>(s.SensLoad * psychro::kBtuhPerKcalhExact);
+        s.LatLoad = static_cast<float>(s.LatLoad * psychro::kBtuhPerKcalhExact);
         s.MetricUnits = 0;
         s.EnglishUnits = 1;
     } else {

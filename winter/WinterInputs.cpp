@@ -3,7 +3,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/UnitCaches.h"
-#include "summer/Psychro.h"
+#include "psychro/Psychro.h"
 #include "WinterChecks.h"
 #include "WinterPsychro.h"
 
