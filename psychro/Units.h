@@ -38,6 +38,8 @@ inline constexpr double kLbPerKg = 2.2046;          // kg/h -> lb/h
 inline constexpr double kKgPerLb = 0.453592;        // lb -> kg (humidifier water)
 inline constexpr float kGrainsPerPound = 7000.0f;   // grains of water per lb
 inline constexpr double kGramsPerKg = 1000.0;       // g/kg <-> kg/kg (and gr/lb <-> g/kg with 7000)
+// Humidifier water (kg/h) per m³/h of air and grain/lb of moisture added.
+inline constexpr double kHumidifierKgPerM3hGrain = 0.00028;
 
 // ---------------------------------------------------------------- air at the standard atmosphere
 inline constexpr float kAtmosphere = 29.921f;       // inHg

@@ -3,8 +3,8 @@
 #include "WinterChecks.h"
 #include "WinterPsychro.h"
 
+#include "psychro/Psychro.h"
 #include "shell/Files.h"
-#include "summer/Psychro.h"
 #include "summer/RecordFiles.h"
 
 #include <cfloat>
@@ -17,11 +17,6 @@ namespace {
 
 constexpr float kBypassDry = 0.15f;   // fresh air drier than the room, or none
 constexpr float kBypassHumid = 0.05f; // fresh air as humid as the room or more
-constexpr double kSensibleFactor = 1.08;
-constexpr double kLatentFactor = 0.68;
-constexpr double kMassFlowFactor = 4.45;
-// Humidifier water in kg/h per CFM and grain/lb, with the air flow in m³/h.
-constexpr double kHumidifierKgFactor = 0.00028;
 // A coil may leave air this much colder (°F) than it receives, as rounding.
 constexpr double kCoilRoundingF = 0.05;
 
@@ -174,7 +169,7 @@ private:
         s.CoilWgr = s.FreshAirLoads == 0 ? s.MixWgr : s.OutWgr;
         s.CoilW = S(D(s.CoilWgr) / kGrainsPerPound);
         s.CoilH = s.SupplyH;
-        s.CoilDB = DryBulbFromEnthalpy(s.CoilH, s.CoilW);
+        s.CoilDB = S(DryBulbFromEnthalpy(s.CoilH, s.CoilW));
     }
 
     void capacityAndWater()
@@ -182,7 +177,7 @@ private:
         const double added = D(s.SupplyWgr) - s.CoilWgr;
         s.CoilLoad = S(std::fabs(kMassFlowFactor * s.SupplyFlow * (D(s.MixH) - s.CoilH)));
         s.HumidifierWater = S(added * s.SupplyFlow / kGrainsPerPound);
-        s.HumidifierWaterKg = S(D(s.SupplyFlow) * kM3hPerCfm * kHumidifierKgFactor * added);
+        s.HumidifierWaterKg = S(D(s.SupplyFlow) * kM3hPerCfm * kHumidifierKgPerM3hGrain * added);
     }
 
     // Refuses a study whose unit no air handler can have.
@@ -289,18 +284,17 @@ void Convert_British(StudyState& s)
     if (s.SummerAirFlow != 0.0f)
         s.SummerAirFlow = Round1(s.SummerAirFlow / kM3hPerCfm);
     if (s.MetricUnits != 32) {
-        s.SensLoad = static_cast<float>(double(s.SensLoad) * kBtuhPerKcalh);
-        s.LatLoad = static_cast<float>(double(s.LatLoad) * kBtuhPerKcalh);
+        s.SensLoad = Single(double(s.SensLoad) * kBtuhPerKcalhExact);
+        s.LatLoad = Single(double(s.LatLoad) * kBtuhPerKcalhExact);
     }
 }
 
 void Convert_Metric(StudyState& s)
 {
-    const double kcalPerBtu = 0.2518301785 / 0.45359;
-    auto point = [&](float& db, float& wb, float& h) {
+    auto point = [](float& db, float& wb, float& h) {
         db = FahrenheitToCelsius1(db);
         wb = FahrenheitToCelsius1(wb);
-        h = static_cast<float>(h * kcalPerBtu);
+        h = Single(h * kKcalkgPerBtulb);
     };
     point(s.OutDB, s.OutWB, s.OutH);
     point(s.RoomDB, s.RoomWB, s.RoomH);
@@ -310,7 +304,7 @@ void Convert_Metric(StudyState& s)
         s.FreshAirFlow = Round1(s.FreshAirFlow * kM3hPerCfm);
         s.FreshAirGiven = Round1(s.FreshAirGiven * kM3hPerCfm);
     } else if (s.FreshAirKind == QLatin1String("P")) {
-        s.FreshAirFlow = static_cast<float>(s.FreshAirFlow * kM3hPerCfm);
+        s.FreshAirFlow = Single(s.FreshAirFlow * kM3hPerCfm);
     }
     if (s.SupplyDB == kNotComputed)
         s.SupplyDB = s.SupplyWB = s.SupplyH = 0.0f;
@@ -320,7 +314,7 @@ void Convert_Metric(StudyState& s)
     if (s.MetricUnits != 32) {
         for (float* load : {&s.SensLoad, &s.LatLoad, &s.CoilLoad, &s.FreshAirSensLoad,
                             &s.FreshAirLatLoad, &s.Reheat})
-            *load = static_cast<float>(double(*load) / kBtuhPerKcalh);
+            *load = Single(double(*load) / kBtuhPerKcalhExact);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "WinterPsychro.h"
 
-#include "summer/Psychro.h"
+#include "psychro/Psychro.h"
 
-#include <cfloat>
 #include <cmath>
 
 using namespace psychro;
@@ -10,20 +9,10 @@ using namespace psychro;
 namespace winter {
 namespace {
 
-constexpr float kFirstTrialKnownPressure = 7.0f;  // °F, supply and mixing points
-constexpr float kFirstTrialSummer = 30.0f;        // °F, while the summer flag is set
-constexpr float kFirstTrialWinter = 7.0f;         // °F, dry bulb 10 °F or more
-constexpr float kFirstTrialVeryCold = -10.0f;     // °F, dry bulb below 10 °F
-constexpr float kColdBoundary = 10.0f;            // °F
-
-float single(double x)
-{
-    if (x > FLT_MAX)
-        return INFINITY;
-    if (x < -FLT_MAX)
-        return -INFINITY;
-    return static_cast<float>(x);
-}
+// The winter study's table reaches 150 °F; the relative-humidity routine of
+// the boxes keeps to the table of the study states, -10..130 °F.
+constexpr SaturationTable kWinterTable = SaturationTable::To150;
+constexpr SaturationTable kBoxTable = SaturationTable::To130;
 
 float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
 
@@ -32,32 +21,23 @@ float workingF(float t, bool celsius) { return celsius ? CelsiusToFahrenheit1(t)
 
 } // namespace
 
-float SaturationPressure(float tF)
-{
-    SaturationLookup lookup;
-    return lookup.pressure(tF);
-}
+float SaturationPressure(float tF) { return FindSatPressure(tF, kWinterTable); }
 
 AirProperties AirFromWetBulb(float tF, float wbF)
 {
-    SaturationLookup lookup;
+    SaturationLookup lookup(kWinterTable);
     const float pv = Carrier(tF, wbF, lookup.pressure(wbF));
     AirProperties a;
     a.W = HumidityRatio(pv);
-    a.Wgr = single(double(kGrainsPerPound) * a.W);
+    a.Wgr = Single(double(kGrainsPerPound) * a.W);
     a.H = Enthalpy(tF, a.W);
     return a;
 }
 
-float DryBulbFromEnthalpy(float h, float w)
-{
-    return single((double(h) - 1060.5 * w) / (0.24 + 0.45 * w));
-}
-
 float WetBulbFromVapourPressure(float tF, float pw)
 {
-    SaturationLookup lookup;
-    return WetBulbSearch(lookup, tF, pw, kFirstTrialKnownPressure, false);
+    SaturationLookup lookup(kWinterTable);
+    return WetBulbSearch(lookup, tF, pw, kWinterFirstTrial, false);
 }
 
 bool CelsiusUnits(int unitsIndex) { return unitsIndex >= 0 && unitsIndex <= 4; }
@@ -70,14 +50,12 @@ void FindWB_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
     if (!outdoor && which != QLatin1String("x"))
         return;
     const float t = workingF(outdoor ? outDB : roomDB, CelsiusUnits(unitsIndex));
-    const float r = single(double(outdoor ? outRH : roomRH) / 100.0);
-    SaturationLookup lookup;
-    const float pw = single(double(r) * lookup.pressure(t));
-    const float start = state.IsSummer != 0 ? kFirstTrialSummer
-                        : t >= kColdBoundary ? kFirstTrialWinter
-                                             : kFirstTrialVeryCold;
+    const float r = Single(double(outdoor ? outRH : roomRH) / 100.0);
+    SaturationLookup lookup(kWinterTable);
+    const float pw = Single(double(r) * lookup.pressure(t));
+    const float start = FirstWetBulbTrial(state.IsSummer != 0, t);
     const float wb = finiteOrZero(WetBulbSearch(lookup, t, pw, start, true));
-    const float grains = finiteOrZero(single(double(kGrainsPerPound) * HumidityRatio(pw)));
+    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(pw)));
     if (outdoor) {
         state.OutWB = outWB = wb;
         outAH = grains;
@@ -99,17 +77,17 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
         return;
     const float t = workingF(outdoor ? outDB : roomDB, celsius);
     const float w = outdoor ? state.OutWB : state.RoomWB;
-    SaturationLookup lookup;
+    SaturationLookup lookup(kBoxTable);
     const float psW = lookup.pressure(w);
     const float p = Carrier(t, w, psW);
     const float psT = lookup.pressure(t);
-    const float ratio = psT != 0.0f ? finiteOrZero(single(double(p) / psT)) : 0.0f;
-    const float grains = finiteOrZero(single(double(kGrainsPerPound) * HumidityRatio(p)));
+    const float ratio = psT != 0.0f ? finiteOrZero(Single(double(p) / psT)) : 0.0f;
+    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(p)));
     if (outdoor) {
         outRH = ratio;
         outAH = grains;
     } else {
-        roomRH = finiteOrZero(single(100.0 * ratio));
+        roomRH = finiteOrZero(Single(100.0 * ratio));
         roomAH = grains;
         outRH = 0.0f;
         outAH = 0.0f;

@@ -28,9 +28,6 @@ float SaturationPressure(float tF);
 // equation with the saturation pressure at the wet bulb, then W, 7000 W and h.
 AirProperties AirFromWetBulb(float tF, float wbF);
 
-// Dry bulb (°F) of moist air of enthalpy h (Btu/lb) and humidity ratio w (lb/lb).
-float DryBulbFromEnthalpy(float h, float w);
-
 // Wet bulb (°F) of air of dry bulb t (°F, up to 150) whose vapour pressure is pw
 // (inHg): trials by whole degrees from 7 °F with Carrier's equation, stop within
 // 0.005 inHg or interpolate between the last two trials. Bounded; when the air's

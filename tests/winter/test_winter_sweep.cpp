@@ -1,0 +1,274 @@
+// Thousands of winter studies over the whole input range the checks admit:
+// every one ends with a result or a named refusal, no result is NaN or
+// infinite, and every result holds together physically.
+#include "WinterStudyFixture.h"
+
+#include "TestSupport.h"
+#include "psychro/Psychro.h"
+#include "shell/StudyState.h"
+#include "winter/WinterCalc.h"
+#include "winter/WinterChecks.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sstream>
+
+using namespace winter;
+
+namespace {
+
+// One study as typed in the window, in its own units.
+struct Typed {
+    bool metric = false;  // °C, kcal/h, m³/h; else °F, Btu/h, CFM
+    float outDB, outRH, roomDB, roomRH;
+    float load;
+    int kind;
+    bool sameUnit;
+    float summerFlow, coilTemp;
+    bool percent;
+    float fresh;
+
+    std::string describe() const
+    {
+        std::ostringstream o;
+        o << (metric ? "metric" : "english") << " out " << outDB << "/" << outRH << " room " << roomDB
+          << "/" << roomRH << " load " << load << " kind " << kind << (sameUnit ? " same " : " other ")
+          << summerFlow << " coil " << coilTemp << (percent ? " P " : " C ") << fresh;
+        return o.str();
+    }
+};
+
+// The study state the calculate button hands to the calculation, after the
+// conversion of a metric study (as Calculate does on reading PSY_DAT.TMP).
+StudyState Prepare(const Typed& t)
+{
+    StudyState s;
+    ZeroVariables(s);
+    s.IsWinter = 1;
+    s.MetricUnits = t.metric ? 1 : 0;
+    s.EnglishUnits = t.metric ? 0 : 1;
+    float outDB = t.outDB, outRH = t.outRH, roomDB = t.roomDB, roomRH = t.roomRH;
+    float outWB = 0, outAH = 0, roomWB = 0, roomAH = 0;
+    const int units = t.metric ? 1 : 5;
+    FindWB_AH(QStringLiteral("n"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, units, s);
+    FindWB_AH(QStringLiteral("x"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, units, s);
+    s.OutDB = t.outDB;
+    s.OutRH = t.outRH;
+    s.RoomDB = t.roomDB;
+    s.RoomRH = t.roomRH;
+    s.OutWB = t.metric ? psychro::FahrenheitToCelsius1(outWB) : outWB;
+    s.RoomWB = t.metric ? psychro::FahrenheitToCelsius1(roomWB) : roomWB;
+    s.SensLoad = t.load;
+    s.KindMixing = t.kind == 0;
+    s.KindRecirc100 = t.kind == 1;
+    s.KindFresh100 = t.kind >= 2;
+    s.FreshAirLoads = t.kind == 2 ? 2 : t.kind == 3 ? 1 : 0;
+    s.FreshAirKind = t.percent && t.kind == 0 ? QStringLiteral("P") : QStringLiteral("C");
+    s.FreshAirFlow = s.FreshAirGiven = t.kind == 1 ? 0.1f : t.fresh;
+    s.SupplyDB = t.sameUnit ? kNotComputedWinter : t.coilTemp;
+    s.SummerAirFlow = t.sameUnit ? t.summerFlow : 0.0f;
+    if (t.metric)
+        Convert_British(s);
+    return s;
+}
+
+float Uniform(std::mt19937& rng, float low, float high)
+{
+    return std::uniform_real_distribution<float>(low, high)(rng);
+}
+
+// One decimal, as a box holds it.
+float Typed1(float v) { return std::round(v * 10.0f) / 10.0f; }
+
+Typed RandomStudy(std::mt19937& rng, bool metric, int kind, bool sameUnit, bool percent)
+{
+    Typed t;
+    t.metric = metric;
+    t.kind = kind;
+    t.sameUnit = sameUnit;
+    t.percent = percent && kind == 0;
+    // The ranges of the checks, °F; a metric study is typed in °C.
+    const float outDB = Uniform(rng, -4.0f, 59.0f);
+    const float roomDB = Uniform(rng, std::max(59.0f, outDB + 9.0f), 92.0f);
+    t.outDB = Typed1(metric ? (outDB - 32.0f) * 5.0f / 9.0f : outDB);
+    t.roomDB = Typed1(metric ? (roomDB - 32.0f) * 5.0f / 9.0f : roomDB);
+    if (t.roomDB - (metric ? 5.0f : 9.0f) < t.outDB)
+        t.roomDB = t.outDB + (metric ? 5.0f : 9.0f);
+    t.outRH = Typed1(Uniform(rng, 30.0f, 100.0f));
+    t.roomRH = Typed1(Uniform(rng, 35.0f, 100.0f));
+    const float flowScale = metric ? 1.7f : 1.0f;
+    const float loadScale = metric ? 1.0f / 3.970923f : 1.0f;
+    t.load = kind == 3 && rng() % 2 ? 0.0f : std::round(std::exp(Uniform(rng, std::log(500.0f), std::log(600000.0f))) * loadScale);
+    t.summerFlow = std::round(std::exp(Uniform(rng, std::log(100.0f), std::log(40000.0f))) * flowScale);
+    // The coil list holds 25 to 54 °C; a separate unit for kind 3 supplies at room temperature.
+    const float coilC = float(25 + rng() % 30);
+    t.coilTemp = kind == 3 ? t.roomDB : metric ? coilC : Typed1(coilC * 9.0f / 5.0f + 32.0f);
+    const float supplyGuess = sameUnit ? t.summerFlow / flowScale : 5000.0f;
+    if (t.percent)
+        t.fresh = float(1 + rng() % 100);
+    else
+        t.fresh = std::round(Uniform(rng, 0.0f, 1.3f) * supplyGuess * flowScale);
+    return t;
+}
+
+// Answers the supply-temperature question alternately; records every box.
+class Answers {
+public:
+    Answers()
+    {
+        platform::SetMessageResponder([this](const platform::MessageRequest& r) {
+            ++boxes;
+            if (r.buttons == MsgButtons::YesNo)
+                return (yes = !yes) ? MsgAnswer::Yes : MsgAnswer::No;
+            return MsgAnswer::OK;
+        });
+    }
+    ~Answers() { platform::SetMessageResponder({}); }
+    int boxes = 0;
+
+private:
+    bool yes = false;
+};
+
+bool Finite(const StudyState& s)
+{
+    for (float v : {s.OutDB, s.OutWB, s.OutRH, s.OutWgr, s.OutH, s.RoomDB, s.RoomWB, s.RoomRH,
+                    s.RoomWgr, s.RoomH, s.MixDB, s.MixWB, s.MixWgr, s.MixH, s.CoilDB, s.CoilWB,
+                    s.CoilWgr, s.CoilH, s.SupplyDB, s.SupplyWB, s.SupplyWgr, s.SupplyH, s.SupplyFlow,
+                    s.SummerAirFlow, s.FreshAirFlow, s.CoilLoad, s.FreshAirSensLoad,
+                    s.FreshAirLatLoad, s.HumidifierWater, s.HumidifierWaterKg, s.BF})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+// The physics of a complete study, on the rounded results (English units).
+void ExpectSound(const StudyState& s, const Typed& t)
+{
+    const std::string at = t.describe();
+    const double q = s.SupplyFlow;
+    ASSERT_GT(q, 0.0) << at;
+    if (t.kind >= 2) {
+        EXPECT_GT(s.FreshAirFlow, 0.0f) << at;
+        EXPECT_GE(q, s.FreshAirFlow - 0.5) << at;
+    }
+    // No point beyond saturation; the coil heats.
+    for (auto [db, wb] : {std::pair{s.MixDB, s.MixWB}, std::pair{s.CoilDB, s.CoilWB},
+                          std::pair{s.SupplyDB, s.SupplyWB}})
+        EXPECT_LE(wb, db + 1.1f) << at;
+    EXPECT_GE(s.CoilDB, s.MixDB - 0.15f) << at;
+    EXPECT_GE(s.CoilH, s.MixH - 0.02f) << at;
+    EXPECT_LE(s.SupplyDB, kSupplyStopF) << at;
+    // The humidifier works at constant enthalpy and brings the air to the room's humidity.
+    EXPECT_EQ(s.CoilH, s.SupplyH) << at;
+    EXPECT_EQ(s.SupplyWgr, s.RoomWgr) << at;
+    EXPECT_EQ(s.CoilWgr, t.kind >= 2 ? s.OutWgr : s.MixWgr) << at;
+    // Heating capacity: 4.45 lb/h per CFM times the enthalpy rise. The shown
+    // flow and enthalpies are rounded (the flow to a whole CFM).
+    const double flowRounding = 0.5 / q;
+    const double heat = 4.45 * q * (double(s.CoilH) - s.MixH);
+    EXPECT_NEAR(s.CoilLoad, heat, 4.45 * q * 0.011 + std::fabs(heat) * flowRounding + 1.0) << at;
+    // Humidifier water from the same flow and humidity rise.
+    const double water = q * 1.7 * 0.00028 * (double(s.SupplyWgr) - s.CoilWgr);
+    EXPECT_NEAR(s.HumidifierWaterKg, water,
+                q * 1.7 * 0.00028 * 0.11 + std::fabs(water) * flowRounding + 0.006) << at;
+    if (t.kind >= 2) {
+        EXPECT_EQ(s.MixDB, s.OutDB) << at;
+        EXPECT_EQ(s.MixH, s.OutH) << at;
+        return;
+    }
+    // The mixing point lies between outdoor and room in proportion to the fresh air.
+    const double qf = s.FreshAirFlow;
+    const double share = qf / q;
+    const double slack = 0.5 / q;  // the supply flow is rounded to a whole CFM
+    const double mixDB = share * s.OutDB + (1.0 - share) * s.RoomDB;
+    EXPECT_NEAR(s.MixDB, mixDB, 0.11 + slack * (double(s.RoomDB) - s.OutDB)) << at;
+    EXPECT_GE(s.MixDB, s.OutDB - 0.05f) << at;
+    EXPECT_LE(s.MixDB, s.RoomDB + 0.05f) << at;
+    const double mixGr = share * s.OutWgr + (1.0 - share) * s.RoomWgr;
+    EXPECT_NEAR(s.MixWgr, mixGr, 0.11 + slack * std::fabs(double(s.RoomWgr) - s.OutWgr)) << at;
+    // The supply air carries the room's load.
+    const double carried = 1.08 * q * (double(s.SupplyDB) - s.RoomDB);
+    EXPECT_NEAR(carried, s.SensLoad, 0.05 * s.SensLoad + 1.08 * (0.5 * std::fabs(double(s.SupplyDB) - s.RoomDB) + 0.1 * q))
+        << at;
+}
+
+} // namespace
+
+TEST(WinterSweep, EveryStudyEndsWithASoundResultOrANamedRefusal)
+{
+    TestFolder folder;
+    ResetStudyState();
+    Answers answers;
+    std::mt19937 rng(20261217);
+    std::map<int, int> outcomes;
+    int studies = 0;
+    for (int round = 0; round < 300; ++round)
+        for (bool metric : {false, true})
+            for (int kind = 0; kind < 4; ++kind)
+                for (bool sameUnit : {true, false})
+                    for (bool percent : {false, true}) {
+                        if (percent && kind != 0)
+                            continue;  // the percentage is offered for mixing only
+                        const Typed t = RandomStudy(rng, metric, kind, sameUnit, percent);
+                        StudyState s = Prepare(t);
+                        const int boxesBefore = answers.boxes;
+                        CalculateWinterStudy(s);
+                        ++studies;
+                        ++outcomes[s.ErrorCode];
+                        const std::string at = t.describe();
+                        if (s.ErrorCode == kSupplyTooHot) {
+                            EXPECT_GT(answers.boxes, boxesBefore) << at;  // it said why
+                            continue;
+                        }
+                        if (s.ErrorCode != 0) {
+                            const WinterMessage m = WinterMessageFor(s.ErrorCode, s.MetricUnits, s.EnglishUnits, s.SupplyDB);
+                            EXPECT_FALSE(m.title.isEmpty()) << "code " << s.ErrorCode << " " << at;
+                            EXPECT_FALSE(m.text.isEmpty()) << at;
+                            continue;
+                        }
+                        ASSERT_TRUE(Finite(s)) << at;
+                        ExpectSound(s, t);
+                        if (metric) {
+                            Convert_Metric(s);
+                            ASSERT_TRUE(Finite(s)) << at;
+                        }
+                    }
+    // The refusals are the exception, not the rule.
+    EXPECT_GT(outcomes[0], studies / 2);
+    std::ostringstream summary;
+    for (auto [code, n] : outcomes)
+        summary << code << ": " << n << "  ";
+    RecordProperty("outcomes", summary.str());
+}
+
+TEST(WinterSweep, CornersOfTheRanges)
+{
+    // Every combination of the bounds, in °F, for every kind and unit choice.
+    TestFolder folder;
+    ResetStudyState();
+    Answers answers;
+    for (float outDB : {-4.0f, 20.0f, 50.0f, 59.0f})
+        for (float outRH : {30.0f, 100.0f})
+            for (float roomDB : {68.0f, 92.0f})
+                for (float roomRH : {35.0f, 100.0f})
+                    for (int kind = 0; kind < 4; ++kind)
+                        for (bool sameUnit : {true, false})
+                            for (float load : {500.0f, 600000.0f})
+                                for (float flow : {100.0f, 40000.0f}) {
+                                    Typed t{false, outDB, outRH, roomDB, roomRH, load, kind, sameUnit,
+                                            flow, kind == 3 ? roomDB : 129.2f, false, flow / 2.0f};
+                                    StudyState s = Prepare(t);
+                                    CalculateWinterStudy(s);
+                                    const std::string at = t.describe();
+                                    if (s.ErrorCode == 0) {
+                                        ASSERT_TRUE(Finite(s)) << at;
+                                        ExpectSound(s, t);
+                                    } else if (s.ErrorCode != kSupplyTooHot) {
+                                        EXPECT_FALSE(WinterMessageFor(s.ErrorCode, 0, 1, s.SupplyDB).title.isEmpty())
+                                            << s.ErrorCode << " " << at;
+                                    }
+                                }
+}
