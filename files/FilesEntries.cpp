@@ -1,5 +1,6 @@
 #include "FilesEntries.h"
 
+#include "files/FrmRecFiles.h"
 #include "files/FrmThemaInd.h"
 #include "files/StudyFileDialogs.h"
 #include "platform/Modal.h"
@@ -12,4 +13,8 @@ void RegisterFilesEntries()
         platform::ExecModal(dialog);
     };
     Entries.ShowStudyFileDialog = [] { ShowStudyFileDialog(); };
+    Entries.ShowRecentStudies = [] {
+        FrmRecFiles dialog;
+        platform::ExecModal(dialog);
+    };
 }

@@ -121,7 +121,7 @@ FrmFileOS::FrmFileOS(QWidget* parent) : QDialog(parent)
     connect(DirList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         SetDirPath(QDir(dirPath_).filePath(item->text()));
     });
-    connect(FilList, &QListWidget::currentRowChanged, this, [this] { FilList_Click(); });
+    connect(FilList, &QListWidget::itemSelectionChanged, this, [this] { FilList_Click(); });
     connect(FilList, &QListWidget::itemDoubleClicked, this, [this] { CmdOK_Click(); });
     connect(TxtFileName, &QLineEdit::textChanged, this, [this] { TxtFileName_Change(); });
     // Pasted or dropped text keeps only what the key filter lets in.
@@ -280,8 +280,9 @@ void FrmFileOS::DirList_Change()
 
 void FrmFileOS::FilList_Click()
 {
-    if (QListWidgetItem* item = FilList->currentItem())
-        TxtFileName->setText(item->text().trimmed());
+    const QList<QListWidgetItem*> selected = FilList->selectedItems();
+    if (!selected.isEmpty())
+        TxtFileName->setText(selected.front()->text().trimmed());
 }
 
 void FrmFileOS::TxtFileName_Change()

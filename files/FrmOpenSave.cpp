@@ -84,7 +84,7 @@ FrmOpenSave::FrmOpenSave(QWidget* parent) : QDialog(parent)
     layout->addLayout(details);
     layout->addLayout(buttons);
 
-    connect(LstStudies, &QListWidget::currentRowChanged, this, [this] { LstStudies_Click(); });
+    connect(LstStudies, &QListWidget::itemSelectionChanged, this, [this] { LstStudies_Click(); });
     connect(LstStudies, &QListWidget::itemDoubleClicked, this, [this] { CmdOpenSave_Click(); });
     connect(CmdOpenSave, &QPushButton::clicked, this, &FrmOpenSave::CmdOpenSave_Click);
     connect(CmdClassic, &QPushButton::clicked, this, &FrmOpenSave::CmdClassic_Click);
@@ -130,9 +130,15 @@ void FrmOpenSave::Form_Activate()
     LblFileTime->clear();
 }
 
+int FrmOpenSave::SelectedRow() const
+{
+    const QList<QListWidgetItem*> selected = LstStudies->selectedItems();
+    return selected.isEmpty() ? -1 : LstStudies->row(selected.front());
+}
+
 void FrmOpenSave::LstStudies_Click()
 {
-    const int row = LstStudies->currentRow();
+    const int row = SelectedRow();
     if (row < 0 || row >= names_.size())
         return;
     const StudyListRecord record = ReadStudyListRecord(row + 1);
@@ -145,7 +151,7 @@ void FrmOpenSave::LstStudies_Click()
 
 void FrmOpenSave::CmdOpenSave_Click()
 {
-    const int row = LstStudies->currentRow();
+    const int row = SelectedRow();
     if (Study.Busy != 0 || row < 0 || row >= names_.size())
         return;
     // The study is read by the open road, into a copy of the state, and

@@ -38,6 +38,9 @@ public:
     void CmdOpenSave_Click();
     void CmdClassic_Click();
 
+    // The selected entry, or -1.
+    int SelectedRow() const;
+
     void reject() override;
 
 protected:

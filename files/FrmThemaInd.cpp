@@ -56,7 +56,15 @@ void FrmThemaInd::CmdOK_Click()
         if (!titleFile.isEmpty())
             s.FileName = titleFile;
         s.LoadUnitName = LoadUnitWordFromFlags(s);
-        if (!titleFile.isEmpty() && !WriteStudyTitleFile(titleFile, s.StudyTitle, s.LoadUnitName)) {
+        // The study on disk keeps the load unit it was saved with: the window's
+        // unit may have been changed since, without a new calculation or save.
+        QString unitWord = s.LoadUnitName;
+        if (!titleFile.isEmpty()) {
+            const StudyTitleContents onDisk = ReadStudyTitleFile(titleFile);
+            if (onDisk.status == StudyTitleContents::Status::Ok)
+                unitWord = onDisk.unitWord;
+        }
+        if (!titleFile.isEmpty() && !WriteStudyTitleFile(titleFile, s.StudyTitle, unitWord)) {
             platform::ShowMessageBox(
                 QStringLiteral("... ΔΕΝ ήταν δυνατή η εγγραφή του Αρχείου του Θέματος-Τίτλου της Μελέτης ...\r") +
                     titleFile +

@@ -15,7 +15,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QEvent>
 #include <QFile>
@@ -717,8 +717,11 @@ void FrmPSRes::BackToStudyWindow()
         s.Answer.clear();
         if (answer == QLatin1String("CANCEL"))
             return;
-        if (answer == QLatin1String("YES"))
+        if (answer == QLatin1String("YES")) {
             SavePSFile(this, state_);
+            if (s.DataNotSaved)
+                return;   // not saved (cancelled or failed): the results stay
+        }
     }
     s.BackFromResults = -1;
     Form_Unload();

@@ -1,5 +1,7 @@
 #include "ResultsActions.h"
 
+#include "results/SaveStudy.h"
+
 void ShowChartForResults(QWidget*, ResultsWindowState&) {}
 
 void ShowDiagramForResults(QWidget*, ResultsWindowState&) {}
@@ -8,4 +10,4 @@ void ShowPrintOptions(QWidget*, ResultsWindowState&) {}
 
 void ShowFreshAirLoads(QWidget*, const QString&, const QString&) {}
 
-void SavePSFile(QWidget*, ResultsWindowState&) {}
+void SavePSFile(QWidget*, ResultsWindowState& w) { SaveStudyFromResults(w); }

@@ -4,7 +4,7 @@
 #include "shell/Files.h"
 #include "shell/TextRecords.h"
 #include "psychro/Psychro.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "FrmPsyDat.h"
 
 #include "SummerPsychro.h"
-#include "RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "SummerChecks.h"
 #include "SummerDriver.h"
 #include "SummerInputs.h"
@@ -15,6 +15,7 @@
 #include "shell/Numbers.h"
 #include "shell/Startup.h"
 #include "shell/StudyWindowActions.h"
+#include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
 
@@ -957,6 +958,11 @@ void FrmPsyDat::CmdPSOpen_Click()
         OpenPSFile_S();
         s.FileDialogOpenMode = 0;
     }
+    // The caches start from what the boxes show, opened or not, so that a
+    // later change of load unit re-expresses these values.
+    StoreLoadCache(false, ParseNumber(TxtSens->text()));
+    StoreFreshAirCache(ParseNumber(TxtAmount->text()));
+    StoreLoadCache(true, ParseNumber(TxtLat->text()));
 }
 
 void FrmPsyDat::OpenPSFile_S()
@@ -967,8 +973,92 @@ void FrmPsyDat::OpenPSFile_S()
     s.OpenStudyRequest = -1;
     CallEntry(Entries.ShowStudyFileDialog);
     s.OpenStudyRequest = 0;
-    if (s.FileName.trimmed() == kEscapePath) s.FileName.clear();
-    // Reading the chosen study onto the window comes with the study files.
+    if (s.FileName.trimmed() == kEscapePath) {
+        s.FileName.clear();
+        return;
+    }
+    if (s.FileName.isEmpty()) return;
+
+    // The study and its title file are read whole before anything changes;
+    // a study that cannot be read leaves the window and the state as they were.
+    OpenedStudy opened = ReadStudyForOpen(s.FileName, s.FilePattern);
+    if (opened.status != OpenedStudy::Status::Ok || !CommitOpenedStudy(opened)) {
+        s.FileName.clear();
+        ShowOpenRefusal(opened);
+        return;
+    }
+    if (s.NewSupplyDB != 0) {
+        if (s.MetricUnits == 1)
+            s.NewSupplyEnglish = 0;
+        else if (s.MetricUnits == 0)
+            s.NewSupplyEnglish = 1;
+    }
+    ProgramFolderPath();
+    PutValuesOnSummerForm();
+}
+
+void FrmPsyDat::PutValuesOnSummerForm()
+{
+    StudyState& s = Study;
+    // The lists' and options' handlers run as a user's choice would and may
+    // change values of the state; the study is read back from the work file
+    // after them.
+    const auto readBack = [&s] {
+        QString kind;
+        int16_t code = 0;
+        ReadStudyResultsFile(ResultsLayout::Current, kind, code, s);
+    };
+    LblThema->setText(s.StudyTitle);
+    readBack();
+
+    static const QStringList unitWords = {QStringLiteral("WATT"), QStringLiteral("KCAL"), QStringLiteral("KW"),
+                                          QStringLiteral("RT"),   QStringLiteral("BTUh"), QStringLiteral("BTU")};
+    const qsizetype unit = unitWords.indexOf(s.LoadUnitName);
+    if (unit >= 0) CboUnits->setCurrentIndex(int(unit));
+    SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
+    s.PrevLoadUnitName = s.LoadUnitName;
+
+    int kind = -1;
+    if (s.KindMixing) kind = 0;
+    else if (s.KindRecirc100) kind = 1;
+    else if (s.KindFresh100 && s.FreshAirLoads == 2) kind = 2;
+    else if (s.KindFresh100 && s.FreshAirLoads == 1) kind = 3;
+    if (kind >= 0) CboKind->setCurrentIndex(kind);
+
+    if (s.FreshAirKind == QLatin1String("C")) {
+        const float amount = s.FreshAirAmount;
+        OptAmount->setChecked(true);
+        TxtAmount->setText(FormatNumber(amount, QStringLiteral("#,#00.0")));
+    } else if (s.FreshAirKind == QLatin1String("P")) {
+        const float percent = s.FreshAirPercent;
+        OptPerCent->setChecked(true);
+        CboPerC->setEditText(ToLocalDecimal(percent));
+    }
+    readBack();
+
+    const bool metric = s.MetricUnits != 0;
+    TxtEnvDB->setText(FormatNumber(s.OutDB, QStringLiteral("#,#00.0")));
+    TxtEnvWB->setText(FormatNumber(s.OutWB, QStringLiteral("#,#00.0")));
+    TxtEnvRH->setText(FormatNumber(s.OutRH, QStringLiteral("#,#00.0")));
+    const float outWgr = WetBulbFromRH(true, s.OutDB, s.OutRH, metric).Humidity;
+    TxtEnvAH->setText(FormatNumber(outWgr, QStringLiteral("#,##0.0")));
+    readBack();
+    s.OutWgr = outWgr;
+
+    TxtSpaDB->setText(FormatNumber(s.RoomDB, QStringLiteral("#,#00.0")));
+    TxtSpaWB->setText(FormatNumber(s.RoomWB, QStringLiteral("#,#00.0")));
+    TxtSpaRH->setText(FormatNumber(s.RoomRH, QStringLiteral("#,#00.0")));
+    const float roomWgr = WetBulbFromRH(false, s.RoomDB, s.RoomRH, metric).Humidity;
+    TxtSpaAH->setText(FormatNumber(roomWgr, QStringLiteral("#,##0.0")));
+    readBack();
+    s.OutWgr = outWgr;
+    s.RoomWgr = roomWgr;
+
+    const QString loads = (s.LoadUnitKW || s.LoadUnitRT) ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0");
+    TxtSens->setText(FormatNumber(s.SensLoad, loads));
+    TxtLat->setText(FormatNumber(s.LatLoad, loads));
+    TxtEnvDB->setReadOnly(false);
+    TxtSpaDB->setReadOnly(false);
 }
 
 void FrmPsyDat::SSCommand3_Click()

@@ -81,6 +81,7 @@ public:
     void CmdManual_Click();
     void CmdPSOpen_Click();
     void OpenPSFile_S();
+    void PutValuesOnSummerForm();
     void SSCommand3_Click();
     void CmdVantora_Click();
 

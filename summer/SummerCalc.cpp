@@ -1,7 +1,7 @@
 #include "SummerCalc.h"
 
 #include "SummerPsychro.h"
-#include "RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "shell/Files.h"
 
 #include <cfloat>

@@ -1,7 +1,7 @@
 #include "SummerDriver.h"
 
 #include "SummerPsychro.h"
-#include "RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "SummerCalc.h"
 #include "SummerChecks.h"
 #include "platform/MessageBox.h"

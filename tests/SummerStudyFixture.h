@@ -3,7 +3,7 @@
 
 #include "StudyTestSupport.h"
 #include "summer/FrmPsyDat.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "psychro/Psychro.h"
 #include "shell/Files.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <cfloat>
 #include <cmath>

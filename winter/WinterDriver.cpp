@@ -9,7 +9,7 @@
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 namespace {
 

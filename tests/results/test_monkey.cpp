@@ -17,7 +17,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "summer/FrmPsyDat.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "summer/SummerEntries.h"
 
 #include <QApplication>

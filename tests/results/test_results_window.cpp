@@ -8,7 +8,7 @@
 #include "results/ResultsUnits.h"
 #include "results/SupplyRecalc.h"
 #include "shell/Numbers.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -5,7 +5,7 @@
 #include "results/ResultsUnits.h"
 #include "results/SupplyRecalc.h"
 #include "shell/TextRecords.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The study record files: their exact bytes, the round trip, the older layout
 // of the results file and the refusal of short or garbled files.
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include "TestSupport.h"
 #include "shell/StudyState.h"

@@ -1,7 +1,7 @@
 // The summer coil calculation on the worked studies of the coil calculation,
 // the 100 % fresh-air roads and the high-humidity variant, and its stops.
 #include "summer/SummerPsychro.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "summer/SummerCalc.h"
 
 #include "TestSupport.h"

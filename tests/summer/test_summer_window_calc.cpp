@@ -4,7 +4,7 @@
 #include "test_summer_window_fixture.h"
 #include "platform/Documents.h"
 #include "shell/Numbers.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "summer/SummerChecks.h"
 
 #include <QDialog>

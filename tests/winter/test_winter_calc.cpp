@@ -5,7 +5,7 @@
 #include "StudyTestSupport.h"
 #include "TestSupport.h"
 #include "shell/StudyState.h"
-#include "summer/RecordFiles.h"
+#include "shell/RecordFiles.h"
 #include "winter/WinterCalc.h"
 #include "winter/WinterChecks.h"
 

@@ -1,4 +1,4 @@
-#include "RecordFiles.h"
+#include "shell/RecordFiles.h"
 
 #include "shell/Files.h"
 

@@ -1,0 +1,106 @@
+#include "results/SaveStudy.h"
+
+#include "platform/MessageBox.h"
+#include "shell/Entries.h"
+#include "shell/Files.h"
+#include "shell/Messages.h"
+#include "shell/StudyFiles.h"
+#include "shell/StudyTitleFile.h"
+#include "shell/RecordFiles.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// The bytes of the study file for `s`, or an empty array when they could not
+// be made.
+QByteArray StudyFileBytes(const ResultsWindowState& w, const StudyState& s)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    const QString path = dir.filePath(QStringLiteral("study"));
+    if (!WriteStudyResultsFile(w.StudyKindWord, w.ResultsUnitCode, s, path))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray TitleFileBytes(const QString& title, const QString& unitWord)
+{
+    TextRecordWriter writer;
+    writer.text(StorableTitle(title)).endRecord().text(unitWord).endRecord();
+    return writer.bytes();
+}
+
+// The fresh air of the study as it was given: an amount, or a percentage.
+void KeepFreshAirAsGiven(StudyState& s)
+{
+    if (s.FreshAirKind == QLatin1String("C")) {
+        s.FreshAirPercent = 0;
+    } else if (s.FreshAirKind == QLatin1String("P")) {
+        s.FreshAirAmount = 0;
+        s.FreshAirPercent = s.FreshAirGiven;
+    }
+}
+
+} // namespace
+
+bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, StudyState& s)
+{
+    KeepFreshAirAsGiven(s);
+    // Only the study file carries the loads as typed; the state keeps the
+    // loads of the calculation, which a later recalculation or printout needs.
+    StudyState saved = s;
+    if (s.IsSummer != 0) {
+        saved.SensLoad = w.TypedSensLoad;
+        saved.LatLoad = w.TypedLatLoad;
+    }
+    const QString titlePath = StudyTitleFilePath(studyPath, s.IsSummer, s.IsWinter);
+    const QByteArray study = StudyFileBytes(w, saved);
+    if (study.isEmpty() || titlePath.isEmpty())
+        return false;
+    return SaveFilesTogether({{studyPath, study}, {titlePath, TitleFileBytes(s.StudyTitle, s.LoadUnitName)}});
+}
+
+bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s)
+{
+    QString pattern;
+    if (s.IsSummer != 0)
+        pattern = QStringLiteral("*.AIR");
+    else if (s.IsWinter != 0)
+        pattern = QStringLiteral("*.WIR");
+    else
+        return false;
+    const QString before = s.FileName;
+    s.FilePattern = pattern;
+    s.SaveStudyRequest = -1;
+    CallEntry(Entries.ShowStudyFileDialog);
+    s.SaveStudyRequest = 0;
+    if (s.FileName.trimmed() == kEscapePath || s.FileName.trimmed().isEmpty()) {
+        s.FileName.clear();
+        return false;
+    }
+    const QString studyPath = WithStudyExtension(s.FileName, pattern);
+    int16_t existed = 0;
+    FileExists(studyPath, existed);
+    if (!WriteStudyFiles(studyPath, w, s)) {
+        DoubleBeep();
+        platform::ShowMessageBox(
+            MessageText({QStringLiteral("... ΔΕΝ ήταν δυνατή η αποθήκευση της Μελέτης ..."), studyPath,
+                         QStringLiteral("... Το Αρχείο που υπήρχε έμεινε όπως ήταν ...")}),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
+        s.FileName = before;
+        return false;
+    }
+    if (existed != 0)
+        DeleteStudyCompanions(studyPath, s.IsSummer, s.IsWinter);
+    // The work file follows what the window shows; it is no user file, and a
+    // failure here loses no saved study.
+    WriteStudyResultsFile(w.StudyKindWord, w.ResultsUnitCode, s, AddBackslash(ProgramFolderPath()) +
+                                                                     QStringLiteral("PSY_RES.TMP"));
+    s.FileName = StudyTitleFilePath(studyPath, s.IsSummer, s.IsWinter);
+    s.DataNotSaved = 0;
+    return true;
+}

@@ -1,0 +1,59 @@
+// Opening a stored study, for the study windows of both seasons.
+//
+// The road of a study window's open button is:
+//   OpenedStudy opened = ReadStudyForOpen(Study.FileName, Study.FilePattern);
+//   if (opened.status != OpenedStudy::Status::Ok) { ShowOpenRefusal(opened); return; }
+//   if (!CommitOpenedStudy(opened)) { ShowOpenRefusal(opened); return; }
+//   ... put the values of Study on the window ...
+//
+// ReadStudyForOpen reads the study file and its title file whole into a copy
+// of the study state and changes nothing in the program: the global state,
+// the work files and the study's own files stay as they are until both files
+// were read. A study file of the older layout (record 13 with 8 values, 72
+// items in all) and a title file of the older layout (the title alone) are
+// rewritten in the current layout with their date and time kept, but only
+// once both files have been read whole; any other short, long or damaged
+// file, a file of the other season, or one that holds a value no study can
+// have, is refused and left untouched.
+//
+// CommitOpenedStudy then copies the study to the work file PSY_RES.TMP and
+// takes the copy over into the study state, clearing DataNotSaved.
+#pragma once
+
+#include "shell/StudyState.h"
+
+#include <QString>
+
+struct OpenedStudy {
+    enum class Status {
+        Ok,
+        StudyFileRefused,   // missing, unreadable, damaged, or not a study of this season
+        TitleFileRefused,   // the title file is missing, empty or unreadable
+        WorkFileFailed      // PSY_RES.TMP could not be written (CommitOpenedStudy)
+    };
+    Status status = Status::StudyFileRefused;
+    QString studyPath;        // the chosen path, with the season's extension
+    QString titlePath;        // its title file
+    StudyState state;         // the study as read (with Ok)
+    QString kindWord;         // record 1: "AAA_NA", "AA_100", "NA_PAF", "NA_DPF"
+    int16_t unitCode = 0;     // record 1: 0 metric, 1 English, 32 Btu/h with °C
+    QString title;            // from the title file
+    QString unitWord;         // from the title file ("KCAL" for the older layout)
+    bool studyUpgraded = false;   // the study file was of the older layout
+    bool titleUpgraded = false;   // the title file was of the older layout
+    bool fileCurrent = false;     // the study file is now in the current layout
+};
+
+// Reads the study at `path` for the season of `pattern` ("*.AIR" summer,
+// "*.WIR" winter); the pattern's extension is added to a path that does not
+// end in it (in any case). `current` is the state the copy starts from.
+OpenedStudy ReadStudyForOpen(const QString& path, const QString& pattern, const StudyState& current = Study);
+
+// Writes PSY_RES.TMP as a copy of the opened study and takes the study over
+// into `s`: its values, StudyTitle, LoadUnitName, FileName (the study path)
+// and DataNotSaved = 0. When the work file cannot be written, `s` is left as
+// it was, opened.status becomes WorkFileFailed and the result is false.
+bool CommitOpenedStudy(OpenedStudy& opened, StudyState& s = Study);
+
+// The message box of a refused opening (stop icon, OK). Nothing else.
+void ShowOpenRefusal(const OpenedStudy& opened);

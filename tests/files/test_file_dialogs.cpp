@@ -1,0 +1,303 @@
+// The study-title list and the own file dialog, shown offscreen through the
+// dispatch of the open and save roads and operated as a user does.
+#include "StudyTestSupport.h"
+#include "files/FrmFileOS.h"
+#include "files/FrmOpenSave.h"
+#include "files/StudyFileDialogs.h"
+#include "platform/CodePage1253.h"
+#include "shell/StudyState.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        UseEnglishSeparators();
+        Study.IsSummer = 1;
+        Study.FilePattern = QStringLiteral("*.AIR");
+        Study.StudyTitle = QStringLiteral("Τρέχουσα μελέτη");
+        studies = folder.file(QStringLiteral("st/"));
+        ASSERT_TRUE(QDir().mkpath(studies));
+        WriteFileBytes(folder.file(QStringLiteral("~quon.psy")), "\"" + studies.toUtf8() + "\"\r\n");
+    }
+
+    void MakeStudy(const QString& name, const QByteArray& title)
+    {
+        WriteFileBytes(studies + name + QStringLiteral(".AIR"), "study");
+        WriteFileBytes(studies + name + QStringLiteral(".TAS"),
+                       "\"" + platform::ToCp1253(QString::fromUtf8(title)) + "\"\r\n\"WATT\"\r\n");
+    }
+
+    // Runs the open road's dialog dispatch with the given steps.
+    void Open(std::initializer_list<ModalScript::Step> steps)
+    {
+        ModalScript modal(steps);
+        Study.FileDialogOpenMode = -1;
+        Study.OpenStudyRequest = -1;
+        ShowStudyFileDialog();
+        Study.OpenStudyRequest = 0;
+        EXPECT_TRUE(modal.steps.empty());
+    }
+
+    void Save(std::initializer_list<ModalScript::Step> steps)
+    {
+        ModalScript modal(steps);
+        Study.SaveStudyRequest = -1;
+        ShowStudyFileDialog();
+        Study.SaveStudyRequest = 0;
+        EXPECT_TRUE(modal.steps.empty());
+    }
+
+    TestFolder folder;
+    ScriptedMessages messages;
+    QString studies;
+};
+
+} // namespace
+
+TEST_F(FileDialogTest, NoRequestShowsNothing)
+{
+    ModalScript modal;
+    ShowStudyFileDialog();
+    EXPECT_TRUE(modal.shown.empty());
+}
+
+TEST_F(FileDialogTest, TitleListShowsTheTitlesAndOpensTheSelectedStudy)
+{
+    MakeStudy(QStringLiteral("A"), "Γραφεία");
+    MakeStudy(QStringLiteral("B"), "Κατάστημα");
+    MakeStudy(QStringLiteral("C"), "");
+    QFile b(studies + QStringLiteral("B.AIR"));
+    ASSERT_TRUE(b.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(b.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(9, 5, 0)), QFileDevice::FileModificationTime));
+    b.close();
+
+    Open({[&](QDialog& d) {
+        auto& list = dynamic_cast<FrmOpenSave&>(d);
+        ASSERT_EQ(list.LstStudies->count(), 3);
+        EXPECT_EQ(list.LstStudies->item(0)->text(), QStringLiteral("Γραφεία"));
+        EXPECT_EQ(list.LstStudies->item(2)->text(), QString());
+        EXPECT_EQ(list.LblNumber->text(), QStringLiteral("3"));
+        EXPECT_EQ(list.LblFilePath->text(), studies);
+        list.CmdOpenSave->click();   // nothing selected: nothing happens
+        EXPECT_TRUE(list.isVisible());
+        list.LstStudies->setCurrentRow(1);
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Κατάστημα"));
+        EXPECT_EQ(list.LblFileName->text(), QStringLiteral("B.AIR"));
+        EXPECT_EQ(list.LblFileDate->text(), QStringLiteral(" < 5/3/2024 > "));
+        EXPECT_EQ(list.LblFileTime->text(), QStringLiteral(" < 9:05:00 > "));
+        list.CmdOpenSave->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("B.AIR"));
+    EXPECT_EQ(Study.StudyTitle, QStringLiteral("Τρέχουσα μελέτη"));   // read by the open road, not here
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("Studies.std"))).size(), 3 * 526);
+}
+
+TEST_F(FileDialogTest, EscapeOrTheCloseBoxLeaveEscape)
+{
+    MakeStudy(QStringLiteral("A"), "Γραφεία");
+    Open({[](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }});
+    EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+    Study.FileName.clear();
+    Open({[](QDialog& d) { d.close(); }});
+    EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+}
+
+TEST_F(FileDialogTest, ManyStudiesAreCountedWithThousandsSeparators)
+{
+    for (int i = 0; i < 1234; ++i)
+        WriteFileBytes(studies + QStringLiteral("S%1.AIR").arg(i, 4, 10, QLatin1Char('0')), "x");
+    Open({[](QDialog& d) {
+        auto& list = dynamic_cast<FrmOpenSave&>(d);
+        EXPECT_EQ(list.LstStudies->count(), 1234);
+        EXPECT_EQ(list.LblNumber->text(), QStringLiteral("1,234"));
+        d.reject();
+    }});
+}
+
+TEST_F(FileDialogTest, OpenRoadSwitchesBetweenTheDialogsAndNeverAsksToOverwrite)
+{
+    MakeStudy(QStringLiteral("A"), "Γραφεία");
+    MakeStudy(QStringLiteral("B"), "Κατάστημα");
+    Open({
+        [](QDialog& d) { dynamic_cast<FrmOpenSave&>(d).CmdClassic->click(); },
+        [&](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            EXPECT_EQ(own.windowTitle(), QString());
+            EXPECT_EQ(own.Label5->text(), QStringLiteral("Προέκταση Αρχείων :"));
+            EXPECT_EQ(own.TxtFileName->text(), QString());
+            EXPECT_EQ(own.LblPathName->text() + QLatin1Char('/'), studies);
+            ASSERT_EQ(own.FilList->count(), 2);
+            own.FilList->setCurrentRow(1);   // the title of the picked study is previewed
+            EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("B.AIR"));
+            EXPECT_EQ(own.LblThema->text(), QStringLiteral("Κατάστημα"));
+            own.CmdClassic->click();
+        },
+        [](QDialog& d) { dynamic_cast<FrmOpenSave&>(d).CmdClassic->click(); },
+        [&](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            EXPECT_EQ(Study.FileDialogOpenMode, -1);
+            own.FilList->setCurrentRow(0);
+            own.CmdOK->click();   // an existing file, and no question
+        },
+    });
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("A.AIR"));
+    EXPECT_EQ(Study.FileDialogOpenMode, 0);
+}
+
+TEST_F(FileDialogTest, SaveModeProposesTheStudyNameAndAddsTheExtension)
+{
+    Study.DataNotSaved = -1;
+    Study.FileName = QStringLiteral("/elsewhere/OLD.TAS");   // the path left by a title entry
+    Save({[&](QDialog& d) {
+        auto& own = dynamic_cast<FrmFileOS&>(d);
+        EXPECT_EQ(own.windowTitle(), QStringLiteral("Δημιουργία Αρχείου"));
+        EXPECT_EQ(own.Label5->text(), QStringLiteral("Όνομα Αρχείου :"));
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("OLD"));
+        EXPECT_EQ(own.LblThema->text(), QStringLiteral("Τρέχουσα μελέτη"));
+        own.CmdClassic->click();   // refused in save mode
+        EXPECT_TRUE(own.isVisible());
+        own.TxtFileName->selectAll();
+        QTest::keyClicks(own.TxtFileName, QStringLiteral("NEW/1.x*"));   // the filter drops / . *
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("NEW1x"));
+        own.CmdOK->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("NEW1x.AIR"));
+    EXPECT_EQ(Study.StudyName, QStringLiteral("OLD"));
+    EXPECT_EQ(Study.DataNotSaved, -1);   // cleared only by a save that succeeds
+    EXPECT_EQ(Study.FileDialogOpenMode, 0);
+}
+
+TEST_F(FileDialogTest, OverwriteQuestionRefusedKeepsTheDialogAndDeletesNothing)
+{
+    MakeStudy(QStringLiteral("A"), "Γραφεία");
+    WriteFileBytes(studies + QStringLiteral("A.SWL"), "companion");
+    Study.DataNotSaved = -1;
+    messages.answers = {MsgAnswer::No, MsgAnswer::Yes};
+    Save({[&](QDialog& d) {
+        auto& own = dynamic_cast<FrmFileOS&>(d);
+        own.TxtFileName->setText(QStringLiteral("A"));
+        own.CmdOK->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(own.isVisible());
+        EXPECT_EQ(Study.ErrorCode, 0);
+        EXPECT_EQ(Study.StudyName, QStringLiteral("A"));
+        EXPECT_EQ(Study.FileName, studies + QStringLiteral("A.AIR"));
+        own.CmdOK->click();
+    }});
+    ASSERT_EQ(messages.shown.size(), 2u);
+    const MessageRequest& box = messages.shown[0];
+    EXPECT_EQ(box.title, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
+    EXPECT_EQ(box.text, QStringLiteral("!! Το Αρχείο αυτό, υπάρχει ήδη !!\r  Θέλετε να το αντικαταστήσω ?"));
+    EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(box.icon, MsgIcon::Critical);
+    EXPECT_EQ(box.defaultButton, 2);
+    EXPECT_EQ(platform::BeepCount(), 8);
+    EXPECT_EQ(Study.ErrorCode, 10);
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("A.AIR"));
+    // The save replaces the study and its companions once it has succeeded.
+    EXPECT_TRUE(QFile::exists(studies + QStringLiteral("A.AIR")));
+    EXPECT_TRUE(QFile::exists(studies + QStringLiteral("A.SWL")));
+}
+
+TEST_F(FileDialogTest, NamesThatWouldLeaveTheFolderAreRefused)
+{
+    Study.DataNotSaved = -1;
+    struct Case {
+        const char* name;
+        bool message;   // false: only the focus goes back to the box
+    };
+    const Case cases[] = {{"../evil", true}, {"a/b", true}, {"sub\\x", true}, {"x?y", true},
+                          {"*.AIR", false},  {"*.air", false}, {"   ", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::OK};
+        Study.FileName.clear();
+        Save({[&](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            own.TxtFileName->setText(QString::fromUtf8(c.name));   // set as a drop would
+            own.CmdOK->click();
+            EXPECT_TRUE(own.isVisible());
+            own.CmdExit->click();
+        }});
+        EXPECT_EQ(messages.shown.size(), c.message ? 1u : 0u);
+        EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+    }
+    messages.answers.clear();
+    EXPECT_TRUE(QDir(folder.path()).entryList({"evil*"}).isEmpty());
+}
+
+TEST_F(FileDialogTest, PastedNamesKeepOnlyWhatTheFilterPasses)
+{
+    Study.DataNotSaved = -1;
+    Save({[&](QDialog& d) {
+        auto& own = dynamic_cast<FrmFileOS&>(d);
+        QApplication::clipboard()->setText(QStringLiteral("../../tmp/ΚΤΙΡΙΟ:1"));
+        own.TxtFileName->setFocus();
+        own.TxtFileName->clear();
+        QTest::keyClick(own.TxtFileName, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("tmpΚΤΙΡΙΟ1"));
+        own.CmdOK->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("tmpΚΤΙΡΙΟ1.AIR"));
+}
+
+TEST_F(FileDialogTest, FoldersMoveUpDownAndToTheDefault)
+{
+    ASSERT_TRUE(QDir().mkpath(studies + QStringLiteral("st.2")));
+    ASSERT_TRUE(QDir().mkpath(studies + QStringLiteral("AIR")));
+    Study.DataNotSaved = -1;
+    Save({[&](QDialog& d) {
+        auto& own = dynamic_cast<FrmFileOS&>(d);
+        const QString root = own.DirPath();
+        EXPECT_EQ(root + QLatin1Char('/'), studies);
+        own.CmdPrePath->click();
+        EXPECT_EQ(own.DirPath(), folder.file(QStringLiteral("st")).section(u'/', 0, -2));
+        own.Cmd_DefaultPath->click();
+        EXPECT_EQ(own.DirPath(), root + QStringLiteral("/AIR"));
+        ASSERT_TRUE(own.SetDirPath(QStringLiteral("/")));
+        own.CmdPrePath->click();
+        EXPECT_EQ(own.DirPath(), QStringLiteral("/"));
+        EXPECT_FALSE(own.SetDirPath(folder.file(QStringLiteral("missing"))));
+        EXPECT_EQ(own.DirPath(), QStringLiteral("/"));
+        EXPECT_EQ(own.DrvList->currentText(), QStringLiteral("/"));
+        ASSERT_TRUE(own.SetDirPath(studies + QStringLiteral("st.2")));
+        own.TxtFileName->setText(QStringLiteral("ABC"));
+        own.CmdOK->click();
+    }});
+    // The extension is added though the folder holds a full stop: the dialog
+    // names the very file the save writes.
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("st.2/ABC.AIR"));
+    EXPECT_EQ(FrmFileOS::Drives().front(), QStringLiteral("/"));
+}
+
+TEST_F(FileDialogTest, CancelAndTheCloseBoxLeaveEscapeInBothModes)
+{
+    for (int16_t unsaved : {int16_t(-1), int16_t(0)}) {
+        Study.DataNotSaved = unsaved;
+        Study.FileDialogOpenMode = -1;
+        Save({[](QDialog& d) { dynamic_cast<FrmFileOS&>(d).CmdExit->click(); }});
+        EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+        EXPECT_EQ(Study.FileDialogOpenMode, 0);
+        Study.FileName.clear();
+        Save({[](QDialog& d) { d.close(); }});
+        EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+    }
+}
