@@ -8,7 +8,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "shell/Entries.h"
+#include "shell/RecordFiles.h"
 #include "shell/StudyDriverView.h"
+#include "shell/StudyOpen.h"
 #include "shell/Files.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
@@ -1006,12 +1008,15 @@ void FrmPsyDaW::CmdPSOpen_Click()
 {
     StudyState& s = Study;
     if (s.Busy) return;
+    const QString title = s.StudyTitle;
     s.StudyTitle.clear();
     s.FileDialogOpenMode = -1;
     s.StudyJustOpened = -1;
-    OpenPSFile_W();
+    const OpenOutcome outcome = OpenPSFile_W();
     s.FileDialogOpenMode = 0;
-    FillCachesFromBoxes();
+    // A study that could not be opened leaves the current one as it was.
+    if (outcome == OpenOutcome::Refused) s.StudyTitle = title;
+    if (outcome == OpenOutcome::Opened) FillCachesFromBoxes();
 }
 
 void FrmPsyDaW::FillCachesFromBoxes()
@@ -1026,17 +1031,130 @@ void FrmPsyDaW::FillCachesFromBoxes()
     else if (s.LoadUnitBtu) index = 5;
     if (index < 0) return;
     if (CboUnits->currentIndex() != index) CboUnits->setCurrentIndex(index);
-    StoreLoadCache(false, ParseNumber(No_Comma(TxtSens->text())));
+    StoreLoadCache(false, ParseNumber(TxtSens->text()));
     StoreFlowCache(ParseNumber(TxtAmount->text()), s.FreshAirCacheM3h, s.FreshAirCacheCFM);
     StoreFlowCache(ParseNumber(TxtSF->text()), s.SummerFlowCacheM3h, s.SummerFlowCacheCFM);
 }
 
-void FrmPsyDaW::OpenPSFile_W()
+FrmPsyDaW::OpenOutcome FrmPsyDaW::OpenPSFile_W()
 {
+    StudyState& s = Study;
+    s.FilePattern = QStringLiteral("*.WIR");
+    s.FileDialogOpenMode = -1;
+    s.OpenStudyRequest = -1;
+    CallEntry(Entries.ShowStudyFileDialog);
+    s.OpenStudyRequest = 0;
+    if (s.FileName.trimmed() == kEscapePath) s.FileName.clear();
+    if (s.FileName.trimmed().isEmpty()) return OpenOutcome::Cancelled;
+
+    // The study and its title file are read whole before anything changes; a
+    // study that cannot be read leaves the window and the state as they were.
+    OpenedStudy opened = CheckForFileValidity();
+    if (opened.status != OpenedStudy::Status::Ok || !CommitOpenedStudy(opened)) {
+        s.FileName.clear();
+        ShowOpenRefusal(opened);
+        return OpenOutcome::Refused;
+    }
+    ProgramFolderPath();
+    PutValuesOnWinterForm();
+    return OpenOutcome::Opened;
 }
+
+OpenedStudy FrmPsyDaW::CheckForFileValidity()
+{
+    ProgramFolderPath();
+    return ReadStudyForOpen(Study.FileName, Study.FilePattern);
+}
+
+namespace {
+
+// Selects a list position and runs the list's click, also when the position
+// was already selected.
+void SelectAndClick(QComboBox* list, int index, const std::function<void()>& click)
+{
+    if (list->currentIndex() != index) list->setCurrentIndex(index);
+    else click();
+}
+
+int UnitsIndexOfWord(const QString& word)
+{
+    static const QStringList words = {QStringLiteral("WATT"), QStringLiteral("KCAL"), QStringLiteral("KW"),
+                                      QStringLiteral("RT"),   QStringLiteral("BTUh"), QStringLiteral("BTU")};
+    return static_cast<int>(words.indexOf(word));
+}
+
+int KindIndexOfWord(const QString& word)
+{
+    static const QStringList words = {QStringLiteral("AAA_NA"), QStringLiteral("AA_100"), QStringLiteral("NA_PAF"),
+                                      QStringLiteral("NA_DPF")};
+    return static_cast<int>(words.indexOf(word));
+}
+
+} // namespace
 
 void FrmPsyDaW::PutValuesOnWinterForm()
 {
+    StudyState& s = Study;
+    // The lists' handlers run as a user's choice would and may change values
+    // of the state and boxes that still show the previous study; the study is
+    // read back from the work file after them.
+    QString kindWord;
+    const auto readBack = [&s, &kindWord] {
+        int16_t code = 0;
+        ReadStudyResultsFile(ResultsLayout::Current, kindWord, code, s);
+    };
+    LblThema->setText(s.StudyTitle);
+    readBack();
+
+    const auto selectUnit = [this, &s] {
+        const int unit = UnitsIndexOfWord(s.LoadUnitName);
+        if (unit >= 0) SelectAndClick(CboUnits, unit, [this] { CboUnits_Click(); });
+    };
+    selectUnit();
+    SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
+    const int kindOfWord = KindIndexOfWord(kindWord);
+    if (kindOfWord >= 0) SelectAndClick(CboKind, kindOfWord, [this] { CboKind_Click(); });
+    selectUnit();
+    int kind = -1;
+    if (s.KindMixing) kind = 0;
+    else if (s.KindRecirc100) kind = 1;
+    else if (s.KindFresh100 && s.FreshAirLoads == 2) kind = 2;
+    else if (s.KindFresh100 && s.FreshAirLoads == 1) kind = 3;
+    if (kind >= 0) SelectAndClick(CboKind, kind, [this] { CboKind_Click(); });
+
+    if (s.FreshAirKind == QLatin1String("C")) {
+        OptAmount_Click();
+        TxtAmount->setText(FormatNumber(s.FreshAirAmount, kNumber1));
+        CboPerC->setEditText({});
+    } else if (s.FreshAirKind == QLatin1String("P")) {
+        OptPerCent_Click();
+        CboPerC->setEditText(FormatNumber(s.FreshAirPercent, kNumber1));
+        TxtAmount->clear();
+    }
+
+    if (s.SummerAirFlow != 0) {
+        SelectAndClick(CboKindy, 1, [this] { CboKindy_Click(); });
+        TxtSF->setText(FormatNumber(s.SummerAirFlow, kNumber1));
+    } else {
+        SelectAndClick(CboKindy, 0, [this] { CboKindy_Click(); });
+        const QString coil = FormatNumber(s.GivenCoilOutDB, QStringLiteral("#,##0"));
+        const int at = CboTo->findText(coil);
+        if (at >= 0) CboTo->setCurrentIndex(at);
+        else CboTo->setEditText(coil);
+    }
+
+    readBack();
+    TxtEnvDB->setText(FormatNumber(s.OutDB, kNumber1));
+    TxtEnvWB->setText(FormatNumber(s.OutWB, kNumber1));
+    TxtEnvRH->setText(FormatNumber(s.OutRH, kNumber1));
+    TxtSpaDB->setText(FormatNumber(s.RoomDB, kNumber1));
+    TxtSpaWB->setText(FormatNumber(s.RoomWB, kNumber1));
+    TxtSpaRH->setText(FormatNumber(s.RoomRH, kNumber1));
+    const bool twoDecimals = s.LoadUnitName == QLatin1String("KW") || s.LoadUnitName == QLatin1String("RT");
+    TxtSens->setText(FormatNumber(s.SensLoad, twoDecimals ? QStringLiteral("#,##0.00") : kNumber1));
+    if (CboKind->currentIndex() == 3) ShowRoomTempOut();
+    // The boxes now show the study; what they showed on entry is no change.
+    for (auto& [box, value] : EntryValue) value = BoxNumber(box);
 }
 
 // A humidity still waiting for its value is computed from the other one of

@@ -93,7 +93,11 @@ public:
     void Image1_DblClick() {}
 
     // --- Opening a study
-    void OpenPSFile_W();
+    enum class OpenOutcome { Cancelled, Refused, Opened };
+    OpenOutcome OpenPSFile_W();
+    // Reads the chosen study and its title file whole, on trial; an older
+    // layout is brought to the current one, a damaged file refused untouched.
+    struct OpenedStudy CheckForFileValidity();
     void PutValuesOnWinterForm();
 
     // --- Humidity choice buttons
