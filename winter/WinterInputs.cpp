@@ -106,7 +106,8 @@ std::optional<CoilListChange> Change_Winter_Data(WinterUnitTexts& t, const QStri
     StudyState& s = Study;
     const int pos = LoadCachePosition(current);
     if (pos >= 0 && !t.Sens.trimmed().isEmpty())
-        t.Sens = FormatNumber(s.LoadCache[static_cast<size_t>(pos)], QStringLiteral("#,##0.00"));
+        // The cached single is shown with its exact value's digits.
+        t.Sens = FormatNumber(static_cast<double>(s.LoadCache[static_cast<size_t>(pos)]), QStringLiteral("#,##0.00"));
 
     const bool leavingF = previous == QLatin1String("BTU");
     const bool enteringF = current == QLatin1String("BTU");
