@@ -568,29 +568,29 @@ private:
 
 } // namespace
 
-void CalculateStudy(const QString& kindWord)
+void CalculateStudy(const QString& kindWord, StudyState& s)
 {
-    Study.HighRHCase = 0;
-    Study.SupplyFlow = 0.0f;
+    s.HighRHCase = 0;
+    s.SupplyFlow = 0.0f;
     try {
-        SummerCalculation(Study, kindWord).run();
+        SummerCalculation(s, kindWord).run();
     } catch (const CalcStop& stop) {
-        Study.ErrorCode = stop.code;
-        ZeroVariables();
+        s.ErrorCode = stop.code;
+        ZeroVariables(s);
     }
 }
 
-void Calculate()
+void Calculate(StudyState& s)
 {
-    Study.AppPath = ProgramFolderPath();
+    s.AppPath = ProgramFolderPath();
     QString kindWord;
-    if (ReadStudyInputFile(kindWord) != RecordStatus::Ok) {
-        Study.ErrorCode = kCalcInputUnreadable;
+    if (ReadStudyInputFile(kindWord, s) != RecordStatus::Ok) {
+        s.ErrorCode = kCalcInputUnreadable;
         return;
     }
-    if (Study.MetricUnits == 1 || Study.MetricUnits == 32)
-        Convert_British();
-    if (Study.FreshAirKind == QLatin1String("C"))
-        Study.FreshAirFlow = Study.FreshAirGiven;
-    CalculateStudy(kindWord);
+    if (s.MetricUnits == 1 || s.MetricUnits == 32)
+        Convert_British(s);
+    if (s.FreshAirKind == QLatin1String("C"))
+        s.FreshAirFlow = s.FreshAirGiven;
+    CalculateStudy(kindWord, s);
 }

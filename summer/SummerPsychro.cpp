@@ -73,9 +73,8 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
     }
 }
 
-void Convert_British()
+void Convert_British(StudyState& s)
 {
-    StudyState& s = Study;
     s.OutDB = CelsiusToFahrenheit1(s.OutDB);
     s.OutWB = CelsiusToFahrenheit1(s.OutWB);
     s.RoomDB = CelsiusToFahrenheit1(s.RoomDB);
@@ -88,9 +87,8 @@ void Convert_British()
     }
 }
 
-void Convert_Metric()
+void Convert_Metric(StudyState& s)
 {
-    StudyState& s = Study;
     s.OutDB = FahrenheitToCelsius1(s.OutDB);
     s.OutWB = FahrenheitToCelsius1(s.OutWB);
     s.RoomDB = FahrenheitToCelsius1(s.RoomDB);
@@ -122,9 +120,8 @@ void Convert_Metric()
     }
 }
 
-void PSInitialize()
+void PSInitialize(StudyState& s)
 {
-    StudyState& s = Study;
     s.FreshAirKind.clear();
     for (float* v : {&s.CoilW, &s.SupplyW, &s.OutDB, &s.OutWB, &s.OutRH, &s.RoomDB, &s.RoomWB,
                      &s.RoomRH, &s.SensLoad, &s.LatLoad, &s.FreshAirGiven, &s.MixDB, &s.MixWB,
@@ -138,9 +135,8 @@ void PSInitialize()
     s.HighRHResults.fill(0.0f);
 }
 
-void ZeroVariables()
+void ZeroVariables(StudyState& s)
 {
-    StudyState& s = Study;
     for (float* v : {&s.CoilDB, &s.CoilWB, &s.CoilH, &s.CoilWgr, &s.SupplyDB, &s.SupplyWB,
                      &s.SupplyH, &s.SupplyWgr, &s.NewSupplyDB, &s.NewSupplyWB, &s.NewSupplyH,
                      &s.NewSupplyWgr, &s.NewCoilDB, &s.NewCoilWB, &s.NewCoilH, &s.NewCoilWgr})

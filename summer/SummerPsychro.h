@@ -5,6 +5,7 @@
 #pragma once
 
 #include "psychro/Psychro.h"
+#include "shell/StudyState.h"
 
 #include <QString>
 
@@ -26,12 +27,12 @@ void FindWB_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
 void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, float& outAH,
                float& roomDB, float& roomWB, float& roomRH, float& roomAH, bool metric);
 
-// `Convert_British`: the study inputs in `Study` from metric to English units.
-void Convert_British();
-// `Convert_Metric`: inputs and results in `Study` back to the metric display
+// `Convert_British`: the study inputs from metric to English units.
+void Convert_British(StudyState& s = Study);
+// `Convert_Metric`: inputs and results back to the metric display
 // units (loads stay in Btu/h when `MetricUnits` is 32).
-void Convert_Metric();
+void Convert_Metric(StudyState& s = Study);
 // `PSInitialize`: clears the study values when the summer window loads.
-void PSInitialize();
+void PSInitialize(StudyState& s = Study);
 // `ZeroVariables`: marks the results as not computed before a calculation.
-void ZeroVariables();
+void ZeroVariables(StudyState& s = Study);
