@@ -138,3 +138,10 @@ extern StudyState Study;
 
 // Puts every variable back to its start value (tests call it between cases).
 void ResetStudyState();
+
+// Before a calculation: the coil, supply, new supply and new coil points and
+// high-humidity values 1, 2, 4-8, 10-14 and 16-22 take `marker` (the season's
+// "not computed" value); the coil relative humidities, capacities, reheats,
+// new air flow and high-humidity values 9, 15 and 23-26 become 0. Nothing else
+// changes.
+void MarkResultsNotComputed(StudyState& state, float marker);

@@ -135,17 +135,4 @@ void PSInitialize(StudyState& s)
     s.HighRHResults.fill(0.0f);
 }
 
-void ZeroVariables(StudyState& s)
-{
-    for (float* v : {&s.CoilDB, &s.CoilWB, &s.CoilH, &s.CoilWgr, &s.SupplyDB, &s.SupplyWB,
-                     &s.SupplyH, &s.SupplyWgr, &s.NewSupplyDB, &s.NewSupplyWB, &s.NewSupplyH,
-                     &s.NewSupplyWgr, &s.NewCoilDB, &s.NewCoilWB, &s.NewCoilH, &s.NewCoilWgr})
-        *v = kNotComputed;
-    for (int i : {1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22})
-        s.HighRHResults[static_cast<size_t>(i)] = kNotComputed;
-    for (int i : {9, 15, 23, 24, 25, 26})
-        s.HighRHResults[static_cast<size_t>(i)] = 0.0f;
-    for (float* v : {&s.CoilRH, &s.NewCoilRH, &s.CoilLoad, &s.Reheat, &s.NewReheat, &s.NewAirFlow,
-                     &s.NewCoilLoad})
-        *v = 0.0f;
-}
+void ZeroVariables(StudyState& s) { MarkResultsNotComputed(s, kNotComputed); }

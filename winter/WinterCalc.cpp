@@ -129,8 +129,10 @@ private:
 
     float wetBulbOfRatio(float t, float w)
     {
+        // A search that found no crossing ends below the table (no defined
+        // wet bulb) or above the dry bulb (beyond saturation, refused later).
         const float wb = WetBulbFromVapourPressure(t, S(VapourPressure(w)));
-        if (!std::isfinite(wb))
+        if (!std::isfinite(wb) || wb < kTableFirst)
             throw CalcStop{kCalcImpossible};
         return wb;
     }

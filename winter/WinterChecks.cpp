@@ -154,20 +154,7 @@ void CheckPSValues(const WinterCheckInput& in)
     }
 }
 
-void ZeroVariables(StudyState& s)
-{
-    for (float* v : {&s.CoilDB, &s.CoilWB, &s.CoilH, &s.CoilWgr, &s.SupplyDB, &s.SupplyWB,
-                     &s.SupplyH, &s.SupplyWgr, &s.NewSupplyDB, &s.NewSupplyWB, &s.NewSupplyH,
-                     &s.NewSupplyWgr, &s.NewCoilDB, &s.NewCoilWB, &s.NewCoilH, &s.NewCoilWgr})
-        *v = kNotComputedWinter;
-    for (int i : {1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22})
-        s.HighRHResults[static_cast<size_t>(i)] = kNotComputedWinter;
-    for (int i : {9, 15, 23, 24, 25, 26})
-        s.HighRHResults[static_cast<size_t>(i)] = 0.0f;
-    for (float* v : {&s.CoilRH, &s.NewCoilRH, &s.CoilLoad, &s.Reheat, &s.NewReheat, &s.NewAirFlow,
-                     &s.NewCoilLoad})
-        *v = 0.0f;
-}
+void ZeroVariables(StudyState& s) { MarkResultsNotComputed(s, kNotComputedWinter); }
 
 WinterMessage WinterMessageFor(int16_t code, int16_t metricUnits, int16_t englishUnits,
                                float supplyDBF)

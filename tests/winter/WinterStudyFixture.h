@@ -1,14 +1,19 @@
-// A winter study as the window hands it to the calculation, in English units.
+// A winter study as the window hands it to the calculation.
 #pragma once
 
 #include "winter/WinterCalc.h"
 #include "winter/WinterPsychro.h"
 
+#include "psychro/Psychro.h"
 #include "shell/StudyState.h"
 
 #include <QString>
+#include <sstream>
+#include <string>
 
+// As typed: °F, Btu/h and CFM, or with `metric` °C, kcal/h and m³/h.
 struct WinterStudy {
+    bool metric = false;
     float outDB = 14.0f, outRH = 70.0f;
     float roomDB = 68.0f, roomRH = 40.0f;
     float load = 30000.0f;   // Btu/h
@@ -18,6 +23,15 @@ struct WinterStudy {
     float coilTemp = 113.0f;     // °F, another unit
     bool percent = false;
     float fresh = 200.0f;        // CFM, or percent
+
+    std::string describe() const
+    {
+        std::ostringstream o;
+        o << (metric ? "metric" : "english") << " out " << outDB << "/" << outRH << " room " << roomDB
+          << "/" << roomRH << " load " << load << " kind " << kind << (sameUnit ? " same " : " other ")
+          << summerFlow << " coil " << coilTemp << (percent ? " P " : " C ") << fresh;
+        return o.str();
+    }
 };
 
 inline QString KindWordOf(int kind)
@@ -26,22 +40,26 @@ inline QString KindWordOf(int kind)
     return QString::fromLatin1(words[kind]);
 }
 
-// Fills `s` as the calculate button does for a °F study: the wet bulbs come
-// from the typed relative humidities through FindWB_AH.
+// Fills `s` as the calculate button does, in the study's units: the wet bulbs
+// come from the typed relative humidities through FindWB_AH and are shown,
+// on a metric study, in °C rounded to 0.1.
 inline void FillWinterStudy(StudyState& s, const WinterStudy& w)
 {
     s.IsSummer = 0;
     s.IsWinter = 1;
-    s.MetricUnits = 0;
-    s.EnglishUnits = 1;
+    s.MetricUnits = w.metric ? 1 : 0;
+    s.EnglishUnits = w.metric ? 0 : 1;
     float outDB = w.outDB, outRH = w.outRH, roomDB = w.roomDB, roomRH = w.roomRH;
     float outWB = 0, outAH = 0, roomWB = 0, roomAH = 0;
-    winter::FindWB_AH(QStringLiteral("n"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, 5, s);
-    winter::FindWB_AH(QStringLiteral("x"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, 5, s);
+    const int units = w.metric ? 1 : 5;
+    winter::FindWB_AH(QStringLiteral("n"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, units, s);
+    winter::FindWB_AH(QStringLiteral("x"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, units, s);
     s.OutDB = w.outDB;
     s.OutRH = w.outRH;
     s.RoomDB = w.roomDB;
     s.RoomRH = w.roomRH;
+    s.OutWB = w.metric ? psychro::FahrenheitToCelsius1(outWB) : outWB;
+    s.RoomWB = w.metric ? psychro::FahrenheitToCelsius1(roomWB) : roomWB;
     s.SensLoad = w.load;
     s.KindMixing = w.kind == 0;
     s.KindRecirc100 = w.kind == 1;

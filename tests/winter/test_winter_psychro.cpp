@@ -1,6 +1,8 @@
 // The moist-air routines of the winter study against their worked values.
 #include "winter/WinterPsychro.h"
 
+#include "winter/WinterCalc.h"
+
 #include "shell/StudyState.h"
 
 #include <QString>
@@ -64,6 +66,9 @@ TEST(WinterPsychro, FindWB_AHWorkedValues)
         {20.0f, 40.0f, 16.0f, 5.99f, 0.0f},    {-4.0f, 60.0f, -5.0f, 2.66f, 0.0f},
         {75.0f, 40.0f, 59.67f, 51.57f, 0.01f}, {59.0f, 100.0f, 59.0f, 74.54f, 0.0f},
     };
+    // The target vapour pressures of the first two: RH times ps(DB).
+    EXPECT_NEAR(0.8 * SaturationPressure(32.0f), 0.14424, 5e-6);
+    EXPECT_NEAR(0.5 * SaturationPressure(68.0f), 0.34510, 5e-6);
     for (const Case& c : cases) {
         for (const char* which : {"n", "x"}) {
             StudyState s;
@@ -198,6 +203,9 @@ TEST(WinterPsychro, FindRH_AHWorkedValues)
     AirArgs typed{.outDB = 10.0f, .outWB = 5.05f};
     CallRH("n", typed, kCelsius, s);
     EXPECT_EQ(s.OutWB, 41.1f);
+    s.MetricUnits = 1;
+    Convert_Metric(s);
+    EXPECT_EQ(s.OutWB, 5.1f);
 }
 
 TEST(WinterPsychro, FindRH_AHRoomCallWritesBothGroups)

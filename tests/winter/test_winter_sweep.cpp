@@ -19,56 +19,13 @@ using namespace winter;
 
 namespace {
 
-// One study as typed in the window, in its own units.
-struct Typed {
-    bool metric = false;  // °C, kcal/h, m³/h; else °F, Btu/h, CFM
-    float outDB, outRH, roomDB, roomRH;
-    float load;
-    int kind;
-    bool sameUnit;
-    float summerFlow, coilTemp;
-    bool percent;
-    float fresh;
-
-    std::string describe() const
-    {
-        std::ostringstream o;
-        o << (metric ? "metric" : "english") << " out " << outDB << "/" << outRH << " room " << roomDB
-          << "/" << roomRH << " load " << load << " kind " << kind << (sameUnit ? " same " : " other ")
-          << summerFlow << " coil " << coilTemp << (percent ? " P " : " C ") << fresh;
-        return o.str();
-    }
-};
-
 // The study state the calculate button hands to the calculation, after the
 // conversion of a metric study (as Calculate does on reading PSY_DAT.TMP).
-StudyState Prepare(const Typed& t)
+StudyState Prepare(const WinterStudy& t)
 {
     StudyState s;
     ZeroVariables(s);
-    s.IsWinter = 1;
-    s.MetricUnits = t.metric ? 1 : 0;
-    s.EnglishUnits = t.metric ? 0 : 1;
-    float outDB = t.outDB, outRH = t.outRH, roomDB = t.roomDB, roomRH = t.roomRH;
-    float outWB = 0, outAH = 0, roomWB = 0, roomAH = 0;
-    const int units = t.metric ? 1 : 5;
-    FindWB_AH(QStringLiteral("n"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, units, s);
-    FindWB_AH(QStringLiteral("x"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, units, s);
-    s.OutDB = t.outDB;
-    s.OutRH = t.outRH;
-    s.RoomDB = t.roomDB;
-    s.RoomRH = t.roomRH;
-    s.OutWB = t.metric ? psychro::FahrenheitToCelsius1(outWB) : outWB;
-    s.RoomWB = t.metric ? psychro::FahrenheitToCelsius1(roomWB) : roomWB;
-    s.SensLoad = t.load;
-    s.KindMixing = t.kind == 0;
-    s.KindRecirc100 = t.kind == 1;
-    s.KindFresh100 = t.kind >= 2;
-    s.FreshAirLoads = t.kind == 2 ? 2 : t.kind == 3 ? 1 : 0;
-    s.FreshAirKind = t.percent && t.kind == 0 ? QStringLiteral("P") : QStringLiteral("C");
-    s.FreshAirFlow = s.FreshAirGiven = t.kind == 1 ? 0.1f : t.fresh;
-    s.SupplyDB = t.sameUnit ? kNotComputedWinter : t.coilTemp;
-    s.SummerAirFlow = t.sameUnit ? t.summerFlow : 0.0f;
+    FillWinterStudy(s, t);
     if (t.metric)
         Convert_British(s);
     return s;
@@ -82,9 +39,9 @@ float Uniform(std::mt19937& rng, float low, float high)
 // One decimal, as a box holds it.
 float Typed1(float v) { return std::round(v * 10.0f) / 10.0f; }
 
-Typed RandomStudy(std::mt19937& rng, bool metric, int kind, bool sameUnit, bool percent)
+WinterStudy RandomStudy(std::mt19937& rng, bool metric, int kind, bool sameUnit, bool percent)
 {
-    Typed t;
+    WinterStudy t;
     t.metric = metric;
     t.kind = kind;
     t.sameUnit = sameUnit;
@@ -145,7 +102,7 @@ bool Finite(const StudyState& s)
 }
 
 // The physics of a complete study, on the rounded results (English units).
-void ExpectSound(const StudyState& s, const Typed& t)
+void ExpectSound(const StudyState& s, const WinterStudy& t)
 {
     const std::string at = t.describe();
     const double q = s.SupplyFlow;
@@ -212,7 +169,7 @@ TEST(WinterSweep, EveryStudyEndsWithASoundResultOrANamedRefusal)
                     for (bool percent : {false, true}) {
                         if (percent && kind != 0)
                             continue;  // the percentage is offered for mixing only
-                        const Typed t = RandomStudy(rng, metric, kind, sameUnit, percent);
+                        const WinterStudy t = RandomStudy(rng, metric, kind, sameUnit, percent);
                         StudyState s = Prepare(t);
                         const int boxesBefore = answers.boxes;
                         CalculateWinterStudy(s);
@@ -258,8 +215,8 @@ TEST(WinterSweep, CornersOfTheRanges)
                         for (bool sameUnit : {true, false})
                             for (float load : {500.0f, 600000.0f})
                                 for (float flow : {100.0f, 40000.0f}) {
-                                    Typed t{false, outDB, outRH, roomDB, roomRH, load, kind, sameUnit,
-                                            flow, kind == 3 ? roomDB : 129.2f, false, flow / 2.0f};
+                                    const WinterStudy t{false, outDB, outRH, roomDB, roomRH, load, kind, sameUnit,
+                                                        flow, kind == 3 ? roomDB : 129.2f, false, flow / 2.0f};
                                     StudyState s = Prepare(t);
                                     CalculateWinterStudy(s);
                                     const std::string at = t.describe();
