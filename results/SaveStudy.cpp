@@ -9,30 +9,8 @@
 #include "shell/RecordFiles.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
-
-// The bytes of the study file for `s`, or an empty array when they could not
-// be made.
-QByteArray StudyFileBytes(const ResultsWindowState& w, const StudyState& s)
-{
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return {};
-    const QString path = dir.filePath(QStringLiteral("study"));
-    if (!WriteStudyResultsFile(w.StudyKindWord, w.ResultsUnitCode, s, path))
-        return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray TitleFileBytes(const QString& title, const QString& unitWord)
-{
-    TextRecordWriter writer;
-    writer.text(StorableTitle(title)).endRecord().text(unitWord).endRecord();
-    return writer.bytes();
-}
 
 // The fresh air of the study as it was given: an amount, or a percentage.
 void KeepFreshAirAsGiven(StudyState& s)
@@ -58,10 +36,10 @@ bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, Stud
         saved.LatLoad = w.TypedLatLoad;
     }
     const QString titlePath = StudyTitleFilePath(studyPath, s.IsSummer, s.IsWinter);
-    const QByteArray study = StudyFileBytes(w, saved);
-    if (study.isEmpty() || titlePath.isEmpty())
+    const QByteArray study = StudyResultsFileBytes(w.StudyKindWord, w.ResultsUnitCode, saved);
+    if (titlePath.isEmpty())
         return false;
-    return SaveFilesTogether({{studyPath, study}, {titlePath, TitleFileBytes(s.StudyTitle, s.LoadUnitName)}});
+    return SaveFilesTogether({{studyPath, study}, {titlePath, StudyTitleFileBytes(s.StudyTitle, s.LoadUnitName)}});
 }
 
 bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s)
@@ -73,6 +51,8 @@ bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s)
         pattern = QStringLiteral("*.WIR");
     else
         return false;
+    if (!Entries.ShowStudyFileDialog)
+        return false;   // no file dialog, no choice
     const QString before = s.FileName;
     s.FilePattern = pattern;
     s.SaveStudyRequest = -1;

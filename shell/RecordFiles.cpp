@@ -1,6 +1,7 @@
 #include "shell/RecordFiles.h"
 
 #include "shell/Files.h"
+#include "shell/StudyFiles.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ RecordStatus ReadStudyInputFile(QString& kindWord, StudyState& state, const QStr
 
 // ---------------------------------------------------------------- PSY_RES.TMP
 
-bool WriteStudyResultsFile(const QString& kindWord, int16_t unitCode, const StudyState& s,
-                           const QString& path, ResultsLayout layout)
+QByteArray StudyResultsFileBytes(const QString& kindWord, int16_t unitCode, const StudyState& s,
+                                 ResultsLayout layout)
 {
     TextRecordWriter out;
     out.text(kindWord).integer(unitCode).endRecord();
@@ -94,7 +95,13 @@ bool WriteStudyResultsFile(const QString& kindWord, int16_t unitCode, const Stud
     for (size_t i = 1; i <= 26; ++i)
         out.single(s.HighRHResults[i]);
     out.endRecord();
-    return out.save(path);
+    return out.bytes();
+}
+
+bool WriteStudyResultsFile(const QString& kindWord, int16_t unitCode, const StudyState& s,
+                           const QString& path, ResultsLayout layout)
+{
+    return SaveFilesTogether({{path, StudyResultsFileBytes(kindWord, unitCode, s, layout)}});
 }
 
 namespace {

@@ -46,6 +46,9 @@ bool WriteStudyResultsFile(const QString& kindWord, int16_t unitCode,
                            const StudyState& state = Study,
                            const QString& path = StudyResultsFilePath(),
                            ResultsLayout layout = ResultsLayout::Current);
+// The bytes of that file.
+QByteArray StudyResultsFileBytes(const QString& kindWord, int16_t unitCode, const StudyState& state = Study,
+                                 ResultsLayout layout = ResultsLayout::Current);
 // Reading a file of the older layout with `Current` gives EndOfFile (that is how
 // the older layout is recognised), also when one of its shifted items does not
 // fit the type read in its place. Read with `Older`, `NewCoilDB`, `NewCoilWB`,

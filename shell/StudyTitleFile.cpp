@@ -1,6 +1,7 @@
 #include "shell/StudyTitleFile.h"
 
 #include "shell/FileDateTime.h"
+#include "shell/StudyFiles.h"
 #include "shell/StudyState.h"
 #include "shell/TextRecords.h"
 
@@ -46,11 +47,16 @@ QString StorableTitle(const QString& title)
     return stored;
 }
 
-bool WriteStudyTitleFile(const QString& path, const QString& title, const QString& unitWord)
+QByteArray StudyTitleFileBytes(const QString& title, const QString& unitWord)
 {
     TextRecordWriter writer;
     writer.text(StorableTitle(title)).endRecord().text(unitWord).endRecord();
-    return writer.save(path);
+    return writer.bytes();
+}
+
+bool WriteStudyTitleFile(const QString& path, const QString& title, const QString& unitWord)
+{
+    return SaveFilesTogether({{path, StudyTitleFileBytes(title, unitWord)}});
 }
 
 StudyTitleContents ReadStudyTitleFile(const QString& path)

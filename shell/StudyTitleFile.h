@@ -4,6 +4,7 @@
 // in code page 1253. A title file of the older layout holds the title alone.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -27,6 +28,9 @@ QString LoadUnitWordFromFlags(const StudyState& s);
 // quoted item on one line, so double quotes are removed and line breaks, tabs
 // and other control characters become blanks.
 QString StorableTitle(const QString& title);
+
+// The bytes of a title file with the two items.
+QByteArray StudyTitleFileBytes(const QString& title, const QString& unitWord);
 
 // Writes the title file `path` anew (the title as StorableTitle gives it) with the two items, through a temporary
 // file renamed over the old one. False when it cannot be written (the old

@@ -86,7 +86,9 @@ bool TextRecordWriter::save(const QString& path) const
     QByteArray out = data_;
     if (recordOpen_)
         out += "\r\n";
-    if (file.write(out) != out.size())
+    // A buffered write that fails shows only when the buffer is flushed, and
+    // the commit alone would not notice it.
+    if (file.write(out) != out.size() || !file.flush())
         return false;
     return file.commit();
 }

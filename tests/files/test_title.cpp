@@ -397,3 +397,15 @@ TEST(TitleDialogFromSummerWindow, TitleButtonSetsTheWindowLabel)
     FrmPsyDat::SetProgramEndHandler({});
     Entries = WindowEntries{};
 }
+
+TEST_F(TitleDialogTest, TitleChangeKeepsTheUnitWordTheStudyWasSavedWith)
+{
+    Study.IsSummer = 1;
+    Study.LoadUnitWatt = -1;   // the window's unit changed since the save
+    Study.StudyTitle = QStringLiteral("Παλιός");
+    Study.FileName = folder.file(QStringLiteral("ABC.AIR"));
+    WriteFileBytes(folder.file(QStringLiteral("ABC.TAS")), "\"Old\"\r\n\"KW\"\r\n");
+    EnterTitle(kPsyxi);
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("ABC.TAS"))), "\"" PSYXI_1253 "\"\r\n\"KW\"\r\n");
+    EXPECT_EQ(Study.FileName, folder.file(QStringLiteral("ABC.TAS")));
+}

@@ -105,6 +105,8 @@ protected:
         FrmPsyDat::SetProgramEndHandler([] {});
         RegisterSummerEntries();
         RegisterResultsEntries();
+        // A save names a study in the test folder, as the file dialog would.
+        Entries.ShowStudyFileDialog = [this] { Study.FileName = folder.file(QStringLiteral("monkey")); };
         // Every box is answered with its first button; the boxes are part of
         // the run, not faults, so they are only logged.
         platform::SetMessageResponder([this](const platform::MessageRequest& request) {

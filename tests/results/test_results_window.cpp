@@ -540,12 +540,18 @@ TEST_F(ResultsWindowTest, BackButtonsAskAboutUnsavedDataAndShowTheStudyWindow)
         int16_t notSaved;
         std::vector<MsgAnswer> answers;
         bool back;
+        bool saveCancelled = false;   // the file dialog of the Yes is cancelled
     } cases[] = {
         {"CmdDData", -1, {MsgAnswer::Cancel}, false}, {"CmdRData", -1, {MsgAnswer::No}, true},
         {"CmdTELOS", -1, {MsgAnswer::Yes}, true},     {"CmdTELOS", 0, {}, true},
+        // A save that does not happen keeps the results on the screen.
+        {"CmdTELOS", -1, {MsgAnswer::Yes}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.answers.size()));
+        Entries.ShowStudyFileDialog = [&] {
+            Study.FileName = c.saveCancelled ? QStringLiteral("Escape") : folder.file(QStringLiteral("saved"));
+        };
         Calculate(EnglishWorkedExample());
         Study.DataNotSaved = c.notSaved;
         Study.FileName = QStringLiteral("x.AIR");
@@ -566,7 +572,7 @@ TEST_F(ResultsWindowTest, BackButtonsAskAboutUnsavedDataAndShowTheStudyWindow)
         const std::vector<bool> shownAgain{false, true}, hidden{false};
         EXPECT_EQ(studyWindowVisible, c.back ? shownAgain : hidden);
         EXPECT_EQ(Study.DataNotSaved, c.back ? 0 : c.notSaved);
-        EXPECT_EQ(Study.FileName.isEmpty(), c.back);
+        EXPECT_EQ(Study.FileName.isEmpty(), c.back || c.saveCancelled);
         EXPECT_TRUE(Study.Answer.isEmpty());
         Study.BackFromResults = 0;
     }

@@ -1,0 +1,193 @@
+// The recent-studies list of the load program: shown on Ctrl+F2 in the summer
+// window, an entry removed from the list file, an entry picked as the current
+// file with its season.
+#include "SummerStudyFixture.h"
+#include "files/FilesEntries.h"
+#include "files/FrmRecFiles.h"
+#include "files/RecentFiles.h"
+#include "shell/Entries.h"
+#include "shell/StudyState.h"
+#include "summer/FrmPsyDat.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class RecentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        Entries = WindowEntries{};
+        RegisterFilesEntries();
+        loads = folder.file(QStringLiteral("loads/"));
+        QDir().mkpath(loads);
+        for (const char* name : {"A.KVK", "B.XVK", "c.kvk", "D.TXT"})
+            WriteFileBytes(loads + QString::fromLatin1(name), "load study");
+    }
+
+    // Writes the list with the given entries.
+    void WriteList(const QStringList& entries)
+    {
+        QByteArray bytes;
+        for (const QString& e : entries)
+            bytes += "\"" + e.toUtf8() + "\"\r\n";
+        WriteFileBytes(folder.file(QStringLiteral("RecentFiles.txt")), bytes);
+    }
+
+    // Shows the dialog as Ctrl+F2 does and runs `step` in it.
+    void Show(const std::function<void(FrmRecFiles&)>& step)
+    {
+        ModalScript modal{[&](QDialog& d) { step(dynamic_cast<FrmRecFiles&>(d)); }};
+        CallEntry(Entries.ShowRecentStudies);
+        EXPECT_TRUE(modal.steps.empty());
+    }
+
+    TestFolder folder;
+    ScriptedMessages messages;
+    QString loads;
+};
+
+} // namespace
+
+TEST_F(RecentFilesTest, PickSetsTheFileAndTheSeasonOfItsKind)
+{
+    WriteList({loads + "A.KVK", loads + "B.XVK", loads + "c.kvk", loads + "D.TXT", loads + "gone.KVK"});
+    struct Case {
+        int row;
+        const char* fileName;   // "" when nothing is set
+        int16_t isSummer, isWinter;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1, "B.XVK", 0, 1, false}, {0, "A.KVK", 1, 0, false}, {2, "c.kvk", 1, 0, false},
+        {3, "", -1, -1, true},     // another extension
+        {4, "", -1, -1, true},     // a file that no longer exists
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Study.FileName.clear();
+        Study.IsSummer = Study.IsWinter = -1;
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::OK};
+        Show([&](FrmRecFiles& d) {
+            ASSERT_EQ(d.List1->count(), 5);
+            EXPECT_EQ(d.List1->item(0)->text(),
+                      QStringLiteral("A.KVK") + QString(59, u' ') + loads);
+            d.CmdRecall->click();   // nothing selected: nothing happens
+            EXPECT_TRUE(d.isVisible());
+            d.List1->setCurrentRow(c.row);
+            d.CmdRecall->click();
+            EXPECT_EQ(d.isVisible(), c.refused);
+            d.reject();
+        });
+        EXPECT_EQ(Study.FileName, c.refused ? QString() : loads + QString::fromLatin1(c.fileName));
+        EXPECT_EQ(Study.IsSummer, c.isSummer);
+        EXPECT_EQ(Study.IsWinter, c.isWinter);
+        EXPECT_EQ(messages.shown.size(), c.refused ? 1u : 0u);
+    }
+    messages.answers.clear();
+}
+
+TEST_F(RecentFilesTest, UnsavedWorkIsClearedOnlyWithoutTheLoadProgramsWalls)
+{
+    WriteList({loads + "A.KVK"});
+    struct Case {
+        QByteArray walls;      // "<none>": no WALLS.TMP
+        bool asks;
+        int16_t dataNotSaved;  // after the pick
+        bool wallsLeft;
+    };
+    const Case cases[] = {
+        {"<none>", false, 0, false},
+        {"x", false, 0, false},      // one byte: half a record, rounded to none
+        {"xyz", true, -1, true},     // one and a half records: rounds to two
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.walls.toStdString());
+        const QString walls = folder.file(QStringLiteral("WALLS.TMP"));
+        QFile::remove(walls);
+        if (c.walls != "<none>")
+            WriteFileBytes(walls, c.walls);
+        Study.DataNotSaved = -1;
+        messages.shown.clear();
+        // The unsaved-data question of the load program appears only with its
+        // DATARES.TMP; without it nothing is asked.
+        Show([](FrmRecFiles& d) {
+            d.List1->setCurrentRow(0);
+            d.CmdRecall->click();
+        });
+        EXPECT_EQ(Study.DataNotSaved, c.dataNotSaved);
+        EXPECT_EQ(QFile::exists(walls), c.wallsLeft);
+        EXPECT_EQ(Study.FileName, loads + QStringLiteral("A.KVK"));
+    }
+}
+
+TEST_F(RecentFilesTest, RemovalRewritesTheListWithoutTheEntry)
+{
+    const QStringList entries = {loads + "A.KVK", loads + "B.XVK", loads + "c.kvk"};
+    WriteList(entries);
+    const QByteArray before = ReadFileBytes(folder.file(QStringLiteral("RecentFiles.txt")));
+    messages.answers = {MsgAnswer::No, MsgAnswer::Yes};
+    Show([&](FrmRecFiles& d) {
+        d.List1->setCurrentRow(0);
+        QTest::mouseDClick(d.Image1, Qt::LeftButton);
+        EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("RecentFiles.txt"))), before);
+        EXPECT_EQ(d.List1->count(), 3);
+        EXPECT_TRUE(Study.Answer.isEmpty());
+        d.List1->setCurrentRow(0);
+        QTest::mouseDClick(d.Image1, Qt::LeftButton);
+        ASSERT_EQ(d.List1->count(), 2);
+        EXPECT_EQ(d.List1->item(0)->text(), QStringLiteral("B.XVK..........") + loads);
+        EXPECT_TRUE(d.isVisible());
+        d.CmdCancel->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("!!  ΠΡΟΣΟΧΗ  !!"));
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("ΤΟ ΑΡΧΕΙΟ :\rA.KVK\rΘΑ ΔΙΑΓΡΑΦΕΙ ΑΠΟ ΤΗΝ ΛΙΣΤΑ ΠΡΟΣΦΑΤΩΝ "
+                                                     "ΑΡΧΕΙΩΝ !!...\r      Θέλετε να συνεχίσω με την Διαγραφή ??       \r"));
+    EXPECT_EQ(messages.shown[0].defaultButton, 2);
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("RecentFiles.txt"))),
+              "\"" + entries[1].toUtf8() + "\"\r\n\"" + entries[2].toUtf8() + "\"\r\n");
+    EXPECT_EQ(QDir(folder.path()).entryList({"RecentFiles*"}), QStringList{"RecentFiles.txt"});
+    EXPECT_TRUE(Study.FileName.isEmpty());
+}
+
+TEST_F(RecentFilesTest, CtrlF2InTheSummerWindowShowsTheListOrSaysThereIsNone)
+{
+    UseSummerWindowStudy(QStringLiteral("Μελέτη"));
+    FrmPsyDat::SetProgramEndHandler([] {});
+    auto w = std::make_unique<FrmPsyDat>();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    messages.answers = {MsgAnswer::OK};
+    QTest::keyClick(w.get(), Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("...! ΔΕΝ ΥΠΑΡΧΟΥΝ ΠΡΟΣΦΑΤΑ ΑΡΧΕΙΑ !..."));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
+
+    WriteList({loads + QString(90, u'L') + ".KVK"});   // a name wider than its column
+    ModalScript modal{[&](QDialog& dialog) {
+        auto& d = dynamic_cast<FrmRecFiles&>(dialog);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Πρόσφατα Αρχεία"));
+        ASSERT_EQ(d.List1->count(), 1);
+        EXPECT_TRUE(d.List1->item(0)->text().startsWith(QString(90, u'L') + ".KVK " + loads));
+        d.CmdCancel->click();
+    }};
+    QTest::keyClick(w.get(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_TRUE(modal.steps.empty());
+    EXPECT_EQ(messages.shown.size(), 1u);
+    Study.SeasonChanging = -1;
+    w->close();
+    FrmPsyDat::SetProgramEndHandler({});
+}
