@@ -13,12 +13,14 @@
 #include "shell/StudyOpen.h"
 #include "shell/Files.h"
 #include "shell/LoadUnits.h"
+#include "shell/NumberBox.h"
 #include "shell/Numbers.h"
 #include "shell/Startup.h"
 #include "shell/StudyState.h"
 #include "shell/StudyWindowActions.h"
 #include "shell/TextRecords.h"
 #include "shell/UnitCaches.h"
+#include "shell/Widgets.h"
 #include "shell/WindowServices.h"
 
 #include <QApplication>
@@ -41,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <tuple>
 
 using winter::kComputeMarker;
 
@@ -90,45 +93,6 @@ void FrmPsyDaW::SetProgramEndHandler(std::function<void()> handler)
 
 namespace {
 
-// A row caption as the window shows it, with its row of dots.
-QLabel* Caption(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QLineEdit* NumberBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(90);
-    // Typing reaches the box as keys only, so that its key filter sees it all.
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return box;
-}
-
-QLineEdit* UnitBox(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFrame(false);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setFixedWidth(70);
-    box->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    return box;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QComboBox* List(QWidget* parent, const char* name)
 {
     auto* list = new QComboBox(parent);
@@ -171,7 +135,7 @@ void FrmPsyDaW::BuildControls()
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
 
-    SSPanWIndep = Caption(this, "SSPanWIndep",
+    SSPanWIndep = MakeLabel(this, "SSPanWIndep",
                           QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
                               QStringLiteral("Υπολογισμοί για Χειμώνα"));
     SSPanWIndep->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -183,11 +147,11 @@ void FrmPsyDaW::BuildControls()
     main->addWidget(SSPanWIndep);
 
     auto* titleRow = new QHBoxLayout;
-    LblTitlos = Caption(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema = Caption(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblTitlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
     LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     LblThema->setMinimumWidth(420);
-    CmdThema = Button(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "));
+    CmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
     titleRow->addWidget(LblTitlos);
     titleRow->addWidget(LblThema, 1);
     titleRow->addWidget(CmdThema);
@@ -204,9 +168,9 @@ void FrmPsyDaW::BuildControls()
     auto addRow = [&](QLabel*& caption, const char* captionName, const QString& text, QLineEdit*& box,
                       const char* boxName, QLineEdit*& unit, const char* unitName, const QString& unitText,
                       QPushButton* button = nullptr) {
-        caption = Caption(Frame2, captionName, text);
-        box = NumberBox(Frame2, boxName);
-        unit = UnitBox(Frame2, unitName, unitText);
+        caption = MakeLabel(Frame2, captionName, text);
+        box = MakeValueBox(Frame2, boxName, 90);
+        unit = MakeCaptionBox(Frame2, unitName, unitText, 70, true);
         grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(unit, row, 2);
@@ -215,10 +179,10 @@ void FrmPsyDaW::BuildControls()
     };
     const QString wbCaption = QStringLiteral(" Καθορισμός της Θερμοκρασίας Υγρού Θερμομέτρου ");
     const QString rhCaption = QStringLiteral(" Καθορισμός της Σχετικής Υγρασίας ");
-    CmdWBn = Button(Frame2, "CmdWBn", wbCaption);
-    CmdRHn = Button(Frame2, "CmdRHn", rhCaption);
-    CmdWBx = Button(Frame2, "CmdWBx", wbCaption);
-    CmdRHx = Button(Frame2, "CmdRHx", rhCaption);
+    CmdWBn = MakeButton(Frame2, "CmdWBn", wbCaption, false);
+    CmdRHn = MakeButton(Frame2, "CmdRHn", rhCaption, false);
+    CmdWBx = MakeButton(Frame2, "CmdWBx", wbCaption, false);
+    CmdRHx = MakeButton(Frame2, "CmdRHx", rhCaption, false);
     addRow(Text1, "Text1", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ..............."),
            TxtEnvDB, "TxtEnvDB", TxtDBUnits, "TxtDBUnits", {});
     addRow(Text2, "Text2", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ.............."),
@@ -247,16 +211,16 @@ void FrmPsyDaW::BuildControls()
 
     OptAmount = new QRadioButton(this);
     OptAmount->setObjectName(QStringLiteral("OptAmount"));
-    LblAmount = Caption(this, "LblAmount", QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
+    LblAmount = MakeLabel(this, "LblAmount", QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
     LblAmount->setMinimumWidth(LblAmount->fontMetrics().horizontalAdvance(LblAmount->text()) + 8);
-    TxtAmount = NumberBox(this, "TxtAmount");
+    TxtAmount = MakeValueBox(this, "TxtAmount", 90);
     choices->addWidget(OptAmount, crow, 0);
     choices->addWidget(LblAmount, crow, 1);
     choices->addWidget(TxtAmount, crow++, 2);
 
     OptPerCent = new QRadioButton(this);
     OptPerCent->setObjectName(QStringLiteral("OptPerCent"));
-    LblPerCent = Caption(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
+    LblPerCent = MakeLabel(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
     CboPerC = List(this, "CboPerC");
     CboPerC->setEditable(true);
     CboPerC->setInsertPolicy(QComboBox::NoInsert);
@@ -274,9 +238,9 @@ void FrmPsyDaW::BuildControls()
     group->addButton(OptPerCent);
 
     auto* unitsRow = new QHBoxLayout;
-    Label2 = Caption(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
     CboUnits = List(this, "CboUnits");
-    Label3 = Caption(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
     unitsRow->addWidget(Label2);
     unitsRow->addWidget(CboUnits, 1);
     unitsRow->addWidget(Label3);
@@ -285,24 +249,24 @@ void FrmPsyDaW::BuildControls()
     CboKindy = List(this, "CboKindy");
     choices->addWidget(CboKindy, crow++, 0, 1, 5);
 
-    LblSF = Caption(this, "LblSF", QStringLiteral("Παροχή Αέρα από το Καλοκαίρι"));
-    TxtSF = NumberBox(this, "TxtSF");
-    LblSFR = Caption(this, "LblSFR", kFlowM3h);
+    LblSF = MakeLabel(this, "LblSF", QStringLiteral("Παροχή Αέρα από το Καλοκαίρι"));
+    TxtSF = MakeValueBox(this, "TxtSF", 90);
+    LblSFR = MakeLabel(this, "LblSFR", kFlowM3h);
     choices->addWidget(LblSF, crow, 1);
     choices->addWidget(TxtSF, crow, 2);
     choices->addWidget(LblSFR, crow++, 3);
 
-    LblTo = Caption(this, "LblTo", QStringLiteral("Θερμοκρασία Εξόδου από το Στοιχείο"));
+    LblTo = MakeLabel(this, "LblTo", QStringLiteral("Θερμοκρασία Εξόδου από το Στοιχείο"));
     CboTo = List(this, "CboTo");
     CboTo->setEditable(true);
     CboTo->setInsertPolicy(QComboBox::NoInsert);
     CboTo->setFixedWidth(90);
     // A temperature of up to three whole digits and one decimal.
     CboTo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}([.,][0-9]?)?")), CboTo));
-    TxtTempOut = NumberBox(this, "TxtTempOut");
+    TxtTempOut = MakeValueBox(this, "TxtTempOut", 90);
     TxtTempOut->setReadOnly(true);
     TxtTempOut->setVisible(false);
-    LblTherm = Caption(this, "LblTherm", kThermC);
+    LblTherm = MakeLabel(this, "LblTherm", kThermC);
     auto* coilCell = new QHBoxLayout;
     coilCell->setContentsMargins(0, 0, 0, 0);
     coilCell->addWidget(CboTo);
@@ -315,14 +279,14 @@ void FrmPsyDaW::BuildControls()
 
     // Buttons, wait box and picture.
     auto* bottom = new QHBoxLayout;
-    CmdVantora = Button(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"));
+    CmdVantora = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
     QFont bold = CmdVantora->font();
     bold.setBold(true);
     CmdVantora->setFont(bold);
-    CmdPSOpen = Button(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "));
-    CmdPS = Button(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "));
-    CmdManual = Button(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "));
-    SSCommand3 = Button(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"));
+    CmdPSOpen = MakeButton(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "), false);
+    CmdPS = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
+    CmdManual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
+    SSCommand3 = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
     auto* buttons = new QGridLayout;
     buttons->addWidget(CmdVantora, 0, 0, 1, 2);
     buttons->addWidget(CmdPSOpen, 1, 0);
@@ -330,14 +294,14 @@ void FrmPsyDaW::BuildControls()
     buttons->addWidget(CmdManual, 2, 0);
     buttons->addWidget(SSCommand3, 2, 1);
     bottom->addLayout(buttons, 1);
-    TxtWait = Caption(this, "TxtWait", QStringLiteral(".. Περιμένετε .."));
+    TxtWait = MakeLabel(this, "TxtWait", QStringLiteral(".. Περιμένετε .."));
     TxtWait->setAlignment(Qt::AlignCenter);
     TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
     TxtWait->setStyleSheet(
         QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
     TxtWait->setVisible(false);
     bottom->addWidget(TxtWait);
-    Image1 = Caption(this, "Image1", {});
+    Image1 = MakeLabel(this, "Image1", {});
     Image1->setPixmap(ChartPicture());
     bottom->addWidget(Image1);
     main->addLayout(bottom);
@@ -364,8 +328,28 @@ void FrmPsyDaW::BuildControls()
     // The window sees every key first; boxes and captions report their focus
     // and clicks here.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-    for (QLineEdit* box : {TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSens, TxtAmount, TxtSF})
-        KeepToTypedKeys(*box);
+    // The number boxes: the window's keys first, then the box's key filter,
+    // the Enter route, and the computation when a box is left.
+    const std::tuple<QLineEdit*, WinterBox, void (FrmPsyDaW::*)()> numberBoxes[] = {
+        {TxtEnvDB, WinterBox::EnvDB, &FrmPsyDaW::TxtEnvDB_LostFocus},
+        {TxtEnvWB, WinterBox::EnvWB, &FrmPsyDaW::TxtEnvWB_LostFocus},
+        {TxtEnvRH, WinterBox::EnvRH, &FrmPsyDaW::TxtEnvRH_LostFocus},
+        {TxtSpaDB, WinterBox::SpaDB, &FrmPsyDaW::TxtSpaDB_LostFocus},
+        {TxtSpaWB, WinterBox::SpaWB, &FrmPsyDaW::TxtSpaWB_LostFocus},
+        {TxtSpaRH, WinterBox::SpaRH, &FrmPsyDaW::TxtSpaRH_LostFocus},
+        {TxtSens, WinterBox::Sens, &FrmPsyDaW::TxtSens_LostFocus},
+        {TxtAmount, WinterBox::Amount, &FrmPsyDaW::TxtAmount_LostFocus},
+        {TxtSF, WinterBox::SF, &FrmPsyDaW::TxtSF_LostFocus}};
+    for (const auto& [box, which, lostFocus] : numberBoxes) {
+        NumberBoxHooks hooks;
+        hooks.keyPasses = [which = which](QChar c) { return WinterKeyPasses(which, c); };
+        if (which != WinterBox::SF) hooks.enter = [this, box = box] { EnterPressed(box); };
+        if (which == WinterBox::Sens || which == WinterBox::Amount || which == WinterBox::SF)
+            hooks.gotFocus = [this, box = box] { RemoveCommas(box); };
+        hooks.lostFocus = [this, lostFocus = lostFocus] { (this->*lostFocus)(); };
+        hooks.windowKey = [this](QKeyEvent* key) { return Form_KeyDown(key->key(), key->modifiers()); };
+        NumberBox::Attach(box, std::move(hooks));
+    }
 
     const QList<QWidget*> tabOrder{TxtEnvDB, TxtEnvWB,  TxtEnvRH,   TxtSpaDB, TxtSpaWB,   TxtSpaRH,
                                    TxtSens,  CboKind,   OptAmount,  TxtAmount, OptPerCent, CboPerC,
@@ -563,28 +547,18 @@ void FrmPsyDaW::keyPressEvent(QKeyEvent* event)
 
 bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    const bool ours = box && (box == TxtEnvDB || box == TxtEnvWB || box == TxtEnvRH || box == TxtSpaDB ||
-                              box == TxtSpaWB || box == TxtSpaRH || box == TxtSens || box == TxtAmount ||
-                              box == TxtSF);
+    // The number boxes' keys, focus and clicks are their helpers'.
+    if (NumberBox::IsNumberBox(watched)) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers())) return true;
-        if (ours) return NumberBoxKey(box, key);
         break;
     }
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (ours) BoxGotFocus(box);
-        else if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) CboPerC_GotFocus();
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (ours) BoxLostFocus(box);
+        if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) CboPerC_GotFocus();
         break;
     }
     case QEvent::MouseButtonPress:
@@ -595,31 +569,6 @@ bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool FrmPsyDaW::NumberBoxKey(QLineEdit* box, QKeyEvent* event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (box == TxtSF) return true;
-        EnterPressed(box);
-        return true;
-    }
-    if (event->matches(QKeySequence::Paste)) return true;
-    const QString text = event->text();
-    if (text.isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
-    WinterBox which = WinterBox::EnvDB;
-    if (box == TxtEnvWB) which = WinterBox::EnvWB;
-    else if (box == TxtEnvRH) which = WinterBox::EnvRH;
-    else if (box == TxtSpaDB) which = WinterBox::SpaDB;
-    else if (box == TxtSpaWB) which = WinterBox::SpaWB;
-    else if (box == TxtSpaRH) which = WinterBox::SpaRH;
-    else if (box == TxtSens) which = WinterBox::Sens;
-    else if (box == TxtAmount) which = WinterBox::Amount;
-    else if (box == TxtSF) which = WinterBox::SF;
-    for (QChar c : text)
-        if (!WinterKeyPasses(which, c)) return true;
-    return false;
 }
 
 void FrmPsyDaW::EnterPressed(QLineEdit* box)
@@ -637,26 +586,6 @@ void FrmPsyDaW::EnterPressed(QLineEdit* box)
         if (!TxtSpaRH->text().isEmpty()) TxtSens->setFocus();
         else if (TxtSpaWB->text().isEmpty()) CmdWBx_Click();
     }
-}
-
-void FrmPsyDaW::BoxGotFocus(QLineEdit* box)
-{
-    if (box == TxtAmount || box == TxtSens || box == TxtSF) RemoveCommas(box);
-    else EntryValue[box] = BoxNumber(box);
-    SelectActiveText();
-}
-
-void FrmPsyDaW::BoxLostFocus(QLineEdit* box)
-{
-    if (box == TxtEnvDB) TxtEnvDB_LostFocus();
-    else if (box == TxtEnvWB) TxtEnvWB_LostFocus();
-    else if (box == TxtEnvRH) TxtEnvRH_LostFocus();
-    else if (box == TxtSpaDB) TxtSpaDB_LostFocus();
-    else if (box == TxtSpaWB) TxtSpaWB_LostFocus();
-    else if (box == TxtSpaRH) TxtSpaRH_LostFocus();
-    else if (box == TxtSens) TxtSens_LostFocus();
-    else if (box == TxtAmount) TxtAmount_LostFocus();
-    else if (box == TxtSF) TxtSF_LostFocus();
 }
 
 void FrmPsyDaW::RemoveCommas(QLineEdit* box)
@@ -715,7 +644,7 @@ void FrmPsyDaW::FillFromWetBulb(bool outdoor)
 void FrmPsyDaW::TxtEnvDB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtEnvDB) == EntryValue[TxtEnvDB] || Trimmed(TxtEnvDB).isEmpty()) return;
+    if (BoxNumber(TxtEnvDB) == NumberBox::Of(TxtEnvDB)->valueAtFocus() || Trimmed(TxtEnvDB).isEmpty()) return;
     if (!ShowsTypedValue(TxtEnvWB) && ParseNumber(TxtEnvRH->text()) == 0) return;
     // A wet bulb typed whose relative humidity is still to come gives it.
     if (TxtEnvRH->text() == kComputeMarker) {
@@ -730,7 +659,7 @@ void FrmPsyDaW::TxtSpaDB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
-    if (BoxNumber(TxtSpaDB) == EntryValue[TxtSpaDB] || Trimmed(TxtSpaDB).isEmpty()) return;
+    if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
     if (!ShowsTypedValue(TxtSpaWB) && ParseNumber(TxtSpaRH->text()) == 0) return;
     if (TxtSpaRH->text() == kComputeMarker) FillFromWetBulb(false);
     else FillFromRH(false, true);
@@ -739,7 +668,7 @@ void FrmPsyDaW::TxtSpaDB_LostFocus()
 void FrmPsyDaW::TxtEnvRH_LostFocus()
 {
     if (Trimmed(TxtEnvDB).isEmpty()) return;
-    if (BoxNumber(TxtEnvRH) != EntryValue[TxtEnvRH]) {
+    if (BoxNumber(TxtEnvRH) != NumberBox::Of(TxtEnvRH)->valueAtFocus()) {
         FillFromRH(true, false);
     } else if (!ShowsTypedValue(TxtEnvWB)) {
         // Left without a value: the choice made with the humidity button is undone.
@@ -750,21 +679,21 @@ void FrmPsyDaW::TxtEnvRH_LostFocus()
 
 void FrmPsyDaW::TxtSpaRH_LostFocus()
 {
-    if (BoxNumber(TxtSpaRH) != EntryValue[TxtSpaRH]) FillFromRH(false, false);
+    if (BoxNumber(TxtSpaRH) != NumberBox::Of(TxtSpaRH)->valueAtFocus()) FillFromRH(false, false);
     else if (!ShowsTypedValue(TxtSpaWB)) TxtSpaWB->clear();
 }
 
 void FrmPsyDaW::TxtEnvWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtEnvWB) == EntryValue[TxtEnvWB]) return;
+    if (BoxNumber(TxtEnvWB) == NumberBox::Of(TxtEnvWB)->valueAtFocus()) return;
     FillFromWetBulb(true);
 }
 
 void FrmPsyDaW::TxtSpaWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtSpaWB) == EntryValue[TxtSpaWB]) return;
+    if (BoxNumber(TxtSpaWB) == NumberBox::Of(TxtSpaWB)->valueAtFocus()) return;
     FillFromWetBulb(false);
 }
 
@@ -935,8 +864,7 @@ void FrmPsyDaW::CboUnits_Click()
         s.PrevLoadUnitName = s.LoadUnitName;
         // The box that took the focus above recorded its number in the old
         // unit; it holds the re-expressed one now, which is not a change.
-        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (focused && EntryValue.count(focused)) EntryValue[focused] = BoxNumber(focused);
+        if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();
     }
 }
 
@@ -1154,7 +1082,7 @@ void FrmPsyDaW::PutValuesOnWinterForm()
     TxtSens->setText(FormatNumber(s.SensLoad, twoDecimals ? QStringLiteral("#,##0.00") : kNumber1));
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
     // The boxes now show the study; what they showed on entry is no change.
-    for (auto& [box, value] : EntryValue) value = BoxNumber(box);
+    if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();
 }
 
 // A humidity still waiting for its value is computed from the other one of

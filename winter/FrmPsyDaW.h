@@ -11,7 +11,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <map>
 
 class QComboBox;
 class QGroupBox;
@@ -145,10 +144,7 @@ private:
     void PSInitialize();
     bool IsMetricStudy() const;
     void ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit* typed);
-    bool NumberBoxKey(QLineEdit* box, QKeyEvent* event);
     void EnterPressed(QLineEdit* box);
-    void BoxGotFocus(QLineEdit* box);
-    void BoxLostFocus(QLineEdit* box);
     // Wet bulb of the outdoor or room air from its dry bulb and relative
     // humidity boxes; the dry bulb is shown again when `rewriteDryBulb`.
     void FillFromRH(bool outdoor, bool rewriteDryBulb);
@@ -162,6 +158,5 @@ private:
     // Fills the load and flow caches from the boxes after an open.
     void FillCachesFromBoxes();
 
-    std::map<QLineEdit*, float> EntryValue;
     bool unloaded_ = false;
 };
