@@ -6,6 +6,7 @@
 #include "results/ResultsEntries.h"
 #include "shell/Startup.h"
 #include "summer/SummerEntries.h"
+#include "winter/WinterEntries.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Vantora"));
 
     RegisterSummerEntries();
+    RegisterWinterEntries();
     RegisterResultsEntries();
     RegisterFilesEntries();
     RegisterChartEntries();

@@ -9,12 +9,14 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "shell/Entries.h"
+#include "shell/StudyDriverView.h"
 #include "shell/Files.h"
 #include "shell/NumberBox.h"
 #include "shell/Widgets.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
 #include "shell/Startup.h"
+#include "shell/StudyWindowActions.h"
 #include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
@@ -36,7 +38,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -44,17 +45,12 @@
 namespace {
 
 FrmPsyDat* g_window = nullptr;
-std::function<void()> g_endProgram;
 
 const QColor kNavy(0, 0, 128);
 const QColor kYellow(255, 255, 0);
 const QColor kLightGrey(192, 192, 192);
 
 const QString kNumber1 = QStringLiteral("#,##0.0");
-
-// Rounds of the season choice after a change of season; the choice is asked
-// again each time the user declines to end the program.
-constexpr int kMaxSeasonRounds = 10000;
 
 // A row caption followed by its row of dots, filled up to `width` pixels so
 // that the rows end together.
@@ -97,24 +93,6 @@ QPixmap ChartPicture()
     return pix;
 }
 
-// Ends the program: the test handler, or the program's event loop when one
-// runs (outside it there is nothing to end).
-void QuitProgram()
-{
-    if (g_endProgram) g_endProgram();
-    else if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
-}
-
-// The exit question of a cancelled season choice.
-bool ConfirmProgramExit()
-{
-    const platform::MsgAnswer a = platform::ShowMessageBox(
-        QStringLiteral("... Έχετε επιλέξει την έξοδο από το Πρόγραμμα ...") + QChar(13) +
-            QStringLiteral("       ... Είστε Σίγουρος για αυτό ?? ...        ") + QChar(13),
-        platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
-        QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."), 2);
-    return a != platform::MsgAnswer::No;
-}
 
 } // namespace
 
@@ -138,7 +116,7 @@ FrmPsyDat::~FrmPsyDat()
 
 FrmPsyDat* FrmPsyDat::Instance() { return g_window; }
 
-void FrmPsyDat::SetProgramEndHandler(std::function<void()> handler) { g_endProgram = std::move(handler); }
+void FrmPsyDat::SetProgramEndHandler(std::function<void()> handler) { ::SetProgramEndHandler(std::move(handler)); }
 
 
 void FrmPsyDat::BuildControls()
@@ -447,7 +425,7 @@ void FrmPsyDat::Form_Unload()
     s.StudyJustOpened = 0;
     if (g_window == this) g_window = nullptr;
     if (CallEntry(Entries.WinterStudyWindowLoaded)) CallEntry(Entries.UnloadWinterStudyWindow);
-    if (s.SeasonChanging == 0) QuitProgram();
+    if (s.SeasonChanging == 0) EndProgram();
     else s.SeasonChanging = 0;
 }
 
@@ -502,16 +480,7 @@ bool FrmPsyDat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         }
     }
     if (key == Qt::Key_F2 && (modifiers & Qt::ControlModifier)) {
-        ProgramFolderPath();
-        int16_t exists = 0;
-        FileExists(Study.AppPath + QStringLiteral("RecentFiles.txt"), exists);
-        if (exists) {
-            CallEntry(Entries.ShowRecentStudies);
-        } else {
-            platform::ShowMessageBox(QStringLiteral("...! ΔΕΝ ΥΠΑΡΧΟΥΝ ΠΡΟΣΦΑΤΑ ΑΡΧΕΙΑ !..."),
-                                     platform::MsgButtons::OK, platform::MsgIcon::Information,
-                                     kProgramName);
-        }
+        ShowRecentStudiesOrMessage();
         return true;
     }
     return false;
@@ -619,7 +588,7 @@ void FrmPsyDat::TxtLat_LostFocus()
 
 void FrmPsyDat::TxtAmount_LostFocus()
 {
-    TxtAmount->setText(FormatAmountText(TxtAmount->text()));
+    TxtAmount->setText(FormatFlowText(TxtAmount->text()));
     StoreFreshAirCache(ParseNumber(TxtAmount->text()));
 }
 
@@ -900,18 +869,7 @@ void FrmPsyDat::CmdThema_Click()
 
 void FrmPsyDat::CmdPS_Click() { CallEntry(Entries.ShowProcessWindow); }
 
-void FrmPsyDat::CmdManual_Click()
-{
-    const QString manual = ProgramFolderPath() + QStringLiteral("Vantora.pdf");
-    int16_t exists = 0;
-    FileExists(manual, exists);
-    if (!exists) return;
-    if (!platform::OpenDocument(manual)) {
-        platform::ShowMessageBox(
-            QStringLiteral("... ΔΕΝ βρέθηκε πρόγραμμα προβολής για το Εγχειρίδιο του Προγράμματος ..."),
-            platform::MsgButtons::OK, platform::MsgIcon::Information, kProgramName);
-    }
-}
+void FrmPsyDat::CmdManual_Click() { ShowUserManual(); }
 
 void FrmPsyDat::CmdPSOpen_Click()
 {
@@ -1032,97 +990,33 @@ void FrmPsyDat::SSCommand3_Click()
     ExitPressed = -1;
     StudyState& s = Study;
     if (s.Busy) return;
-    const platform::MsgAnswer answer = platform::ShowMessageBox(
-        QStringLiteral("... ΕΞΟΔΟΣ και από το Πρόγραμμα, ή ΑΛΛΑΓΗ Εποχής Ψυχρομετρικών Υπολογισμών ;;;...") +
-            QChar(13) + QStringLiteral("  ") + QChar(13) +
-            QStringLiteral("... Επιλέξτε : < YES > για ΕΞΟΔΟ, < ΝO > για Αλλαγή Εποχής Υπολογισμών, "
-                           "< CANCEL >, για παραμονή ως έχετε ..."),
-        platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question,
-        QStringLiteral("... ΕΠΙΛΕΞΤΕ ..."), 3);
-
-    if (answer == platform::MsgAnswer::Yes) {
+    const ExitChoice choice = AskExitOrChangeSeason();
+    if (choice == ExitChoice::EndProgram) {
         DeleteTempFiles();
         close();   // the unload ends the program
         return;
     }
-    if (answer != platform::MsgAnswer::No) {
+    if (choice == ExitChoice::Stay) {
         ExitPressed = 0;
         return;
     }
 
     // Change of season. Closing this window must not end the program while
     // the season choice follows.
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
     QPointer<FrmPsyDat> self(this);
     DeleteTempFiles();
     s.SeasonChanging = -1;
     if (CallEntry(Entries.WinterStudyWindowLoaded)) CallEntry(Entries.UnloadWinterStudyWindow);
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     close();
-    s.SeasonChanging = 0;
-
-    bool endProgram = true;
-    for (int round = 0; round < kMaxSeasonRounds; ++round) {
-        ShowSeasonChoice();
-        if (s.IsSummer == -1 || s.IsWinter == -1) {
-            endProgram = false;
-            break;
-        }
-        if (ConfirmProgramExit()) {
-            s.Answer = QStringLiteral("YES");
-            s.Answer.clear();
-            DeleteTempFiles();
-            break;
-        }
-        s.Answer = QStringLiteral("NO");
-        s.Answer.clear();
-    }
     QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
-    if (endProgram) {
-        QuitProgram();
-        return;
-    }
-    s.IndependentStudy = -1;
-    s.DataFormActive = -1;
+    s.SeasonChanging = 0;
     if (self) self->ExitPressed = 0;
-    const auto& show = s.IsSummer ? Entries.ShowSummerStudyWindow : Entries.ShowWinterStudyWindow;
-    if (show) {
-        show();
-    } else {
-        // No window of that season in this build: nothing would be left on
-        // the screen, so the program ends.
-        QuitProgram();
-    }
+    ChooseSeasonAgain();
 }
 
 // --- The calculation
-
-namespace {
-
-class WindowDriverView : public SummerDriverView {
-public:
-    explicit WindowDriverView(FrmPsyDat& w) : w_(w) {}
-    void ClearBoxes(const QStringList& names) override
-    {
-        for (const QString& name : names)
-            if (auto* box = w_.findChild<QLineEdit*>(name)) box->clear();
-    }
-    void FocusControl(const QString& name) override
-    {
-        if (auto* control = w_.findChild<QWidget*>(name)) control->setFocus();
-    }
-    void SetWaitVisible(bool visible) override
-    {
-        w_.TxtWait->setVisible(visible);
-        if (visible) w_.TxtWait->repaint();
-    }
-    void SetAmountText(const QString& text) override { w_.TxtAmount->setText(text); }
-
-private:
-    FrmPsyDat& w_;
-};
-
-} // namespace
 
 void FrmPsyDat::CmdVantora_Click()
 {
@@ -1144,6 +1038,6 @@ void FrmPsyDat::CmdVantora_Click()
     in.UnitsIndex = CboUnits->currentIndex();
     in.OptAmount = OptAmount->isChecked();
     in.OptPerCent = OptPerCent->isChecked();
-    WindowDriverView view(*this);
+    StudyWindowDriverView view(*this);
     RunSummerCalculation(in, view);
 }

@@ -7,6 +7,8 @@
 // and writes the fresh-air amount; everything else is plain code.
 #pragma once
 
+#include "shell/StudyDriverView.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -24,14 +26,7 @@ struct SummerDriverInput {
     bool OptPerCent = false;
 };
 
-class SummerDriverView {
-public:
-    virtual ~SummerDriverView() = default;
-    virtual void ClearBoxes(const QStringList& names) = 0;
-    virtual void FocusControl(const QString& name) = 0;
-    virtual void SetWaitVisible(bool visible) = 0;
-    virtual void SetAmountText(const QString& text) = 0;
-};
+using SummerDriverView = StudyDriverView;
 
 enum class SummerRunResult { Stopped, ResultsShown };
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "shell/UnitCaches.h"
+
 // Number boxes refuse values of this magnitude or more: the window keeps
 // every value, converted to any unit, as a single-precision number.
 inline constexpr double kMaxBoxValue = 1e9;
@@ -17,27 +19,9 @@ inline constexpr double kMaxBoxValue = 1e9;
 // where `decimalAllowed` (the temperature and relative-humidity boxes).
 bool SummerKeyPasses(QChar c, bool decimalAllowed);
 
-// The text without the regional thousands separators.
-QString No_Comma(const QString& text);
-
-// The text a load or fresh-air box shows while it has the focus: trimmed,
-// without thousands separators, read as a number and written back with the
-// regional decimal separator and no grouping (an empty box shows 0).
-QString RemoveCommasText(const QString& text);
-
-// Stores a load typed in the load unit in force in the sensible (or latent)
-// values of Study.LoadCache, in all five units. Nothing changes when no load
-// unit is in force.
-void StoreLoadCache(bool latent, double typed);
-
 // Stores the fresh-air amount shown (m³/h for the °C units, CFM for the °F
 // unit) in Study.FreshAirCacheM3h and Study.FreshAirCacheCFM.
 void StoreFreshAirCache(double amount);
-
-// The fresh-air box's text after it loses the focus: a number in the
-// regional format becomes that number with "#,##0.0"; an empty text stays
-// empty; any other text stays as it is.
-QString FormatAmountText(const QString& text);
 
 // The texts of the boxes that a change of load unit re-expresses.
 struct UnitChangeTexts {

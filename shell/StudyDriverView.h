@@ -1,0 +1,32 @@
+// What the calculate buttons of the study windows do to their window while a
+// study is checked and calculated: the plain-code driver clears boxes, moves
+// the focus, shows the wait box and writes the fresh-air amount through it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class StudyDriverView {
+public:
+    virtual ~StudyDriverView() = default;
+    virtual void ClearBoxes(const QStringList& names) = 0;
+    virtual void FocusControl(const QString& name) = 0;
+    virtual void SetWaitVisible(bool visible) = 0;
+    virtual void SetAmountText(const QString& text) = 0;
+};
+
+// The view of a study window: controls found by their object names, the wait
+// box "TxtWait" and the fresh-air box "TxtAmount".
+class StudyWindowDriverView : public StudyDriverView {
+public:
+    explicit StudyWindowDriverView(QWidget& window) : window_(window) {}
+    void ClearBoxes(const QStringList& names) override;
+    void FocusControl(const QString& name) override;
+    void SetWaitVisible(bool visible) override;
+    void SetAmountText(const QString& text) override;
+
+private:
+    QWidget& window_;
+};

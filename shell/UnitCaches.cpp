@@ -1,0 +1,99 @@
+#include "UnitCaches.h"
+
+#include "LoadUnits.h"
+#include "Numbers.h"
+#include "StudyState.h"
+
+#include <QString>
+
+
+void StoreLoadCache(bool latent, double x)
+{
+    const StudyState& s = Study;
+    double kcal, watt, kw, rt, btu;
+    if (s.LoadUnitKcal) {
+        kcal = x;
+        watt = x / kKcalhPerWatt;
+        kw = x / kKcalhPerKW;
+        rt = x * kBtuhPerKcalhExact / kBtuhPerTon;
+        btu = x * kBtuhPerKcalhExact;
+    } else if (s.LoadUnitWatt) {
+        kcal = x * kKcalhPerWatt;
+        watt = x;
+        kw = x / kWattPerKW;
+        rt = x * kKcalhPerWatt * kBtuhPerKcalhExact / kBtuhPerTon;
+        btu = x * kKcalhPerWatt * kBtuhPerKcalhExact;
+    } else if (s.LoadUnitKW) {
+        kcal = x * kKcalhPerKW;
+        watt = x * kWattPerKW;
+        kw = x;
+        rt = x * kKcalhPerKW * kBtuhPerKcalhExact / kBtuhPerTon;
+        btu = x * kKcalhPerKW * kBtuhPerKcalhExact;
+    } else if (s.LoadUnitRT) {
+        kcal = x * kBtuhPerTon / kBtuhPerKcalhExact;
+        watt = x * kBtuhPerTon / kBtuhPerKcalhExact / kKcalhPerWatt;
+        kw = x * kBtuhPerTon / kBtuhPerKcalhExact / kKcalhPerKW;
+        rt = x;
+        btu = x * kBtuhPerTon;
+    } else if (s.LoadUnitBtuh || s.LoadUnitBtu) {
+        kcal = x / kBtuhPerKcalhExact;
+        watt = x / kBtuhPerKcalhExact / kKcalhPerWatt;
+        kw = x / kBtuhPerKcalhExact / kKcalhPerKW;
+        rt = x / kBtuhPerTon;
+        btu = x;
+    } else {
+        return;
+    }
+    const size_t i = latent ? 1 : 0;
+    Study.LoadCache[0 + i] = static_cast<float>(kcal);
+    Study.LoadCache[2 + i] = static_cast<float>(watt);
+    Study.LoadCache[4 + i] = static_cast<float>(kw);
+    Study.LoadCache[6 + i] = static_cast<float>(rt);
+    Study.LoadCache[8 + i] = static_cast<float>(btu);
+}
+
+void StoreFlowCache(double shown, float& cacheM3h, float& cacheCfm)
+{
+    const StudyState& s = Study;
+    if (s.LoadUnitBtuh || s.LoadUnitKcal || s.LoadUnitWatt || s.LoadUnitKW || s.LoadUnitRT) {
+        cacheM3h = static_cast<float>(shown);
+        cacheCfm = RoundTo(static_cast<float>(cacheM3h / psychro::kM3hPerCfm), 1);
+    } else if (s.LoadUnitBtu) {
+        cacheCfm = static_cast<float>(shown);
+        cacheM3h = RoundTo(static_cast<float>(cacheCfm * psychro::kM3hPerCfm), 1);
+    }
+}
+
+namespace {
+QChar SepChar(int16_t code) { return QChar(static_cast<char16_t>(code)); }
+} // namespace
+
+QString No_Comma(const QString& text)
+{
+    QString out = text;
+    if (Study.ThousandsSepCode != 0) out.remove(SepChar(Study.ThousandsSepCode));
+    return out;
+}
+
+QString RemoveCommasText(const QString& text)
+{
+    return ToLocalDecimal(ParseNumber(No_Comma(text.trimmed())));
+}
+
+QString FormatFlowText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return t;
+    // A number in the regional format: digits with grouping and at most one
+    // decimal separator.
+    const QChar dec = SepChar(Study.DecimalSepCode);
+    const QChar thou = SepChar(Study.ThousandsSepCode);
+    int digits = 0, decimals = 0;
+    for (QChar c : t) {
+        if (c.isDigit()) ++digits;
+        else if (c == dec) ++decimals;
+        else if (c != thou) return text;
+    }
+    if (digits == 0 || decimals > 1) return text;
+    return FormatNumber(ParseNumber(t), QStringLiteral("#,##0.0"));
+}

@@ -1,0 +1,228 @@
+#include "WinterDriver.h"
+
+#include "WinterCalc.h"
+#include "WinterChecks.h"
+#include "platform/Beep.h"
+#include "platform/MessageBox.h"
+#include "shell/Entries.h"
+#include "shell/Files.h"
+#include "shell/Messages.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+#include "shell/RecordFiles.h"
+
+namespace {
+
+constexpr int kKindRecirc100 = 1;
+constexpr int kKindFreshWithoutLoads = 3;
+constexpr int kKindySameUnit = 1;
+
+QString KindWord(int kind)
+{
+    switch (kind) {
+    case 0: return QStringLiteral("AAA_NA");
+    case 1: return QStringLiteral("AA_100");
+    case 2: return QStringLiteral("NA_PAF");
+    case 3: return QStringLiteral("NA_DPF");
+    default: return {};
+    }
+}
+
+void SetKindFlags(int kind)
+{
+    StudyState& s = Study;
+    switch (kind) {
+    case 0: s.KindMixing = 1; s.KindRecirc100 = 0; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
+    case 1: s.KindMixing = 0; s.KindRecirc100 = 1; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
+    case 2: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 2; break;
+    case 3: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 1; break;
+    default: break;
+    }
+}
+
+float Number(const QString& text) { return static_cast<float>(ParseNumber(text)); }
+
+// Shows the message of `code` and stops; the wait box is hidden first when it
+// was shown.
+WinterRunResult Stop(int16_t code, StudyDriverView& view, bool hideWait)
+{
+    if (hideWait) view.SetWaitVisible(false);
+    Study.ErrorCode = code;
+    const QString focus = winter::MessagesPS();
+    Study.ErrorCode = 0;
+    if (!focus.isEmpty()) view.FocusControl(focus);
+    return WinterRunResult::Stopped;
+}
+
+WinterRunResult Missing(int16_t code, StudyDriverView& view, const QString& focus = {})
+{
+    Study.ErrorCode = code;
+    WinterPSMessage(code);
+    Study.ErrorCode = 0;
+    if (!focus.isEmpty()) view.FocusControl(focus);
+    return WinterRunResult::Stopped;
+}
+
+} // namespace
+
+void WinterPSMessage(int16_t code)
+{
+    QString text;
+    switch (code) {
+    case 1: text = QStringLiteral("!! Δεν έχετε δώσει το Φορτίο των Χώρων !!"); break;
+    case 2:
+    case 3: text = QStringLiteral("!! Δεν έχετε δώσει την ποσότητα του Νωπού Αέρα !!"); break;
+    case 4: text = QStringLiteral("!! Δεν έχετε δώσει την Θερμοκρασία Εξόδου του Αέρα από το Στοιχείο !!"); break;
+    case 5: text = QStringLiteral("!! Δεν έχετε δώσει την Παροχή της Μονάδας για το Καλοκαίρι !!"); break;
+    default: return;
+    }
+    platform::Beep();
+    platform::Beep();
+    DoubleBeep();
+    platform::ShowMessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
+                             QStringLiteral(" ... ΠΡΟΣΟΧΗ !... "));
+}
+
+WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view)
+{
+    StudyState& s = Study;
+    if (s.Busy) return WinterRunResult::Stopped;
+
+    const int kind = in.KindIndex;
+    const bool sameUnit = in.KindyIndex == kKindySameUnit;
+    const QString coilText = in.CoilListShown ? in.CoilText : in.TempOut;
+    winter::WinterCheckInput check{in.EnvDB, in.EnvWB, in.EnvRH, in.SpaDB, in.SpaWB, in.SpaRH, in.Sens,
+                                   in.UnitsIndex, kind, in.KindyIndex, coilText};
+    const winter::LimitCheckResult limits = winter::CheckForLimits(check);
+    if (s.ErrorCode < 0) {
+        s.ErrorCode = 0;
+        view.ClearBoxes(limits.clear);
+        if (!limits.focus.isEmpty()) view.FocusControl(limits.focus);
+        return WinterRunResult::Stopped;
+    }
+
+    winter::ZeroVariables();
+
+    s.StudyJustOpened = 0;
+    s.StudyTitle = in.Thema.trimmed();
+    // A coil temperature not given yet is asked for below, not refused here.
+    if (ParseNumber(coilText) == 0) check.KindyIndex = kKindySameUnit;
+    winter::CheckPSValues(check);
+    if (s.ErrorCode < 0) return Stop(s.ErrorCode, view, false);
+
+    // Missing inputs, in their order.
+    if (sameUnit && ParseNumber(in.SF) == 0) return Missing(5, view, QStringLiteral("TxtSF"));
+    if (ParseNumber(in.Sens) == 0 && kind != kKindFreshWithoutLoads) return Missing(1, view);
+    if (!(ParseNumber(in.Sens) == 0 && kind == kKindFreshWithoutLoads)) {
+        bool skipRest = false;
+        if (in.OptAmount && ParseNumber(in.Amount) == 0) {
+            if (kind != kKindRecirc100) return Missing(2, view, QStringLiteral("TxtAmount"));
+            skipRest = true;
+        } else if (in.OptPerCent && ParseNumber(in.PerCent) == 0) {
+            if (kind != kKindRecirc100) return Missing(3, view, QStringLiteral("CboPerC"));
+            skipRest = true;
+        }
+        if (!skipRest) {
+            if (in.KindyIndex == 0 && ParseNumber(in.CoilText) == 0) return Missing(4, view);
+            if (sameUnit && ParseNumber(in.SF) == 0) return Missing(5, view);
+        }
+    }
+
+    if (in.Thema.trimmed().isEmpty()) {
+        platform::ShowMessageBox(QStringLiteral("... ΔΕΝ έχετε καταχωρήσει το ΘΕΜΑ-ΤΙΤΛΟ της Μελέτης ..."),
+                                 platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                                 QStringLiteral("...! ΠΡΟΣΟΧΗ !..."));
+        view.FocusControl(QStringLiteral("CmdThema"));
+        return WinterRunResult::Stopped;
+    }
+
+    view.SetWaitVisible(true);
+
+    SetKindFlags(kind);
+    if (in.OptAmount && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("C");
+    else if (in.OptPerCent && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("P");
+    else if (s.KindRecirc100) s.FreshAirKind = QStringLiteral("C");
+
+    s.OutDB = Number(in.EnvDB);
+    s.OutWB = Number(in.EnvWB);
+    s.OutRH = Number(in.EnvRH);
+    s.RoomDB = Number(in.SpaDB);
+    s.RoomWB = Number(in.SpaWB);
+    s.RoomRH = Number(in.SpaRH);
+
+    // The load in the study's load unit, from its cache; an empty load box
+    // (all the air fresh without the room loads) is no load.
+    const bool btu = s.LoadUnitBtuh || s.LoadUnitBtu;
+    s.SensLoad = ParseNumber(in.Sens) == 0 ? 0.0f : s.LoadCache[btu ? 8 : 0];
+
+    if (s.OutDB > s.RoomDB) {
+        s.IsSummer = 1;
+        s.IsWinter = 0;
+    } else if (s.OutDB < s.RoomDB) {
+        s.IsSummer = 0;
+        s.IsWinter = 1;
+    }
+
+    const QString kindWord = KindWord(kind);
+    if (kind == kKindRecirc100) {
+        in.Amount = FormatNumber(0.1, QStringLiteral("#,##0.0"));
+        view.SetAmountText(in.Amount);
+    }
+
+    // Fresh air: the value given replaces both earlier ones.
+    if (ParseNumber(in.Amount) != 0 && s.KindRecirc100 == 0) {
+        s.FreshAirAmount = Number(in.Amount);
+        s.FreshAirPercent = 0;
+        s.FreshAirFlow = s.FreshAirGiven = s.FreshAirAmount;
+    } else if (ParseNumber(in.PerCent) != 0 && s.KindRecirc100 == 0) {
+        s.FreshAirPercent = Number(in.PerCent);
+        s.FreshAirAmount = 0;
+        s.FreshAirFlow = s.FreshAirGiven = s.FreshAirPercent;
+    } else if (s.KindRecirc100) {
+        s.FreshAirAmount = 0;
+        s.FreshAirPercent = Number(in.Amount);
+        s.FreshAirFlow = s.FreshAirGiven = s.FreshAirPercent;
+    }
+
+    if (s.LoadUnitBtuh) {
+        s.MetricUnits = s.EnglishUnits = 32;
+    } else if (s.LoadUnitBtu) {
+        s.MetricUnits = 0;
+        s.EnglishUnits = 1;
+    } else {
+        s.MetricUnits = 1;
+        s.EnglishUnits = 0;
+    }
+
+    if (in.KindyIndex == 0) {
+        s.SupplyDB = Number(coilText);
+        s.SummerAirFlow = 0;
+    } else if (sameUnit) {
+        s.SupplyDB = kNotComputedWinter;
+        s.SummerAirFlow = Number(in.SF);
+    }
+
+    ProgramFolderPath();
+    if (!WriteStudyInputFile(kindWord)) return Stop(winter::kWorkFileUnwritable, view, true);
+    const float summerAirFlow = s.SummerAirFlow;
+    s.DataNotSaved = -1;
+
+    winter::Calculate(Study, [&view](bool visible) { view.SetWaitVisible(visible); });
+    if (s.ErrorCode == winter::kSupplyTooHot) {
+        s.ErrorCode = 0;
+        view.SetWaitVisible(false);
+        return WinterRunResult::Stopped;
+    }
+    if (s.ErrorCode < 0) return Stop(s.ErrorCode, view, true);
+    s.ErrorCode = 0;
+
+    s.SummerAirFlow = summerAirFlow;
+    if (s.MetricUnits == 1 || s.MetricUnits == 32) winter::Convert_Metric();
+    s.GivenCoilOutDB = s.SupplyDB;
+
+    ProgramFolderPath();
+    if (!WriteStudyResultsFile(kindWord, s.EnglishUnits)) return Stop(winter::kWorkFileUnwritable, view, true);
+    s.DataNotSaved = -1;
+    CallEntry(Entries.ShowResultsWindow);
+    return WinterRunResult::ResultsShown;
+}

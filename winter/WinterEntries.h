@@ -1,0 +1,4 @@
+// Puts the winter study window into the shell's entries.
+#pragma once
+
+void RegisterWinterEntries();
