@@ -13,6 +13,7 @@
 #include "shell/NumberBox.h"
 #include "shell/Widgets.h"
 #include "shell/LoadUnits.h"
+#include "shell/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/Startup.h"
 #include "shell/StudyState.h"
@@ -881,11 +882,8 @@ void FrmPsyDat::CmdThema_Click()
     v.LatLoad = BoxNumber(TxtLat);
     // A snapshot nothing reads back: when it cannot be written the title
     // dialog still opens, after the message.
-    if (!WritePSDataFile(v)) {
-        s.ErrorCode = kWorkFileUnwritable;
-        MessagesPS();
-        s.ErrorCode = 0;
-    }
+    if (!WritePSDataFile(v))
+        ShowCodedMessage(kWorkFileUnwritable, [] { MessagesPS(); });
     CallEntry(Entries.ShowTitleDialog);
 }
 
