@@ -25,17 +25,42 @@ constexpr int kSeedStepQ = 7, kSeedModQ = 23;
 constexpr int kPasswordOffset = 2 + kClientNameWidth;
 
 // The generator restarted and seeded for one text: every text is combined
-// with the same stream from its first character on.
-QByteArray Combine(const QString& key, const QByteArray& text, int direction)
+// with the same stream from its first character on, `length` values of it.
+QByteArray KeyStream(const QString& key, qsizetype length)
 {
     std::mt19937 generator(static_cast<uint32_t>(KeyToSeed(key)));
+    QByteArray stream(length, '\0');
+    for (qsizetype i = 0; i < length; ++i)
+        stream[i] = static_cast<char>(generator() >> 24);   // 0 to 255
+    return stream;
+}
+
+// The text combined with the stream (as long as the text at least).
+QByteArray Combine(const QByteArray& stream, const QByteArray& text, int direction)
+{
     QByteArray out(text.size(), '\0');
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int r = static_cast<int>(generator() >> 24);   // 0 to 255
+        const int r = static_cast<unsigned char>(stream[i]);
         const int c = static_cast<unsigned char>(text[i]);
         out[i] = static_cast<char>((c + 256 + direction * r) % 256);
     }
     return out;
+}
+
+// A record with the key's stream made once by the caller, so that a list of
+// many names reads the key and runs the generator once.
+QByteArray EncodeRecord(const QByteArray& stream, int16_t number, const QString& name,
+                        const QByteArray& passwordField)
+{
+    QByteArray record(2, '\0');
+    qToLittleEndian<int16_t>(number, record.data());
+    record += Combine(stream,
+                      platform::ToCp1253(name.trimmed().left(kClientNameWidth).leftJustified(kClientNameWidth, u' '))
+                          .left(kClientNameWidth),
+                      +1);
+    record.resize(2 + kClientNameWidth, ' ');
+    record += passwordField.left(kClientPasswordWidth).leftJustified(kClientPasswordWidth, ' ');
+    return record;
 }
 
 QByteArray BlankField(int width)
@@ -69,12 +94,12 @@ int32_t KeyToSeed(const QString& key)
 
 void ScrambleText(const QString& key, const QByteArray& text, QByteArray& result)
 {
-    result += Combine(key, text, +1);
+    result += Combine(KeyStream(key, text.size()), text, +1);
 }
 
 void UnscrambleText(const QString& key, const QByteArray& text, QByteArray& result)
 {
-    result += Combine(key, text, -1);
+    result += Combine(KeyStream(key, text.size()), text, -1);
 }
 
 QString DesignerListKey()
@@ -135,14 +160,7 @@ int32_t ClientRecordCount(qint64 length)
 
 QByteArray EncodeClientRecord(int16_t number, const QString& name, const QByteArray& passwordField)
 {
-    QByteArray record(2, '\0');
-    qToLittleEndian<int16_t>(number, record.data());
-    QByteArray nameField;
-    EncodeClientText(name.trimmed().left(kClientNameWidth).leftJustified(kClientNameWidth, u' '),
-                     nameField);
-    record += nameField.left(kClientNameWidth).leftJustified(kClientNameWidth, ' ');
-    record += passwordField.left(kClientPasswordWidth).leftJustified(kClientPasswordWidth, ' ');
-    return record;
+    return EncodeRecord(KeyStream(DesignerListKey(), kClientNameWidth), number, name, passwordField);
 }
 
 QString ClientListPath()
@@ -161,14 +179,14 @@ bool ReadClientList(const QString& path, ClientList& list)
     ClientList read;
     read.passwordField = BlankField(kClientPasswordWidth);
     const int32_t count = ClientRecordCount(bytes.size());
-    const QByteArray blank = EncodeClientRecord(0, QString(), read.passwordField);
+    const QByteArray stream = KeyStream(DesignerListKey(), kClientNameWidth);
+    const QByteArray blank = EncodeRecord(stream, 0, QString(), read.passwordField);
     for (int32_t n = 0; n < count; ++n) {
         // Missing bytes of a short last record read as blanks.
         QByteArray record = bytes.mid(qsizetype(n) * kClientRecordSize, kClientRecordSize);
         record += blank.mid(record.size());
-        QString name;
-        DecodeClientText(record.mid(2, kClientNameWidth), name);
-        read.names.append(name.trimmed());
+        const QByteArray name = Combine(stream, record.mid(2, kClientNameWidth), -1);
+        read.names.append(platform::FromCp1253(name).trimmed());
         if (n == 0)
             read.passwordField = record.mid(kPasswordOffset, kClientPasswordWidth);
     }
@@ -182,8 +200,9 @@ bool WriteClientList(const QString& path, const ClientList& list)
         return false;
     QByteArray bytes;
     bytes.reserve(list.names.size() * kClientRecordSize);
+    const QByteArray stream = KeyStream(DesignerListKey(), kClientNameWidth);
     for (qsizetype i = 0; i < list.names.size(); ++i)
-        bytes += EncodeClientRecord(static_cast<int16_t>(i + 1), list.names[i], list.passwordField);
+        bytes += EncodeRecord(stream, static_cast<int16_t>(i + 1), list.names[i], list.passwordField);
     return platform::SaveFile(path, bytes).ok;
 }
 

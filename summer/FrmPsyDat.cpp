@@ -14,6 +14,7 @@
 #include "shell/NumberBox.h"
 #include "shell/Widgets.h"
 #include "shell/LoadUnits.h"
+#include "shell/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/Startup.h"
 #include "shell/StudyWindowActions.h"
@@ -859,11 +860,8 @@ void FrmPsyDat::CmdThema_Click()
     v.LatLoad = BoxNumber(TxtLat);
     // A snapshot nothing reads back: when it cannot be written the title
     // dialog still opens, after the message.
-    if (!WritePSDataFile(v)) {
-        s.ErrorCode = kWorkFileUnwritable;
-        MessagesPS();
-        s.ErrorCode = 0;
-    }
+    if (!WritePSDataFile(v))
+        ShowCodedMessage(kWorkFileUnwritable, [] { MessagesPS(); });
     CallEntry(Entries.ShowTitleDialog);
 }
 
