@@ -1,7 +1,7 @@
 // Timing of one whole summer calculation on each road, and of one wet bulb.
 // Bars: a whole study under 20 µs, one wet bulb under 0.5 µs.
 #include "shell/StudyState.h"
-#include "summer/Psychro.h"
+#include "summer/SummerPsychro.h"
 #include "summer/SummerCalc.h"
 
 #include <benchmark/benchmark.h>

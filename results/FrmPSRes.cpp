@@ -15,6 +15,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
+#include "shell/Widgets.h"
 #include "shell/RecordFiles.h"
 
 #include <QEvent>
@@ -42,47 +43,10 @@ const QString kSupplyTitle = QStringLiteral("  ***  ΠΡΟΣΟΧΗ   ***  ");
 // What a box shows for a value that was not computed.
 const QString kNotComputedText = QStringLiteral("----");
 
-QLineEdit* ValueBox(QWidget* parent, const char* name, int width = 110)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(width);
-    return box;
-}
-
-// A text box used as a caption (the unit boxes).
-QLineEdit* UnitBox(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFrame(false);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setFixedWidth(80);
-    return box;
-}
-
-QLabel* Caption(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 // The heading across the top of a tab: a frameless box, centred.
 QLineEdit* AddHeading(QWidget* page, QVBoxLayout* layout, const char* name)
 {
-    QLineEdit* heading = ValueBox(page, name, 520);
+    QLineEdit* heading = MakeValueBox(page, name, 520, true);
     heading->setAlignment(Qt::AlignCenter);
     heading->setFrame(false);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
@@ -93,8 +57,8 @@ QLineEdit* AddHeading(QWidget* page, QVBoxLayout* layout, const char* name)
 void AddTitleRow(QWidget* page, QVBoxLayout* layout, const char* labelName, const char* boxName, QLabel*& label,
                  QLineEdit*& box)
 {
-    label = Caption(page, labelName, QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    box = ValueBox(page, boxName, 520);
+    label = MakeLabel(page, labelName, QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    box = MakeValueBox(page, boxName, 520, true);
     box->setAlignment(Qt::AlignLeft);
     auto* title = new QHBoxLayout;
     title->addWidget(label);
@@ -178,7 +142,7 @@ void FrmPSRes::BuildWindow()
     SSTab1->addTab(BuildDataTab(), QStringLiteral("ΔΕΔΟΜΕΝΑ"));
     SSTab1->addTab(BuildResultsTab(), QStringLiteral("ΑΠΟΤΕΛΕΣΜΑΤΑ"));
 
-    CmdTELOS = Button(this, "CmdTELOS", QStringLiteral(" Close "));
+    CmdTELOS = MakeButton(this, "CmdTELOS", QStringLiteral(" Close "));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(CmdTELOS);
@@ -221,47 +185,47 @@ QWidget* FrmPSRes::BuildDataTab()
 
     auto* air = new QGroupBox(QStringLiteral(" Θερμοκρασιακά και Υγρασιακά Δεδομένα Νωπού Αέρα και Χώρων "), page);
     auto* airGrid = new QGridLayout(air);
-    TxtEnvDB = ValueBox(air, "TxtEnvDB");
-    TxtEnvWB = ValueBox(air, "TxtEnvWB");
-    TxtEnvRH = ValueBox(air, "TxtEnvRH");
-    TxtSpaDB = ValueBox(air, "TxtSpaDB");
-    TxtSpaWB = ValueBox(air, "TxtSpaWB");
-    TxtSpaRH = ValueBox(air, "TxtSpaRH");
-    TxtDBUnits = UnitBox(air, "TxtDBUnits");
-    TxtWBUnits = UnitBox(air, "TxtWBUnits");
-    TxtRHUnits = UnitBox(air, "TxtRHUnits", QStringLiteral("[ % ]"));
-    TxtDBUn = UnitBox(air, "TxtDBUn");
-    TxtWBUn = UnitBox(air, "TxtWBUn");
-    TxtRHUn = UnitBox(air, "TxtRHUn", QStringLiteral("[ % ]"));
-    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ...............")), TxtEnvDB, TxtDBUnits);
-    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ..............")), TxtEnvWB, TxtWBUnits);
-    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΠΕΡΙΒΑΛΛΟΝΤΟΣ...........................................")), TxtEnvRH, TxtRHUnits);
-    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ..........................")), TxtSpaDB, TxtDBUn);
-    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ............................")), TxtSpaWB, TxtWBUn);
-    AddRow(airGrid, Caption(air, nullptr, QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΧΩΡΩΝ........................................................")), TxtSpaRH, TxtRHUn);
+    TxtEnvDB = MakeValueBox(air, "TxtEnvDB", 110, true);
+    TxtEnvWB = MakeValueBox(air, "TxtEnvWB", 110, true);
+    TxtEnvRH = MakeValueBox(air, "TxtEnvRH", 110, true);
+    TxtSpaDB = MakeValueBox(air, "TxtSpaDB", 110, true);
+    TxtSpaWB = MakeValueBox(air, "TxtSpaWB", 110, true);
+    TxtSpaRH = MakeValueBox(air, "TxtSpaRH", 110, true);
+    TxtDBUnits = MakeCaptionBox(air, "TxtDBUnits", {}, 80);
+    TxtWBUnits = MakeCaptionBox(air, "TxtWBUnits", {}, 80);
+    TxtRHUnits = MakeCaptionBox(air, "TxtRHUnits", QStringLiteral("[ % ]"), 80);
+    TxtDBUn = MakeCaptionBox(air, "TxtDBUn", {}, 80);
+    TxtWBUn = MakeCaptionBox(air, "TxtWBUn", {}, 80);
+    TxtRHUn = MakeCaptionBox(air, "TxtRHUn", QStringLiteral("[ % ]"), 80);
+    AddRow(airGrid, MakeLabel(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ...............")), TxtEnvDB, TxtDBUnits);
+    AddRow(airGrid, MakeLabel(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ..............")), TxtEnvWB, TxtWBUnits);
+    AddRow(airGrid, MakeLabel(air, nullptr, QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΠΕΡΙΒΑΛΛΟΝΤΟΣ...........................................")), TxtEnvRH, TxtRHUnits);
+    AddRow(airGrid, MakeLabel(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ..........................")), TxtSpaDB, TxtDBUn);
+    AddRow(airGrid, MakeLabel(air, nullptr, QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΧΩΡΩΝ............................")), TxtSpaWB, TxtWBUn);
+    AddRow(airGrid, MakeLabel(air, nullptr, QStringLiteral("ΣΧΕΤΙΚΗ ΥΓΡΑΣΙΑ ΧΩΡΩΝ........................................................")), TxtSpaRH, TxtRHUn);
     layout->addWidget(air);
 
     auto* loads = new QGroupBox(QStringLiteral(" Είδος Συστήματος και Δεδομένα Φορτίων και Νωπού Αέρα "), page);
     auto* loadGrid = new QGridLayout(loads);
-    TxtKind = ValueBox(loads, "TxtKind", 360);
+    TxtKind = MakeValueBox(loads, "TxtKind", 360, true);
     TxtKind->setAlignment(Qt::AlignLeft);
-    TxtSens = ValueBox(loads, "TxtSens");
-    TxtLat = ValueBox(loads, "TxtLat");
-    TxtOA = ValueBox(loads, "TxtOA");
-    TxtUnSens = UnitBox(loads, "TxtUnSens");
-    TxtUnLat = UnitBox(loads, "TxtUnLat");
-    TxtOAUn = UnitBox(loads, "TxtOAUn");
-    AddWideRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ...................")), TxtKind);
-    AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΑΙΣΘΗΤΟ ΦΟΡΤΙΟ ΧΩΡΩΝ..........................................")), TxtSens, TxtUnSens);
-    AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΛΑΝΘΑΝΟΝ ΦΟΡΤΙΟ ΧΩΡΩΝ........................................")), TxtLat, TxtUnLat);
-    AddRow(loadGrid, Caption(loads, nullptr, QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ.............................")), TxtOA, TxtOAUn);
+    TxtSens = MakeValueBox(loads, "TxtSens", 110, true);
+    TxtLat = MakeValueBox(loads, "TxtLat", 110, true);
+    TxtOA = MakeValueBox(loads, "TxtOA", 110, true);
+    TxtUnSens = MakeCaptionBox(loads, "TxtUnSens", {}, 80);
+    TxtUnLat = MakeCaptionBox(loads, "TxtUnLat", {}, 80);
+    TxtOAUn = MakeCaptionBox(loads, "TxtOAUn", {}, 80);
+    AddWideRow(loadGrid, MakeLabel(loads, nullptr, QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ...................")), TxtKind);
+    AddRow(loadGrid, MakeLabel(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΑΙΣΘΗΤΟ ΦΟΡΤΙΟ ΧΩΡΩΝ..........................................")), TxtSens, TxtUnSens);
+    AddRow(loadGrid, MakeLabel(loads, nullptr, QStringLiteral("ΣΥΝΟΛΙΚΟ ΛΑΝΘΑΝΟΝ ΦΟΡΤΙΟ ΧΩΡΩΝ........................................")), TxtLat, TxtUnLat);
+    AddRow(loadGrid, MakeLabel(loads, nullptr, QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ.............................")), TxtOA, TxtOAUn);
     layout->addWidget(loads);
 
     FrameW = new QGroupBox(QStringLiteral(" Ειδικά Δεδομένα "), page);
     FrameW->setObjectName(QStringLiteral("FrameW"));
     auto* special = new QGridLayout(FrameW);
-    LblSpecial = Caption(FrameW, "LblSpecial", {});
-    TxtSpecial = ValueBox(FrameW, "TxtSpecial");
+    LblSpecial = MakeLabel(FrameW, "LblSpecial", {});
+    TxtSpecial = MakeValueBox(FrameW, "TxtSpecial", 110, true);
     auto* noUnit = new QWidget(FrameW);   // keeps the box in the column of the boxes above
     noUnit->setFixedWidth(TxtOAUn->width());
     AddRow(special, LblSpecial, TxtSpecial, noUnit);
@@ -270,11 +234,11 @@ QWidget* FrmPSRes::BuildDataTab()
     layout->addWidget(FrameW);
     layout->addStretch();
 
-    CmdThema = Button(page, "CmdThema", QStringLiteral(" ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    CmdPrintD = Button(page, "CmdPrintD", QStringLiteral(" Εκτυπώσεις "));
-    CmdSaveD = Button(page, "CmdSaveD", QStringLiteral("Δημιουργία Αρχείου"));
-    CmdUnitsD = Button(page, "CmdUnitsD", {});
-    CmdDData = Button(page, "CmdDData", QStringLiteral("Αλλαγή Δεδομένων"));
+    CmdThema = MakeButton(page, "CmdThema", QStringLiteral(" ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    CmdPrintD = MakeButton(page, "CmdPrintD", QStringLiteral(" Εκτυπώσεις "));
+    CmdSaveD = MakeButton(page, "CmdSaveD", QStringLiteral("Δημιουργία Αρχείου"));
+    CmdUnitsD = MakeButton(page, "CmdUnitsD", {});
+    CmdDData = MakeButton(page, "CmdDData", QStringLiteral("Αλλαγή Δεδομένων"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {CmdThema, CmdPrintD, CmdSaveD, CmdUnitsD, CmdDData})
         buttons->addWidget(b);
@@ -293,24 +257,24 @@ QWidget* FrmPSRes::BuildResultsTab()
     auto* points = new QGroupBox(
         QStringLiteral(" Χαρακτηριστικά του Αέρα ΠΡΙΝ και ΜΕΤΑ το Στοιχείο της Κλιματιστικής Μονάδας "), page);
     auto* pointGrid = new QGridLayout(points);
-    Text19 = Caption(points, "Text19", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ..."));
-    Text18 = Caption(points, "Text18", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ........"));
-    Text17 = Caption(points, "Text17", QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ......................................."));
-    Text22 = Caption(points, "Text22", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
-    Text21 = Caption(points, "Text21", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
-    Text20 = Caption(points, "Text20", QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΗΝ ΚΛΙΜΑΤΙΣΤΙΚΗ  ΜΟΝΑΔΑ.................."));
-    TxtDB_M = ValueBox(points, "TxtDB_M");
-    TxtWB_M = ValueBox(points, "TxtWB_M");
-    TxtH_M = ValueBox(points, "TxtH_M");
-    TxtDB_T = ValueBox(points, "TxtDB_T");
-    TxtWB_T = ValueBox(points, "TxtWB_T");
-    TxtH_T = ValueBox(points, "TxtH_T");
-    TxtDBMUn = UnitBox(points, "TxtDBMUn");
-    TxtWBMUn = UnitBox(points, "TxtWBMUn");
-    TxtHMUn = UnitBox(points, "TxtHMUn");
-    TxtDBTUn = UnitBox(points, "TxtDBTUn");
-    TxtWBTUn = UnitBox(points, "TxtWBTUn");
-    TxtHTUn = UnitBox(points, "TxtHTUn");
+    Text19 = MakeLabel(points, "Text19", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ..."));
+    Text18 = MakeLabel(points, "Text18", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ........"));
+    Text17 = MakeLabel(points, "Text17", QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΠΡΙΝ ΑΠΟ ΤΟ ΣΤΟΙΧΕΙΟ......................................."));
+    Text22 = MakeLabel(points, "Text22", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
+    Text21 = MakeLabel(points, "Text21", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
+    Text20 = MakeLabel(points, "Text20", QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΗΝ ΚΛΙΜΑΤΙΣΤΙΚΗ  ΜΟΝΑΔΑ.................."));
+    TxtDB_M = MakeValueBox(points, "TxtDB_M", 110, true);
+    TxtWB_M = MakeValueBox(points, "TxtWB_M", 110, true);
+    TxtH_M = MakeValueBox(points, "TxtH_M", 110, true);
+    TxtDB_T = MakeValueBox(points, "TxtDB_T", 110, true);
+    TxtWB_T = MakeValueBox(points, "TxtWB_T", 110, true);
+    TxtH_T = MakeValueBox(points, "TxtH_T", 110, true);
+    TxtDBMUn = MakeCaptionBox(points, "TxtDBMUn", {}, 80);
+    TxtWBMUn = MakeCaptionBox(points, "TxtWBMUn", {}, 80);
+    TxtHMUn = MakeCaptionBox(points, "TxtHMUn", {}, 80);
+    TxtDBTUn = MakeCaptionBox(points, "TxtDBTUn", {}, 80);
+    TxtWBTUn = MakeCaptionBox(points, "TxtWBTUn", {}, 80);
+    TxtHTUn = MakeCaptionBox(points, "TxtHTUn", {}, 80);
     AddRow(pointGrid, Text19, TxtDB_M, TxtDBMUn);
     AddRow(pointGrid, Text18, TxtWB_M, TxtWBMUn);
     AddRow(pointGrid, Text17, TxtH_M, TxtHMUn);
@@ -320,31 +284,31 @@ QWidget* FrmPSRes::BuildResultsTab()
     layout->addWidget(points);
 
     auto* kindGrid = new QGridLayout;
-    Text12 = Caption(page, "Text12", QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ..................."));
-    TxtKindR = ValueBox(page, "TxtKindR", 360);
+    Text12 = MakeLabel(page, "Text12", QStringLiteral("ΕΙΔΟΣ ΣΥΣΤΗΜΑΤΟΣ..................."));
+    TxtKindR = MakeValueBox(page, "TxtKindR", 360, true);
     TxtKindR->setAlignment(Qt::AlignLeft);
     // Inset like the rows of the frame above, so that the boxes line up.
     const QMargins inset = pointGrid->contentsMargins();
     kindGrid->setContentsMargins(inset.left() + 1, 0, inset.right() + 1, 0);
     AddWideRow(kindGrid, Text12, TxtKindR);
-    Text23 = Caption(page, "Text23", QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ......................................................."));
-    TxtFA = ValueBox(page, "TxtFA");
-    TxtFAUn = UnitBox(page, "TxtFAUn");
+    Text23 = MakeLabel(page, "Text23", QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ......................................................."));
+    TxtFA = MakeValueBox(page, "TxtFA", 110, true);
+    TxtFAUn = MakeCaptionBox(page, "TxtFAUn", {}, 80);
     AddRow(kindGrid, Text23, TxtFA, TxtFAUn);
     layout->addLayout(kindGrid);
 
     Frame8 = new QGroupBox(page);
     Frame8->setObjectName(QStringLiteral("Frame8"));
     auto* unitGrid = new QGridLayout(Frame8);
-    Text16 = Caption(Frame8, "Text16", {});
-    Text13 = Caption(Frame8, "Text13", QStringLiteral("ΠΟΣΟΤΗΤΑ ΑΕΡΑ ΓΙΑ ΤΗΝ ΠΑΡΑΛΑΒΗ ΤΩΝ ΦΟΡΤΙΩΝ................"));
-    Text11 = Caption(Frame8, "Text11", QStringLiteral("Αναθέρμανση του Αέρα............................................................"));
-    TxtPower = ValueBox(Frame8, "TxtPower");
-    TxtFlowRate = ValueBox(Frame8, "TxtFlowRate");
-    TxtReheat = ValueBox(Frame8, "TxtReheat");
-    TxtPUn = UnitBox(Frame8, "TxtPUn");
-    TxtFRUn = UnitBox(Frame8, "TxtFRUn");
-    TxtRehUN = UnitBox(Frame8, "TxtRehUN");
+    Text16 = MakeLabel(Frame8, "Text16", {});
+    Text13 = MakeLabel(Frame8, "Text13", QStringLiteral("ΠΟΣΟΤΗΤΑ ΑΕΡΑ ΓΙΑ ΤΗΝ ΠΑΡΑΛΑΒΗ ΤΩΝ ΦΟΡΤΙΩΝ................"));
+    Text11 = MakeLabel(Frame8, "Text11", QStringLiteral("Αναθέρμανση του Αέρα............................................................"));
+    TxtPower = MakeValueBox(Frame8, "TxtPower", 110, true);
+    TxtFlowRate = MakeValueBox(Frame8, "TxtFlowRate", 110, true);
+    TxtReheat = MakeValueBox(Frame8, "TxtReheat", 110, true);
+    TxtPUn = MakeCaptionBox(Frame8, "TxtPUn", {}, 80);
+    TxtFRUn = MakeCaptionBox(Frame8, "TxtFRUn", {}, 80);
+    TxtRehUN = MakeCaptionBox(Frame8, "TxtRehUN", {}, 80);
     AddRow(unitGrid, Text16, TxtPower, TxtPUn);
     AddRow(unitGrid, Text13, TxtFlowRate, TxtFRUn);
     AddRow(unitGrid, Text11, TxtReheat, TxtRehUN);
@@ -364,14 +328,14 @@ QWidget* FrmPSRes::BuildResultsTab()
     layout->addLayout(middle);
     layout->addStretch();
 
-    CmdFA = Button(page, "CmdFA", QStringLiteral(" Φορτία Νωπού Αέρα "));
-    CmdPSPlot = Button(page, "CmdPSPlot", QStringLiteral(" ΕΜΦΑΝΙΣΗ ΨΥΧΡΟΜΕΤΡΙΚΟΥ ΧΑΡΤΗ "));
-    Cmd_Dgrm = Button(page, "Cmd_Dgrm", QStringLiteral(" Σχηματική Διάταξη Ψυχρομετρικής πορείας "));
-    CmdChangeT = Button(page, "CmdChangeT", QStringLiteral(" Αλλαγή Χαρ/κών, μετά το Στοιχείο "));
-    CmdPrintR = Button(page, "CmdPrintR", QStringLiteral(" Εκτυπώσεις "));
-    CmdUnitsR = Button(page, "CmdUnitsR", {});
-    CmdSaveR = Button(page, "CmdSaveR", QStringLiteral("Δημιουργία Αρχείου"));
-    CmdRData = Button(page, "CmdRData", QStringLiteral("Αλλαγή Δεδομένων"));
+    CmdFA = MakeButton(page, "CmdFA", QStringLiteral(" Φορτία Νωπού Αέρα "));
+    CmdPSPlot = MakeButton(page, "CmdPSPlot", QStringLiteral(" ΕΜΦΑΝΙΣΗ ΨΥΧΡΟΜΕΤΡΙΚΟΥ ΧΑΡΤΗ "));
+    Cmd_Dgrm = MakeButton(page, "Cmd_Dgrm", QStringLiteral(" Σχηματική Διάταξη Ψυχρομετρικής πορείας "));
+    CmdChangeT = MakeButton(page, "CmdChangeT", QStringLiteral(" Αλλαγή Χαρ/κών, μετά το Στοιχείο "));
+    CmdPrintR = MakeButton(page, "CmdPrintR", QStringLiteral(" Εκτυπώσεις "));
+    CmdUnitsR = MakeButton(page, "CmdUnitsR", {});
+    CmdSaveR = MakeButton(page, "CmdSaveR", QStringLiteral("Δημιουργία Αρχείου"));
+    CmdRData = MakeButton(page, "CmdRData", QStringLiteral("Αλλαγή Δεδομένων"));
     auto* row1 = new QHBoxLayout;
     for (QPushButton* b : {CmdFA, CmdPSPlot, Cmd_Dgrm, CmdChangeT})
         row1->addWidget(b);
@@ -607,7 +571,7 @@ void FrmPSRes::Form_KeyDown(int, Qt::KeyboardModifiers shift)
         if (s.MetricUnits == 0 && s.LoadUnitBtu)
             dewPoint = ToLocalDecimal(RoundTo(s.ADP, 1)) + QStringLiteral(" °F");
         else
-            dewPoint = ToLocalDecimal(RoundTo(static_cast<float>((static_cast<double>(s.ADP) - 32.0) * 5.0 / 9.0), 1)) +
+            dewPoint = ToLocalDecimal(RoundTo(static_cast<float>(psychro::CelsiusFromFahrenheit(s.ADP)), 1)) +
                        QStringLiteral(" °C");
         QString text = QStringLiteral("... Ο Συντελεστής < BF > παράκαμψης του Στοιχείου είναι : ") + asText(s.BF) +
                        twoLines + QStringLiteral("... Ο υπολογισμένος < ESHF > είναι : ") + asText(s.EshfReached) +
@@ -659,9 +623,7 @@ void FrmPSRes::Image2_DblClick()
 {
     if (ShpVee->isHidden())
         return;
-    Study.ErrorCode = -100;
-    MessagesRPS();
-    Study.ErrorCode = 0;
+    ShowCodedMessage(-100, [this] { MessagesRPS(); });
 }
 
 void FrmPSRes::Image2_MouseMove()
@@ -710,11 +672,7 @@ void FrmPSRes::BackToStudyWindow()
 {
     StudyState& s = Study;
     if (s.DataNotSaved && s.IndependentStudy) {
-        s.ErrorCode = -8;
-        MessagesRPS();
-        s.ErrorCode = 0;
-        const QString answer = s.Answer;
-        s.Answer.clear();
+        const QString answer = ShowCodedMessage(-8, [this] { MessagesRPS(); });
         if (answer == QLatin1String("CANCEL"))
             return;
         if (answer == QLatin1String("YES")) {

@@ -9,6 +9,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
+#include "shell/Widgets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -22,27 +23,6 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace {
-
-QLineEdit* Box(QWidget* parent, const char* name, bool readOnly, int width)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(readOnly);
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(width);
-    return box;
-}
-
-QLabel* Caption(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-} // namespace
-
 FrmPSVee::FrmPSVee(const QString& roomText, const QString& presentText, int16_t unitCode,
                    QWidget* parent)
     : QDialog(parent), unitCode_(unitCode)
@@ -50,18 +30,15 @@ FrmPSVee::FrmPSVee(const QString& roomText, const QString& presentText, int16_t 
     setObjectName(QStringLiteral("FrmPSVee"));
     setWindowTitle(QStringLiteral("ΚΑΘΟΡΙΣΜΟΣ ΝΕΑΣ ΘΕΡΜΟΚΡΑΣΙΑΣ ΤΡΟΦΟΔΟΣΙΑΣ ΤΩΝ ΧΩΡΩΝ"));
 
-    Text1 = Caption(this, "Text1",
-                    QStringLiteral("Επιθυμητή Θερμοκρασία Ξηρού Θερμομέτρου (Ξ.Θ.) Χώρων............"));
-    Text4 = Caption(this, "Text4",
-                    QStringLiteral("Τωρινή Θερμοκρασία Ξ.Θ. Αέρος Τροφοδοσίας Χώρων......................"));
-    Text7 = Caption(this, "Text7",
-                    QStringLiteral("Νέα (Επιθυμητή)  Θερμοκρασία Ξ.Θ. Αέρος Τροφοδοσίας Χώρων......................"));
-    TxtXee = Box(this, "TxtXee", true, 80);
-    TxtTee = Box(this, "TxtTee", true, 80);
-    TxtVee = Box(this, "TxtVee", false, 80);
-    TxtUX = Box(this, "TxtUX", true, 40);
-    TxtUT = Box(this, "TxtUT", true, 40);
-    TxtUV = Box(this, "TxtUV", true, 40);
+    Text1 = MakeLabel(this, "Text1", QStringLiteral("Επιθυμητή Θερμοκρασία Ξηρού Θερμομέτρου (Ξ.Θ.) Χώρων............"));
+    Text4 = MakeLabel(this, "Text4", QStringLiteral("Τωρινή Θερμοκρασία Ξ.Θ. Αέρος Τροφοδοσίας Χώρων......................"));
+    Text7 = MakeLabel(this, "Text7", QStringLiteral("Νέα (Επιθυμητή)  Θερμοκρασία Ξ.Θ. Αέρος Τροφοδοσίας Χώρων......................"));
+    TxtXee = MakeValueBox(this, "TxtXee", 80, true);
+    TxtTee = MakeValueBox(this, "TxtTee", 80, true);
+    TxtVee = MakeValueBox(this, "TxtVee", 80, false);
+    TxtUX = MakeValueBox(this, "TxtUX", 40, true);
+    TxtUT = MakeValueBox(this, "TxtUT", 40, true);
+    TxtUV = MakeValueBox(this, "TxtUV", 40, true);
     for (QLineEdit* unit : {TxtUX, TxtUT, TxtUV})
         unit->setAlignment(Qt::AlignLeft);
 

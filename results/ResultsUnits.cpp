@@ -5,13 +5,13 @@
 void ToFahrenheit(float& t)
 {
     if (!IsNotComputedMarker(t))
-        t = static_cast<float>(static_cast<double>(t) * 9.0 / 5.0 + 32.0);
+        t = static_cast<float>(psychro::FahrenheitFromCelsius(t));
 }
 
 void ToCelsius(float& t)
 {
     if (!IsNotComputedMarker(t))
-        t = static_cast<float>((static_cast<double>(t) - 32.0) * 5.0 / 9.0);
+        t = static_cast<float>(psychro::CelsiusFromFahrenheit(t));
 }
 
 void ToBtulb(float& h)

@@ -10,14 +10,14 @@
 #include "results/ResultsState.h"
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
-#include "summer/Psychro.h"
+#include "psychro/Units.h"
 
 // Conversion constants shared by the window and the recalculation.
-inline constexpr double kBtuhPerKcalh = 3.970923;
-inline constexpr double kKcalkgPerBtulb = 0.2518301785 / 0.45359;
+using psychro::kBtuhPerKcalh;
+using psychro::kKcalkgPerBtulb;
+using psychro::kKjPerKcal;
+using psychro::kLbPerKg;
 using psychro::kM3hPerCfm;
-inline constexpr double kKjPerKcal = 4.18675;
-inline constexpr double kLbPerKg = 2.2046;
 
 // In-place conversions of one held value, evaluated in double precision and
 // stored as a single; a "not computed" marker is left as it is.

@@ -3,7 +3,7 @@
 #include "results/ResultsUnits.h"
 #include "shell/Files.h"
 #include "shell/TextRecords.h"
-#include "summer/Psychro.h"
+#include "psychro/Psychro.h"
 #include "shell/RecordFiles.h"
 
 #include <QFile>
@@ -11,14 +11,11 @@
 
 namespace {
 
-constexpr double kGrainsFactor = 4354.0;        // 0.622 x 7000
-constexpr double kSensibleFactor = 1.08;        // Btu/h per CFM and °F
-constexpr double kMassFlowFactor = 4.45;        // lb/h per CFM
+using psychro::kMassFlowFactor;
+using psychro::kSensibleFactor;
+using psychro::Round1;
 
 float Stored(double v) { return static_cast<float>(v); }
-
-// Half up to one decimal: Int(x * 10 + 0.5) / 10.
-float Round1(float v) { return Stored(std::floor(static_cast<double>(v) * 10.0 + 0.5) / 10.0); }
 
 bool Finite(float v) { return std::isfinite(v); }
 
@@ -27,7 +24,8 @@ bool Finite(float v) { return std::isfinite(v); }
 float NewWetBulb(const StudyState& s, float tF, float pw)
 {
     psychro::SaturationLookup lookup;
-    return psychro::WetBulbSearch(lookup, tF, pw, s.IsSummer == 1 ? 30.0f : 7.0f, false);
+    return psychro::WetBulbSearch(lookup, tF, pw,
+                                  s.IsSummer == 1 ? psychro::kSummerFirstTrial : psychro::kWinterFirstTrial, false);
 }
 
 // The temperatures, enthalpies and flows of one conversion; the powers only
@@ -116,8 +114,7 @@ void MakeNewCalc(StudyState& s)
     s.NewSupplyDB = Round1(s.NewSupplyDB);
     const float T = s.NewSupplyDB;
     s.NewSupplyWgr = s.CoilWgr;
-    const float pw = Stored(static_cast<double>(s.CoilWgr) * psychro::kAtmosphere /
-                            (static_cast<double>(s.CoilWgr) + kGrainsFactor));
+    const float pw = psychro::VapourPressureOfGrains(s.CoilWgr);
     // Both look-ups write into the same value: a failed second one leaves p2 = p1.
     const float whole = std::floor(T);
     float p = 0;
@@ -128,7 +125,7 @@ void MakeNewCalc(StudyState& s)
     const float pws = Stored(p1 + (static_cast<double>(T) - whole) * (static_cast<double>(p2) - p1));
     s.NewSupplyRH = Stored(static_cast<double>(pw) / pws);
     s.NewSupplyWB = NewWetBulb(s, T, pw);
-    s.NewSupplyH = Stored(0.24 * T + static_cast<double>(s.CoilW) * (1060.5 + 0.45 * T));
+    s.NewSupplyH = psychro::Enthalpy(T, s.CoilW);
     s.NewReheat = Stored((static_cast<double>(T) - s.CoilDB) * (s.SupplyFlow * kSensibleFactor));
     s.NewAirFlow = Stored((static_cast<double>(s.SensLoad) + s.Reheat) /
                           (kSensibleFactor * (static_cast<double>(s.RoomDB) - T)));
@@ -143,10 +140,9 @@ void CalcNewCoilOut(StudyState& s)
     s.NewCoilDB = Stored(s.ADP + bf * (static_cast<double>(s.MixDB) - s.ADP));
     const float w = Stored(s.AdpW + bf * (static_cast<double>(s.MixW) - s.AdpW));
     s.NewCoilWgr = Stored(static_cast<double>(w) * psychro::kGrainsPerPound);
-    const double k = static_cast<double>(psychro::kRatioDenominator) / psychro::kRatioNumerator;
-    const float pw = Stored(k * psychro::kAtmosphere * w / (1.0 + k * w));
+    const float pw = psychro::VapourPressure(w);
     s.NewCoilWB = NewWetBulb(s, s.NewCoilDB, pw);
-    s.NewCoilH = Stored(0.24 * s.NewCoilDB + static_cast<double>(w) * (1060.5 + 0.45 * s.NewCoilDB));
+    s.NewCoilH = psychro::Enthalpy(s.NewCoilDB, w);
 }
 
 NewSupplyOutcome ApplyNewSupplyTemperature(ResultsWindowState& w, StudyState& s)

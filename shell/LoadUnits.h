@@ -7,15 +7,18 @@
 // have (the winter window has no absolute-humidity rows) is skipped.
 #pragma once
 
+#include "psychro/Units.h"
+
 #include <QString>
 #include <cstdint>
 
 // Factors between the load units, in double precision: the typed loads and
 // their caches in every unit are converted with these.
-inline constexpr double kKcalhPerWatt = 0.8598554730415344;
-inline constexpr double kKcalhPerKW = 859.85546875;
-inline constexpr double kBtuhPerKcalhExact = 3.9709229469299316;
-inline constexpr double kBtuhPerTon = 12000.0;
+using psychro::kBtuhPerKcalhExact;
+using psychro::kBtuhPerTon;
+using psychro::kKcalhPerKW;
+using psychro::kKcalhPerWatt;
+using psychro::kWattPerKW;
 
 class QWidget;
 

@@ -53,3 +53,14 @@ void ShowExcelMissingMessage(int16_t code)
     platform::ShowMessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Information,
                              kWarningTitle, 1);
 }
+
+QString ShowCodedMessage(int16_t code, const std::function<void()>& show)
+{
+    Study.ErrorCode = code;
+    if (show)
+        show();
+    Study.ErrorCode = 0;
+    const QString answer = Study.Answer;
+    Study.Answer.clear();
+    return answer;
+}

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 // The title of the shared warning boxes ("  ! !   ΠΡΟΣΟΧΗ   ! ! ").
 extern const QString kWarningTitle;
@@ -23,3 +24,9 @@ void AskSaveUnsavedData();
 
 // Two beeps; with code 1 the warning that the spreadsheet program is missing.
 void ShowExcelMissingMessage(int16_t code);
+
+// A message of a window's message procedure, chosen by its code: sets
+// Study.ErrorCode to `code`, runs `show` (which reads the code and may leave
+// the user's answer, "YES", "NO" or "CANCEL", in Study.Answer), then clears the
+// code and the answer and returns the answer ("" when none was given).
+QString ShowCodedMessage(int16_t code, const std::function<void()>& show);

@@ -1,6 +1,6 @@
 #include "FrmPsyDat.h"
 
-#include "Psychro.h"
+#include "SummerPsychro.h"
 #include "shell/RecordFiles.h"
 #include "SummerChecks.h"
 #include "SummerDriver.h"
@@ -10,6 +10,8 @@
 #include "platform/Window.h"
 #include "shell/Entries.h"
 #include "shell/Files.h"
+#include "shell/NumberBox.h"
+#include "shell/Widgets.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
 #include "shell/Startup.h"
@@ -40,13 +42,6 @@
 #include <cmath>
 
 namespace {
-
-// Selects the text of a focused box, as far as its trimmed text reaches.
-void SelectBoxText(QLineEdit* box)
-{
-    if (box->hasFocus())
-        box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
-}
 
 FrmPsyDat* g_window = nullptr;
 std::function<void()> g_endProgram;
@@ -102,45 +97,6 @@ QPixmap ChartPicture()
     return pix;
 }
 
-QLineEdit* NumberBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(90);
-    // Typing reaches the box as keys only, so that its key filter sees it all.
-    box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return box;
-}
-
-QLineEdit* CaptionBox(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFrame(false);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setFixedWidth(90);
-    // A caption, not a box to type into: no panel of its own.
-    box->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    return box;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 // Ends the program: the test handler, or the program's event loop when one
 // runs (outside it there is nothing to end).
 void QuitProgram()
@@ -191,7 +147,7 @@ void FrmPsyDat::BuildControls()
     main->setContentsMargins(12, 12, 12, 12);
 
     // Title of an own study.
-    SSPanSIndep = Label(this, "SSPanSIndep",
+    SSPanSIndep = MakeLabel(this, "SSPanSIndep",
                         QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
                             QStringLiteral("Υπολογισμοί για Καλοκαίρι"));
     SSPanSIndep->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -203,11 +159,11 @@ void FrmPsyDat::BuildControls()
     main->addWidget(SSPanSIndep);
 
     auto* titleRow = new QHBoxLayout;
-    LblTitlos = Label(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema = Label(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblTitlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
     LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     LblThema->setMinimumWidth(420);
-    CmdThema = Button(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "));
+    CmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
     titleRow->addWidget(LblTitlos);
     titleRow->addWidget(LblThema, 1);
     titleRow->addWidget(CmdThema);
@@ -228,9 +184,9 @@ void FrmPsyDat::BuildControls()
     auto addRow = [&](QLabel*& caption, const char* captionName, const QString& text,
                       QLineEdit*& box, const char* boxName, QLineEdit*& unit, const char* unitName,
                       const QString& unitText, QPushButton* button = nullptr) {
-        caption = Label(Frame2, captionName, Dotted(text, captionMetrics, dotsEnd));
-        box = NumberBox(Frame2, boxName);
-        unit = CaptionBox(Frame2, unitName, unitText);
+        caption = MakeLabel(Frame2, captionName, Dotted(text, captionMetrics, dotsEnd));
+        box = MakeValueBox(Frame2, boxName, 90);
+        unit = MakeCaptionBox(Frame2, unitName, unitText, 90, true);
         grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
         grid->addWidget(unit, row, 2);
@@ -239,10 +195,10 @@ void FrmPsyDat::BuildControls()
     };
     const QString wbCaption = QStringLiteral(" Καθορισμός της Θερμοκρασίας Υγρού Θερμομέτρου ");
     const QString rhCaption = QStringLiteral(" Καθορισμός της Σχετικής Υγρασίας ");
-    CmdWBn = Button(Frame2, "CmdWBn", wbCaption);
-    CmdRHn = Button(Frame2, "CmdRHn", rhCaption);
-    CmdWBx = Button(Frame2, "CmdWBx", wbCaption);
-    CmdRHx = Button(Frame2, "CmdRHx", rhCaption);
+    CmdWBn = MakeButton(Frame2, "CmdWBn", wbCaption, false);
+    CmdRHn = MakeButton(Frame2, "CmdRHn", rhCaption, false);
+    CmdWBx = MakeButton(Frame2, "CmdWBx", wbCaption, false);
+    CmdRHx = MakeButton(Frame2, "CmdRHx", rhCaption, false);
     addRow(Text1, "Text1", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ"), TxtEnvDB,
            "TxtEnvDB", TxtDBUnits, "TxtDBUnits", {});
     addRow(Text2, "Text2", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΠΕΡΙΒΑΛΛΟΝΤΟΣ"), TxtEnvWB,
@@ -277,8 +233,8 @@ void FrmPsyDat::BuildControls()
 
     OptAmount = new QRadioButton(this);
     OptAmount->setObjectName(QStringLiteral("OptAmount"));
-    LblAmount = Label(this, "LblAmount", QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
-    TxtAmount = NumberBox(this, "TxtAmount");
+    LblAmount = MakeLabel(this, "LblAmount", QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
+    TxtAmount = MakeValueBox(this, "TxtAmount", 90);
     // Room for either unit's caption, so the amount box stays in place.
     LblAmount->setMinimumWidth(LblAmount->fontMetrics().horizontalAdvance(
                                    QStringLiteral("Νωπός Αέρας, σε [ m³/h ]")) + 8);
@@ -288,8 +244,8 @@ void FrmPsyDat::BuildControls()
 
     OptPerCent = new QRadioButton(this);
     OptPerCent->setObjectName(QStringLiteral("OptPerCent"));
-    LblPerCent = Label(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
-    Label2 = Label(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
+    LblPerCent = MakeLabel(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
     CboPerC = new QComboBox(this);
     CboPerC->setObjectName(QStringLiteral("CboPerC"));
     CboPerC->setEditable(true);
@@ -298,7 +254,7 @@ void FrmPsyDat::BuildControls()
     // A percentage of the supply air: whole numbers of up to two digits, no
     // sign (all the air fresh is a kind of air handling of its own).
     CboPerC->setValidator(new QIntValidator(0, 99, CboPerC));
-    Label3 = Label(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
     choices->addWidget(OptPerCent, 2, 0);
     choices->addWidget(LblPerCent, 2, 1);
     choices->addWidget(Label2, 2, 2);
@@ -316,14 +272,14 @@ void FrmPsyDat::BuildControls()
 
     // Buttons, wait box and picture.
     auto* bottom = new QHBoxLayout;
-    CmdVantora = Button(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"));
+    CmdVantora = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
     QFont bold = CmdVantora->font();
     bold.setBold(true);
     CmdVantora->setFont(bold);
-    CmdPSOpen = Button(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "));
-    CmdPS = Button(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "));
-    CmdManual = Button(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "));
-    SSCommand3 = Button(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"));
+    CmdPSOpen = MakeButton(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "), false);
+    CmdPS = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
+    CmdManual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
+    SSCommand3 = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
     // A click on the exit button leaves the focus where it is, so the box
     // being left computes nothing while the exit question is open.
     SSCommand3->setFocusPolicy(Qt::TabFocus);
@@ -334,13 +290,13 @@ void FrmPsyDat::BuildControls()
     buttons->addWidget(CmdManual, 2, 0);
     buttons->addWidget(SSCommand3, 2, 1);
     bottom->addLayout(buttons, 1);
-    TxtWait = Label(this, "TxtWait", QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'));
+    TxtWait = MakeLabel(this, "TxtWait", QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'));
     TxtWait->setAlignment(Qt::AlignCenter);
     TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
     TxtWait->setStyleSheet(QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
     TxtWait->setVisible(false);
     bottom->addWidget(TxtWait);
-    Image1 = Label(this, "Image1", {});
+    Image1 = MakeLabel(this, "Image1", {});
     Image1->setPixmap(ChartPicture());
     bottom->addWidget(Image1);
     main->addLayout(bottom);
@@ -364,9 +320,27 @@ void FrmPsyDat::BuildControls()
     // The window sees every key first; boxes and captions report their focus
     // and clicks here.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
-    // The number boxes take text only through their key filter.
-    for (QLineEdit* box : {TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSens, TxtLat, TxtAmount})
-        KeepToTypedKeys(*box);
+    // The number boxes: the window's keys first, then the box's key filter
+    // (decimals only in the temperature and humidity boxes), the Enter route,
+    // and the computation when a box is left.
+    const std::pair<QLineEdit*, void (FrmPsyDat::*)()> numberBoxes[] = {
+        {TxtEnvDB, &FrmPsyDat::TxtEnvDB_LostFocus}, {TxtEnvWB, &FrmPsyDat::TxtEnvWB_LostFocus},
+        {TxtEnvRH, &FrmPsyDat::TxtEnvRH_LostFocus}, {TxtSpaDB, &FrmPsyDat::TxtSpaDB_LostFocus},
+        {TxtSpaWB, &FrmPsyDat::TxtSpaWB_LostFocus}, {TxtSpaRH, &FrmPsyDat::TxtSpaRH_LostFocus},
+        {TxtSens, &FrmPsyDat::TxtSens_LostFocus},   {TxtLat, &FrmPsyDat::TxtLat_LostFocus},
+        {TxtAmount, &FrmPsyDat::TxtAmount_LostFocus}};
+    for (const auto& [box, lostFocus] : numberBoxes) {
+        const bool wholeNumbers = box == TxtSens || box == TxtLat || box == TxtAmount;
+        NumberBoxHooks hooks;
+        hooks.keyPasses = [wholeNumbers](QChar c) { return SummerKeyPasses(c, !wholeNumbers); };
+        hooks.enter = [this, box = box] { EnterPressed(box); };
+        if (wholeNumbers)
+            hooks.gotFocus = [this, box = box] { RemoveCommas(box); };
+        hooks.lostFocus = [this, lostFocus = lostFocus] { (this->*lostFocus)(); };
+        hooks.windowKey = [this](QKeyEvent* key) { return Form_KeyDown(key->key(), key->modifiers()); };
+        hooks.maxMagnitude = kMaxBoxValue;
+        NumberBox::Attach(box, std::move(hooks));
+    }
 
     // Tab goes down the rows as the user fills them in, then through the
     // choices and the buttons; the humidity buttons (also on the keys A-D)
@@ -551,15 +525,13 @@ void FrmPsyDat::keyPressEvent(QKeyEvent* event)
 
 bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
 {
+    // The number boxes' keys, focus and clicks are their helpers' (NumberBox).
+    if (NumberBox::IsNumberBox(watched)) return QWidget::eventFilter(watched, event);
     auto* box = qobject_cast<QLineEdit*>(watched);
-    const bool ours = box && (box == TxtEnvDB || box == TxtEnvWB || box == TxtEnvRH || box == TxtSpaDB ||
-                              box == TxtSpaWB || box == TxtSpaRH || box == TxtSens || box == TxtLat ||
-                              box == TxtAmount);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers())) return true;
-        if (ours) return NumberBoxKey(box, key);
         break;
     }
     case QEvent::FocusIn: {
@@ -567,25 +539,12 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
         // The click that gave the focus also places the cursor and drops the
         // selection; it is made again when the button comes up, so that typing
-        // replaces the text (never "1700" typed before a "0"). It is noted
-        // before the focus handler runs, since that lets pending events run and
-        // a quick click's release may already come through there.
-        if (ours) {
-            selectAfterClick_ = reason == Qt::MouseFocusReason ? box : nullptr;
-            BoxGotFocus(box);
-            if (reason == Qt::MouseFocusReason)
-                QTimer::singleShot(0, box, [box] { SelectBoxText(box); });
-        }
-        else if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) {
+        // replaces the text. It is noted before the focus handler runs, since
+        // that lets pending events run.
+        if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) {
             selectAfterClick_ = reason == Qt::MouseFocusReason ? CboPerC->lineEdit() : nullptr;
             CboPerC_GotFocus();
         }
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        if (ours) BoxLostFocus(box);
         break;
     }
     case QEvent::MouseButtonPress:
@@ -614,24 +573,8 @@ void FrmPsyDat::SelectAfterClick(QLineEdit* box)
     if (box != selectAfterClick_)
         return;
     selectAfterClick_ = nullptr;
-    SelectBoxText(box);
-}
-
-bool FrmPsyDat::NumberBoxKey(QLineEdit* box, QKeyEvent* event)
-{
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        EnterPressed(box);
-        return true;
-    }
-    if (event->matches(QKeySequence::Paste)) return true;
-    const QString text = event->text();
-    if (text.isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        return false;   // keys that type nothing pass on
-    const bool decimalAllowed = box != TxtSens && box != TxtLat && box != TxtAmount;
-    for (QChar c : text)
-        if (!SummerKeyPasses(c, decimalAllowed)) return true;
-    return false;
+    if (box->hasFocus())
+        box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
 }
 
 void FrmPsyDat::EnterPressed(QLineEdit* box)
@@ -650,38 +593,6 @@ void FrmPsyDat::EnterPressed(QLineEdit* box)
         if (!TxtSpaRH->text().isEmpty()) TxtSens->setFocus();
         else if (TxtSpaWB->text().isEmpty()) CmdWBx_Click();
     }
-}
-
-void FrmPsyDat::BoxGotFocus(QLineEdit* box)
-{
-    entryText_[box] = box->text();
-    if (box == TxtAmount || box == TxtSens || box == TxtLat) {
-        RemoveCommas(box);
-    } else {
-        EntryValue[box] = BoxNumber(box);
-    }
-    SelectActiveText();
-}
-
-void FrmPsyDat::BoxLostFocus(QLineEdit* box)
-{
-    // A number too large for the study is refused: the box gets back what it
-    // showed when it got the focus.
-    if (std::fabs(ParseNumber(box->text())) >= kMaxBoxValue) {
-        const auto it = entryText_.find(box);
-        box->setText(it != entryText_.end() && std::fabs(ParseNumber(it->second)) < kMaxBoxValue
-                         ? it->second
-                         : QString());
-    }
-    if (box == TxtEnvDB) TxtEnvDB_LostFocus();
-    else if (box == TxtEnvWB) TxtEnvWB_LostFocus();
-    else if (box == TxtEnvRH) TxtEnvRH_LostFocus();
-    else if (box == TxtSpaDB) TxtSpaDB_LostFocus();
-    else if (box == TxtSpaWB) TxtSpaWB_LostFocus();
-    else if (box == TxtSpaRH) TxtSpaRH_LostFocus();
-    else if (box == TxtSens) TxtSens_LostFocus();
-    else if (box == TxtLat) TxtLat_LostFocus();
-    else if (box == TxtAmount) TxtAmount_LostFocus();
 }
 
 void FrmPsyDat::RemoveCommas(QLineEdit* box)
@@ -762,7 +673,7 @@ void FrmPsyDat::TxtEnvDB_LostFocus()
 {
     if (ExitPressed) return;
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtEnvDB) == EntryValue[TxtEnvDB] || Trimmed(TxtEnvDB).isEmpty()) return;
+    if (BoxNumber(TxtEnvDB) == NumberBox::Of(TxtEnvDB)->valueAtFocus() || Trimmed(TxtEnvDB).isEmpty()) return;
     const QString wb = TxtEnvWB->text();
     if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtEnvRH->text()) == 0) return;
     FillFromRH(true, true);
@@ -772,7 +683,7 @@ void FrmPsyDat::TxtEnvRH_LostFocus()
 {
     if (ExitPressed) return;
     if (Trimmed(TxtEnvDB).isEmpty()) return;
-    if (BoxNumber(TxtEnvRH) == EntryValue[TxtEnvRH]) {
+    if (BoxNumber(TxtEnvRH) == NumberBox::Of(TxtEnvRH)->valueAtFocus()) {
         const QString wb = TxtEnvWB->text();
         if (!wb.isEmpty() && wb != ComputeMarker) return;
         TxtEnvRH->setReadOnly(false);
@@ -786,7 +697,7 @@ void FrmPsyDat::TxtEnvWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
-    if (BoxNumber(TxtEnvWB) == EntryValue[TxtEnvWB]) return;
+    if (BoxNumber(TxtEnvWB) == NumberBox::Of(TxtEnvWB)->valueAtFocus()) return;
     FillFromWetBulb(true);
 }
 
@@ -794,7 +705,7 @@ void FrmPsyDat::TxtSpaDB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
-    if (BoxNumber(TxtSpaDB) == EntryValue[TxtSpaDB] || Trimmed(TxtSpaDB).isEmpty()) return;
+    if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
     const QString wb = TxtSpaWB->text();
     if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtSpaRH->text()) == 0) return;
     FillFromRH(false, true);
@@ -803,7 +714,7 @@ void FrmPsyDat::TxtSpaDB_LostFocus()
 void FrmPsyDat::TxtSpaRH_LostFocus()
 {
     if (ExitPressed) return;
-    if (BoxNumber(TxtSpaRH) == EntryValue[TxtSpaRH]) return;
+    if (BoxNumber(TxtSpaRH) == NumberBox::Of(TxtSpaRH)->valueAtFocus()) return;
     FillFromRH(false, false);
 }
 
@@ -811,7 +722,7 @@ void FrmPsyDat::TxtSpaWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
-    if (BoxNumber(TxtSpaWB) == EntryValue[TxtSpaWB]) return;
+    if (BoxNumber(TxtSpaWB) == NumberBox::Of(TxtSpaWB)->valueAtFocus()) return;
     FillFromWetBulb(false);
 }
 
@@ -930,11 +841,8 @@ void FrmPsyDat::CboUnits_Click()
         s.PrevLoadUnitName = s.LoadUnitName;
         // The box that took the focus above recorded its number in the old
         // unit; it holds the re-expressed one now, which is not a change.
-        auto* focused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (focused && EntryValue.count(focused)) {
-            EntryValue[focused] = BoxNumber(focused);
-            entryText_[focused] = focused->text();
-        }
+        if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget()))
+            focused->rememberNow();
     }
 }
 

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <map>
 
 class QComboBox;
 class QGroupBox;
@@ -128,12 +127,9 @@ private:
     void BuildControls();
     bool IsMetricStudy() const;
     void ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit* typed, QLineEdit* absolute);
-    // Selects the text of a box that a mouse click has just entered.
+    // Selects the text of the percentage box that a mouse click has just entered.
     void SelectAfterClick(QLineEdit* box);
-    bool NumberBoxKey(QLineEdit* box, QKeyEvent* event);
     void EnterPressed(QLineEdit* box);
-    void BoxGotFocus(QLineEdit* box);
-    void BoxLostFocus(QLineEdit* box);
     // Wet bulb and absolute humidity of the outdoor or room air from its dry
     // bulb and relative humidity boxes.
     void FillFromRH(bool outdoor, bool rewriteDryBulb);
@@ -144,8 +140,6 @@ private:
     void SetLoadBoxesLook(bool hidden);
     void SetBoxBackground(QWidget* box, const QColor& color);
 
-    std::map<QLineEdit*, float> EntryValue;
-    std::map<QLineEdit*, QString> entryText_;
     QLineEdit* selectAfterClick_ = nullptr;
     bool unloaded_ = false;
 };

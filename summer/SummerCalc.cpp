@@ -1,6 +1,6 @@
 #include "SummerCalc.h"
 
-#include "Psychro.h"
+#include "SummerPsychro.h"
 #include "shell/RecordFiles.h"
 #include "shell/Files.h"
 
@@ -63,7 +63,7 @@ private:
 
     // ------------------------------------------------------------- kernel steps
 
-    float enthalpy(float t, float w) { return S(0.24 * t + D(w) * (1060.5 + 0.45 * t)); }
+    float enthalpy(float t, float w) { return S(Enthalpy(t, w)); }
 
     float wetBulb(float t, float pw)
     {
@@ -83,8 +83,8 @@ private:
 
     void freshAirLoads(float flow)
     {
-        s.FreshAirSensLoad = S(1.08 * flow * (D(s.OutDB) - s.RoomDB));
-        s.FreshAirLatLoad = S(0.68 * flow * (D(s.OutWgr) - s.RoomWgr));
+        s.FreshAirSensLoad = S(kSensibleFactor * flow * (D(s.OutDB) - s.RoomDB));
+        s.FreshAirLatLoad = S(kLatentFactor * flow * (D(s.OutWgr) - s.RoomWgr));
     }
 
     double coilSensible() const { return D(s.SensLoad) + D(b) * s.FreshAirSensLoad; }
@@ -99,7 +99,7 @@ private:
     // The supply flow that carries the sensible loads and `reheat` at `adp`.
     float supplyFlowAt(float adp, float reheat)
     {
-        return S((coilSensible() + reheat) / (1.08 * (1.0 - b) * (D(s.RoomDB) - adp)));
+        return S((coilSensible() + reheat) / (kSensibleFactor * (1.0 - b) * (D(s.RoomDB) - adp)));
     }
 
     void mixFromOutdoor()
@@ -123,8 +123,7 @@ private:
     // (saturatedAt(a) must have run).
     float lineAt(float a)
     {
-        const double dt = D(s.RoomDB) - a;
-        return S(0.244 * dt / (0.244 * dt + (1076.0 / 7000.0) * (D(s.RoomWgr) - s.AdpWgr)));
+        return S(LineSensibleHeatFactor(D(s.RoomDB) - a, D(s.RoomWgr) - s.AdpWgr));
     }
 
     void adpTrial(float a)
@@ -286,7 +285,7 @@ private:
                 const float flow = supplyFlowAt(adp, 0.0f);
                 if (!(flow > s.FreshAirFlow)) {
                     s.SupplyFlow = s.FreshAirFlow;
-                    s.ADP = S(D(s.RoomDB) - coilSensible() / (1.08 * (1.0 - b) * s.FreshAirFlow));
+                    s.ADP = S(D(s.RoomDB) - coilSensible() / (kSensibleFactor * (1.0 - b) * s.FreshAirFlow));
                     s.AdpH = enthalpy(s.ADP, s.AdpW);
                     mixFromOutdoor();
                     freshAirAlone = true;
@@ -315,7 +314,7 @@ private:
             if (s.SupplyFlow < s.FreshAirFlow && s.KindRecirc100 == 0) {
                 s.SupplyFlow = s.FreshAirFlow;
                 s.ADP = S(D(s.RoomDB) - (D(s.SensLoad) + 0.05 * s.FreshAirSensLoad)
-                                          / ((1.0 - 0.05) * 1.08 * s.SupplyFlow));
+                                          / ((1.0 - 0.05) * kSensibleFactor * s.SupplyFlow));
             }
             if (recirc) {
                 s.MixDB = s.RoomDB;
@@ -325,7 +324,7 @@ private:
                 // left in the mixing point that is shown and rounded.
                 s.MixWgr = s.RoomWgr;
                 s.MixH = s.RoomH;
-                s.CoilH = S(D(s.RoomH) - (D(s.SensLoad) + s.LatLoad) / (4.45 * s.SupplyFlow));
+                s.CoilH = S(D(s.RoomH) - (D(s.SensLoad) + s.LatLoad) / (kMassFlowFactor * s.SupplyFlow));
             } else {
                 const double f = s.FreshAirFlow, sf = s.SupplyFlow;
                 s.MixDB = S((f * s.OutDB + (sf - f) * s.RoomDB) / sf);
@@ -343,7 +342,7 @@ private:
                 supplyFromReheat();
         }
         s.CoilLoad = recirc ? S(D(s.SensLoad) + s.LatLoad)
-                            : S(4.45 * s.SupplyFlow * (D(s.MixH) - s.CoilH));
+                            : S(kMassFlowFactor * s.SupplyFlow * (D(s.MixH) - s.CoilH));
         finalRounding(false);
         if (s.RoomRH >= 71.0f)
             highHumidity();
@@ -360,7 +359,7 @@ private:
 
     void supplyFromReheat()
     {
-        s.SupplyDB = S(s.CoilDB + D(s.Reheat) / (1.08 * s.SupplyFlow));
+        s.SupplyDB = S(s.CoilDB + D(s.Reheat) / (kSensibleFactor * s.SupplyFlow));
         s.SupplyW = s.CoilW;
         s.SupplyWgr = s.CoilWgr;
         s.SupplyH = enthalpy(s.SupplyDB, s.SupplyW);
@@ -412,18 +411,17 @@ private:
             float k = 5.0f;
             bool settled = false;
             for (int pass = 0; pass < kHighRHMaxPasses && !settled; ++pass) {
-                const float latent = S(D(k) * v * 0.68);
+                const float latent = S(D(k) * v * kLatentFactor);
                 const float sensible = S((D(s.SensLoad) + 0.05 * s.FreshAirSensLoad) - latent);
-                r[19] = S(roomDB - sensible / ((1.0 - 0.05) * 1.08 * v));
+                r[19] = S(roomDB - sensible / ((1.0 - 0.05) * kSensibleFactor * v));
                 r[20] = S(HumidityRatio(lookup.pressure(r[19])));
                 r[21] = S(kGrainsPerPound * D(r[20]));
-                const double dt = roomDB - r[19];
-                r[23] = S(0.244 * dt / (0.244 * dt + (1076.0 / 7000.0) * (roomWgr - r[21])));
+                r[23] = S(LineSensibleHeatFactor(roomDB - r[19], roomWgr - r[21]));
                 const float lineLatent = S((1.0 - r[23]) * sensible / r[23]);
                 const float rest = S(D(lineLatent) - v - D(b) * s.FreshAirLatLoad);
                 settled = S(std::fabs(D(rest) - latent) / latent) <= 0.2f;
                 if (!settled)
-                    k = S(std::floor(rest) / (0.68 * v));
+                    k = S(std::floor(rest) / (kLatentFactor * v));
             }
             if (!settled)
                 throw CalcStop{kCalcImpossible};
@@ -446,11 +444,11 @@ private:
             const float pv = S(VapourPressure(r[16]));
             r[14] = s.RoomWB;
             const float ps = lookup.pressure(r[14]);
-            r[13] = S(r[14] + (D(ps) - pv) * (2800.0 - 1.3 * r[14]) / (D(kAtmosphere) - ps));
+            r[13] = S(DryBulbFromCarrier(r[14], ps, pv));
             r[18] = s.RoomH;
 
-            r[25] = S(4.45 * v * (D(r[6]) - r[12]));
-            r[26] = S((D(v) / 13.5) * 5.0 * (60.0 * 0.453592 / 7000.0));
+            r[25] = S(kMassFlowFactor * v * (D(r[6]) - r[12]));
+            r[26] = S((D(v) / 13.5) * 5.0 * (60.0 * kKgPerLb / D(kGrainsPerPound)));
 
             for (int i : {1, 2, 7, 8, 5, 11})
                 r[static_cast<size_t>(i)] = Round1(r[static_cast<size_t>(i)]);
@@ -476,9 +474,9 @@ private:
             freshAirOnlyDries();
         else
             freshAirTakesLoads();
-        s.CoilLoad = S(4.45 * s.SupplyFlow * (D(s.MixH) - s.CoilH));
-        s.FreshAirSensLoad = S(1.08 * s.SupplyFlow * (D(s.MixDB) - s.CoilDB));
-        s.FreshAirLatLoad = S(0.68 * s.SupplyFlow * (D(s.MixWgr) - s.CoilWgr));
+        s.CoilLoad = S(kMassFlowFactor * s.SupplyFlow * (D(s.MixH) - s.CoilH));
+        s.FreshAirSensLoad = S(kSensibleFactor * s.SupplyFlow * (D(s.MixDB) - s.CoilDB));
+        s.FreshAirLatLoad = S(kLatentFactor * s.SupplyFlow * (D(s.MixWgr) - s.CoilWgr));
         finalRounding(true);
         s.FinalBF = b;
     }
@@ -502,7 +500,7 @@ private:
         s.ADP = adp;
         s.AdpH = enthalpy(s.ADP, s.AdpW);
         s.CoilDB = S(s.ADP + D(b) * (D(s.MixDB) - s.ADP));
-        s.Reheat = S(1.08 * s.SupplyFlow * (D(s.RoomDB) - s.CoilDB));
+        s.Reheat = S(kSensibleFactor * s.SupplyFlow * (D(s.RoomDB) - s.CoilDB));
         s.CoilH = S(s.AdpH + D(b) * (D(s.MixH) - s.AdpH));
         s.CoilWB = wetBulbOfRatio(s.CoilDB, s.CoilW);
         const float psWet = lookup.pressure(s.CoilWB);
@@ -510,7 +508,7 @@ private:
         s.CoilRH = S(D(pv) / lookup.pressure(s.CoilDB));
         if (s.CoilDB < s.CoilWB) {
             std::swap(s.CoilDB, s.CoilWB);
-            s.Reheat = S(1.08 * s.SupplyFlow * (D(s.RoomDB) - s.CoilDB));
+            s.Reheat = S(kSensibleFactor * s.SupplyFlow * (D(s.RoomDB) - s.CoilDB));
         }
         s.SupplyDB = s.RoomDB;
         s.SupplyWB = s.RoomWB;
@@ -547,7 +545,7 @@ private:
             // The fresh air exceeds the need even with the larger bypass factor.
             s.SupplyFlow = s.FreshAirFlow;
             setBypass(kBypassLow);
-            s.Reheat = S(1.08 * s.FreshAirFlow * (1.0 - b) * (D(s.RoomDB) - adp1) - s.SensLoad
+            s.Reheat = S(kSensibleFactor * s.FreshAirFlow * (1.0 - b) * (D(s.RoomDB) - adp1) - s.SensLoad
                          - D(b) * s.FreshAirSensLoad);
             const double sensible = D(b) * s.FreshAirSensLoad + s.SensLoad + s.Reheat;
             const float target = S(sensible / (sensible + s.LatLoad + D(b) * s.FreshAirLatLoad));
@@ -570,29 +568,29 @@ private:
 
 } // namespace
 
-void CalculateStudy(const QString& kindWord)
+void CalculateStudy(const QString& kindWord, StudyState& s)
 {
-    Study.HighRHCase = 0;
-    Study.SupplyFlow = 0.0f;
+    s.HighRHCase = 0;
+    s.SupplyFlow = 0.0f;
     try {
-        SummerCalculation(Study, kindWord).run();
+        SummerCalculation(s, kindWord).run();
     } catch (const CalcStop& stop) {
-        Study.ErrorCode = stop.code;
-        ZeroVariables();
+        s.ErrorCode = stop.code;
+        ZeroVariables(s);
     }
 }
 
-void Calculate()
+void Calculate(StudyState& s)
 {
-    Study.AppPath = ProgramFolderPath();
+    s.AppPath = ProgramFolderPath();
     QString kindWord;
-    if (ReadStudyInputFile(kindWord) != RecordStatus::Ok) {
-        Study.ErrorCode = kCalcInputUnreadable;
+    if (ReadStudyInputFile(kindWord, s) != RecordStatus::Ok) {
+        s.ErrorCode = kCalcInputUnreadable;
         return;
     }
-    if (Study.MetricUnits == 1 || Study.MetricUnits == 32)
-        Convert_British();
-    if (Study.FreshAirKind == QLatin1String("C"))
-        Study.FreshAirFlow = Study.FreshAirGiven;
-    CalculateStudy(kindWord);
+    if (s.MetricUnits == 1 || s.MetricUnits == 32)
+        Convert_British(s);
+    if (s.FreshAirKind == QLatin1String("C"))
+        s.FreshAirFlow = s.FreshAirGiven;
+    CalculateStudy(kindWord, s);
 }

@@ -5,7 +5,7 @@
 //
 // How the calculation driver uses it:
 //   1. ZeroVariables() (Psychro.h), set `Study.FreshAirGiven`, write
-//      PSY_DAT.TMP with WriteStudyInputFile(kindWord) (RecordFiles.h);
+//      PSY_DAT.TMP with WriteStudyInputFile(kindWord) (shell/RecordFiles.h);
 //   2. Calculate();
 //   3. read `Study.ErrorCode`:
 //        0                      results in `Study`, in English units; run
@@ -45,14 +45,14 @@ inline constexpr int16_t kCalcInputUnreadable = -17;
 inline constexpr int kFreshAirPercentMaxPasses = 100;
 inline constexpr int kHighRHMaxPasses = 100;
 
-// `Calculate`: sets `Study.AppPath`, reads PSY_DAT.TMP from the program folder
-// into `Study`, converts a metric study to English units (Convert_British) and
+// `Calculate`: sets `AppPath`, reads PSY_DAT.TMP from the program folder
+// into the study state, converts a metric study to English units (Convert_British) and
 // runs CalculateStudy with the kind word of the file.
-void Calculate();
+void Calculate(StudyState& s = Study);
 
-// The calculation proper on the inputs already in `Study` (English units, as
+// The calculation proper on the inputs already in the study state (English units, as
 // after the reading and conversion of Calculate), for the kind word given.
-// Leaves the results in `Study`; sets `Study.ErrorCode` only when it stops (one
+// Leaves the results in the state; sets its `ErrorCode` only when it stops (one
 // of the codes above), so the driver's 0 stands after a complete calculation.
-// Reads `Study.FreshAirGiven`.
-void CalculateStudy(const QString& kindWord);
+// Reads `FreshAirGiven`.
+void CalculateStudy(const QString& kindWord, StudyState& s = Study);

@@ -1,6 +1,6 @@
 #include "SummerDriver.h"
 
-#include "Psychro.h"
+#include "SummerPsychro.h"
 #include "shell/RecordFiles.h"
 #include "SummerCalc.h"
 #include "SummerChecks.h"
@@ -8,6 +8,7 @@
 #include "shell/Entries.h"
 #include "shell/Files.h"
 #include "shell/LoadUnits.h"
+#include "shell/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 
@@ -19,9 +20,8 @@ namespace {
 SummerRunResult Stop(int16_t code, SummerDriverView& view, bool hideWait)
 {
     if (hideWait) view.SetWaitVisible(false);
-    Study.ErrorCode = code;
-    const QString focus = MessagesPS();
-    Study.ErrorCode = 0;
+    QString focus;
+    ShowCodedMessage(code, [&] { focus = MessagesPS(); });
     if (!focus.isEmpty()) view.FocusControl(focus);
     return SummerRunResult::Stopped;
 }
@@ -85,11 +85,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     }
 
     if (s.NewSupplyDB > 0) {
-        s.ErrorCode = -100;
-        MessagesPS();
-        s.ErrorCode = 0;
-        const QString answer = s.Answer;
-        s.Answer.clear();
+        const QString answer = ShowCodedMessage(-100, [] { MessagesPS(); });
         if (answer == QLatin1String("YES")) {
             s.KeptSupplyDB = s.NewSupplyDB;
         } else {
@@ -112,9 +108,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     const int kind = in.KindIndex;
     const bool noLoads = ParseNumber(in.Sens) == 0 && ParseNumber(in.Lat) == 0;
     auto psMessage = [&](int16_t code, const QString& focus) {
-        s.ErrorCode = code;
-        PSMessage();
-        s.ErrorCode = 0;
+        ShowCodedMessage(code, PSMessage);
         if (!focus.isEmpty()) view.FocusControl(focus);
         return SummerRunResult::Stopped;
     };
@@ -192,8 +186,8 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.LoadUnitBtuh) {
         s.MetricUnits = s.EnglishUnits = 32;
     } else if (s.LoadUnitBtu) {
-        s.SensLoad = static_cast<float>(s.SensLoad * static_cast<double>(psychro::kBtuhPerKcalh));
-        s.LatLoad = static_cast<float>(s.LatLoad * static_cast<double>(psychro::kBtuhPerKcalh));
+        s.SensLoad = static_cast<float>(s.SensLoad * psychro::kBtuhPerKcalhExact);
+        s.LatLoad = static_cast<float>(s.LatLoad * psychro::kBtuhPerKcalhExact);
         s.MetricUnits = 0;
         s.EnglishUnits = 1;
     } else {

@@ -1,6 +1,6 @@
 #include "SummerInputs.h"
 
-#include "Psychro.h"
+#include "SummerPsychro.h"
 #include "SummerChecks.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kWattPerKW = 1000;
-constexpr double kGrainsPerKg = 7000;
 
 QChar SepChar(int16_t code) { return QChar(static_cast<char16_t>(code)); }
 
@@ -26,7 +24,7 @@ void ConvertTemperature(QString& text, float& kept, bool toCelsius)
 {
     if (!ShowsNumber(text)) return;
     const double v = ParseNumber(text.trimmed());
-    kept = static_cast<float>(toCelsius ? (v - 32) * 5 / 9 : 9.0 / 5 * v + 32);
+    kept = static_cast<float>(toCelsius ? psychro::CelsiusFromFahrenheit(v) : psychro::FahrenheitFromCelsius(v));
     kept = RoundTo(kept, 1);
     text = FormatNumber(kept, QStringLiteral("#,##0.0"));
 }
@@ -35,7 +33,7 @@ void ConvertHumidity(QString& text, float& kept, bool toGrams)
 {
     if (!ShowsNumber(text)) return;
     const double v = ParseNumber(text.trimmed());
-    kept = static_cast<float>(toGrams ? v / kGrainsPerKg * 1000 : v / 1000 * kGrainsPerKg);
+    kept = static_cast<float>(toGrams ? v / psychro::kGrainsPerPound * psychro::kGramsPerKg : v / psychro::kGramsPerKg * psychro::kGrainsPerPound);
     text = FormatNumber(kept, QStringLiteral("#,##0.0"));
 }
 

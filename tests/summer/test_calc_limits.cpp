@@ -1,7 +1,7 @@
 // Thousands of summer studies spread over the input limits of the summer
 // window: every one finishes, with results or one of the documented stops,
 // and no value of the study state is ever NaN or infinite.
-#include "summer/Psychro.h"
+#include "summer/SummerPsychro.h"
 #include "summer/SummerCalc.h"
 
 #include "shell/StudyState.h"

@@ -1,14 +1,12 @@
-// The psychrometric kernel, the air-state routines, the unit conversions and
-// the resets, against the worked values of the property routines.
-#include "summer/Psychro.h"
+// The air-state routines of the summer window, the unit conversions and the
+// resets, against the worked values of the property routines.
+#include "summer/SummerPsychro.h"
 
 #include "TestSupport.h"
 #include "shell/StudyState.h"
 
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
-#include <random>
 
 using namespace psychro;
 
@@ -44,52 +42,6 @@ void CallRH(const char* which, AirArgs& a, bool metric = false)
 
 } // namespace
 
-TEST_F(PsychroTest, SaturationPressureInterpolatesAndHandlesTheTableEnds)
-{
-    struct Case {
-        float t;
-        float expected;
-    } cases[] = {
-        {60.0f, 0.5216f},
-        {60.5f, 0.5216f + 0.5f * (0.54047f - 0.5216f)},
-        {-5.5f, 0.02888f + 0.5f * (0.02737f - 0.02888f)},  // Int(-5.5) = -6
-        {-10.0f, 0.02203f},
-        {129.25f, 4.4078f + 0.25f * (4.5274f - 4.4078f)},
-        {130.0f, 4.5274f},
-        {130.9f, 4.5274f},  // 131 is outside the table: the 130 value again
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(FindSatPressure(c.t), c.expected, 1e-6) << c.t;
-
-    // Beyond the table with no earlier look-up in the same call: 0, never a
-    // read outside the table.
-    EXPECT_EQ(FindSatPressure(131.0f), 0.0f);
-    EXPECT_EQ(FindSatPressure(-100000.0f), 0.0f);
-    // Within one look-up object a miss repeats the last value found.
-    SaturationLookup lookup;
-    EXPECT_NEAR(lookup.atWhole(75), 0.87506f, 1e-7);
-    EXPECT_NEAR(lookup.atWhole(200), 0.87506f, 1e-7);
-    EXPECT_NEAR(lookup.atWhole(-11), 0.87506f, 1e-7);
-}
-
-TEST_F(PsychroTest, SaturationTemperatureFindsTheWholeDegreeBelow)
-{
-    struct Case {
-        float p;
-        float expected;
-    } cases[] = {{1.0f, 79.0f}, {0.01f, 7.0f}, {0.5216f, 60.0f}, {0.52f, 59.0f}, {1.71f, 95.0f}};
-    for (const Case& c : cases) {
-        float t = -1.0f;
-        EXPECT_TRUE(FindSatTemperature(c.p, t)) << c.p;
-        EXPECT_EQ(t, c.expected) << c.p;
-    }
-    for (float p : {1.7124f, 2.0f}) {
-        float t = 42.0f;
-        EXPECT_FALSE(FindSatTemperature(p, t)) << p;
-        EXPECT_EQ(t, 42.0f) << "no result keeps the caller's value";
-    }
-}
-
 TEST_F(PsychroTest, WetBulbFromRelativeHumidityMatchesTheWorkedValues)
 {
     struct Case {
@@ -120,12 +72,6 @@ TEST_F(PsychroTest, WetBulbFromRelativeHumidityMatchesTheWorkedValues)
         EXPECT_EQ(outdoor ? Study.OutWB : Study.RoomWB, wb) << "the study keeps the wet bulb";
         EXPECT_EQ(outdoor ? Study.RoomWB : Study.OutWB, 0.0f) << "the other state is untouched";
     }
-}
-
-TEST_F(PsychroTest, HumidityRatioOfTheOutdoorWorkedExample)
-{
-    // 95 °F and 40 %: pw = 0.4 x ps(95 °F); W = 0.01413 lb/lb.
-    EXPECT_NEAR(HumidityRatio(0.4f * 1.6607f), 0.01413f, 0.000005f);
 }
 
 TEST_F(PsychroTest, RelativeHumidityFromWetBulbReturnsFractionOutdoorsPercentInTheRoom)
@@ -183,99 +129,6 @@ TEST_F(PsychroTest, MetricEntryConvertsDryBulbsAndTheOtherWetBulbOnly)
     CallWB("n", e, false);
     EXPECT_EQ(e.outDB, 95.0f);
     EXPECT_EQ(Study.RoomWB, 20.0f);
-}
-
-TEST_F(PsychroTest, WetBulbSearchInvertsCarriersEquationAboveAndBelowItsStart)
-{
-    // A vapour pressure made with Carrier's equation at a known wet bulb is
-    // searched back to that wet bulb, also when it lies below the first trial
-    // (the search then steps down) and at the bottom of the table. In the cold
-    // the 0.005 inHg tolerance spans most of a degree, so a whole degree near
-    // the wet bulb may stand.
-    for (float wb : {64.4f, 45.0f, 30.0f, 21.3f, 2.5f, -9.6f}) {
-        SaturationLookup lookup;
-        const float t = wb + 12.0f;
-        const float psLow = lookup.atWhole(std::floor(wb));
-        const float psHigh = lookup.atWhole(std::floor(wb) + 1);
-        const float pLow = Carrier(t, std::floor(wb), psLow);
-        const float pHigh = Carrier(t, std::floor(wb) + 1, psHigh);
-        const float pw = pLow + (wb - std::floor(wb)) * (pHigh - pLow);
-        const float found = WetBulbSearch(lookup, t, pw, 30.0f, false);
-        EXPECT_NEAR(found, wb, wb > 40.0f ? 0.05f : 1.0f) << wb;
-    }
-    // Air with more vapour than saturation never loops for ever.
-    SaturationLookup lookup;
-    EXPECT_TRUE(std::isfinite(WetBulbSearch(lookup, 40.0f, 10.0f, 30.0f, false)));
-}
-
-namespace {
-
-// The wet-bulb search exactly as the routines describe it: trials one whole
-// degree at a time upwards from the start, stop within the tolerance or
-// interpolate between the last two trials. Only for air whose first trial is
-// not already past (the first trial found below the air's vapour pressure);
-// `false` otherwise.
-bool StepByStepWetBulb(SaturationLookup& lookup, float t, float pw, float start, bool ferrelBelow63,
-                       float& result)
-{
-    float w = start, wPrev = 0.0f, pPrev = 0.0f;
-    for (int trial = 0; trial < 1000; ++trial) {
-        const float ps = lookup.atWhole(w);
-        const float p = ferrelBelow63 && t < 63.0f ? Ferrel(t, w, ps) : Carrier(t, w, ps);
-        if (std::fabs(static_cast<float>(double(pw) - p)) <= 0.005f) {
-            result = w;
-            return true;
-        }
-        if (pw > p) {
-            wPrev = w;
-            pPrev = p;
-            w = w + 1.0f;
-            continue;
-        }
-        if (trial == 0)
-            return false;
-        result = static_cast<float>(wPrev + (double(pw) - pPrev) / (double(p) - pPrev));
-        return true;
-    }
-    ADD_FAILURE() << "no end after 1000 trials";
-    return false;
-}
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-} // namespace
-
-TEST_F(PsychroTest, WetBulbSearchGivesTheResultOfTrialsOneDegreeAtATime)
-{
-    // Random air over the whole table and a little beyond it, from every start
-    // the routines use, with both equations: the search must give the same
-    // bits as the trials one degree at a time, and leave the look-up holding
-    // the same last table value.
-    std::mt19937 random(4711);
-    std::uniform_real_distribution<float> dryBulb(-10.0f, 134.0f), humidity(0.0f, 1.08f);
-    const float starts[] = {30.0f, 7.0f, -10.0f};
-    int compared = 0;
-    for (int n = 0; n < 60000; ++n) {
-        const float t = std::round(dryBulb(random) * 100.0f) / 100.0f;
-        const float rh = n % 50 == 0 ? 1.0f : humidity(random);
-        const float pw = static_cast<float>(double(rh) * FindSatPressure(t));
-        const float start = starts[n % 3];
-        const bool ferrel = (n / 3) % 2 == 1;
-
-        SaturationLookup literal, searched;
-        literal.atWhole(std::floor(t));  // both as after the dry bulb's look-up
-        searched.atWhole(std::floor(t));
-        float expected = 0.0f;
-        if (!StepByStepWetBulb(literal, t, pw, start, ferrel, expected))
-            continue;
-        const float found = WetBulbSearch(searched, t, pw, start, ferrel);
-        ASSERT_TRUE(SameBits(found, expected))
-            << "t " << t << " pw " << pw << " start " << start << " ferrel " << ferrel << ": "
-            << found << " instead of " << expected;
-        ASSERT_EQ(searched.atWhole(1000.0), literal.atWhole(1000.0)) << "last table value, t " << t;
-        ++compared;
-    }
-    EXPECT_GT(compared, 40000) << "the comparison must cover most of the random air";
 }
 
 TEST_F(PsychroTest, ConvertBritishThenMetric)

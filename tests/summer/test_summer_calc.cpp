@@ -1,6 +1,6 @@
 // The summer coil calculation on the worked studies of the coil calculation,
 // the 100 % fresh-air roads and the high-humidity variant, and its stops.
-#include "summer/Psychro.h"
+#include "summer/SummerPsychro.h"
 #include "shell/RecordFiles.h"
 #include "summer/SummerCalc.h"
 
@@ -8,6 +8,7 @@
 #include "shell/StudyState.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -470,4 +471,38 @@ TEST_F(SummerCalcTest, CalculateRefusesAnUnreadableInputFile)
     Calculate();
     EXPECT_EQ(Study.ErrorCode, kCalcInputUnreadable);
     EXPECT_EQ(Study.OutDB, 33.0f) << "a short file changes nothing";
+}
+
+TEST_F(SummerCalcTest, AStudyOfItsOwnLeavesTheGlobalStudyAlone)
+{
+    // The same studies on a state of their own give the same bits as on the
+    // program's state, which they never touch; a stop is the state's own too.
+    const StudyInput studies[] = {{}, {"AA_100", 95, 75, 39.75f, 78, 65, 49.84f, 100000, 20000, "C", 0.1f},
+                                  {"NA_PAF", 95, 75, 39.75f, 78, 65, 49.84f, 100000, 20000, "C", 7000},
+                                  {"AAA_NA", 95, 75, 39.75f, 78, 40, 5.0f, 100000, 20000, "C", 1000}};
+    for (const StudyInput& in : studies) {
+        SCOPED_TRACE(testing::Message() << in.kind << " room WB " << in.roomWB);
+        ResetStudyState();
+        RunStudy(in);
+        const StudyState onGlobal = Study;
+
+        ResetStudyState();
+        const StudyState untouched = Study;
+        StudyState own = untouched;
+        ZeroVariables(own);
+        std::swap(own, Study);
+        Load(in);
+        std::swap(own, Study);
+        CalculateStudy(QString::fromLatin1(in.kind), own);
+        EXPECT_EQ(std::memcmp(&Study.OutDB, &untouched.OutDB, sizeof(float)), 0);
+        EXPECT_EQ(Study.SupplyFlow, untouched.SupplyFlow);
+        EXPECT_EQ(Study.CoilLoad, untouched.CoilLoad);
+        EXPECT_EQ(Study.ErrorCode, untouched.ErrorCode);
+        EXPECT_EQ(own.ErrorCode, onGlobal.ErrorCode);
+        for (auto member : {&StudyState::SupplyFlow, &StudyState::CoilLoad, &StudyState::ADP,
+                            &StudyState::MixDB, &StudyState::CoilDB, &StudyState::CoilWB,
+                            &StudyState::CoilH, &StudyState::Reheat, &StudyState::BF})
+            EXPECT_EQ(std::memcmp(&(own.*member), &(onGlobal.*member), sizeof(float)), 0);
+        EXPECT_EQ(own.HighRHResults, onGlobal.HighRHResults);
+    }
 }

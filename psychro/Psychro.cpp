@@ -1,0 +1,208 @@
+#include "psychro/Psychro.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace psychro {
+
+const std::array<float, 161> kSaturation = {
+    0.02203f, 0.02327f, 0.02457f, 0.02594f, 0.02737f, 0.02888f, 0.03047f, 0.03213f, 0.03388f, 0.03572f,
+    0.03764f, 0.03966f, 0.04178f, 0.044f,   0.04633f, 0.04878f, 0.05134f, 0.05402f, 0.05683f, 0.05977f,
+    0.06286f, 0.06608f, 0.06946f, 0.073f,   0.07669f, 0.08056f, 0.08461f, 0.08884f, 0.09326f, 0.09789f,
+    0.1027f,  0.1078f,  0.113f,   0.1186f,  0.1243f,  0.1303f,  0.1366f,  0.1431f,  0.15f,    0.1571f,
+    0.16457f, 0.1723f,  0.1803f,  0.18778f, 0.19546f, 0.20342f, 0.21166f, 0.2202f,  0.22904f, 0.23819f,
+    0.24767f, 0.25748f, 0.26763f, 0.27813f, 0.28899f, 0.30023f, 0.31185f, 0.32387f, 0.33629f, 0.34913f,
+    0.3624f,  0.37611f, 0.39028f, 0.40402f, 0.42003f, 0.43564f, 0.45176f, 0.4684f,  0.48558f, 0.5033f,
+    0.5216f,  0.54047f, 0.55994f, 0.58002f, 0.60073f, 0.62209f, 0.64411f, 0.66681f, 0.69021f, 0.71432f,
+    0.73916f, 0.76476f, 0.79113f, 0.81829f, 0.84626f, 0.87506f, 0.90472f, 0.93524f, 0.96666f, 0.999f,
+    1.0323f,  1.0665f,  1.1017f,  1.138f,   1.1752f,  1.2136f,  1.253f,   1.2935f,  1.3351f,  1.3779f,
+    1.4219f,  1.4671f,  1.5136f,  1.5613f,  1.6103f,  1.6607f,  1.7124f,  1.7655f,  1.82f,    1.8759f,
+    1.9334f,  1.9923f,  2.0529f,  2.1149f,  2.1786f,  2.244f,   2.311f,   2.3798f,  2.4503f,  2.5226f,
+    2.5968f,  2.6728f,  2.7507f,  2.8306f,  2.9125f,  2.9963f,  3.0823f,  3.1703f,  3.2606f,  3.353f,
+    3.4477f,  3.5446f,  3.6439f,  3.7455f,  3.8496f,  3.9561f,  4.0651f,  4.1768f,  4.291f,   4.4078f,
+    4.5274f,  4.6498f,  4.775f,   4.903f,   5.034f,   5.1679f,  5.3049f,  5.445f,   5.5881f,  5.7345f,
+    5.8842f,  6.0371f,  6.1934f,  6.3532f,  6.5164f,  6.6832f,  6.8536f,  7.0277f,  7.2056f,  7.3872f,
+    7.5727f};
+
+namespace {
+
+double P() { return static_cast<double>(kAtmosphere); }
+double ratio() { return static_cast<double>(kRatioNumerator) / static_cast<double>(kRatioDenominator); }
+
+// Most trials a wet-bulb search makes: from the lowest start to well past the
+// top of the table.
+constexpr int kMaxWetBulbTrials = 400;
+
+} // namespace
+
+float Single(double x)
+{
+    if (x > FLT_MAX)
+        return INFINITY;
+    if (x < -FLT_MAX)
+        return -INFINITY;
+    return static_cast<float>(x);
+}
+
+float FirstWetBulbTrial(bool cooling, float tF)
+{
+    if (cooling)
+        return kSummerFirstTrial;
+    return tF >= kColdDryBulb ? kWinterFirstTrial : kColdFirstTrial;
+}
+
+float Round1(double x) { return Single(std::floor(10.0 * x + 0.5) / 10.0); }
+float Round2(double x) { return Single(std::floor(100.0 * x + 0.5) / 100.0); }
+float RoundWhole(double x) { return Single(std::floor(x + 0.5)); }
+
+float SaturationLookup::pressure(double tF)
+{
+    if (!std::isfinite(tF))
+        return value_;
+    const double i = std::floor(tF);
+    const double p1 = atWhole(i);
+    const double p2 = atWhole(i + 1.0);
+    return Single((tF - i) * (p2 - p1) + p1);
+}
+
+float FindSatPressure(float tF, SaturationTable table)
+{
+    SaturationLookup lookup(table);
+    return lookup.pressure(tF);
+}
+
+bool FindSatTemperature(float p, float& tF)
+{
+    for (int k = 8; k <= 96; ++k) {
+        if (p < kSaturation[static_cast<std::size_t>(k + 10)]) {
+            tF = static_cast<float>(k - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+float HumidityRatio(float p) { return Single(ratio() * p / (P() - p)); }
+
+float VapourPressure(float w)
+{
+    const double n = kRatioNumerator, d = kRatioDenominator;
+    return Single((d / n) * P() * w / (d * w / n + 1.0));
+}
+
+float VapourPressureOfGrains(float grains)
+{
+    const double g = grains;
+    return Single(g * P() / (g + kGrainsVapourFactor));
+}
+
+float Enthalpy(float tF, float w)
+{
+    const double t = tF;
+    return Single(0.24 * t + w * (1060.5 + 0.45 * t));
+}
+
+float DryBulbFromEnthalpy(float h, float w)
+{
+    const double x = w;
+    return Single((h - 1060.5 * x) / (0.24 + 0.45 * x));
+}
+
+float Carrier(float tF, float wF, float psW)
+{
+    const double ps = psW, w = wF;
+    return Single(ps - (P() - ps) * (tF - w) / (2800.0 - 1.3 * w));
+}
+
+float Ferrel(float tF, float wF, float psW)
+{
+    const double w = wF;
+    return Single(psW - 0.000367 * P() * (tF - w) * (1.0 + (w - 32.0f) / 1571.0f));
+}
+
+float DryBulbFromCarrier(float wF, float psW, float pv)
+{
+    return Single(wF + (double(psW) - pv) * (2800.0 - 1.3 * wF) / (P() - psW));
+}
+
+double LineSensibleHeatFactor(double dt, double dGrains)
+{
+    return 0.244 * dt / (0.244 * dt + (1076.0 / static_cast<double>(kGrainsPerPound)) * dGrains);
+}
+
+float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, bool ferrelBelow63)
+{
+    if (!std::isfinite(tF) || !std::isfinite(pw) || !std::isfinite(startF))
+        return startF;
+    const float tableLast = lookup.tableLast();
+    const bool ferrel = ferrelBelow63 && tF < kFerrelBelowF;
+    auto trial = [&](float w) {
+        const float ps = lookup.atWhole(w);
+        return ferrel ? Ferrel(tF, w, ps) : Carrier(tF, w, ps);
+    };
+    auto within = [&](float p) { return std::fabs(Single(double(pw) - p)) <= kWetBulbTolerance; };
+    auto between = [&](float wLow, float pLow, float pHigh) {
+        return Single(wLow + (double(pw) - pLow) / (double(pHigh) - pLow));
+    };
+
+    float w = startF;
+    float p = trial(w);
+    if (within(p))
+        return w;
+    if (pw > p) {
+        // Upwards until the air's vapour pressure is passed. The trial vapour
+        // pressure rises with the trial temperature, so the first trial that
+        // stops the search is found by bisection over the whole degrees of the
+        // table, with the same result as trials one degree at a time; the
+        // look-up is left as those would leave it, at the last trial.
+        auto stops = [&](float pt) { return within(pt) || pw < pt; };
+        float hi = tableLast;
+        float pHi = trial(hi);
+        if (startF < tableLast && stops(pHi)) {
+            float lo = startF, pLo = p;  // lo goes on, hi stops
+            while (hi - lo > 1.0f) {
+                const float mid = std::floor((lo + hi) / 2.0f);
+                const float pMid = trial(mid);
+                if (stops(pMid)) {
+                    hi = mid;
+                    pHi = pMid;
+                } else {
+                    lo = mid;
+                    pLo = pMid;
+                }
+            }
+            lookup.atWhole(hi);
+            return within(pHi) ? hi : between(lo, pLo, pHi);
+        }
+        if (startF < tableLast) {
+            w = tableLast;
+            p = trial(w);
+        }
+        for (int n = 0; n < kMaxWetBulbTrials; ++n) {
+            const float wPrev = w, pPrev = p;
+            w = w + 1.0f;
+            p = trial(w);
+            if (within(p))
+                return w;
+            if (!(pw > p))
+                return between(wPrev, pPrev, p);
+        }
+        return w;
+    }
+    // The first trial is already past: downwards to the bottom of the table.
+    while (w - 1.0f >= kTableFirst) {
+        const float pHigh = p;
+        w = w - 1.0f;
+        p = trial(w);
+        if (within(p))
+            return w;
+        if (pw > p)
+            return between(w, p, pHigh);
+    }
+    return w;
+}
+
+float CelsiusToFahrenheit1(float tC) { return Round1(FahrenheitFromCelsius(tC)); }
+float FahrenheitToCelsius1(float tF) { return Round1(CelsiusFromFahrenheit(tF)); }
+
+} // namespace psychro

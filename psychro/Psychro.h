@@ -1,0 +1,144 @@
+// The psychrometric kernel: the saturation table of water vapour and its
+// look-ups, humidity ratio, vapour pressure, enthalpy, the two psychrometer
+// equations, the wet-bulb search and the rounding helpers. Plain C++: no Qt,
+// no global state; every season and window calls these.
+//
+// All psychrometric computation is in English units (°F, inHg, lb/lb, gr/lb,
+// Btu/lb) at the standard atmosphere. Every working value is a single; each
+// formula is evaluated in double precision and stored as a single before the
+// next step uses it.
+//
+// Where the windows differ, the difference is a parameter:
+//   - the table span: SaturationTable::To130 (-10..130 °F, the study states,
+//     the air-state boxes and the process window) or SaturationTable::To150
+//     (-10..150 °F, the winter calculation's supply and mixing points);
+//   - the first trial of a wet-bulb search (kSummerFirstTrial and the others
+//     below, or FirstWetBulbTrial);
+//   - the equation of a wet-bulb search: Carrier's at every dry bulb, or
+//     Ferrel's below kFerrelBelowF (the searches from a relative humidity).
+#pragma once
+
+#include "psychro/Units.h"
+
+#include <array>
+#include <cstddef>
+
+namespace psychro {
+
+inline constexpr float kRatioNumerator = 53.276f;   // humidity-ratio factors
+inline constexpr float kRatioDenominator = 85.6f;
+inline constexpr float kWetBulbTolerance = 0.005f;  // inHg
+// The results' recalculation finds the vapour pressure from grains with this
+// factor (0.622 x 7000): p = P gr / (gr + 4354).
+inline constexpr double kGrainsVapourFactor = 4354.0;
+
+// Table spans: the whole °F of the first and last entry.
+inline constexpr float kTableFirst = -10.0f;
+inline constexpr float kTableLast = 130.0f;
+inline constexpr float kExtendedTableLast = 150.0f;
+enum class SaturationTable { To130, To150 };
+constexpr float TableLast(SaturationTable table)
+{
+    return table == SaturationTable::To150 ? kExtendedTableLast : kTableLast;
+}
+
+// First trials of the wet-bulb searches (°F).
+inline constexpr float kSummerFirstTrial = 30.0f;   // summer, a cooling process
+inline constexpr float kWinterFirstTrial = 7.0f;    // winter at and above kColdDryBulb
+inline constexpr float kColdFirstTrial = -10.0f;    // winter below kColdDryBulb
+inline constexpr float kColdDryBulb = 10.0f;
+// Dry bulb (°F) from which the searches from a relative humidity use
+// Carrier's equation; below it, Ferrel's.
+inline constexpr float kFerrelBelowF = 63.0f;
+
+// The first trial of a search from a relative humidity: 30 °F for a cooling
+// (summer) state, else 7 °F at a dry bulb of 10 °F or more and -10 °F below.
+float FirstWetBulbTrial(bool cooling, float tF);
+
+// Rounding half up: Int(10 x + 0.5) / 10, Int(100 x + 0.5) / 100, Int(x + 0.5),
+// with Int the next whole number at or below. Results are stored as singles.
+float Round1(double x);
+float Round2(double x);
+float RoundWhole(double x);
+
+// A double result stored as a single: beyond the single range it becomes
+// infinite, NaN stays NaN.
+float Single(double x);
+
+// The saturation pressure (inHg) of water vapour at every whole °F from -10
+// to 150 (over ice below 32 °F), in table order.
+extern const std::array<float, 161> kSaturation;
+
+// Saturation pressure look-ups. A look-up finds only the whole temperatures
+// of its table span; outside it gives the value of the previous look-up made
+// through the same object (0 when there was none). One object lives for one
+// call of the procedure that uses it.
+class SaturationLookup {
+public:
+    explicit SaturationLookup(SaturationTable table = SaturationTable::To130)
+        : last_(TableLast(table)) {}
+
+    // Table value at a whole temperature (never reads outside the span).
+    float atWhole(double wholeF)
+    {
+        if (wholeF >= kTableFirst && wholeF <= last_ && wholeF == static_cast<double>(static_cast<long>(wholeF)))
+            value_ = kSaturation[static_cast<std::size_t>(static_cast<long>(wholeF) - static_cast<long>(kTableFirst))];
+        return value_;
+    }
+    // `FindSatPressure`: interpolated between the whole degrees around t.
+    float pressure(double tF);
+    // Last whole °F of the span.
+    float tableLast() const { return last_; }
+
+private:
+    float last_;
+    float value_ = 0.0f;
+};
+
+// `FindSatPressure` with a look-up of its own.
+float FindSatPressure(float tF, SaturationTable table = SaturationTable::To130);
+
+// `FindSatTemperature`: the whole temperature 7..95 °F of a vapour pressure.
+// False (and `tF` unchanged) when p is at or above the 96 °F table value.
+bool FindSatTemperature(float p, float& tF);
+
+// Humidity ratio (lb/lb) of moist air at vapour pressure p (inHg).
+float HumidityRatio(float p);
+// Vapour pressure (inHg) of moist air of humidity ratio w (lb/lb).
+float VapourPressure(float w);
+// Vapour pressure (inHg) of moist air of humidity ratio `grains` (gr/lb), by
+// the results' recalculation: P gr / (gr + 4354).
+float VapourPressureOfGrains(float grains);
+// Enthalpy (Btu/lb) of moist air at dry bulb t (°F) and humidity ratio w.
+float Enthalpy(float tF, float w);
+// Dry bulb (°F) of moist air of enthalpy h (Btu/lb) and humidity ratio w.
+float DryBulbFromEnthalpy(float h, float w);
+// Carrier's and Ferrel's psychrometer equations: vapour pressure of air of dry
+// bulb t and wet bulb w, given ps = the saturation pressure at w.
+float Carrier(float tF, float wF, float psW);
+float Ferrel(float tF, float wF, float psW);
+// Carrier's equation solved for the dry bulb: the dry bulb (°F) of air of wet
+// bulb w and vapour pressure pv, given ps = the saturation pressure at w.
+float DryBulbFromCarrier(float wF, float psW, float pv);
+// Sensible heat factor of the line from a room state to a second state dt °F
+// cooler and dGrains gr/lb drier (double; the caller stores it).
+double LineSensibleHeatFactor(double dt, double dGrains);
+
+// The wet-bulb search: trials by whole degrees from `startF`, saturation
+// pressures at the whole trial temperatures, stop within 0.005 inHg or
+// interpolate between the last two trials. With `ferrelBelow63` Ferrel's
+// equation is used for dry bulbs below 63 °F (the searches from a relative
+// humidity), else Carrier's at every dry bulb (the calculations). The trials
+// run up to the end of the look-up's table span. When the first trial is
+// already past the air's vapour pressure, the search steps down by whole
+// degrees to the bottom of the table instead and interpolates there. The
+// number of trials is bounded; a search that cannot finish returns its last
+// trial. The look-up is left as the trials leave it.
+float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF,
+                    bool ferrelBelow63);
+
+// °C -> °F and °F -> °C, each rounded to one decimal.
+float CelsiusToFahrenheit1(float tC);
+float FahrenheitToCelsius1(float tF);
+
+} // namespace psychro

@@ -1,0 +1,139 @@
+#include "shell/NumberBox.h"
+
+#include "shell/Numbers.h"
+#include "shell/WindowServices.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+const char* const kHelperName = "NumberBoxHelper";
+
+// Selects the text of a focused box, as far as its trimmed text reaches.
+void SelectBoxText(QLineEdit* box)
+{
+    if (box->hasFocus())
+        box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
+}
+
+bool CountsAsEntry(const QEvent* event)
+{
+    const auto reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+NumberBox::NumberBox(QLineEdit* box, NumberBoxHooks hooks)
+    : QObject(box), box_(box), hooks_(std::move(hooks))
+{
+    setObjectName(QString::fromLatin1(kHelperName));
+}
+
+NumberBox* NumberBox::Attach(QLineEdit* box, NumberBoxHooks hooks)
+{
+    if (!box)
+        return nullptr;
+    if (NumberBox* old = Of(box))
+        delete old;
+    auto* helper = new NumberBox(box, std::move(hooks));
+    // Typing reaches the box as keys only, so that the key filter sees it all.
+    box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    KeepToTypedKeys(*box);
+    box->installEventFilter(helper);
+    return helper;
+}
+
+NumberBox* NumberBox::Of(const QObject* box)
+{
+    return box ? box->findChild<NumberBox*>(QString::fromLatin1(kHelperName), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+void NumberBox::rememberNow()
+{
+    textAtFocus_ = box_->text();
+    valueAtFocus_ = static_cast<float>(ParseNumber(box_->text()));
+}
+
+bool NumberBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != box_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return key(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+        if (CountsAsEntry(event))
+            focusIn(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
+        break;
+    case QEvent::FocusOut:
+        if (CountsAsEntry(event)) {
+            selectOnRelease_ = false;
+            focusOut();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (selectOnRelease_) {
+            selectOnRelease_ = false;
+            SelectBoxText(box_);
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool NumberBox::key(QKeyEvent* event)
+{
+    if (hooks_.windowKey && hooks_.windowKey(event))
+        return true;
+    const int k = event->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (hooks_.enter)
+            hooks_.enter();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste))
+        return true;
+    const QString text = event->text();
+    if (text.isEmpty() || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Tab ||
+        k == Qt::Key_Backtab)
+        return false;  // keys that type nothing pass on
+    if (hooks_.keyPasses)
+        for (QChar c : text)
+            if (!hooks_.keyPasses(c))
+                return true;
+    return false;
+}
+
+void NumberBox::focusIn(bool byMouse)
+{
+    // The click that gave the focus also places the cursor and drops the
+    // selection; it is made again when the button comes up, so that typing
+    // replaces the text. It is noted before the entry hooks run, since the
+    // selection lets pending events run and a quick click's release may
+    // already come through there.
+    selectOnRelease_ = byMouse;
+    QLineEdit* box = box_;
+    rememberNow();
+    if (hooks_.gotFocus)
+        hooks_.gotFocus();
+    SelectActiveText();
+    if (byMouse)
+        QTimer::singleShot(0, box, [box] { SelectBoxText(box); });
+}
+
+void NumberBox::focusOut()
+{
+    if (std::fabs(ParseNumber(box_->text())) >= hooks_.maxMagnitude)
+        box_->setText(std::fabs(ParseNumber(textAtFocus_)) < hooks_.maxMagnitude ? textAtFocus_ : QString());
+    if (hooks_.lostFocus)
+        hooks_.lostFocus();
+}

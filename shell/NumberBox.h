@@ -1,0 +1,92 @@
+// The number boxes of the study windows: one helper gives a QLineEdit the
+// behaviour every number box of the program shares.
+//
+//   - Key filter: each typed character goes to `keyPasses`; a character it
+//     refuses is dropped. Backspace and keys that type nothing (arrows,
+//     Delete, Tab) pass.
+//     Paste (Ctrl+V, Shift+Insert), the context menu, dropped text and the
+//     middle-button paste are refused, so no text enters past the filter.
+//   - Window keys: `windowKey`, when given, sees every key first (the study
+//     windows' letter and function keys); true takes the key.
+//   - Enter route: Enter and Return go to `enter` and never reach the box.
+//   - On entry: the text and the number shown are remembered (textAtFocus,
+//     valueAtFocus), `gotFocus` runs (e.g. the thousands separators are taken
+//     out for editing), then the text is selected, so that typing replaces
+//     it; a click into the box selects it again when the button comes up.
+//   - On leaving: a number at or beyond `maxMagnitude` is refused (the box
+//     shows again what it showed on entry, or nothing), then `lostFocus`
+//     runs: the window's computation for the box.
+// Focus that comes and goes with the whole window or a pop-up does not count
+// as entering or leaving.
+//
+// Use, in a window's constructor once the box exists:
+//
+//     NumberBox::Attach(TxtEnvDB, {
+//         .keyPasses = [](QChar c) { return SummerKeyPasses(c, true); },
+//         .enter = [this] { CmdRHn_Click(); },
+//         .lostFocus = [this] { TxtEnvDB_LostFocus(); },
+//         .windowKey = [this](QKeyEvent* k) { return Form_KeyDown(k->key(), k->modifiers()); },
+//     });
+//
+// and later, e.g. in a lost-focus handler, NumberBox::Of(TxtEnvDB)->valueAtFocus()
+// to see whether the number was changed. The helper lives as a child of the box
+// and goes with it. A window that filters the events of its children itself
+// should leave key, focus and mouse-release events of a number box to the
+// helper (IsNumberBox tells).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+
+struct NumberBoxHooks {
+    // Whether a typed character may enter the box; every character passes
+    // when empty.
+    std::function<bool(QChar)> keyPasses;
+    // Enter or Return in the box.
+    std::function<void()> enter;
+    // After the entry text and value are remembered, before the selection.
+    std::function<void()> gotFocus;
+    // The computation when the box is left.
+    std::function<void()> lostFocus;
+    // Sees every key first; true takes it.
+    std::function<bool(QKeyEvent*)> windowKey;
+    // Numbers at or beyond this magnitude are refused on leaving.
+    double maxMagnitude = 1e9;
+};
+
+class NumberBox : public QObject {
+    Q_OBJECT
+public:
+    // Gives `box` the number-box behaviour; returns the helper (owned by the box).
+    static NumberBox* Attach(QLineEdit* box, NumberBoxHooks hooks);
+    // The helper of a box, or nullptr when the box has none.
+    static NumberBox* Of(const QObject* box);
+    static bool IsNumberBox(const QObject* box) { return Of(box) != nullptr; }
+
+    QLineEdit* box() const { return box_; }
+    // The text and the number the box showed when it last got the focus.
+    const QString& textAtFocus() const { return textAtFocus_; }
+    float valueAtFocus() const { return valueAtFocus_; }
+    // Takes what the box shows now as what it showed on entry (after the
+    // window re-expressed it, say in another unit: no change by the user).
+    void rememberNow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    NumberBox(QLineEdit* box, NumberBoxHooks hooks);
+    bool key(QKeyEvent* event);
+    void focusIn(bool byMouse);
+    void focusOut();
+
+    QLineEdit* box_;
+    NumberBoxHooks hooks_;
+    QString textAtFocus_;
+    float valueAtFocus_ = 0.0f;
+    bool selectOnRelease_ = false;
+};

@@ -1,0 +1,45 @@
+#include "shell/Widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QLineEdit* MakeValueBox(QWidget* parent, const char* name, int width, bool readOnly)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(readOnly);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(width);
+    return box;
+}
+
+QLineEdit* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, int width, bool transparent)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedWidth(width);
+    if (transparent)
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, bool autoDefault)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    if (!autoDefault)
+        button->setAutoDefault(false);
+    return button;
+}

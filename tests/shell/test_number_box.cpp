@@ -1,0 +1,163 @@
+// The shared number-box helper, on a window of its own with two boxes: the key
+// filter, the window keys, the Enter route, the entry and leaving of a box,
+// and no text past the filter.
+#include "shell/NumberBox.h"
+#include "shell/Messages.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NumberBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        auto* layout = new QVBoxLayout(&window);
+        box = new QLineEdit(&window);
+        other = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(other);
+        NumberBoxHooks hooks;
+        hooks.keyPasses = [](QChar c) { return c.isDigit() || c == QLatin1Char(','); };
+        hooks.enter = [this] { ++enters; };
+        hooks.gotFocus = [this] { ++entries; box->setText(box->text().trimmed()); };
+        hooks.lostFocus = [this] { lostFocusText = box->text(); ++leaves; };
+        hooks.windowKey = [this](QKeyEvent* key) { return key->key() == Qt::Key_F2 && ++windowKeys; };
+        hooks.maxMagnitude = 1000.0;
+        helper = NumberBox::Attach(box, std::move(hooks));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void enter(QLineEdit* target, Qt::FocusReason reason = Qt::TabFocusReason)
+    {
+        target->setFocus(reason);
+        QApplication::processEvents();
+    }
+
+    QWidget window;
+    QLineEdit* box = nullptr;
+    QLineEdit* other = nullptr;
+    NumberBox* helper = nullptr;
+    int enters = 0, entries = 0, leaves = 0, windowKeys = 0;
+    QString lostFocusText;
+};
+
+} // namespace
+
+TEST_F(NumberBoxTest, KeyFilterLetsOnlyItsCharactersAndKeysThatTypeNothingIn)
+{
+    enter(box);
+    QTest::keyClicks(box, QStringLiteral("1a2-3,5 x"));
+    EXPECT_EQ(box->text(), QStringLiteral("123,5"));
+    QTest::keyClick(box, Qt::Key_Left);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QStringLiteral("1235"));
+    // The window's key comes first and is taken.
+    QTest::keyClick(box, Qt::Key_F2);
+    EXPECT_EQ(windowKeys, 1);
+}
+
+TEST_F(NumberBoxTest, EnterGoesToTheRouteAndNeverToTheBox)
+{
+    enter(box);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(box, key);
+    EXPECT_EQ(enters, 2);
+    EXPECT_TRUE(box->hasFocus());
+}
+
+TEST_F(NumberBoxTest, NoTextEntersPastTheFilter)
+{
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    enter(box);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_FALSE(box->acceptDrops());
+    EXPECT_EQ(box->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_FALSE(box->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST_F(NumberBoxTest, EntryRemembersTheValueRunsItsHookAndSelectsTheText)
+{
+    enter(other);
+    const int entered = entries, left = leaves;
+    box->setText(QStringLiteral(" 1234 "));
+    enter(box);
+    EXPECT_EQ(entries, entered + 1);
+    EXPECT_EQ(helper->textAtFocus(), QStringLiteral(" 1234 "));
+    EXPECT_FLOAT_EQ(helper->valueAtFocus(), 1234.0f);
+    EXPECT_EQ(box->text(), QStringLiteral("1234")) << "the entry hook ran";
+    EXPECT_EQ(box->selectedText(), QStringLiteral("1234")) << "typing replaces the text";
+    QTest::keyClicks(box, QStringLiteral("7"));
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+
+    enter(other);
+    EXPECT_EQ(leaves, left + 1);
+    EXPECT_EQ(lostFocusText, QStringLiteral("7"));
+    EXPECT_EQ(NumberBox::Of(box), helper);
+    EXPECT_EQ(NumberBox::Of(other), nullptr);
+}
+
+TEST_F(NumberBoxTest, ANumberTooLargeIsRefusedOnLeaving)
+{
+    struct Case {
+        const char* atEntry;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"12", "999", "999"},   // below the bound: kept
+        {"12", "1000", "12"},   // at the bound: back to the entry text
+        {"5000", "7000", ""},   // the entry text was too large as well: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setText(QString::fromLatin1(c.atEntry));
+        enter(box);
+        box->setText(QString::fromLatin1(c.typed));
+        enter(other);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(lostFocusText, QString::fromLatin1(c.kept)) << "the computation sees the kept text";
+    }
+}
+
+TEST_F(NumberBoxTest, FocusOfTheWholeWindowIsNoEntry)
+{
+    enter(box);
+    const int entered = entries, left = leaves;
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &in);
+    EXPECT_EQ(entries, entered);
+    EXPECT_EQ(leaves, left);
+}
+
+TEST(CodedMessage, SetsTheCodeForTheMessageAndClearsCodeAndAnswer)
+{
+    ResetStudyState();
+    int16_t seen = 0;
+    const QString answer = ShowCodedMessage(-8, [&] {
+        seen = Study.ErrorCode;
+        Study.Answer = QStringLiteral("CANCEL");
+    });
+    EXPECT_EQ(seen, -8);
+    EXPECT_EQ(answer, QStringLiteral("CANCEL"));
+    EXPECT_EQ(Study.ErrorCode, 0);
+    EXPECT_TRUE(Study.Answer.isEmpty());
+    EXPECT_TRUE(ShowCodedMessage(1, [] {}).isEmpty()) << "no answer given";
+}
