@@ -254,7 +254,7 @@ TEST_F(FileDialogTest, PastedNamesKeepOnlyWhatTheFilterPasses)
         own.TxtFileName->clear();
         QTest::keyClick(own.TxtFileName, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("tmpΚΤΙΡΙΟ1"));
-        own.CmdOK->click();
+        QTest::keyClick(own.TxtFileName, Qt::Key_Return);   // Enter accepts the name
     }});
     EXPECT_EQ(Study.FileName, studies + QStringLiteral("tmpΚΤΙΡΙΟ1.AIR"));
 }
