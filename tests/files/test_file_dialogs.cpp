@@ -301,3 +301,16 @@ TEST_F(FileDialogTest, CancelAndTheCloseBoxLeaveEscapeInBothModes)
         EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
     }
 }
+
+TEST_F(FileDialogTest, StudyWithANameLongerThanTheIndexKeepsItOpens)
+{
+    const QString name = QString(110, u'Ν');
+    MakeStudy(name, "Μεγάλο όνομα");
+    Open({[](QDialog& d) {
+        auto& list = dynamic_cast<FrmOpenSave&>(d);
+        list.LstStudies->setCurrentRow(0);
+        list.CmdOpenSave->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + name + QStringLiteral(".AIR"));
+    EXPECT_TRUE(QFile::exists(Study.FileName));
+}
