@@ -193,9 +193,7 @@ void FrmPSPrn::WhichFile(int16_t mode)
 {
     QString proposed;
     if (mode == 1) {
-        const QString name = QFileInfo(Study.FileName).fileName();
-        Study.StudyName = name.size() > 4 && name.at(name.size() - 4) == QLatin1Char('.') ? name.left(name.size() - 4)
-                                                                                       : name;
+        Study.StudyName = WorkbookStudyName(Study.FileName);
         proposed = Study.StudyName;
     } else {
         Study.WorkbookName = Txt_FName->text().trimmed();
