@@ -9,8 +9,10 @@
 #include "shell/Files.h"
 #include "shell/FrmCLient.h"
 #include "shell/Messages.h"
+#include "shell/NumberBox.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
+#include "shell/Widgets.h"
 #include "shell/WindowServices.h"
 
 #include <QApplication>
@@ -142,31 +144,18 @@ QIcon GlyphIcon(Glyph glyph)
 
 QLineEdit* Box(QWidget* parent, const char* name, bool locked)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(120);
-    box->setReadOnly(locked);
-    // The longest number text a box takes: enough for any air flow, and
-    // always finite once read.
+    QLineEdit* box = MakeValueBox(parent, name, 120, locked);
+    // The longest number text a box takes.
     box->setMaxLength(15);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    KeepToTypedKeys(*box);
     return box;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
+QLabel* Label(QWidget* parent, const char* name, const QString& text) { return MakeLabel(parent, name, text); }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& tip = {})
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    QPushButton* button = MakeButton(parent, name, text, false);
     if (!tip.isEmpty()) button->setToolTip(tip);
     return button;
 }
@@ -491,8 +480,19 @@ void FrmPS::BuildControls()
     connect(OptEnglish, &QRadioButton::toggled, this, [this](bool on) { if (on) OptEnglish_Click(); });
     connect(TxtThema, &QLineEdit::textChanged, this, [this] { TxtThema_Change(); });
 
-    for (QLineEdit* box : {TxtFlowRate, TxtTDBin, TxtTWBin, TxtRHin, TxtTDBout, TxtTWBout, TxtRHout, TxtThema})
-        box->installEventFilter(this);
+    for (QLineEdit* box : {TxtFlowRate, TxtTDBin, TxtTWBin, TxtRHin, TxtTDBout, TxtTWBout, TxtRHout}) {
+        NumberBox::Attach(box, {
+            .keyPasses = [this, box](QChar c) { return BoxKeyPasses(box, c); },
+            .enter = [this, box] { if (BoxGuard(box, true)) BoxEnter(box); },
+            .gotFocus = [this, box] { if (!choosing_) BoxGotFocus(box); },
+            .lostFocus = [this, box] { if (!choosing_) BoxLostFocus(box); },
+            // A box that takes no keys takes no deletion either.
+            .windowKey = [this, box](QKeyEvent* k) {
+                return !BoxGuard(box, true) && (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete);
+            },
+        });
+    }
+    TxtThema->installEventFilter(this);
     LblThema->installEventFilter(this);
 
     // The inputs first, in the order they are filled in; the computed boxes
@@ -558,13 +558,8 @@ bool FrmPS::IsYellow(const QLineEdit* box) const { return HasBackground(box, kYe
 
 void FrmPS::CmdNew_Click()
 {
-    MessagesLC(4);
-    if (Study.Answer == QLatin1String("YES")) {
-        Study.Answer.clear();
+    if (ShowCodedMessage(4, [this] { MessagesLC(4); }) == QLatin1String("YES"))
         NewStudy();
-    } else if (Study.Answer == QLatin1String("NO")) {
-        Study.Answer.clear();
-    }
 }
 
 void FrmPS::NewStudy()
@@ -713,29 +708,14 @@ void FrmPS::BoxGotFocus(QLineEdit* box)
     RemoveCommas();
     if (box == TxtFlowRate)
         s.FlowAtFocus = static_cast<float>(ParseNumber(box->text()));
-    SelectActiveText();
 }
 
-bool FrmPS::BoxKeyPress(QLineEdit* box, QKeyEvent* event)
+bool FrmPS::BoxKeyPasses(const QLineEdit* box, QChar c) const
 {
-    const int key = event->key();
-    const bool guard = BoxGuard(box, true);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (guard) BoxEnter(box);
-        return true;
-    }
-    if (!guard)
-        return key == Qt::Key_Delete || !event->text().isEmpty();
-    const QString text = event->text();
-    if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        return false;   // keys that type nothing
-    for (QChar c : text) {
-        const bool passes = c.isDigit() && c.unicode() < 128 ? true
-                            : c == QChar(8) || c == QLatin1Char('-') || c == QChar(Study.DecimalSepCode);
-        if (!passes)
-            return true;
-    }
-    return false;
+    if (!BoxGuard(box, true))
+        return false;
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+           c == QChar(Study.DecimalSepCode);
 }
 
 void FrmPS::BoxEnter(QLineEdit* box)
@@ -803,34 +783,6 @@ bool FrmPS::eventFilter(QObject* watched, QEvent* event)
                 TxtThema_LostFocus();
         }
         return QDialog::eventFilter(watched, event);
-    }
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || choosing_)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return BoxKeyPress(box, static_cast<QKeyEvent*>(event));
-    case QEvent::FocusIn: {
-        // Coming back from another window (a message box, a dialog) is no
-        // new entry into the box; the first focus of a new window is.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool returning = (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) &&
-                               box == leftForWindow_;
-        leftForWindow_ = nullptr;
-        if (!returning)
-            BoxGotFocus(box);
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            leftForWindow_ = box;
-        else
-            BoxLostFocus(box);
-        break;
-    }
-    default:
-        break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -1214,10 +1166,7 @@ void FrmPS::CmdSave_Click()
         path += QStringLiteral(".psy");
     lastName = path;
     if (QFileInfo::exists(path)) {
-        MessagesLC(27);
-        const bool replace = Study.Answer == QLatin1String("YES");
-        Study.Answer.clear();
-        if (!replace)
+        if (ShowCodedMessage(27, [this] { MessagesLC(27); }) != QLatin1String("YES"))
             return;
     }
     s.ProcessFilePath = path;

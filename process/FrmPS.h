@@ -178,7 +178,7 @@ private:
     // True while no humidity of the state has been chosen.
     bool NoChoice(bool initial) const;
     void BoxGotFocus(QLineEdit* box);
-    bool BoxKeyPress(QLineEdit* box, QKeyEvent* event);
+    bool BoxKeyPasses(const QLineEdit* box, QChar c) const;
     void BoxEnter(QLineEdit* box);
     void BoxLostFocus(QLineEdit* box);
     void ShowLoad(QLineEdit* box, float value);
@@ -193,6 +193,4 @@ private:
     // True while a humidity button moves the focus: the boxes' own focus
     // handlers then stay out.
     bool choosing_ = false;
-    // The box that had the focus when another window took it.
-    QLineEdit* leftForWindow_ = nullptr;
 };
