@@ -1,6 +1,10 @@
 #include "FrmPS.h"
 
 #include "ProcessFile.h"
+#include "ProcessPrint.h"
+#include "platform/FileDialogs.h"
+#include "platform/Printers.h"
+#include "platform/Sheet.h"
 #include "platform/Beep.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -11,6 +15,8 @@
 #include "shell/Messages.h"
 #include "shell/NumberBox.h"
 #include "shell/Numbers.h"
+#include "shell/Printers.h"
+#include "shell/SheetPrinting.h"
 #include "shell/StudyState.h"
 #include "shell/Widgets.h"
 #include "shell/WindowServices.h"
@@ -27,12 +33,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -226,18 +234,19 @@ const Message* FindMessage(int16_t code)
     return it == catalogue.end() ? nullptr : &it->second;
 }
 
-// The file dialog of the window, shown through the layer's modal windows.
+// The file dialogs of the window, shown through the layer's modal windows:
+// the program's Save As dialog, and an open dialog of the same kind.
 QString RealFileDialog(QWidget* parent, bool save, const QString& folder, const QString& filter,
                        const QString& preset)
 {
+    if (save)
+        return platform::AskSaveFileName(parent, QString(), folder, preset, filter);
     QFileDialog dialog(parent, QString(), folder, filter);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The window asks the overwrite question itself, through its messages.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A name that names no file is reported by the window, not by the dialog.
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!preset.isEmpty()) dialog.selectFile(preset);
     if (platform::ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -692,6 +701,15 @@ bool FrmPS::BoxGuard(const QLineEdit* box, bool keyPress) const
     return true;
 }
 
+int16_t FrmPS::GivenHumidity(bool initial) const
+{
+    const ProcessWindowState& s = S();
+    const int16_t mode = initial ? s.InHumidityMode : s.OutHumidityMode;
+    if (mode != kReadFromFile)
+        return mode;
+    return (initial ? s.InRHEntered : s.OutRHEntered) == -1 ? kRHGiven : kWBGiven;
+}
+
 bool FrmPS::NoChoice(bool initial) const
 {
     const ProcessWindowState& s = S();
@@ -893,10 +911,11 @@ void FrmPS::CheckValues()
             return BoxValue(rh) == 0.0;
         return BoxValue(rh) == 0.0 && BoxEmpty(wb);
     };
-    if (missing(s.InHumidityMode, TxtTWBin, TxtRHin))
+    if (missing(GivenHumidity(true), TxtTWBin, TxtRHin))
         Study.ErrorCode = 4;
-    else if (missing(s.OutHumidityMode, TxtTWBout, TxtRHout))
+    else if (missing(GivenHumidity(false), TxtTWBout, TxtRHout))
         Study.ErrorCode = 9;
+    Q_UNUSED(s);
 }
 
 void FrmPS::SetValues()
@@ -918,9 +937,10 @@ bool FrmPS::Calculate()
     const ValueSet keptMetric = s.MetricValues, keptEnglish = s.EnglishValues;
     const bool kept = s.HaveValueSets;
     SetValues();
-    CalcRefusal refusal = CheckStates(s.EnglishValues, s.InHumidityMode, s.OutHumidityMode);
+    const int16_t in = GivenHumidity(true), out = GivenHumidity(false);
+    CalcRefusal refusal = CheckStates(s.EnglishValues, in, out);
     if (refusal == CalcRefusal::None)
-        refusal = process::Calculate(s.EnglishValues, s.MetricValues, s.InHumidityMode, s.OutHumidityMode);
+        refusal = process::Calculate(s.EnglishValues, s.MetricValues, in, out);
     if (refusal == CalcRefusal::None)
         return true;
     s.MetricValues = keptMetric;
@@ -1349,8 +1369,31 @@ void FrmPS::PrintOrPreview(int16_t mode)
         Study.ErrorCode = 0;
         return;
     }
-    // The printout follows with the sheet engine.
-    Q_UNUSED(mode);
+    Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
+    QString printer;
+    int16_t copies = 1;
+    if (mode == 1) {
+        QString chosen;
+        ShowPrinterSetup(this, chosen);
+        if (Study.ErrorCode == kPrinterDialogCancelled) {
+            Study.ErrorCode = 0;
+            Study.Busy = 0;
+            LblWait->setVisible(false);
+            return;
+        }
+        printer = platform::CurrentPrinterName();
+        copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
+        if (copies == 0)
+            copies = 1;
+    }
+    LblWait->setVisible(true);
+    LblWait->repaint();
+    PrintData(mode, printer, copies);
+    if (Study.PrinterChanged == -1) {
+        RestoreDefaultPrinter();
+        Study.PrinterChanged = 0;
+    }
+    LblWait->setVisible(false);
 }
 
 void FrmPS::CmdXL_Click()
@@ -1360,6 +1403,69 @@ void FrmPS::CmdXL_Click()
         Study.ErrorCode = 0;
         return;
     }
+    ProcessWindowState& s = S();
+    const QString preset = s.ProcessFilePath.isEmpty() ? QString() : QFileInfo(s.ProcessFilePath).completeBaseName();
+    QString path = AskFile(true, ProgramFolderPath() + QStringLiteral("PSFiles/XLFiles/"),
+                           QStringLiteral("Excel Files (*.xlsx)"), preset);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(kWorkbookExtension, Qt::CaseInsensitive))
+        path += kWorkbookExtension;
+    s.ProcessFilePath = path;
+    // The template's own name is no name for a workbook.
+    if (QFileInfo(path).completeBaseName().compare(kProcessTemplate, Qt::CaseInsensitive) == 0) {
+        MessagesLC(6);
+        return;
+    }
+    if (QFileInfo::exists(path) && ShowCodedMessage(27, [this] { MessagesLC(27); }) != QLatin1String("YES"))
+        return;
+    s.WorkbookPath = path;
+    LblWait->setVisible(true);
+    LblWait->repaint();
+    QString printer;
+    int16_t copies = 1;
+    PrintData(3, printer, copies);
+    LblWait->setVisible(false);
+}
+
+bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
+{
+    const ProcessWindowState& s = S();
+    platform::Sheet sheet;
+    if (!OpenPrintTemplate(kProcessTemplate, sheet))
+        return false;
+    ProcessPrintout p;
+    p.MetricFlag = s.MetricFlag;
+    p.Values = s.MetricFlag == 0 ? s.EnglishValues : s.MetricValues;
+    p.InitialEnthalpyKJ = LblUNHin->text() == kKJKg;
+    p.FinalEnthalpyKJ = LblUNHout->text() == kKJKg;
+    p.InitialEnthalpyText = TxtHin->text();
+    p.FinalEnthalpyText = TxtHout->text();
+    p.LoadInKcal = s.LoadInKcal;
+    p.LoadInWatt = s.LoadInWatt;
+    p.LoadInKW = s.LoadInKW;
+    p.Sens = {s.SensKcal, s.SensWatt, s.SensKW, s.SensBtu};
+    p.Lat = {s.LatKcal, s.LatWatt, s.LatKW, s.LatBtu};
+    p.Designer = PrintoutDesigner();
+    // The process's own title; the study's title is only read.
+    const QString title = TxtThema->text().trimmed();
+    p.Title = title.isEmpty() || title == kTitlePlaceholder ? Study.StudyTitle.trimmed() : title;
+    for (const ProcessCell& cell : ProcessCellMap(p)) {
+        sheet.SetCell(cell.at, cell.value);
+        if (!cell.format.isEmpty())
+            sheet.SetNumberFormat(cell.at, cell.format);
+    }
+    bool done = false;
+    if (mode == 3) {
+        sheet.Protect();
+        done = SaveSheetWorkbook(sheet, s.WorkbookPath);
+    } else {
+        const QString document = s.ProcessFilePath.isEmpty() ? kProcessTemplate
+                                                             : QFileInfo(s.ProcessFilePath).completeBaseName();
+        done = OutputSheet(sheet, mode == 2 ? kPrintPreview : kPrintOut, printer, copies, document, this);
+    }
+    Study.Busy = 0;
+    return done;
 }
 
 void FrmPS::Cmd_Client_Click() { OpenDesignerList(this); }

@@ -149,6 +149,10 @@ public:
     void CmdXL_Click();
     void Cmd_Client_Click();
     void LookIfPrintMakesSense();
+    // Fills the printout and prints it (mode 1), previews it (2) or saves it
+    // as the workbook WorkbookPath (3). False when nothing came out (the
+    // reason has been shown).
+    bool PrintData(int16_t mode, const QString& printer, int16_t& copies);
 
     // The numbered messages of the window; questions leave their answer in
     // Study.Answer.
@@ -175,6 +179,10 @@ private:
     void ChooseHumidity(QLineEdit* given, QLineEdit* marked, int16_t& mode, int16_t modeValue,
                         int16_t& rhEntered, int16_t& wbEntered);
     bool BoxGuard(const QLineEdit* box, bool keyPress) const;
+    // The humidity given for a state: a state read from a file keeps the
+    // humidity it was saved with (its other humidity is cleared as soon as an
+    // input changes).
+    int16_t GivenHumidity(bool initial) const;
     // True while no humidity of the state has been chosen.
     bool NoChoice(bool initial) const;
     void BoxGotFocus(QLineEdit* box);
