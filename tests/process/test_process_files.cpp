@@ -149,8 +149,8 @@ TEST_F(ProcessFilesTest, EnglishHeatingProcessKeepsItsNegativeLoads)
     const QStringList back = BoxTexts();
     EXPECT_EQ(back[11], QStringLiteral("27.000,0"));
     // The dry bulbs went through °C with one decimal.
-    EXPECT_NEAR(ParseNumber(back[1]), 55.0, 0.05);
-    EXPECT_NEAR(ParseNumber(back[6]), 80.0, 0.05);
+    EXPECT_NEAR(ParseNumber(back[1]), 55.0, 0.09);
+    EXPECT_NEAR(ParseNumber(back[6]), 80.0, 0.09);
     EXPECT_EQ(shown[1], QStringLiteral("55.00"));
 }
 
