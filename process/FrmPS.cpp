@@ -765,8 +765,18 @@ void FrmPS::BoxLostFocus(QLineEdit* box)
     if (wetBulb ? IsYellow(box) && !unchosen : !BoxGuard(box, false))
         return;
     if (wetBulb && !unchosen && box->text().isEmpty()) {
-        // The given wet bulb cannot be left empty.
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        // The given wet bulb cannot be left empty. One box at a time is
+        // given the focus back, so two empty wet bulbs never pass it to and
+        // fro.
+        if (!refocusing_ && !refocusPending_) {
+            refocusPending_ = true;
+            QTimer::singleShot(0, box, [this, box] {
+                refocusPending_ = false;
+                refocusing_ = true;
+                box->setFocus();
+                refocusing_ = false;
+            });
+        }
         return;
     }
     const ProcessWindowState& s = S();
@@ -1257,7 +1267,11 @@ void FrmPS::ClassicOpenFile()
 bool FrmPS::OpenFile(const QString& path)
 {
     ProcessFile file;
-    if (ReadProcessFile(path, file) != ProcessFileStatus::Ok) {
+    ValueSet metricRead, englishRead;
+    const bool read = ReadProcessFile(path, file) == ProcessFileStatus::Ok;
+    if (read)
+        process::SetValues(file.Values, file.MetricFlag == -1, metricRead, englishRead);
+    if (!read || !PlausibleProcess(englishRead)) {
         MessagesLC(23);
         return false;
     }

@@ -201,4 +201,7 @@ private:
     // True while a humidity button moves the focus: the boxes' own focus
     // handlers then stay out.
     bool choosing_ = false;
+    // An empty given wet bulb is being given the focus back.
+    bool refocusPending_ = false;
+    bool refocusing_ = false;
 };

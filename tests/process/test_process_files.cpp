@@ -220,7 +220,11 @@ TEST_F(ProcessFilesTest, DamagedFilesAreRefusedAndTheOlderLayoutOpens)
     const QByteArray good = ReadFileBytes(Psy("a.psy"));
     const QStringList shown = BoxTexts();
 
-    for (const QByteArray& bad : {QByteArray("garbage"), good.left(good.size() / 2), QByteArray()}) {
+    // A wet bulb above its dry bulb is no process some air can go through.
+    QList<QByteArray> items = good.split('\n');
+    items[8] = "30\r";
+    const QByteArray impossible = items.join('\n');
+    for (const QByteArray& bad : {QByteArray("garbage"), good.left(good.size() / 2), QByteArray(), impossible}) {
         WriteFileBytes(Psy("bad.psy"), bad);
         fileAnswers = {Psy("bad.psy")};
         Answer({MsgAnswer::OK});
