@@ -1,6 +1,10 @@
 #include "FrmPS.h"
 
 #include "ProcessFile.h"
+#include "ProcessPrint.h"
+#include "platform/FileDialogs.h"
+#include "platform/Printers.h"
+#include "platform/Sheet.h"
 #include "platform/Beep.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
@@ -9,8 +13,12 @@
 #include "shell/Files.h"
 #include "shell/FrmCLient.h"
 #include "shell/Messages.h"
+#include "shell/NumberBox.h"
 #include "shell/Numbers.h"
+#include "shell/Printers.h"
+#include "shell/SheetPrinting.h"
 #include "shell/StudyState.h"
+#include "shell/Widgets.h"
 #include "shell/WindowServices.h"
 
 #include <QApplication>
@@ -25,12 +33,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -142,31 +152,18 @@ QIcon GlyphIcon(Glyph glyph)
 
 QLineEdit* Box(QWidget* parent, const char* name, bool locked)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(120);
-    box->setReadOnly(locked);
-    // The longest number text a box takes: enough for any air flow, and
-    // always finite once read.
+    QLineEdit* box = MakeValueBox(parent, name, 120, locked);
+    // The longest number text a box takes.
     box->setMaxLength(15);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    KeepToTypedKeys(*box);
     return box;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
+QLabel* Label(QWidget* parent, const char* name, const QString& text) { return MakeLabel(parent, name, text); }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& tip = {})
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
+    QPushButton* button = MakeButton(parent, name, text, false);
     if (!tip.isEmpty()) button->setToolTip(tip);
     return button;
 }
@@ -237,18 +234,19 @@ const Message* FindMessage(int16_t code)
     return it == catalogue.end() ? nullptr : &it->second;
 }
 
-// The file dialog of the window, shown through the layer's modal windows.
+// The file dialogs of the window, shown through the layer's modal windows:
+// the program's Save As dialog, and an open dialog of the same kind.
 QString RealFileDialog(QWidget* parent, bool save, const QString& folder, const QString& filter,
                        const QString& preset)
 {
+    if (save)
+        return platform::AskSaveFileName(parent, QString(), folder, preset, filter);
     QFileDialog dialog(parent, QString(), folder, filter);
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // The window asks the overwrite question itself, through its messages.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A name that names no file is reported by the window, not by the dialog.
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (!preset.isEmpty()) dialog.selectFile(preset);
     if (platform::ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -491,8 +489,19 @@ void FrmPS::BuildControls()
     connect(OptEnglish, &QRadioButton::toggled, this, [this](bool on) { if (on) OptEnglish_Click(); });
     connect(TxtThema, &QLineEdit::textChanged, this, [this] { TxtThema_Change(); });
 
-    for (QLineEdit* box : {TxtFlowRate, TxtTDBin, TxtTWBin, TxtRHin, TxtTDBout, TxtTWBout, TxtRHout, TxtThema})
-        box->installEventFilter(this);
+    for (QLineEdit* box : {TxtFlowRate, TxtTDBin, TxtTWBin, TxtRHin, TxtTDBout, TxtTWBout, TxtRHout}) {
+        NumberBox::Attach(box, {
+            .keyPasses = [this, box](QChar c) { return BoxKeyPasses(box, c); },
+            .enter = [this, box] { if (BoxGuard(box, true)) BoxEnter(box); },
+            .gotFocus = [this, box] { if (!choosing_) BoxGotFocus(box); },
+            .lostFocus = [this, box] { if (!choosing_) BoxLostFocus(box); },
+            // A box that takes no keys takes no deletion either.
+            .windowKey = [this, box](QKeyEvent* k) {
+                return !BoxGuard(box, true) && (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete);
+            },
+        });
+    }
+    TxtThema->installEventFilter(this);
     LblThema->installEventFilter(this);
 
     // The inputs first, in the order they are filled in; the computed boxes
@@ -558,13 +567,8 @@ bool FrmPS::IsYellow(const QLineEdit* box) const { return HasBackground(box, kYe
 
 void FrmPS::CmdNew_Click()
 {
-    MessagesLC(4);
-    if (Study.Answer == QLatin1String("YES")) {
-        Study.Answer.clear();
+    if (ShowCodedMessage(4, [this] { MessagesLC(4); }) == QLatin1String("YES"))
         NewStudy();
-    } else if (Study.Answer == QLatin1String("NO")) {
-        Study.Answer.clear();
-    }
 }
 
 void FrmPS::NewStudy()
@@ -697,6 +701,15 @@ bool FrmPS::BoxGuard(const QLineEdit* box, bool keyPress) const
     return true;
 }
 
+int16_t FrmPS::GivenHumidity(bool initial) const
+{
+    const ProcessWindowState& s = S();
+    const int16_t mode = initial ? s.InHumidityMode : s.OutHumidityMode;
+    if (mode != kReadFromFile)
+        return mode;
+    return (initial ? s.InRHEntered : s.OutRHEntered) == -1 ? kRHGiven : kWBGiven;
+}
+
 bool FrmPS::NoChoice(bool initial) const
 {
     const ProcessWindowState& s = S();
@@ -713,29 +726,14 @@ void FrmPS::BoxGotFocus(QLineEdit* box)
     RemoveCommas();
     if (box == TxtFlowRate)
         s.FlowAtFocus = static_cast<float>(ParseNumber(box->text()));
-    SelectActiveText();
 }
 
-bool FrmPS::BoxKeyPress(QLineEdit* box, QKeyEvent* event)
+bool FrmPS::BoxKeyPasses(const QLineEdit* box, QChar c) const
 {
-    const int key = event->key();
-    const bool guard = BoxGuard(box, true);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (guard) BoxEnter(box);
-        return true;
-    }
-    if (!guard)
-        return key == Qt::Key_Delete || !event->text().isEmpty();
-    const QString text = event->text();
-    if (text.isEmpty() || key == Qt::Key_Tab || key == Qt::Key_Backtab)
-        return false;   // keys that type nothing
-    for (QChar c : text) {
-        const bool passes = c.isDigit() && c.unicode() < 128 ? true
-                            : c == QChar(8) || c == QLatin1Char('-') || c == QChar(Study.DecimalSepCode);
-        if (!passes)
-            return true;
-    }
-    return false;
+    if (!BoxGuard(box, true))
+        return false;
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+           c == QChar(Study.DecimalSepCode);
 }
 
 void FrmPS::BoxEnter(QLineEdit* box)
@@ -767,8 +765,18 @@ void FrmPS::BoxLostFocus(QLineEdit* box)
     if (wetBulb ? IsYellow(box) && !unchosen : !BoxGuard(box, false))
         return;
     if (wetBulb && !unchosen && box->text().isEmpty()) {
-        // The given wet bulb cannot be left empty.
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        // The given wet bulb cannot be left empty. One box at a time is
+        // given the focus back, so two empty wet bulbs never pass it to and
+        // fro.
+        if (!refocusing_ && !refocusPending_) {
+            refocusPending_ = true;
+            QTimer::singleShot(0, box, [this, box] {
+                refocusPending_ = false;
+                refocusing_ = true;
+                box->setFocus();
+                refocusing_ = false;
+            });
+        }
         return;
     }
     const ProcessWindowState& s = S();
@@ -803,34 +811,6 @@ bool FrmPS::eventFilter(QObject* watched, QEvent* event)
                 TxtThema_LostFocus();
         }
         return QDialog::eventFilter(watched, event);
-    }
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || choosing_)
-        return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return BoxKeyPress(box, static_cast<QKeyEvent*>(event));
-    case QEvent::FocusIn: {
-        // Coming back from another window (a message box, a dialog) is no
-        // new entry into the box; the first focus of a new window is.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        const bool returning = (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) &&
-                               box == leftForWindow_;
-        leftForWindow_ = nullptr;
-        if (!returning)
-            BoxGotFocus(box);
-        break;
-    }
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            leftForWindow_ = box;
-        else
-            BoxLostFocus(box);
-        break;
-    }
-    default:
-        break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -941,10 +921,11 @@ void FrmPS::CheckValues()
             return BoxValue(rh) == 0.0;
         return BoxValue(rh) == 0.0 && BoxEmpty(wb);
     };
-    if (missing(s.InHumidityMode, TxtTWBin, TxtRHin))
+    if (missing(GivenHumidity(true), TxtTWBin, TxtRHin))
         Study.ErrorCode = 4;
-    else if (missing(s.OutHumidityMode, TxtTWBout, TxtRHout))
+    else if (missing(GivenHumidity(false), TxtTWBout, TxtRHout))
         Study.ErrorCode = 9;
+    Q_UNUSED(s);
 }
 
 void FrmPS::SetValues()
@@ -966,9 +947,10 @@ bool FrmPS::Calculate()
     const ValueSet keptMetric = s.MetricValues, keptEnglish = s.EnglishValues;
     const bool kept = s.HaveValueSets;
     SetValues();
-    CalcRefusal refusal = CheckStates(s.EnglishValues, s.InHumidityMode, s.OutHumidityMode);
+    const int16_t in = GivenHumidity(true), out = GivenHumidity(false);
+    CalcRefusal refusal = CheckStates(s.EnglishValues, in, out);
     if (refusal == CalcRefusal::None)
-        refusal = process::Calculate(s.EnglishValues, s.MetricValues, s.InHumidityMode, s.OutHumidityMode);
+        refusal = process::Calculate(s.EnglishValues, s.MetricValues, in, out);
     if (refusal == CalcRefusal::None)
         return true;
     s.MetricValues = keptMetric;
@@ -1214,10 +1196,7 @@ void FrmPS::CmdSave_Click()
         path += QStringLiteral(".psy");
     lastName = path;
     if (QFileInfo::exists(path)) {
-        MessagesLC(27);
-        const bool replace = Study.Answer == QLatin1String("YES");
-        Study.Answer.clear();
-        if (!replace)
+        if (ShowCodedMessage(27, [this] { MessagesLC(27); }) != QLatin1String("YES"))
             return;
     }
     s.ProcessFilePath = path;
@@ -1288,7 +1267,11 @@ void FrmPS::ClassicOpenFile()
 bool FrmPS::OpenFile(const QString& path)
 {
     ProcessFile file;
-    if (ReadProcessFile(path, file) != ProcessFileStatus::Ok) {
+    ValueSet metricRead, englishRead;
+    const bool read = ReadProcessFile(path, file) == ProcessFileStatus::Ok;
+    if (read)
+        process::SetValues(file.Values, file.MetricFlag == -1, metricRead, englishRead);
+    if (!read || !PlausibleProcess(englishRead)) {
         MessagesLC(23);
         return false;
     }
@@ -1400,8 +1383,31 @@ void FrmPS::PrintOrPreview(int16_t mode)
         Study.ErrorCode = 0;
         return;
     }
-    // The printout follows with the sheet engine.
-    Q_UNUSED(mode);
+    Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
+    QString printer;
+    int16_t copies = 1;
+    if (mode == 1) {
+        QString chosen;
+        ShowPrinterSetup(this, chosen);
+        if (Study.ErrorCode == kPrinterDialogCancelled) {
+            Study.ErrorCode = 0;
+            Study.Busy = 0;
+            LblWait->setVisible(false);
+            return;
+        }
+        printer = platform::CurrentPrinterName();
+        copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
+        if (copies == 0)
+            copies = 1;
+    }
+    LblWait->setVisible(true);
+    LblWait->repaint();
+    PrintData(mode, printer, copies);
+    if (Study.PrinterChanged == -1) {
+        RestoreDefaultPrinter();
+        Study.PrinterChanged = 0;
+    }
+    LblWait->setVisible(false);
 }
 
 void FrmPS::CmdXL_Click()
@@ -1411,6 +1417,69 @@ void FrmPS::CmdXL_Click()
         Study.ErrorCode = 0;
         return;
     }
+    ProcessWindowState& s = S();
+    const QString preset = s.ProcessFilePath.isEmpty() ? QString() : QFileInfo(s.ProcessFilePath).completeBaseName();
+    QString path = AskFile(true, ProgramFolderPath() + QStringLiteral("PSFiles/XLFiles/"),
+                           QStringLiteral("Excel Files (*.xlsx)"), preset);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(kWorkbookExtension, Qt::CaseInsensitive))
+        path += kWorkbookExtension;
+    s.ProcessFilePath = path;
+    // The template's own name is no name for a workbook.
+    if (QFileInfo(path).completeBaseName().compare(kProcessTemplate, Qt::CaseInsensitive) == 0) {
+        MessagesLC(6);
+        return;
+    }
+    if (QFileInfo::exists(path) && ShowCodedMessage(27, [this] { MessagesLC(27); }) != QLatin1String("YES"))
+        return;
+    s.WorkbookPath = path;
+    LblWait->setVisible(true);
+    LblWait->repaint();
+    QString printer;
+    int16_t copies = 1;
+    PrintData(3, printer, copies);
+    LblWait->setVisible(false);
+}
+
+bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
+{
+    const ProcessWindowState& s = S();
+    platform::Sheet sheet;
+    if (!OpenPrintTemplate(kProcessTemplate, sheet))
+        return false;
+    ProcessPrintout p;
+    p.MetricFlag = s.MetricFlag;
+    p.Values = s.MetricFlag == 0 ? s.EnglishValues : s.MetricValues;
+    p.InitialEnthalpyKJ = LblUNHin->text() == kKJKg;
+    p.FinalEnthalpyKJ = LblUNHout->text() == kKJKg;
+    p.InitialEnthalpyText = TxtHin->text();
+    p.FinalEnthalpyText = TxtHout->text();
+    p.LoadInKcal = s.LoadInKcal;
+    p.LoadInWatt = s.LoadInWatt;
+    p.LoadInKW = s.LoadInKW;
+    p.Sens = {s.SensKcal, s.SensWatt, s.SensKW, s.SensBtu};
+    p.Lat = {s.LatKcal, s.LatWatt, s.LatKW, s.LatBtu};
+    p.Designer = PrintoutDesigner();
+    // The process's own title; the study's title is only read.
+    const QString title = TxtThema->text().trimmed();
+    p.Title = title.isEmpty() || title == kTitlePlaceholder ? Study.StudyTitle.trimmed() : title;
+    for (const ProcessCell& cell : ProcessCellMap(p)) {
+        sheet.SetCell(cell.at, cell.value);
+        if (!cell.format.isEmpty())
+            sheet.SetNumberFormat(cell.at, cell.format);
+    }
+    bool done = false;
+    if (mode == 3) {
+        sheet.Protect();
+        done = SaveSheetWorkbook(sheet, s.WorkbookPath);
+    } else {
+        const QString document = s.ProcessFilePath.isEmpty() ? kProcessTemplate
+                                                             : QFileInfo(s.ProcessFilePath).completeBaseName();
+        done = OutputSheet(sheet, mode == 2 ? kPrintPreview : kPrintOut, printer, copies, document, this);
+    }
+    Study.Busy = 0;
+    return done;
 }
 
 void FrmPS::Cmd_Client_Click() { OpenDesignerList(this); }

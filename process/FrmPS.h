@@ -149,6 +149,10 @@ public:
     void CmdXL_Click();
     void Cmd_Client_Click();
     void LookIfPrintMakesSense();
+    // Fills the printout and prints it (mode 1), previews it (2) or saves it
+    // as the workbook WorkbookPath (3). False when nothing came out (the
+    // reason has been shown).
+    bool PrintData(int16_t mode, const QString& printer, int16_t& copies);
 
     // The numbered messages of the window; questions leave their answer in
     // Study.Answer.
@@ -175,10 +179,14 @@ private:
     void ChooseHumidity(QLineEdit* given, QLineEdit* marked, int16_t& mode, int16_t modeValue,
                         int16_t& rhEntered, int16_t& wbEntered);
     bool BoxGuard(const QLineEdit* box, bool keyPress) const;
+    // The humidity given for a state: a state read from a file keeps the
+    // humidity it was saved with (its other humidity is cleared as soon as an
+    // input changes).
+    int16_t GivenHumidity(bool initial) const;
     // True while no humidity of the state has been chosen.
     bool NoChoice(bool initial) const;
     void BoxGotFocus(QLineEdit* box);
-    bool BoxKeyPress(QLineEdit* box, QKeyEvent* event);
+    bool BoxKeyPasses(const QLineEdit* box, QChar c) const;
     void BoxEnter(QLineEdit* box);
     void BoxLostFocus(QLineEdit* box);
     void ShowLoad(QLineEdit* box, float value);
@@ -193,6 +201,7 @@ private:
     // True while a humidity button moves the focus: the boxes' own focus
     // handlers then stay out.
     bool choosing_ = false;
-    // The box that had the focus when another window took it.
-    QLineEdit* leftForWindow_ = nullptr;
+    // An empty given wet bulb is being given the focus back.
+    bool refocusPending_ = false;
+    bool refocusing_ = false;
 };

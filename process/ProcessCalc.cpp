@@ -147,6 +147,25 @@ CalcRefusal Calculate(ValueSet& e, ValueSet& m, int16_t inMode, int16_t outMode)
     return CalcRefusal::None;
 }
 
+bool PlausibleProcess(const ValueSet& e)
+{
+    // Room for the wet bulb the search interpolates at saturation and for
+    // the rounding of the units: a hundredth of a degree or percent.
+    constexpr float kSlack = 0.05f;
+    for (int i = kFlow; i <= kLat; ++i)
+        if (!std::isfinite(e[i]))
+            return false;
+    if (!(e[kFlow] > 0.0f))
+        return false;
+    for (const auto [db, wb, rh] : {std::array{kDBin, kWBin, kRHin}, std::array{kDBout, kWBout, kRHout}}) {
+        if (!InTable(e[db]) || !(e[wb] >= kTableFirst - kSlack) || !(e[wb] <= e[db] + kSlack))
+            return false;
+        if (!(e[rh] >= 0.0f && e[rh] <= 100.0f + kSlack))
+            return false;
+    }
+    return true;
+}
+
 Loads LoadsFromKcal(float kcal)
 {
     Loads l;

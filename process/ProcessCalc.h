@@ -78,6 +78,12 @@ CalcRefusal CheckStates(const ValueSet& english, int16_t inMode, int16_t outMode
 // far and must not be shown.
 CalcRefusal Calculate(ValueSet& english, ValueSet& metric, int16_t inMode, int16_t outMode);
 
+// Whether a whole process (read from a file, in English units) is one some
+// air can go through: a positive flow, temperatures in the table, relative
+// humidities up to 100 % and wet bulbs not above their dry bulbs (both up to
+// the rounding of the search and of the file).
+bool PlausibleProcess(const ValueSet& english);
+
 // The loads of a process in every unit the window shows.
 struct Loads {
     float Kcal = 0, Watt = 0, KW = 0, Btu = 0;
