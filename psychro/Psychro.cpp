@@ -1,11 +1,13 @@
 #include "psychro/Psychro.h"
 
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
 
 namespace psychro {
+namespace {
 
-const std::array<float, 161> kSaturation = {
+// The saturation table as written (see Psychro.h).
+constexpr std::array<float, 161> kSaturationValues = {
     0.02203f, 0.02327f, 0.02457f, 0.02594f, 0.02737f, 0.02888f, 0.03047f, 0.03213f, 0.03388f, 0.03572f,
     0.03764f, 0.03966f, 0.04178f, 0.044f,   0.04633f, 0.04878f, 0.05134f, 0.05402f, 0.05683f, 0.05977f,
     0.06286f, 0.06608f, 0.06946f, 0.073f,   0.07669f, 0.08056f, 0.08461f, 0.08884f, 0.09326f, 0.09789f,
@@ -24,25 +26,19 @@ const std::array<float, 161> kSaturation = {
     5.8842f,  6.0371f,  6.1934f,  6.3532f,  6.5164f,  6.6832f,  6.8536f,  7.0277f,  7.2056f,  7.3872f,
     7.5727f};
 
+} // namespace
+
+const std::array<float, 161> kSaturation = kSaturationValues;
+
 namespace {
 
-double P() { return static_cast<double>(kAtmosphere); }
-double ratio() { return static_cast<double>(kRatioNumerator) / static_cast<double>(kRatioDenominator); }
+using detail::P;
 
 // Most trials a wet-bulb search makes: from the lowest start to well past the
 // top of the table.
 constexpr int kMaxWetBulbTrials = 400;
 
 } // namespace
-
-float Single(double x)
-{
-    if (x > FLT_MAX)
-        return INFINITY;
-    if (x < -FLT_MAX)
-        return -INFINITY;
-    return static_cast<float>(x);
-}
 
 float FirstWetBulbTrial(bool cooling, float tF)
 {
@@ -51,19 +47,7 @@ float FirstWetBulbTrial(bool cooling, float tF)
     return tF >= kColdDryBulb ? kWinterFirstTrial : kColdFirstTrial;
 }
 
-float Round1(double x) { return Single(std::floor(10.0 * x + 0.5) / 10.0); }
-float Round2(double x) { return Single(std::floor(100.0 * x + 0.5) / 100.0); }
-float RoundWhole(double x) { return Single(std::floor(x + 0.5)); }
 
-float SaturationLookup::pressure(double tF)
-{
-    if (!std::isfinite(tF))
-        return value_;
-    const double i = std::floor(tF);
-    const double p1 = atWhole(i);
-    const double p2 = atWhole(i + 1.0);
-    return Single((tF - i) * (p2 - p1) + p1);
-}
 
 float FindSatPressure(float tF, SaturationTable table)
 {
@@ -82,13 +66,26 @@ bool FindSatTemperature(float p, float& tF)
     return false;
 }
 
-float HumidityRatio(float p) { return Single(ratio() * p / (P() - p)); }
 
-float VapourPressure(float w)
+namespace {
+
+// HumidityRatio at every entry of the table, by the same steps.
+constexpr std::array<float, 161> MakeSaturationRatios()
 {
-    const double n = kRatioNumerator, d = kRatioDenominator;
-    return Single((d / n) * P() * w / (d * w / n + 1.0));
+    std::array<float, 161> r{};
+    const double ratio = static_cast<double>(kRatioNumerator) / static_cast<double>(kRatioDenominator);
+    const double P = static_cast<double>(kAtmosphere);
+    for (std::size_t j = 0; j < r.size(); ++j) {
+        const double p = kSaturationValues[j];
+        r[j] = static_cast<float>(ratio * p / (P - p));
+    }
+    return r;
 }
+
+} // namespace
+
+const std::array<float, 161> kSaturationRatios = MakeSaturationRatios();
+
 
 float VapourPressureOfGrains(float grains)
 {
@@ -96,11 +93,6 @@ float VapourPressureOfGrains(float grains)
     return Single(g * P() / (g + kGrainsVapourFactor));
 }
 
-float Enthalpy(float tF, float w)
-{
-    const double t = tF;
-    return Single(0.24 * t + w * (1060.5 + 0.45 * t));
-}
 
 float DryBulbFromEnthalpy(float h, float w)
 {
@@ -108,27 +100,63 @@ float DryBulbFromEnthalpy(float h, float w)
     return Single((h - 1060.5 * x) / (0.24 + 0.45 * x));
 }
 
-float Carrier(float tF, float wF, float psW)
-{
-    const double ps = psW, w = wF;
-    return Single(ps - (P() - ps) * (tF - w) / (2800.0 - 1.3 * w));
-}
-
-float Ferrel(float tF, float wF, float psW)
-{
-    const double w = wF;
-    return Single(psW - 0.000367 * P() * (tF - w) * (1.0 + (w - 32.0f) / 1571.0f));
-}
 
 float DryBulbFromCarrier(float wF, float psW, float pv)
 {
     return Single(wF + (double(psW) - pv) * (2800.0 - 1.3 * wF) / (P() - psW));
 }
 
-double LineSensibleHeatFactor(double dt, double dGrains)
+
+namespace {
+
+// The trial vapour pressure of a wet-bulb search at the whole degree w is
+// linear in the dry bulb t: p = ps(w) - b(w) (t - w), with b(w) the factor of
+// the equation at w. The factors of both equations at every whole degree of
+// the table, worked out once, in single precision: they serve an estimate.
+struct TrialFactors {
+    std::array<float, 161> degree{};
+    std::array<float, 161> carrier{};
+    std::array<float, 161> ferrel{};
+};
+
+constexpr TrialFactors MakeTrialFactors()
 {
-    return 0.244 * dt / (0.244 * dt + (1076.0 / static_cast<double>(kGrainsPerPound)) * dGrains);
+    TrialFactors f;
+    const double P = static_cast<double>(kAtmosphere);
+    for (std::size_t j = 0; j < kSaturationValues.size(); ++j) {
+        const double w = static_cast<double>(j) + kTableFirst;
+        const double ps = kSaturationValues[j];
+        f.degree[j] = static_cast<float>(w);
+        f.carrier[j] = static_cast<float>((P - ps) / (2800.0 - 1.3 * w));
+        f.ferrel[j] = static_cast<float>(0.000367 * P * (1.0 + (w - 32.0) / 1571.0));
+    }
+    return f;
 }
+
+constexpr TrialFactors kTrialFactors = MakeTrialFactors();
+
+// Where the trials of a wet-bulb search first reach the air's vapour pressure
+// less the tolerance: the whole degrees in (startF, last] up to the dry bulb
+// whose trial pressure, worked out with the factors above, falls short are
+// counted (the pressure rises with the degree, and from the dry bulb up it is
+// above the saturation pressure at the dry bulb, so above the air's own). Only
+// an estimate (it rounds other than the trials): the search verifies it with
+// the trials.
+float FirstStopEstimate(float t, float pw, bool ferrel, float startF, float last)
+{
+    const float target = pw - kWetBulbTolerance;
+    const std::array<float, 161>& b = ferrel ? kTrialFactors.ferrel : kTrialFactors.carrier;
+    const int first = static_cast<int>(startF - kTableFirst) + 1;
+    const float top = std::clamp(std::ceil(t), startF + 1.0f, last);
+    const int end = static_cast<int>(top - kTableFirst);
+    int shortOf = 0;
+    for (int j = first; j <= end; ++j)
+        shortOf += kSaturationValues[j] - b[j] * (t - kTrialFactors.degree[j]) < target;
+    // + 0.0f makes a -0 the 0 that trials counted up from below reach.
+    return std::min(startF + 1.0f + static_cast<float>(shortOf), top) + 0.0f;
+}
+
+} // namespace
 
 float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, bool ferrelBelow63)
 {
@@ -145,17 +173,59 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, 
         return Single(wLow + (double(pw) - pLow) / (double(pHigh) - pLow));
     };
 
+    auto stops = [&](float pt) { return within(pt) || pw < pt; };
+
+    // The trial vapour pressure rises with the trial temperature, so the
+    // search ends at the first whole degree whose trial stops it: found here
+    // from an estimate and verified by the trials on either side of it, with
+    // the same result as trials one degree at a time from the start. The
+    // look-up is left as those would leave it, at the last trial. When the
+    // first trial already stops, or no trial in the table does, the search
+    // goes the long way below.
+    if (startF == std::floor(startF) && startF >= kTableFirst && startF < tableLast) {
+        float k = FirstStopEstimate(tF, pw, ferrel, startF, tableLast);
+        float pK = trial(k);
+        float below = k - 1.0f, pBelow = 0.0f;
+        bool found = false;
+        if (stops(pK)) {
+            for (;;) {  // down until the trial below goes on
+                pBelow = trial(below);
+                if (!stops(pBelow)) {
+                    found = true;
+                    break;
+                }
+                if (below <= startF)
+                    break;
+                k = below;
+                pK = pBelow;
+                below = k - 1.0f;
+            }
+        } else {
+            while (k < tableLast) {  // up until a trial stops
+                below = k;
+                pBelow = pK;
+                k = k + 1.0f;
+                pK = trial(k);
+                if (stops(pK)) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (found) {
+            lookup.atWhole(k);
+            return within(pK) ? k : between(below, pBelow, pK);
+        }
+    }
+
     float w = startF;
     float p = trial(w);
     if (within(p))
         return w;
     if (pw > p) {
-        // Upwards until the air's vapour pressure is passed. The trial vapour
-        // pressure rises with the trial temperature, so the first trial that
-        // stops the search is found by bisection over the whole degrees of the
-        // table, with the same result as trials one degree at a time; the
-        // look-up is left as those would leave it, at the last trial.
-        auto stops = [&](float pt) { return within(pt) || pw < pt; };
+        // Upwards until the air's vapour pressure is passed: the first trial
+        // that stops the search is found by bisection over the whole degrees
+        // of the table.
         float hi = tableLast;
         float pHi = trial(hi);
         if (startF < tableLast && stops(pHi)) {

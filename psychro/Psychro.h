@@ -21,7 +21,9 @@
 #include "psychro/Units.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace psychro {
 
@@ -57,17 +59,26 @@ float FirstWetBulbTrial(bool cooling, float tF);
 
 // Rounding half up: Int(10 x + 0.5) / 10, Int(100 x + 0.5) / 100, Int(x + 0.5),
 // with Int the next whole number at or below. Results are stored as singles.
-float Round1(double x);
-float Round2(double x);
-float RoundWhole(double x);
+inline float Round1(double x);
+inline float Round2(double x);
+inline float RoundWhole(double x);
 
 // A double result stored as a single: beyond the single range it becomes
 // infinite, NaN stays NaN.
-float Single(double x);
+inline float Single(double x)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (x > kMax)
+        return std::numeric_limits<float>::infinity();
+    if (x < -kMax)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(x);
+}
 
 // The saturation pressure (inHg) of water vapour at every whole °F from -10
-// to 150 (over ice below 32 °F), in table order.
+// to 150 (over ice below 32 °F), in table order; and HumidityRatio of each.
 extern const std::array<float, 161> kSaturation;
+extern const std::array<float, 161> kSaturationRatios;
 
 // Saturation pressure look-ups. A look-up finds only the whole temperatures
 // of its table span; outside it gives the value of the previous look-up made
@@ -81,12 +92,30 @@ public:
     // Table value at a whole temperature (never reads outside the span).
     float atWhole(double wholeF)
     {
-        if (wholeF >= kTableFirst && wholeF <= last_ && wholeF == static_cast<double>(static_cast<long>(wholeF)))
-            value_ = kSaturation[static_cast<std::size_t>(static_cast<long>(wholeF) - static_cast<long>(kTableFirst))];
+        if (covers(wholeF))
+            value_ = kSaturation[Entry(wholeF)];
         return value_;
     }
+    // Whether wholeF is a whole temperature of the span.
+    bool covers(double wholeF) const
+    {
+        return wholeF >= kTableFirst && wholeF <= last_ && wholeF == static_cast<double>(static_cast<long>(wholeF));
+    }
+    // The table entry of a whole temperature the span covers.
+    static std::size_t Entry(double wholeF)
+    {
+        return static_cast<std::size_t>(static_cast<long>(wholeF) - static_cast<long>(kTableFirst));
+    }
     // `FindSatPressure`: interpolated between the whole degrees around t.
-    float pressure(double tF);
+    float pressure(double tF)
+    {
+        if (!std::isfinite(tF))
+            return value_;
+        const double i = std::floor(tF);
+        const double p1 = atWhole(i);
+        const double p2 = atWhole(i + 1.0);
+        return Single((tF - i) * (p2 - p1) + p1);
+    }
     // Last whole °F of the span.
     float tableLast() const { return last_; }
 
@@ -103,26 +132,29 @@ float FindSatPressure(float tF, SaturationTable table = SaturationTable::To130);
 bool FindSatTemperature(float p, float& tF);
 
 // Humidity ratio (lb/lb) of moist air at vapour pressure p (inHg).
-float HumidityRatio(float p);
+inline float HumidityRatio(float p);
+// Humidity ratio (lb/lb) of saturated air at a whole temperature: the same as
+// HumidityRatio(lookup.atWhole(wholeF)), worked out once for the table.
+inline float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF);
 // Vapour pressure (inHg) of moist air of humidity ratio w (lb/lb).
-float VapourPressure(float w);
+inline float VapourPressure(float w);
 // Vapour pressure (inHg) of moist air of humidity ratio `grains` (gr/lb), by
 // the results' recalculation: P gr / (gr + 4354).
 float VapourPressureOfGrains(float grains);
 // Enthalpy (Btu/lb) of moist air at dry bulb t (°F) and humidity ratio w.
-float Enthalpy(float tF, float w);
+inline float Enthalpy(float tF, float w);
 // Dry bulb (°F) of moist air of enthalpy h (Btu/lb) and humidity ratio w.
 float DryBulbFromEnthalpy(float h, float w);
 // Carrier's and Ferrel's psychrometer equations: vapour pressure of air of dry
 // bulb t and wet bulb w, given ps = the saturation pressure at w.
-float Carrier(float tF, float wF, float psW);
-float Ferrel(float tF, float wF, float psW);
+inline float Carrier(float tF, float wF, float psW);
+inline float Ferrel(float tF, float wF, float psW);
 // Carrier's equation solved for the dry bulb: the dry bulb (°F) of air of wet
 // bulb w and vapour pressure pv, given ps = the saturation pressure at w.
 float DryBulbFromCarrier(float wF, float psW, float pv);
 // Sensible heat factor of the line from a room state to a second state dt °F
 // cooler and dGrains gr/lb drier (double; the caller stores it).
-double LineSensibleHeatFactor(double dt, double dGrains);
+inline double LineSensibleHeatFactor(double dt, double dGrains);
 
 // The wet-bulb search: trials by whole degrees from `startF`, saturation
 // pressures at the whole trial temperatures, stop within 0.005 inHg or
@@ -140,5 +172,54 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF,
 // °C -> °F and °F -> °C, each rounded to one decimal.
 float CelsiusToFahrenheit1(float tC);
 float FahrenheitToCelsius1(float tF);
+
+// ---------------------------------------------------------------- the formulas
+// Inline, as the searches call them in their loops.
+
+inline float Round1(double x) { return Single(std::floor(10.0 * x + 0.5) / 10.0); }
+inline float Round2(double x) { return Single(std::floor(100.0 * x + 0.5) / 100.0); }
+inline float RoundWhole(double x) { return Single(std::floor(x + 0.5)); }
+
+namespace detail {
+inline double P() { return static_cast<double>(kAtmosphere); }
+inline double Ratio() { return static_cast<double>(kRatioNumerator) / static_cast<double>(kRatioDenominator); }
+} // namespace detail
+
+inline float HumidityRatio(float p) { return Single(detail::Ratio() * p / (detail::P() - p)); }
+
+inline float VapourPressure(float w)
+{
+    const double n = kRatioNumerator, d = kRatioDenominator;
+    return Single((d / n) * detail::P() * w / (d * w / n + 1.0));
+}
+
+inline float Enthalpy(float tF, float w)
+{
+    const double t = tF;
+    return Single(0.24 * t + w * (1060.5 + 0.45 * t));
+}
+
+inline float Carrier(float tF, float wF, float psW)
+{
+    const double ps = psW, w = wF;
+    return Single(ps - (detail::P() - ps) * (tF - w) / (2800.0 - 1.3 * w));
+}
+
+inline float Ferrel(float tF, float wF, float psW)
+{
+    const double w = wF;
+    return Single(psW - 0.000367 * detail::P() * (tF - w) * (1.0 + (w - 32.0f) / 1571.0f));
+}
+
+inline float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF)
+{
+    const float p = lookup.atWhole(wholeF);
+    return lookup.covers(wholeF) ? kSaturationRatios[SaturationLookup::Entry(wholeF)] : HumidityRatio(p);
+}
+
+inline double LineSensibleHeatFactor(double dt, double dGrains)
+{
+    return 0.244 * dt / (0.244 * dt + (1076.0 / static_cast<double>(kGrainsPerPound)) * dGrains);
+}
 
 } // namespace psychro

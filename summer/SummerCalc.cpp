@@ -14,6 +14,9 @@ namespace {
 constexpr float kBypassLow = 0.05f;
 constexpr float kBypassHigh = 0.15f;
 constexpr float kEshfTolerance = 0.01f;
+// A line that falls short of its target by more than this goes on for sure,
+// whatever the roundings of the trial.
+constexpr double kSurelyShort = 0.0101;
 constexpr float kDryCoilTolerance = 0.01f;   // gr/lb
 constexpr float kFreshAirTolerance = 0.04f;  // relative change of the supply flow
 constexpr float kFirstAdpTrial = 45.0f;
@@ -39,7 +42,11 @@ double D(float x) { return static_cast<double>(x); }
 
 class SummerCalculation {
 public:
-    SummerCalculation(StudyState& state, const QString& kindWord) : s(state), kind(kindWord) {}
+    SummerCalculation(StudyState& state, const QString& kindWord)
+        : s(state), recirculationOnly(kindWord == QLatin1String("AA_100")),
+          freshAirPercent(state.FreshAirKind == QLatin1String("P"))
+    {
+    }
 
     void run()
     {
@@ -55,7 +62,8 @@ public:
 
 private:
     StudyState& s;
-    const QString kind;
+    const bool recirculationOnly;  // the kind word "AA_100"
+    const bool freshAirPercent;    // fresh air given as a percentage ("P")
     SaturationLookup lookup;
     float b = 0.0f;  // bypass factor of the coil
 
@@ -115,7 +123,7 @@ private:
     // Saturation humidity ratio at the whole temperature a, into AdpW/AdpWgr.
     void saturatedAt(float a)
     {
-        s.AdpW = S(HumidityRatio(lookup.atWhole(a)));
+        s.AdpW = S(SaturationHumidityRatio(lookup, a));
         s.AdpWgr = S(kGrainsPerPound * D(s.AdpW));
     }
 
@@ -149,17 +157,45 @@ private:
     // AdpWgr are left at the whole degree above an interpolated point. When the
     // 45 °F trial is already past the target, the main road restarts at 48 °F;
     // the 100 % fresh-air road searches downwards instead.
+    // Whether the trial at a certainly goes on (its line falls short of the
+    // target by more than the tolerance), told without the division of the
+    // line and without storing the trial: it settles most trials of a search,
+    // and any trial it does not settle is made in full.
+    bool certainlyShort(float a, double target)
+    {
+        const float w = S(SaturationHumidityRatio(lookup, a));
+        const double grains = S(D(kGrainsPerPound) * w);
+        const double sensible = 0.244 * (D(s.RoomDB) - a);
+        const double whole = sensible + (1076.0 / D(kGrainsPerPound)) * (D(s.RoomWgr) - grains);
+        return whole > 0.0 && std::fabs(target) < 100.0 && sensible < (target - kSurelyShort) * whole;
+    }
+
     float adpSearch(float target, bool restartAt48, bool clearsReheat)
     {
         float a = kFirstAdpTrial;
         float aPrev = 0.0f, linePrev = 0.0f;
+        bool previousMade = false;  // aPrev and linePrev hold the trial below a
         for (bool first = true; a <= kTableLast; first = false) {
+            if (certainlyShort(a, target)) {
+                aPrev = a;
+                previousMade = false;
+                a += 1.0f;
+                continue;
+            }
+            if (!first && !previousMade) {
+                // The trial below went on: make it in full for the interpolation.
+                SaturationLookup scratch;
+                const float wBelow = S(SaturationHumidityRatio(scratch, aPrev));
+                const float grainsBelow = S(kGrainsPerPound * D(wBelow));
+                linePrev = S(LineSensibleHeatFactor(D(s.RoomDB) - aPrev, D(s.RoomWgr) - grainsBelow));
+            }
             adpTrial(a);
             if (trialMeets(target))
                 return searchEnds(a, clearsReheat);
             if (target > s.EshfLine) {
                 aPrev = a;
                 linePrev = s.EshfLine;
+                previousMade = true;
                 a += 1.0f;
                 continue;
             }
@@ -167,6 +203,9 @@ private:
                 return restartAt48 ? restart48() : adpSearchDown(target, clearsReheat);
             return searchEnds(S(aPrev + (D(target) - linePrev) / (D(s.EshfLine) - linePrev)), clearsReheat);
         }
+        // No trial met the line: the last one is left as made.
+        if (!previousMade)
+            adpTrial(aPrev);
         throw CalcStop{kCalcImpossible};
     }
 
@@ -247,7 +286,7 @@ private:
         float previousFlow = 0.0f;
         bool freshAirAlone = false;  // the fresh air alone is the supply air
         for (int pass = 1;; ++pass) {
-            if (s.FreshAirFlow == 0.0f || kind == QLatin1String("AA_100")) {
+            if (s.FreshAirFlow == 0.0f || recirculationOnly) {
                 s.FreshAirSensLoad = s.FreshAirLatLoad = 0.0f;
             } else {
                 freshAirLoads(s.FreshAirFlow);
@@ -299,7 +338,7 @@ private:
             s.AdpH = enthalpy(s.ADP, s.AdpW);
             s.SupplyFlow = std::fabs(supplyFlowAt(s.ADP, s.Reheat));
 
-            if (s.FreshAirKind == QLatin1String("P") && s.KindMixing != 0) {
+            if (freshAirPercent && s.KindMixing != 0) {
                 const float change = S(std::fabs(D(previousFlow) - s.SupplyFlow) / s.SupplyFlow);
                 s.FreshAirFlow = S(D(s.FreshAirGiven) / 100.0 * s.SupplyFlow);
                 if (change > kFreshAirTolerance && pass < kFreshAirPercentMaxPasses) {

@@ -279,3 +279,20 @@ TEST(Psychro, UnitFactorsAgreeWithTheirPhysicalValues)
     EXPECT_NEAR(kMassFlowFactor, 60.0 * 0.075, 0.06);
     EXPECT_NEAR(kLatentFactor, 60.0 * 0.075 * 1060.0 / 7000.0, 0.005);
 }
+
+TEST(Psychro, SaturationHumidityRatioIsTheHumidityRatioOfTheTable)
+{
+    // Worked out once for the table, it must give the bits of the formula, and
+    // outside the table the formula on the look-up's last value.
+    for (SaturationTable table : {SaturationTable::To130, SaturationTable::To150}) {
+        for (float t = kTableFirst - 2.0f; t <= TableLast(table) + 2.0f; t += 1.0f) {
+            SaturationLookup literal(table), worked(table);
+            literal.atWhole(60.0);
+            worked.atWhole(60.0);
+            const float expected = HumidityRatio(literal.atWhole(t));
+            const float found = SaturationHumidityRatio(worked, t);
+            EXPECT_EQ(std::memcmp(&expected, &found, sizeof found), 0) << t;
+            EXPECT_EQ(worked.atWhole(1000.0), literal.atWhole(1000.0)) << "the look-up's last value, " << t;
+        }
+    }
+}
