@@ -1,5 +1,6 @@
 #include "files/FrmFileOS.h"
 
+#include "files/DialogControls.h"
 #include "files/StudyFileDialogs.h"
 #include "files/StudyIndex.h"
 #include "platform/MessageBox.h"
@@ -23,20 +24,6 @@
 #include <QStyle>
 
 namespace {
-
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text = QString())
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QPushButton* NamedButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 // A folder path without its trailing "/" (the root keeps it).
 QString WithoutTrailingSlash(QString path)
@@ -64,12 +51,8 @@ FrmFileOS::FrmFileOS(QWidget* parent) : QDialog(parent)
     TxtFileName = new QLineEdit(Frame3D1);
     TxtFileName->setObjectName(QStringLiteral("TxtFileName"));
     TxtFileName->setMaxLength(255);
-    LblPathName = NamedLabel(Frame3D1, "LblPathName");
-    LblPathName->setFrameShape(QFrame::StyledPanel);
-    LblPathName->setFrameShadow(QFrame::Sunken);
-    LblThema = NamedLabel(Frame3D1, "LblThema");
-    LblThema->setFrameShape(QFrame::StyledPanel);
-    LblThema->setFrameShadow(QFrame::Sunken);
+    LblPathName = ValueLabel(Frame3D1, "LblPathName");
+    LblThema = ValueLabel(Frame3D1, "LblThema");
     LblThema->setWordWrap(true);
     Label1 = NamedLabel(Frame3D1, "Label1", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
     Label2 = NamedLabel(Frame3D1, "Label2", QStringLiteral("Αρχεία :"));

@@ -1,5 +1,6 @@
 #include "files/FrmOpenSave.h"
 
+#include "files/DialogControls.h"
 #include "files/StudyIndex.h"
 #include "platform/Window.h"
 #include "shell/Files.h"
@@ -15,25 +16,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* NamedLabel(QWidget* parent, const char* name, const QString& text = QString())
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QLabel* ValueLabel(QWidget* parent, const char* name)
-{
-    QLabel* label = NamedLabel(parent, name);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-} // namespace
 
 FrmOpenSave::FrmOpenSave(QWidget* parent) : QDialog(parent)
 {
@@ -58,11 +40,9 @@ FrmOpenSave::FrmOpenSave(QWidget* parent) : QDialog(parent)
     LblFileDate = ValueLabel(this, "LblFileDate");
     LblFileTime = ValueLabel(this, "LblFileTime");
     LblNumber = ValueLabel(this, "LblNumber");
-    CmdOpenSave = new QPushButton(QStringLiteral("Άνοιγμα"), this);
-    CmdOpenSave->setObjectName(QStringLiteral("CmdOpenSave"));
+    CmdOpenSave = NamedButton(this, "CmdOpenSave", QStringLiteral("Άνοιγμα"));
     CmdOpenSave->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    CmdClassic = new QPushButton(QStringLiteral(" Λίστα ΑΡΧΕΙΩΝ "), this);
-    CmdClassic->setObjectName(QStringLiteral("CmdClassic"));
+    CmdClassic = NamedButton(this, "CmdClassic", QStringLiteral(" Λίστα ΑΡΧΕΙΩΝ "));
 
     auto* details = new QGridLayout;
     details->addWidget(Label1, 0, 0);

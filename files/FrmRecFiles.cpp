@@ -58,11 +58,7 @@ FrmRecFiles::FrmRecFiles(QWidget* parent) : QDialog(parent)
 void FrmRecFiles::Form_Load()
 {
     ProgramFolderPath();
-    List1->clear();
-    for (const QString& entry : ReadRecentFiles()) {
-        auto* item = new QListWidgetItem(RecentListLine(entry, false), List1);
-        item->setToolTip(item->text());
-    }
+    FillList(false);
     SetListTabWidth(*List1);
     adjustSize();
     CenterForm(*this);
@@ -134,9 +130,14 @@ void FrmRecFiles::DeleteCurrentFile()
             platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
         return;
     }
+    FillList(true);
+}
+
+void FrmRecFiles::FillList(bool afterRemoval)
+{
     List1->clear();
     for (const QString& entry : ReadRecentFiles()) {
-        auto* item = new QListWidgetItem(RecentListLine(entry, true), List1);
+        auto* item = new QListWidgetItem(RecentListLine(entry, afterRemoval), List1);
         item->setToolTip(item->text());
     }
 }

@@ -31,4 +31,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The list filled from the list file, in the first filling's layout or
+    // in the one after a removal.
+    void FillList(bool afterRemoval);
 };

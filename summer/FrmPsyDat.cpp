@@ -945,20 +945,21 @@ void FrmPsyDat::PutValuesOnSummerForm()
     }
     readBack();
 
+    // Each air state shows its stored values and its humidity ratio computed
+    // afresh from the dry bulb and the relative humidity; the ratio is kept.
     const bool metric = s.MetricUnits != 0;
-    TxtEnvDB->setText(FormatNumber(s.OutDB, QStringLiteral("#,#00.0")));
-    TxtEnvWB->setText(FormatNumber(s.OutWB, QStringLiteral("#,#00.0")));
-    TxtEnvRH->setText(FormatNumber(s.OutRH, QStringLiteral("#,#00.0")));
-    const float outWgr = WetBulbFromRH(true, s.OutDB, s.OutRH, metric).Humidity;
-    TxtEnvAH->setText(FormatNumber(outWgr, QStringLiteral("#,##0.0")));
+    const auto showAirState = [&](bool outdoor, QLineEdit* db, QLineEdit* wb, QLineEdit* rh, QLineEdit* ah) {
+        const float dryBulb = outdoor ? s.OutDB : s.RoomDB, relative = outdoor ? s.OutRH : s.RoomRH;
+        db->setText(FormatNumber(dryBulb, QStringLiteral("#,#00.0")));
+        wb->setText(FormatNumber(outdoor ? s.OutWB : s.RoomWB, QStringLiteral("#,#00.0")));
+        rh->setText(FormatNumber(relative, QStringLiteral("#,#00.0")));
+        const float ratio = WetBulbFromRH(outdoor, dryBulb, relative, metric).Humidity;
+        ah->setText(FormatNumber(ratio, QStringLiteral("#,##0.0")));
+        return ratio;
+    };
+    const float outWgr = showAirState(true, TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtEnvAH);
     readBack();
-    s.OutWgr = outWgr;
-
-    TxtSpaDB->setText(FormatNumber(s.RoomDB, QStringLiteral("#,#00.0")));
-    TxtSpaWB->setText(FormatNumber(s.RoomWB, QStringLiteral("#,#00.0")));
-    TxtSpaRH->setText(FormatNumber(s.RoomRH, QStringLiteral("#,#00.0")));
-    const float roomWgr = WetBulbFromRH(false, s.RoomDB, s.RoomRH, metric).Humidity;
-    TxtSpaAH->setText(FormatNumber(roomWgr, QStringLiteral("#,##0.0")));
+    const float roomWgr = showAirState(false, TxtSpaDB, TxtSpaWB, TxtSpaRH, TxtSpaAH);
     readBack();
     s.OutWgr = outWgr;
     s.RoomWgr = roomWgr;

@@ -502,3 +502,28 @@ TEST_F(SaveOpenTest, CancelledOpenChangesNothing)
     EXPECT_EQ(Study.FileDialogOpenMode, 0);
     EXPECT_EQ(Study.StudyJustOpened, -1);
 }
+
+TEST_F(SaveOpenTest, WinterStudyIsSavedWithItsOwnExtensionsAndItsLoadsAsCalculated)
+{
+    ResultsWindowState rw;
+    CalculatedStudy(Study, rw);
+    Study.IsSummer = 0;
+    Study.IsWinter = 1;
+    Study.SensLoad = 5000;
+    Entries.ShowStudyFileDialog = [this] { Study.FileName = studies + QStringLiteral("Χειμώνας.wir"); };
+    ASSERT_TRUE(SaveStudyFromResults(rw));
+    EXPECT_EQ(Study.FilePattern, QStringLiteral("*.WIR"));
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("Χειμώνας.TAW"));
+    StudyState onDisk;
+    QString kind;
+    int16_t code = -1;
+    ASSERT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, onDisk, studies + QStringLiteral("Χειμώνας.wir")),
+              RecordStatus::Ok);
+    EXPECT_FLOAT_EQ(onDisk.SensLoad, 5000);
+
+    // And it opens as a winter study, not as a summer one.
+    EXPECT_EQ(ReadStudyForOpen(studies + QStringLiteral("Χειμώνας.wir"), QStringLiteral("*.WIR")).status,
+              OpenedStudy::Status::Ok);
+    EXPECT_EQ(ReadStudyForOpen(studies + QStringLiteral("Χειμώνας.wir"), QStringLiteral("*.AIR")).status,
+              OpenedStudy::Status::StudyFileRefused);
+}
