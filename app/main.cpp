@@ -1,5 +1,6 @@
 // The program's entry: the application object, the windows of the subsystems
 // put into the shell's entries, then the title window and the start-up flow.
+#include "chart/ChartEntries.h"
 #include "files/FilesEntries.h"
 #include "results/ResultsEntries.h"
 #include "shell/Startup.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     RegisterWinterEntries();
     RegisterResultsEntries();
     RegisterFilesEntries();
+    RegisterChartEntries();
 
     if (!Main())
         return 0;   // another instance runs

@@ -1,13 +1,33 @@
 #include "ResultsActions.h"
 
 #include "results/SaveStudy.h"
+#include "platform/Modal.h"
+#include "results/ChartHandOff.h"
+#include "results/FrmPsFa.h"
+#include "results/ResultsUnits.h"
+#include "shell/Entries.h"
+#include "shell/StudyState.h"
 
-void ShowChartForResults(QWidget*, ResultsWindowState&) {}
+void ShowChartForResults(QWidget*, ResultsWindowState& w)
+{
+    CallEntry(Entries.ShowChart, ChartRequestForResults(Study, w));
+}
 
 void ShowDiagramForResults(QWidget*, ResultsWindowState&) {}
 
 void ShowPrintOptions(QWidget*, ResultsWindowState&) {}
 
-void ShowFreshAirLoads(QWidget*, const QString&, const QString&) {}
+void ShowFreshAirLoads(QWidget* parent, const QString& sensUnit, const QString& latUnit)
+{
+    // The loads in the unit of the captions beside them, as the window's own
+    // load boxes show theirs (the window holds kcal/h while it shows metric).
+    const StudyState& s = Study;
+    const int16_t code = s.MetricUnits == 0    ? kResultsEnglish
+                         : s.MetricUnits == 32 ? kResultsBtuhCelsius
+                                               : kResultsMetric;
+    FrmPsFa box(sensUnit, latUnit, ShownPower(s, code, s.FreshAirSensLoad), ShownPower(s, code, s.FreshAirLatLoad),
+                parent);
+    platform::ExecModal(box);
+}
 
 void SavePSFile(QWidget*, ResultsWindowState& w) { SaveStudyFromResults(w); }

@@ -4,6 +4,8 @@
 // value), so a subsystem that is not built yet never stops the program.
 #pragma once
 
+#include "shell/ChartProcess.h"
+
 #include <QString>
 #include <functional>
 
@@ -30,6 +32,10 @@ struct WindowEntries {
 
     // Results window (modal).
     std::function<void()> ShowResultsWindow;        // FrmPSRes
+
+    // Psychrometric chart (modal): loads the chart's table, hands over the
+    // process and shows the chart; returns when the chart window closes.
+    std::function<void(const ChartRequest&)> ShowChart;
 
     // Study files and dialogs.
     std::function<void()> ShowStudyFileDialog;      // leaves the path in Study.FileName

@@ -1,6 +1,7 @@
 // From the start of the program to the results: the season choice, the
 // summer study window with the worked example typed in, the calculate button,
 // and the results window showing the results of the calculation.
+#include "StartupFlowFixture.h"
 #include "SummerStudyFixture.h"
 #include "results/FrmPSRes.h"
 #include "results/ResultsEntries.h"
@@ -20,48 +21,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
-
-class EndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetStudyState();
-        Entries = WindowEntries{};
-        UseGreekSeparators();
-        Study.StudyTitle = QStringLiteral("Κτίριο γραφείων");
-        FrmPsyDat::SetProgramEndHandler([] {});
-        RegisterSummerEntries();
-        RegisterResultsEntries();
-    }
-    void TearDown() override
-    {
-        if (FrmPsyDat* w = FrmPsyDat::Instance()) {
-            Study.SeasonChanging = -1;
-            w->close();
-            QApplication::processEvents();
-        }
-        FrmPsyDat::SetProgramEndHandler({});
-        Entries = WindowEntries{};
-    }
-
-    TestFolder folder;
-    ScriptedMessages messages;
-};
-
-} // namespace
+using EndToEndTest = StartupFlowTest;
 
 TEST_F(EndToEndTest, WorkedExampleFromTheStartToTheResultsWindow)
 {
     QString shownTexts;
     QStringList results;
     ModalScript modal{
-        // The season choice: summer.
-        [](QDialog& d) {
-            auto& season = dynamic_cast<FrmPSSW&>(d);
-            season.OptSummer->setChecked(true);
-            season.SSCommand1->click();
-        },
+        ChooseSummerSeason,
         // The results window: read what it shows, then back to the data.
         [&](QDialog& d) {
             auto& res = dynamic_cast<FrmPSRes&>(d);

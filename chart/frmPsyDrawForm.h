@@ -1,0 +1,62 @@
+// The chart window: the psychrometric chart of the current study with its
+// process, always maximised, and the read-out of the moist air under the
+// mouse. The chart is drawn into a backing image when the window first shows
+// and again when its size changes; a mouse move only reads out.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <cstdint>
+
+class QLabel;
+
+class frmPsyDrawForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPsyDrawForm(QWidget* parent = nullptr);
+    ~frmPsyDrawForm() override;
+
+    // Keeps the unit set (0 metric, 1 inch-pound), the dry-bulb range and the
+    // highest humidity for the drawing.
+    void SetData(int32_t units, int32_t tMin, int32_t tMax, int32_t xMax);
+
+    QLabel *lblTempDL, *lblTempD, *lblTempWL, *lblTempW, *lblAbsHumL, *lblAbsHum, *lblEnthL, *lblEnth,
+        *lblRelHumL, *lblRelHum;
+
+    // The chart as drawn (empty before the first showing).
+    const QImage& ChartImage() const { return chart_; }
+    bool ChartDrawn() const { return chartDrawn_; }
+    // The read-out at a pixel of the window.
+    void Form_MouseMove(double pixelX, double pixelY);
+    // Chart coordinates of a pixel of the window.
+    void PixelToChart(double pixelX, double pixelY, float& x, float& y) const;
+
+    // The window on show, if any.
+    static frmPsyDrawForm* Visible();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void Redraw();
+    void ClearReadout();
+
+    int32_t units_ = 0, tMin_ = 0, tMax_ = 0, xMax_ = 0;
+    bool chartDrawn_ = false;
+    bool chartBusy_ = false;
+    QImage chart_;
+    // The chart's scale as the drawing left it.
+    double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
+};
+
+// Shows the chart window modally with the unit set and range; returns when
+// the user closes it, or at once when a chart window is already on show.
+void ShowDiagram(int32_t units, int32_t tMin, int32_t tMax, int32_t xMax);

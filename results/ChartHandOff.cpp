@@ -1,0 +1,77 @@
+#include "ChartHandOff.h"
+
+#include "results/ResultsUnits.h"
+
+#include <cmath>
+
+namespace {
+
+// Whether the window shows a new supply temperature of a summer study.
+bool NewSupplyOnShow(const StudyState& s, const ResultsWindowState& w)
+{
+    return s.IsSummer != 0 && w.NewSupplyShown && HasNewSupply(s);
+}
+
+ChartPoint Point(float db, float wb) { return {db, wb, 0}; }
+
+} // namespace
+
+ChartRequest SettingData(const StudyState& s, const ResultsWindowState& w)
+{
+    const int16_t metricUnits = MetricUnitsForCode(w.ResultsUnitCode);
+    ChartRequest r;
+    r.Tmin = -13;
+    r.Tmax = 54;
+    r.Xmax = 60;
+    if (metricUnits == 0) {
+        r.Tmin = static_cast<int32_t>(std::nearbyint(-13.0 * 9 / 5)) + 32;
+        r.Tmax = static_cast<int32_t>(std::trunc(54.0 * 9 / 5)) + 32;
+        r.Xmax = static_cast<int32_t>(std::floor(60 * 0.7)) * 10;
+    }
+
+    const bool newSupply = NewSupplyOnShow(s, w);
+    const double reheat = newSupply ? static_cast<double>(s.Reheat) + s.NewReheat : s.Reheat;
+    ChartProcessRecord& p = r.Process;
+    if (s.OutDB > s.RoomDB)
+        p.Kind = reheat == 0 ? 1 : 2;
+    else if (s.OutDB < s.RoomDB)
+        p.Kind = 3;
+    else
+        p.Kind = 0;
+
+    p.N = Point(s.OutDB, s.OutWB);
+    p.M = Point(s.MixDB, s.MixWB);
+    p.T = Point(s.CoilDB, s.CoilWB);
+    if (newSupply)
+        p.S = Point(s.NewSupplyDB, s.NewSupplyWB);
+    else if (HasSupplyPoint(s))
+        p.S = Point(s.SupplyDB, s.SupplyWB);
+    else
+        p.S = p.T;   // no supply point apart from the coil leaving point
+    p.X = Point(s.RoomDB, s.RoomWB);
+    const double adp = metricUnits == 0 ? s.ADP : (static_cast<double>(s.ADP) - 32) * 5 / 9;
+    p.ADP = {adp, adp, 0};
+    return r;
+}
+
+ChartRequest ChartRequestForResults(const StudyState& s, const ResultsWindowState& w)
+{
+    ChartRequest r = SettingData(s, w);
+    const int16_t metricUnits = MetricUnitsForCode(w.ResultsUnitCode);
+    const bool season = s.IsSummer != 0 || s.IsWinter != 0;
+    if (metricUnits == 1 && season) {
+        r.Units = 0;
+        r.Tmin = -13;
+        r.Tmax = s.IsSummer != 0 ? 54 : 65;
+    } else if (metricUnits == 0 && season) {
+        r.Units = 1;
+        r.Tmin = 9;
+        r.Tmax = s.IsSummer != 0 ? 129 : 149;
+    } else {
+        // Without a season flag the range stays SettingData's; the unit set
+        // still follows the units of the values, so °F points never land on
+        // a °C chart.
+        r.Units = metricUnits == 0 ? 1 : 0;
+    }
+    return r;
+}

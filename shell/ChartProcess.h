@@ -1,0 +1,35 @@
+// The process of a study as the psychrometric chart draws it: the kind of the
+// process and its six air states, in the chart's units (°C and g/kg, or °F and
+// grains per pound). The results window fills the kind, dry and wet bulbs; the
+// chart fills the absolute humidities from its own table.
+#pragma once
+
+#include <cstdint>
+
+struct ChartPoint {
+    double DryBulb = 0;
+    double WetBulb = 0;
+    double AbsHum = 0;
+};
+
+struct ChartProcessRecord {
+    // 1: outdoor dry bulb above the room's, no reheat; 2: the same with reheat;
+    // 3: outdoor dry bulb below the room's; 0: both equal.
+    int32_t Kind = 0;
+    ChartPoint N;     // outdoor
+    ChartPoint M;     // mixing
+    ChartPoint T;     // coil leaving
+    ChartPoint S;     // supply
+    ChartPoint X;     // room
+    ChartPoint ADP;   // apparatus dew point (dry and wet bulb both the dew point)
+};
+
+// What the chart needs to show a process: the record, the unit set (0 metric,
+// 1 inch-pound) and the range (lowest and highest dry bulb, highest humidity).
+struct ChartRequest {
+    ChartProcessRecord Process;
+    int32_t Units = 0;
+    int32_t Tmin = 0;
+    int32_t Tmax = 0;
+    int32_t Xmax = 0;
+};
