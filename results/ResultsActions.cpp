@@ -1,10 +1,14 @@
 #include "ResultsActions.h"
 
-#include "results/SaveStudy.h"
 #include "platform/Modal.h"
 #include "results/ChartHandOff.h"
+#include "results/FrmPSHum.h"
+#include "results/FrmPSNoHum.h"
+#include "results/FrmPSPrn.h"
+#include "results/FrmPSReh.h"
 #include "results/FrmPsFa.h"
 #include "results/ResultsUnits.h"
+#include "results/SaveStudy.h"
 #include "shell/Entries.h"
 #include "shell/StudyState.h"
 
@@ -12,10 +16,6 @@ void ShowChartForResults(QWidget*, ResultsWindowState& w)
 {
     CallEntry(Entries.ShowChart, ChartRequestForResults(Study, w));
 }
-#include "results/FrmPSHum.h"
-#include "results/FrmPSNoHum.h"
-#include "results/FrmPSPrn.h"
-#include "results/FrmPSReh.h"
 
 void ShowDiagramForResults(QWidget* parent, ResultsWindowState&)
 {

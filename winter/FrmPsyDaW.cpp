@@ -668,10 +668,12 @@ void FrmPsyDaW::TxtSpaDB_LostFocus()
 void FrmPsyDaW::TxtEnvRH_LostFocus()
 {
     if (Trimmed(TxtEnvDB).isEmpty()) return;
-    if (BoxNumber(TxtEnvRH) != NumberBox::Of(TxtEnvRH)->valueAtFocus()) {
+    // A relative humidity kept as it was still gives the wet bulb still
+    // missing; only a box left without a value undoes the humidity button.
+    if (BoxNumber(TxtEnvRH) != NumberBox::Of(TxtEnvRH)->valueAtFocus() ||
+        (!ShowsTypedValue(TxtEnvWB) && BoxNumber(TxtEnvRH) != 0)) {
         FillFromRH(true, false);
     } else if (!ShowsTypedValue(TxtEnvWB)) {
-        // Left without a value: the choice made with the humidity button is undone.
         TxtEnvRH->setReadOnly(false);
         TxtEnvWB->clear();
     }
@@ -679,8 +681,11 @@ void FrmPsyDaW::TxtEnvRH_LostFocus()
 
 void FrmPsyDaW::TxtSpaRH_LostFocus()
 {
-    if (BoxNumber(TxtSpaRH) != NumberBox::Of(TxtSpaRH)->valueAtFocus()) FillFromRH(false, false);
-    else if (!ShowsTypedValue(TxtSpaWB)) TxtSpaWB->clear();
+    if (BoxNumber(TxtSpaRH) != NumberBox::Of(TxtSpaRH)->valueAtFocus() ||
+        (!ShowsTypedValue(TxtSpaWB) && BoxNumber(TxtSpaRH) != 0))
+        FillFromRH(false, false);
+    else if (!ShowsTypedValue(TxtSpaWB))
+        TxtSpaWB->clear();
 }
 
 void FrmPsyDaW::TxtEnvWB_LostFocus()

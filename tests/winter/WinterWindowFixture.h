@@ -74,6 +74,7 @@ inline void TypeWinterStudy(FrmPsyDaW& w, const TypedWinterStudy& t)
 {
     w.CboUnits->setCurrentIndex(t.units);
     w.CboKind->setCurrentIndex(t.kind);
+    if (w.OptAmount->isEnabled()) w.OptAmount->click();
     TypeInto(w.TxtEnvDB, t.envDB, w.CboKind);
     w.CmdRHn->click();
     TypeInto(w.TxtEnvRH, t.envRH, w.TxtSpaDB);
@@ -129,7 +130,16 @@ protected:
 
     void Enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
 
+    // The message boxes shown, answered from a list; a box not answered fails.
+    QString Answer(std::initializer_list<MsgAnswer> answers)
+    {
+        messages.shown.clear();
+        messages.answers = answers;
+        return {};
+    }
+
     TestFolder folder;
+    ScriptedMessages messages;
     std::unique_ptr<FrmPsyDaW> w;
     int resultsShown = 0;
     int programEnded = 0;

@@ -266,13 +266,11 @@ TEST_F(WinterWindowTest, CtrlF2ShowsTheRecentStudiesOrSaysThereAreNone)
 {
     int recent = 0;
     Entries.ShowRecentStudies = [&] { ++recent; };
-    {
-        ScriptedMessages msgs{MsgAnswer::OK};
-        QTest::keyClick(w->TxtEnvDB, Qt::Key_F2, Qt::ControlModifier);
-        ASSERT_EQ(msgs.shown.size(), 1u);
-        EXPECT_EQ(msgs.shown[0].text, QStringLiteral("...! ΔΕΝ ΥΠΑΡΧΟΥΝ ΠΡΟΣΦΑΤΑ ΑΡΧΕΙΑ !..."));
-        EXPECT_EQ(msgs.shown[0].icon, MsgIcon::Information);
-    }
+    Answer({MsgAnswer::OK});
+    QTest::keyClick(w->TxtEnvDB, Qt::Key_F2, Qt::ControlModifier);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("...! ΔΕΝ ΥΠΑΡΧΟΥΝ ΠΡΟΣΦΑΤΑ ΑΡΧΕΙΑ !..."));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
     WriteFileBytes(folder.file("RecentFiles.txt"), QByteArray());
     QTest::keyClick(w->TxtEnvDB, Qt::Key_F2, Qt::ControlModifier);
     EXPECT_EQ(recent, 1);
