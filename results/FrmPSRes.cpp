@@ -778,33 +778,7 @@ void FrmPSRes::MakeChanges()
 
 void FrmPSRes::WriteUnitCaptions()
 {
-    const StudyState& s = Study;
-    const int16_t code = state_.ResultsUnitCode;
-    const bool english = code == kResultsEnglish;
-    for (QLineEdit* box : {TxtDBUnits, TxtWBUnits, TxtDBUn, TxtWBUn, TxtDBMUn, TxtWBMUn, TxtDBTUn, TxtWBTUn})
-        box->setText(TemperatureCaption(code));
-    const QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
-    if (!load.isEmpty()) {
-        for (QLineEdit* box : {TxtUnSens, TxtUnLat, TxtPUn})
-            box->setText(load);
-    }
-    if (s.IsSummer) {
-        if (!load.isEmpty())
-            TxtRehUN->setText(load);
-    } else if (s.IsWinter) {
-        TxtRehUN->setText(english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
-    }
-    TxtHMUn->setText(EnthalpyCaption(s, code));
-    TxtHTUn->setText(EnthalpyCaption(s, code));
-    TxtFRUn->setText(FlowCaption(code));
-    TxtFAUn->setText(FlowCaption(code));
-    // The data tab keeps the fresh air as entered: a percentage stays one.
-    if (s.KindRecirc100)
-        TxtOAUn->clear();
-    else if (s.FreshAirKind == QLatin1String("P"))
-        TxtOAUn->setText(QStringLiteral("[ % ]"));
-    else
-        TxtOAUn->setText(FlowCaption(code));
+    ApplyUnitCaptions(this, ResultsWindowUnitCaptions(Study, state_.ResultsUnitCode));
 }
 
 void FrmPSRes::ShowFreshAirAsEntered()
