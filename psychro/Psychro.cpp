@@ -82,17 +82,9 @@ constexpr std::array<float, 161> MakeSaturationRatios()
     return r;
 }
 
-constexpr std::array<float, 161> kSaturationRatios = MakeSaturationRatios();
-
 } // namespace
 
-float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF)
-{
-    const float p = lookup.atWhole(wholeF);
-    if (wholeF >= kTableFirst && wholeF <= lookup.tableLast() && wholeF == std::floor(wholeF))
-        return kSaturationRatios[static_cast<std::size_t>(wholeF - kTableFirst)];
-    return HumidityRatio(p);
-}
+const std::array<float, 161> kSaturationRatios = MakeSaturationRatios();
 
 
 float VapourPressureOfGrains(float grains)

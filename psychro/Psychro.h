@@ -76,8 +76,9 @@ inline float Single(double x)
 }
 
 // The saturation pressure (inHg) of water vapour at every whole °F from -10
-// to 150 (over ice below 32 °F), in table order.
+// to 150 (over ice below 32 °F), in table order; and HumidityRatio of each.
 extern const std::array<float, 161> kSaturation;
+extern const std::array<float, 161> kSaturationRatios;
 
 // Saturation pressure look-ups. A look-up finds only the whole temperatures
 // of its table span; outside it gives the value of the previous look-up made
@@ -91,9 +92,19 @@ public:
     // Table value at a whole temperature (never reads outside the span).
     float atWhole(double wholeF)
     {
-        if (wholeF >= kTableFirst && wholeF <= last_ && wholeF == static_cast<double>(static_cast<long>(wholeF)))
-            value_ = kSaturation[static_cast<std::size_t>(static_cast<long>(wholeF) - static_cast<long>(kTableFirst))];
+        if (covers(wholeF))
+            value_ = kSaturation[Entry(wholeF)];
         return value_;
+    }
+    // Whether wholeF is a whole temperature of the span.
+    bool covers(double wholeF) const
+    {
+        return wholeF >= kTableFirst && wholeF <= last_ && wholeF == static_cast<double>(static_cast<long>(wholeF));
+    }
+    // The table entry of a whole temperature the span covers.
+    static std::size_t Entry(double wholeF)
+    {
+        return static_cast<std::size_t>(static_cast<long>(wholeF) - static_cast<long>(kTableFirst));
     }
     // `FindSatPressure`: interpolated between the whole degrees around t.
     float pressure(double tF)
@@ -124,7 +135,7 @@ bool FindSatTemperature(float p, float& tF);
 inline float HumidityRatio(float p);
 // Humidity ratio (lb/lb) of saturated air at a whole temperature: the same as
 // HumidityRatio(lookup.atWhole(wholeF)), worked out once for the table.
-float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF);
+inline float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF);
 // Vapour pressure (inHg) of moist air of humidity ratio w (lb/lb).
 inline float VapourPressure(float w);
 // Vapour pressure (inHg) of moist air of humidity ratio `grains` (gr/lb), by
@@ -198,6 +209,12 @@ inline float Ferrel(float tF, float wF, float psW)
 {
     const double w = wF;
     return Single(psW - 0.000367 * detail::P() * (tF - w) * (1.0 + (w - 32.0f) / 1571.0f));
+}
+
+inline float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF)
+{
+    const float p = lookup.atWhole(wholeF);
+    return lookup.covers(wholeF) ? kSaturationRatios[SaturationLookup::Entry(wholeF)] : HumidityRatio(p);
 }
 
 inline double LineSensibleHeatFactor(double dt, double dGrains)

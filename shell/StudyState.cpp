@@ -6,3 +6,8 @@ void ResetStudyState() { Study = StudyState{}; }
 
 #include "Entries.h"
 WindowEntries Entries;
+
+StudyWindowEntries& WindowEntries::StudyWindowInForce()
+{
+    return StudyWindow(Study.IsSummer != 0 ? Season::Summer : Season::Winter);
+}

@@ -445,7 +445,7 @@ void FrmPsyDat::Form_Unload()
     s.BackFromResults = 0;
     s.StudyJustOpened = 0;
     if (g_window == this) g_window = nullptr;
-    if (CallEntry(Entries.WinterStudyWindowLoaded)) CallEntry(Entries.UnloadWinterStudyWindow);
+    if (CallEntry(Entries.StudyWindow(Season::Winter).Loaded)) CallEntry(Entries.StudyWindow(Season::Winter).Unload);
     if (s.SeasonChanging == 0) QuitProgram();
     else s.SeasonChanging = 0;
 }
@@ -952,7 +952,7 @@ void FrmPsyDat::SSCommand3_Click()
     QPointer<FrmPsyDat> self(this);
     DeleteTempFiles();
     s.SeasonChanging = -1;
-    if (CallEntry(Entries.WinterStudyWindowLoaded)) CallEntry(Entries.UnloadWinterStudyWindow);
+    if (CallEntry(Entries.StudyWindow(Season::Winter).Loaded)) CallEntry(Entries.StudyWindow(Season::Winter).Unload);
     close();
     s.SeasonChanging = 0;
 
@@ -980,7 +980,7 @@ void FrmPsyDat::SSCommand3_Click()
     s.IndependentStudy = -1;
     s.DataFormActive = -1;
     if (self) self->ExitPressed = 0;
-    const auto& show = s.IsSummer ? Entries.ShowSummerStudyWindow : Entries.ShowWinterStudyWindow;
+    const auto& show = Entries.StudyWindowInForce().Show;
     if (show) {
         show();
     } else {

@@ -14,6 +14,9 @@ namespace {
 constexpr float kBypassLow = 0.05f;
 constexpr float kBypassHigh = 0.15f;
 constexpr float kEshfTolerance = 0.01f;
+// A line that falls short of its target by more than this goes on for sure,
+// whatever the roundings of the trial.
+constexpr double kSurelyShort = 0.0101;
 constexpr float kDryCoilTolerance = 0.01f;   // gr/lb
 constexpr float kFreshAirTolerance = 0.04f;  // relative change of the supply flow
 constexpr float kFirstAdpTrial = 45.0f;
@@ -154,17 +157,45 @@ private:
     // AdpWgr are left at the whole degree above an interpolated point. When the
     // 45 °F trial is already past the target, the main road restarts at 48 °F;
     // the 100 % fresh-air road searches downwards instead.
+    // Whether the trial at a certainly goes on (its line falls short of the
+    // target by more than the tolerance), told without the division of the
+    // line and without storing the trial: it settles most trials of a search,
+    // and any trial it does not settle is made in full.
+    bool certainlyShort(float a, double target)
+    {
+        const float w = S(SaturationHumidityRatio(lookup, a));
+        const double grains = S(D(kGrainsPerPound) * w);
+        const double sensible = 0.244 * (D(s.RoomDB) - a);
+        const double whole = sensible + (1076.0 / D(kGrainsPerPound)) * (D(s.RoomWgr) - grains);
+        return whole > 0.0 && std::fabs(target) < 100.0 && sensible < (target - kSurelyShort) * whole;
+    }
+
     float adpSearch(float target, bool restartAt48, bool clearsReheat)
     {
         float a = kFirstAdpTrial;
         float aPrev = 0.0f, linePrev = 0.0f;
+        bool previousMade = false;  // aPrev and linePrev hold the trial below a
         for (bool first = true; a <= kTableLast; first = false) {
+            if (certainlyShort(a, target)) {
+                aPrev = a;
+                previousMade = false;
+                a += 1.0f;
+                continue;
+            }
+            if (!first && !previousMade) {
+                // The trial below went on: make it in full for the interpolation.
+                SaturationLookup scratch;
+                const float wBelow = S(SaturationHumidityRatio(scratch, aPrev));
+                const float grainsBelow = S(kGrainsPerPound * D(wBelow));
+                linePrev = S(LineSensibleHeatFactor(D(s.RoomDB) - aPrev, D(s.RoomWgr) - grainsBelow));
+            }
             adpTrial(a);
             if (trialMeets(target))
                 return searchEnds(a, clearsReheat);
             if (target > s.EshfLine) {
                 aPrev = a;
                 linePrev = s.EshfLine;
+                previousMade = true;
                 a += 1.0f;
                 continue;
             }
@@ -172,6 +203,9 @@ private:
                 return restartAt48 ? restart48() : adpSearchDown(target, clearsReheat);
             return searchEnds(S(aPrev + (D(target) - linePrev) / (D(s.EshfLine) - linePrev)), clearsReheat);
         }
+        // No trial met the line: the last one is left as made.
+        if (!previousMade)
+            adpTrial(aPrev);
         throw CalcStop{kCalcImpossible};
     }
 
