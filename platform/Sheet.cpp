@@ -608,29 +608,26 @@ double Sheet::RowY(double y) const
     return pos + (y - whole) * RowHeightPoints(whole);
 }
 
-int Sheet::LastRow() const
+CellRef Sheet::LastCell() const
 {
-    int last = 1;
+    CellRef last{1, 1};
+    auto reach = [&last](int row, int col) {
+        last.row = std::max(last.row, row);
+        last.col = std::max(last.col, col);
+    };
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        last = std::max(last, it.key().row);
+        reach(it.key().row, it.key().col);
     for (const CellRange& m : merges_)
-        last = std::max(last, m.last.row);
+        reach(m.last.row, m.last.col);
+    // A drawing ending on the edge of a row or column does not reach into it.
     for (const SheetDrawing& d : drawings_)
-        last = std::max(last, int(std::ceil(std::max(d.y1, d.y2))) - 1);
+        reach(int(std::ceil(std::max(d.y1, d.y2))) - 1, int(std::ceil(std::max(d.x1, d.x2))) - 1);
     return last;
 }
 
-int Sheet::LastColumn() const
-{
-    int last = 1;
-    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
-        last = std::max(last, it.key().col);
-    for (const CellRange& m : merges_)
-        last = std::max(last, m.last.col);
-    for (const SheetDrawing& d : drawings_)
-        last = std::max(last, int(std::ceil(std::max(d.x1, d.x2))) - 1);
-    return last;
-}
+int Sheet::LastRow() const { return LastCell().row; }
+
+int Sheet::LastColumn() const { return LastCell().col; }
 
 QSizeF Sheet::ContentSize() const { return {ColumnX(LastColumn() + 1), RowY(LastRow() + 1)}; }
 
@@ -662,6 +659,8 @@ void DrawBorderLine(QPainter& p, BorderWeight w, QPointF a, QPointF b, bool hori
     QPen pen(Qt::black, BorderPoints(w));
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
+    // Borders run along the grid: drawn crisp, their ends meet without dark joins.
+    p.setRenderHint(QPainter::Antialiasing, false);
     if (w == BorderWeight::Double) {
         const QPointF shift = horizontal ? QPointF(0, 0.9) : QPointF(0.9, 0);
         p.drawLine(a - shift, b - shift);
@@ -832,6 +831,7 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
         if (st.right && onEdge(ref.col == (merge ? merge->last.col : ref.col)))
             DrawBorderLine(p, *st.right, {x2, y1}, {x2, y2}, false);
     }
+    p.setRenderHint(QPainter::Antialiasing);
     PaintSheetDrawings(*this, p);
     p.restore();
 }

@@ -164,6 +164,7 @@ public:
     // that a cell, a merge, a box or a drawing reaches.
     int LastRow() const;
     int LastColumn() const;
+    CellRef LastCell() const;
     // The page set-up of the template, for a printer.
     void SetUpPrinter(QPrinter& printer) const;
     // Draws the sheet on the painter's device, one page, fitted to it.

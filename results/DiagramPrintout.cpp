@@ -110,7 +110,7 @@ void PrintDiagram(DiagramKind kind, int16_t& PrintMode, const QString& PrinterNa
     if (!FillDiagramSheet(kind, sheet))
         return;
     if (PrintMode == kPrintPreview || PrintMode == kPrintOut) {
-        const QString document = QFileInfo(Study.FileName).completeBaseName();
+        const QString document = WorkbookStudyName(Study.FileName);
         OutputSheet(sheet, PrintMode, PrinterName, Copies,
                     (document.isEmpty() ? QString() : document + QLatin1Char('_'))
                         + QFileInfo(DiagramTemplateName(kind)).completeBaseName(),

@@ -15,10 +15,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -327,18 +325,11 @@ void FrmPSDiagram::CmdPreview_Click()
 void FrmPSDiagram::CmdPrint_Click()
 {
     Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
-    QString chosen;
-    ShowPrinterSetup(this, chosen);
-    if (Study.ErrorCode == kPrinterDialogCancelled) {
-        Study.ErrorCode = 0;
-        Study.Busy = 0;
+    QString printer;
+    int16_t copies = 0;
+    if (!ChoosePrinter(this, printer, copies))
         return;
-    }
     ShowWait(true);
-    QString printer = platform::CurrentPrinterName();
-    int16_t copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
-    if (copies == 0)
-        copies = 1;
     int16_t mode = kPrintOut;
     PrintOut(mode, printer, copies);
     ShowWait(false);

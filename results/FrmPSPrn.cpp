@@ -26,10 +26,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -195,9 +193,7 @@ void FrmPSPrn::WhichFile(int16_t mode)
 {
     QString proposed;
     if (mode == 1) {
-        const QString name = QFileInfo(Study.FileName).fileName();
-        Study.StudyName = name.size() > 4 && name.at(name.size() - 4) == QLatin1Char('.') ? name.left(name.size() - 4)
-                                                                                       : name;
+        Study.StudyName = WorkbookStudyName(Study.FileName);
         proposed = Study.StudyName;
     } else {
         Study.WorkbookName = Txt_FName->text().trimmed();
@@ -303,19 +299,13 @@ void FrmPSPrn::SSCommand2_Click()
     Study.AppPath = ProgramFolderPath();
     if (Study.PrintViaSpreadsheet == 0)
         return;
-    QString chosen;
-    ShowPrinterSetup(this, chosen);
-    if (Study.ErrorCode == kPrinterDialogCancelled) {
-        Study.ErrorCode = 0;
-        Study.Busy = 0;
+    QString printer;
+    int16_t copies = 0;
+    if (!ChoosePrinter(this, printer, copies)) {
         ShowWait(false);
         return;
     }
     ShowWait(true);
-    QString printer = platform::CurrentPrinterName();
-    int16_t copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
-    if (copies == 0)
-        copies = 1;
     int16_t mode = kPrintOut;
     PrintResultsToExcel(mode, printer, copies, this);
     RestoreDefaultPrinter();

@@ -11,17 +11,11 @@
 #include <QFileInfo>
 #include <cmath>
 
-namespace {
-
-// The bare name of a study path: no folder and no extension of four
-// characters (".AIR", ".WIR").
-QString BareStudyName(const QString& path)
+QString WorkbookStudyName(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.size() > 4 && name.at(name.size() - 4) == QLatin1Char('.') ? name.left(name.size() - 4) : name;
 }
-
-} // namespace
 
 int16_t ShownUnitCode(const StudyState& s)
 {
@@ -173,7 +167,7 @@ QString WorkbookNameFromText(const QString& text)
 
 QString ResultsWorkbookPath(StudyState& s)
 {
-    s.Answer = BareStudyName(s.FileName);
+    s.Answer = WorkbookStudyName(s.FileName);
     s.StudyName = s.Answer;
     const QString suffix = (s.IsSummer ? QStringLiteral("_PSS") : QStringLiteral("_PSW")) + kWorkbookExtension;
     const QString defaultFolder = ProgramFolderPath() + QStringLiteral("AIRFiles/ASCII/");
@@ -222,7 +216,7 @@ void PrintResultsToExcel(int16_t& PrintMode, QString& PrinterName, int16_t& Copi
         SaveSheetWorkbook(sheet, path);
     } else {
         s.Answer = sheet.Cell(QStringLiteral("A7")).toString();
-        OutputSheet(sheet, PrintMode, PrinterName, Copies, BareStudyName(s.FileName), parent);
+        OutputSheet(sheet, PrintMode, PrinterName, Copies, WorkbookStudyName(s.FileName), parent);
     }
     s.Busy = 0;
 }

@@ -42,6 +42,10 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s);
 // air flow positive.
 bool ResultsArePrintable(const QVector<SheetWrite>& cells, const StudyState& s);
 
+// The bare name of a study path, for its workbook and its PDF: no folder
+// and no four-character extension (".AIR", ".WIR").
+QString WorkbookStudyName(const QString& path);
+
 // The name kept for the workbook from the text of the name box: trimmed, and
 // without the extension of its last path component (folders keep their dots).
 QString WorkbookNameFromText(const QString& text);

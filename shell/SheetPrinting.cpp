@@ -8,10 +8,13 @@
 #include "shell/Files.h"
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
+#include "shell/Printers.h"
 #include "shell/StudyState.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
+#include <algorithm>
 
 namespace {
 
@@ -70,6 +73,22 @@ QString PrintoutDesigner()
 {
     const QString chosen = Study.DesignerName.trimmed();
     return chosen.isEmpty() ? platform::SettingValue(kDefaultDesignerNameSetting).toString().trimmed() : chosen;
+}
+
+bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies)
+{
+    QString chosen;
+    ShowPrinterSetup(parent, chosen);
+    if (Study.ErrorCode == kPrinterDialogCancelled) {
+        Study.ErrorCode = 0;
+        Study.Busy = 0;
+        return false;
+    }
+    printerName = platform::CurrentPrinterName();
+    copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
+    if (copies == 0)
+        copies = 1;
+    return true;
 }
 
 bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString& printerName, int16_t& Copies,

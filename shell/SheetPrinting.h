@@ -45,6 +45,11 @@ QString SheetNumberText(double value, const QString& format);
 // this run (Study.DesignerName), else the configured default; trimmed.
 QString PrintoutDesigner();
 
+// The printer-setup dialog before a print: false when it was cancelled
+// (Study.ErrorCode and Study.Busy are then 0 again); else the printer it left
+// current and its number of copies (0 counts as 1).
+bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies);
+
 // Previews (mode -1) or prints (mode 0) the sheet. A print raises Copies
 // from 0 to 1 (written back) and goes to the printer `printerName`; on the
 // "PDF" printer the file is chosen in a Save As dialog that starts in the

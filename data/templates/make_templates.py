@@ -211,7 +211,7 @@ def diagram_template(name):
     last_wb = col(list(points.values())[-1][1])
     # The fan, a circle of 44 points (columns are 37.5 points wide, rows 15
     # high), closes the casing.
-    fx1 = last_wb + 1.25
+    fx1 = last_wb + 1.1
     fx2 = fx1 + 44 / 37.5
     ry = 22 / 15.0
     right = fx2 + 0.2
@@ -271,7 +271,7 @@ def diagram_template(name):
     drawings.append({"text": "Ανεμιστήρας", "rect": [fx1 - 0.8, bottom + 0.05, fx2 + 0.6, bottom + 1.3],
                      "size": 8, "bold": True, "color": line})
     drawings.append({"arrow": [right, mid, right + 0.9, mid], "width": 2.0, "color": "#2e75b6"})
-    drawings.append({"text": "Προσαγωγή", "rect": [right + 0.05, mid + 0.25, right + 1.3, mid + 1.4], "size": 8,
+    drawings.append({"text": "Προσαγωγή", "rect": [right + 0.05, mid + 0.25, right + 1.5, mid + 1.4], "size": 8,
                      "italic": True, "color": "#2e75b6"})
     # The air path through the unit.
     drawings.append({"line": [mix_right, mid, fx1, mid], "width": 0.8, "color": "#9e9e9e", "dash": True})

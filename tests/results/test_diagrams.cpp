@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -245,38 +247,54 @@ TEST_F(DiagramTest, WindowsShowTheirPointsAndElements)
     shot.save(PrintoutPicturesFolder() + QStringLiteral("/FrmPSReh.png"));
 }
 
-TEST_F(DiagramTest, PreviewAndPrintFromTheWindow)
+TEST_F(DiagramTest, PreviewAndPrintFromEachWindow)
 {
-    DiagramState(2);
-    Study.WinFamilyNT = -1;
-    FrmPSNoHum window;
+    const struct {
+        const char* name;
+        std::function<void()> study;
+        std::function<std::unique_ptr<FrmPSDiagram>()> make;
+    } windows[] = {
+        {"FrmPSHum", [] { DiagramState(1, true); }, [] { return std::make_unique<FrmPSHum>(); }},
+        {"FrmPSNoHum", [] { DiagramState(2); }, [] { return std::make_unique<FrmPSNoHum>(); }},
+        {"FrmPSReh", [] {
+             DiagramState(6);
+             Study.Reheat = 15000;
+             Study.SupplyDB = 61;
+         }, [] { return std::make_unique<FrmPSReh>(); }},
+    };
+    for (const auto& w : windows) {
+        w.study();
+        Study.WinFamilyNT = -1;
+        const std::unique_ptr<FrmPSDiagram> window = w.make();
+        EXPECT_EQ(window->objectName(), QString::fromLatin1(w.name));
 
-    // The preview: Qt's print preview, shown modally.
-    ModalScript modal{[](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("SheetPreview")); }};
-    window.CmdPreview_Click();
-    EXPECT_TRUE(modal.steps.empty());
-    EXPECT_EQ(Study.Busy, 0);
+        // The preview: Qt's print preview, shown modally.
+        ModalScript modal{[](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("SheetPreview")); }};
+        window->CmdPreview->click();
+        EXPECT_TRUE(modal.steps.empty()) << w.name;
+        EXPECT_EQ(Study.Busy, 0) << w.name;
 
-    // A cancelled printer dialog prints nothing.
-    Study.Busy = -1;
-    modal.steps = {[](QDialog& d) { d.reject(); }};
-    window.CmdPrint_Click();
-    EXPECT_EQ(Study.ErrorCode, 0);
-    EXPECT_EQ(Study.Busy, 0);
-    EXPECT_TRUE(window.LblWait->isHidden());
+        // A cancelled printer dialog prints nothing.
+        Study.Busy = -1;
+        modal.steps = {[](QDialog& d) { d.reject(); }};
+        window->CmdPrint->click();
+        EXPECT_EQ(Study.ErrorCode, 0) << w.name;
+        EXPECT_EQ(Study.Busy, 0) << w.name;
+        EXPECT_TRUE(window->LblWait->isHidden()) << w.name;
 
-    // The PDF printer: the printer dialog, then the file.
-    const QString pdf = folder.file(QStringLiteral("diagram.pdf"));
-    modal.steps = {[](QDialog& d) {
-                       d.setProperty(platform::kPrintDialogPrinterProperty, platform::kPdfPrinterName);
-                       d.done(QDialog::Accepted);
-                   },
-                   SaveAs(pdf)};
-    window.CmdPrint_Click();
-    EXPECT_TRUE(modal.steps.empty());
-    EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
-    EXPECT_TRUE(window.LblWait->isHidden());
-    EXPECT_EQ(Study.PrinterChanged, 0);
+        // The PDF printer: the printer dialog, then the file.
+        const QString pdf = folder.file(QString::fromLatin1(w.name) + QStringLiteral(".pdf"));
+        modal.steps = {[](QDialog& d) {
+                           d.setProperty(platform::kPrintDialogPrinterProperty, platform::kPdfPrinterName);
+                           d.done(QDialog::Accepted);
+                       },
+                       SaveAs(pdf)};
+        window->CmdPrint->click();
+        EXPECT_TRUE(modal.steps.empty()) << w.name;
+        EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF")) << w.name;
+        EXPECT_TRUE(window->LblWait->isHidden()) << w.name;
+        EXPECT_EQ(Study.PrinterChanged, 0) << w.name;
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -49,6 +49,14 @@ void WriteDesignerList(const QString& password = QString())
     ASSERT_TRUE(WriteClientList(ClientListPath(), {{QStringLiteral("Ι. Παπαδόπουλος")}, MakePasswordField(password)}));
 }
 
+QMap<QString, QVariant> AsMapOf(const QVector<SheetWrite>& cells)
+{
+    QMap<QString, QVariant> map;
+    for (const SheetWrite& w : cells)
+        map.insert(w.cell, w.value);
+    return map;
+}
+
 } // namespace
 
 class PrintOptionsTest : public PrintoutTest {
@@ -223,6 +231,12 @@ TEST_F(PrintOptionsTest, PrintGoesToThePrinterOfThePrinterDialog)
     EXPECT_EQ(Study.Busy, 0);
     EXPECT_TRUE(dialog.LblWait->isHidden());
 
+    // A printer picked in the list first: the print still goes back to the
+    // default printer of the opening, which the dialog took once.
+    dialog.Cbo_Printers->setCurrentIndex(0);
+    dialog.Cbo_Printers_Click();
+    ASSERT_EQ(PrinterNameOnly(GetDefaultPrinterName()), kOffice);
+
     // The PDF printer, its file in the study folder.
     const QString studies = folder.file(QStringLiteral("Μελέτες"));
     ASSERT_TRUE(QDir().mkpath(studies));
@@ -237,6 +251,7 @@ TEST_F(PrintOptionsTest, PrintGoesToThePrinterOfThePrinterDialog)
     EXPECT_EQ(startFolder, studies);
     EXPECT_TRUE(ReadFileBytes(studies + QStringLiteral("/Μελέτη.pdf")).startsWith("%PDF"));
     EXPECT_TRUE(dialog.LblWait->isHidden());
+    EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), platform::kPdfPrinterName);
 
     // A printer the print system cannot reach: reported, and nothing else printed.
     modal.steps = {PrinterDialogPicks(kOffice)};
@@ -332,4 +347,40 @@ TEST_F(ResultsPrintRoadTest, TheDiagramButtonOpensTheWindowOfTheProcess)
     modal.steps = {[](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("FrmPSReh")); }};
     results.Cmd_Dgrm->click();
     EXPECT_TRUE(modal.steps.empty());
+}
+
+TEST_F(ResultsPrintRoadTest, PrintedEnthalpiesAreThoseTheResultsWindowShows)
+{
+    const struct {
+        const char* name;
+        SummerStudy study;
+        double toKcalkg;   // the printed enthalpy back to kcal/kg
+    } cases[] = {
+        {"W", MetricStudy(kWatt, "11630", "2326"), 1 / 4.18675},
+        {"kcal/h", MetricStudy(kKcal, "10000", "2000"), 1},
+        {"kW", MetricStudy(kKW, "11,63", "2,326"), 1 / 4.18675},
+        {"RT", MetricStudy(kRT, "3,3", "0,66"), 1 / 4.18675},
+        {"Btu/h with °C", MetricStudy(kBtuhC, "39709", "7942"), 1},
+        {"English", EnglishWorkedExample(), 0.2518301785 / 0.45359},
+    };
+    for (const auto& c : cases) {
+        Calculate(c.study);
+        FrmPSRes results;
+        ASSERT_TRUE(results.Load()) << c.name;
+        const auto cells = AsMapOf(ResultsCellMap(Study));
+        EXPECT_EQ(FormatNumber(cells.value("B31").toDouble(), QStringLiteral("#,##0.00")), results.TxtH_M->text())
+            << c.name;
+        EXPECT_EQ(FormatNumber(cells.value("B36").toDouble(), QStringLiteral("#,##0.00")), results.TxtH_T->text())
+            << c.name;
+        EXPECT_EQ(cells.value("C31").toString(), results.TxtHMUn->text()) << c.name;
+        // The mixed air of these studies (27 °C, 20 °C wet bulb) holds some
+        // 18 kcal/kg on the program's enthalpy scale; one conversion too many
+        // or too few leaves that range.
+        const double mixKcal = cells.value("B31").toDouble() * c.toKcalkg;
+        EXPECT_GT(mixKcal, 16) << c.name;
+        EXPECT_LT(mixKcal, 20) << c.name;
+        // Loads printed in the unit they were typed in.
+        EXPECT_NEAR(cells.value("B22").toDouble(), ParseNumber(c.study.sens), 0.01 * ParseNumber(c.study.sens))
+            << c.name;
+    }
 }

@@ -18,6 +18,19 @@ constexpr double kKWDivisor = 859.85546875;
 constexpr double kRTDivisor = 12000.0 / 3.970923;
 
 QVariant Number(double v) { return v; }
+
+// The new states of a supply temperature raised to 17 °C.
+void RaiseSupplyTemperature()
+{
+    Study.NewReheat = 800;
+    Study.NewSupplyDB = 17;
+    Study.NewSupplyWB = 14.5f;
+    Study.NewCoilDB = 12.8f;
+    Study.NewCoilWB = 12.1f;
+    Study.NewCoilH = 8.2f;
+    Study.NewAirFlow = 3000;
+    Study.NewCoilLoad = 18000;
+}
 QVariant Held(float v) { return static_cast<double>(v); }
 QVariant Text(const char* text) { return QString::fromUtf8(text); }
 
@@ -119,14 +132,7 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
              KnownSummerStudy(1);
              Study.FreshAirKind = QStringLiteral("P");
              Study.FreshAirGiven = 20;
-             Study.NewReheat = 800;
-             Study.NewSupplyDB = 17;
-             Study.NewSupplyWB = 14.5f;
-             Study.NewCoilDB = 12.8f;
-             Study.NewCoilWB = 12.1f;
-             Study.NewCoilH = 8.2f;
-             Study.NewAirFlow = 3000;
-             Study.NewCoilLoad = 18000;
+             RaiseSupplyTemperature();
          }, "VK_PS_MSWa.xls",
          {{"B24", Held(20)}, {"C24", Text("[ % ]")},
           {"A25", Text("Η Παροχή του Νωπού Αέρα, επί τοις %, είναι μικρότερη της ζητηθείσης,")},
@@ -138,14 +144,7 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
         {"summer, raised supply, fresh air as an amount, Btu/h with °C", [] {
              KnownSummerStudy(5);
              Study.Reheat = 200;
-             Study.NewReheat = 800;
-             Study.NewSupplyDB = 17;
-             Study.NewSupplyWB = 14.5f;
-             Study.NewCoilDB = 12.8f;
-             Study.NewCoilWB = 12.1f;
-             Study.NewCoilH = 8.2f;
-             Study.NewAirFlow = 3000;
-             Study.NewCoilLoad = 18000;
+             RaiseSupplyTemperature();
          }, "VK_PS_MSBTUH.xls",
          // The new states are held in °C already, as the window shows them.
          {{"A25", Text("Υπάρχει Αύξηση της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα,")},
@@ -419,6 +418,11 @@ TEST_F(ResultsPrintoutTest, EveryResultsTemplatePrintsAFilledPage)
         EXPECT_TRUE(sheet.Print(platform::kPdfPrinterName, 1, &error, pdf)) << error.toStdString();
         EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
         SavePagePicture(sheet, QString::fromLatin1(study.name));
+        // The workbook of each template, beside its picture, for a look in a spreadsheet program.
+        sheet.Protect();
+        const QString workbook = PrintoutPicturesFolder() + QChar('/') + QString::fromLatin1(study.name) + kWorkbookExtension;
+        EXPECT_TRUE(sheet.SaveXlsx(workbook, &error)) << error.toStdString();
+        EXPECT_EQ(ReadWorkbookCells(workbook).value("A4").value, QStringLiteral("Κτίριο Γραφείων, Αθήνα"));
     }
     EXPECT_TRUE(messages.shown.empty());
 }
