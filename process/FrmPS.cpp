@@ -3,7 +3,6 @@
 #include "ProcessFile.h"
 #include "ProcessPrint.h"
 #include "platform/FileDialogs.h"
-#include "platform/Printers.h"
 #include "platform/Sheet.h"
 #include "platform/Beep.h"
 #include "platform/Folders.h"
@@ -33,14 +32,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -1386,19 +1383,9 @@ void FrmPS::PrintOrPreview(int16_t mode)
     Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
     QString printer;
     int16_t copies = 1;
-    if (mode == 1) {
-        QString chosen;
-        ShowPrinterSetup(this, chosen);
-        if (Study.ErrorCode == kPrinterDialogCancelled) {
-            Study.ErrorCode = 0;
-            Study.Busy = 0;
-            LblWait->setVisible(false);
-            return;
-        }
-        printer = platform::CurrentPrinterName();
-        copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
-        if (copies == 0)
-            copies = 1;
+    if (mode == 1 && !ChoosePrinter(this, printer, copies)) {
+        LblWait->setVisible(false);
+        return;
     }
     LblWait->setVisible(true);
     LblWait->repaint();
