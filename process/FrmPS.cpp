@@ -1429,10 +1429,9 @@ void FrmPS::CmdXL_Click()
     LblWait->setVisible(false);
 }
 
-bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
+bool FrmPS::FillSheet(platform::Sheet& sheet)
 {
     const ProcessWindowState& s = S();
-    platform::Sheet sheet;
     if (!OpenPrintTemplate(kProcessTemplate, sheet))
         return false;
     ProcessPrintout p;
@@ -1456,6 +1455,15 @@ bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
         if (!cell.format.isEmpty())
             sheet.SetNumberFormat(cell.at, cell.format);
     }
+    return true;
+}
+
+bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
+{
+    const ProcessWindowState& s = S();
+    platform::Sheet sheet;
+    if (!FillSheet(sheet))
+        return false;
     bool done = false;
     if (mode == 3) {
         sheet.Protect();

@@ -4,6 +4,7 @@
 #include "ProcessWindowFixture.h"
 
 #include "platform/Printers.h"
+#include "platform/Sheet.h"
 #include "process/ProcessFile.h"
 #include "process/ProcessPrint.h"
 
@@ -347,6 +348,31 @@ TEST_F(ProcessFilesTest, PrintToThePdfPrinterAndSaveAWorkbook)
         ModalScript modal{[](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("SheetPreview")); }};
         w->CmdPreview->click();
         EXPECT_TRUE(modal.steps.empty());
+    }
+
+    // The cells of the page: the process as the window shows it.
+    platform::Sheet sheet;
+    ASSERT_TRUE(w->FillSheet(sheet));
+    EXPECT_EQ(sheet.Cell("A5").toString(), QStringLiteral("Μελέτη του κτιρίου"));
+    EXPECT_EQ(sheet.Cell("A9").toString(), QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Καλοκαιριού"));
+    EXPECT_EQ(sheet.DisplayText(12, 2), QStringLiteral("1,000.0"));
+    EXPECT_EQ(sheet.DisplayText(17, 2), QStringLiteral("51.01"));
+    EXPECT_EQ(sheet.DisplayText(18, 2), QStringLiteral("78.05"));
+    EXPECT_EQ(sheet.DisplayText(19, 2), QStringLiteral("31.43"));
+    EXPECT_EQ(sheet.DisplayText(26, 2), QStringLiteral("20.23"));
+    EXPECT_EQ(sheet.DisplayText(28, 2), QStringLiteral("27,000"));
+    EXPECT_EQ(sheet.DisplayText(29, 2), QStringLiteral("22,227"));
+    EXPECT_EQ(sheet.DisplayText(30, 2), QStringLiteral("49,227"));
+    EXPECT_EQ(sheet.Cell("C30").toString(), QStringLiteral(" [Btu/h]"));
+    const QString pictures = QDir::current().absoluteFilePath(QStringLiteral("printouts"));
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(sheet.PageImage(110).save(pictures + QStringLiteral("/PS_i.png")));
+
+    // Without a designer list the designer button does nothing.
+    {
+        ModalScript none;
+        w->Cmd_Client->click();
+        EXPECT_TRUE(none.shown.empty());
     }
 
     // The workbook: the template's name is refused, any other is written.
