@@ -1191,7 +1191,7 @@ void FrmPS::CmdSave_Click()
         return;
     if (!path.endsWith(QStringLiteral(".psy"), Qt::CaseInsensitive))
         path += QStringLiteral(".psy");
-    lastName = path;
+    lastName = QFileInfo(path).fileName();
     if (QFileInfo::exists(path)) {
         if (ShowCodedMessage(27, [this] { MessagesLC(27); }) != QLatin1String("YES"))
             return;

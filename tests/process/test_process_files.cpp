@@ -204,7 +204,7 @@ TEST_F(ProcessFilesTest, SaveChecksAndFailures)
     w->CmdSave->click();
     EXPECT_TRUE(ReadFileBytes(Psy("old.psy")).startsWith("-1\r\n\"Metric\""));
     // The dialog offers the name of its last use.
-    EXPECT_EQ(dialogs.back().preset, Psy("old.psy"));
+    EXPECT_EQ(dialogs.back().preset, QStringLiteral("old.psy"));
     // A cancelled dialog writes nothing.
     fileAnswers = {QString()};
     w->CmdSave->click();
@@ -249,6 +249,36 @@ TEST_F(ProcessFilesTest, DamagedFilesAreRefusedAndTheOlderLayoutOpens)
     EXPECT_TRUE(FrmPS::HasBackground(w->TxtTWBout, FrmPS::kYellow));
     EXPECT_EQ(ProcessState().InRHEntered, -1);
     EXPECT_EQ(BoxTexts().mid(0, 11), shown.mid(0, 11));
+}
+
+TEST_F(ProcessFilesTest, TheProgramsOwnFileDialogs)
+{
+    TypeMetricProcess();
+    SetTitle(QStringLiteral("Α"));
+    w->CmdCalc->click();
+    FrmPS::SetFileDialog({});
+    auto typeName = [](const QString& path) {
+        return [path](QDialog& d) {
+            auto* files = qobject_cast<QFileDialog*>(&d);
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->directory().absolutePath(), QFileInfo(path).absolutePath());
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+        };
+    };
+    {
+        ModalScript modal{typeName(Psy("own.psy"))};
+        w->CmdSave->click();
+    }
+    ASSERT_TRUE(QFileInfo::exists(Psy("own.psy")));
+    Answer({MsgAnswer::Yes});
+    w->CmdNew->click();
+    {
+        ModalScript modal{typeName(Psy("own.psy"))};
+        w->CmdOpen->click();
+        EXPECT_EQ(modal.shown, std::vector<QString>{QStringLiteral("CommonDialog1")});
+    }
+    EXPECT_EQ(w->TxtTDBin->text(), QStringLiteral("26.70"));
 }
 
 TEST(ProcessPrintout, CellsOfTheEnglishWorkedProcess)
