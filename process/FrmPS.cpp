@@ -3,7 +3,6 @@
 #include "ProcessFile.h"
 #include "ProcessPrint.h"
 #include "platform/FileDialogs.h"
-#include "platform/Printers.h"
 #include "platform/Sheet.h"
 #include "platform/Beep.h"
 #include "platform/Folders.h"
@@ -33,14 +32,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -350,59 +347,61 @@ void FrmPS::BuildControls()
         return b;
     };
 
-    heading(QStringLiteral("Αρχική Κατάσταση Αέρος"));
-    TxtTDBin = Box(this, "TxtTDBin", false);
-    TxtTWBin = Box(this, "TxtTWBin", false);
-    TxtRHin = Box(this, "TxtRHin", false);
-    TxtWin = Box(this, "TxtWin", true);
-    TxtHin = Box(this, "TxtHin", true);
-    LblUNTDBin = Label(this, "LblUNTDBin", QStringLiteral("°C"));
-    LblUNTWBin = Label(this, "LblUNTWBin", QStringLiteral("°C"));
-    LblRHin = Label(this, "LblRHin", QStringLiteral("%"));
-    LblUNWin = Label(this, "LblUNWin", QStringLiteral("gr/Kg"));
-    LblUNHin = Label(this, "LblUNHin", kKcalKg);
-    CmdWBin = chooser("CmdWBin", wbTip);
-    CmdRHin = chooser("CmdRHin", rhTip);
-    CmdCH1 = PictureButton(this, "CmdCH1", Glyph::Swap, kToKJTip);
-    CmdCH1->setFixedSize(32, 26);
-    CmdCH1->setIconSize(QSize(16, 16));
-    Label2 = Label(this, "Label2", QStringLiteral("Αρχική Θερμοκρασία Αέρος Ξ.Θ. : "));
-    Label3 = Label(this, "Label3", QStringLiteral("Αρχική Θερμοκρασία Αέρος Υ.Θ. : "));
-    Label4 = Label(this, "Label4", QStringLiteral("  Αρχική Σχετική Υγρασία Αέρος : "));
-    Label6 = Label(this, "Label6", QStringLiteral("Αρχική Απόλυτη Υγρασία Αέρος : "));
-    Label8 = Label(this, "Label8", QStringLiteral("Αρχική Ενθαλπία Αέρος : "));
-    addRow(Label2, TxtTDBin, LblUNTDBin);
-    addRow(Label3, TxtTWBin, LblUNTWBin, CmdWBin);
-    addRow(Label4, TxtRHin, LblRHin, CmdRHin);
-    addRow(Label6, TxtWin, LblUNWin);
-    addRow(Label8, TxtHin, LblUNHin, CmdCH1);
-
-    heading(QStringLiteral("Τελική Κατάσταση Αέρος"));
-    TxtTDBout = Box(this, "TxtTDBout", false);
-    TxtTWBout = Box(this, "TxtTWBout", false);
-    TxtRHout = Box(this, "TxtRHout", false);
-    TxtWout = Box(this, "TxtWout", true);
-    TxtHout = Box(this, "TxtHout", true);
-    LblUNTDBout = Label(this, "LblUNTDBout", QStringLiteral("°C"));
-    LblUNTWBout = Label(this, "LblUNTWBout", QStringLiteral("°C"));
-    LblRHout = Label(this, "LblRHout", QStringLiteral("%"));
-    LblUNWout = Label(this, "LblUNWout", QStringLiteral("gr/Kg"));
-    LblUNHout = Label(this, "LblUNHout", kKcalKg);
-    CmdWBout = chooser("CmdWBout", wbTip);
-    CmdRHout = chooser("CmdRHout", rhTip);
-    CmdCH2 = PictureButton(this, "CmdCH2", Glyph::Swap, kToKJTip);
-    CmdCH2->setFixedSize(32, 26);
-    CmdCH2->setIconSize(QSize(16, 16));
-    Label5 = Label(this, "Label5", QStringLiteral("Τελική Θερμοκρασία Αέρος Ξ.Θ. : "));
-    Label7 = Label(this, "Label7", QStringLiteral("Τελική Θερμοκρασία Αέρος Υ.Θ. : "));
-    Label9 = Label(this, "Label9", QStringLiteral("Τελική Σχετική Υγρασία Αέρος : "));
-    Label10 = Label(this, "Label10", QStringLiteral("Τελική Απόλυτη Υγρασία Αέρος : "));
-    Label12 = Label(this, "Label12", QStringLiteral("Τελική Ενθαλπία Αέρος : "));
-    addRow(Label5, TxtTDBout, LblUNTDBout);
-    addRow(Label7, TxtTWBout, LblUNTWBout, CmdWBout);
-    addRow(Label9, TxtRHout, LblRHout, CmdRHout);
-    addRow(Label10, TxtWout, LblUNWout);
-    addRow(Label12, TxtHout, LblUNHout, CmdCH2);
+    // The rows of one air state: dry bulb, wet bulb, relative humidity,
+    // absolute humidity and enthalpy.
+    struct StateRows {
+        const char* names[5];        // the boxes
+        const char* units[5];        // their unit captions
+        const char* labels[5];       // the row labels
+        QStringList captions;        // the labels' texts
+        const char *wbButton, *rhButton, *enthalpyButton;
+        QLineEdit** boxes[5];
+        QLabel** unitLabels[5];
+        QLabel** rowLabels[5];
+        QPushButton **wb, **rh, **enthalpy;
+    };
+    auto addState = [&](const QString& title, const StateRows& st) {
+        heading(title);
+        const QString unitTexts[5] = {QStringLiteral("°C"), QStringLiteral("°C"), QStringLiteral("%"),
+                                      QStringLiteral("gr/Kg"), kKcalKg};
+        for (int i = 0; i < 5; ++i) {
+            *st.boxes[i] = Box(this, st.names[i], i >= 3);
+            *st.unitLabels[i] = Label(this, st.units[i], unitTexts[i]);
+            *st.rowLabels[i] = Label(this, st.labels[i], st.captions[i]);
+        }
+        *st.wb = chooser(st.wbButton, wbTip);
+        *st.rh = chooser(st.rhButton, rhTip);
+        *st.enthalpy = PictureButton(this, st.enthalpyButton, Glyph::Swap, kToKJTip);
+        (*st.enthalpy)->setFixedSize(32, 26);
+        (*st.enthalpy)->setIconSize(QSize(16, 16));
+        QWidget* buttons[5] = {nullptr, *st.wb, *st.rh, nullptr, *st.enthalpy};
+        for (int i = 0; i < 5; ++i)
+            addRow(*st.rowLabels[i], *st.boxes[i], *st.unitLabels[i], buttons[i]);
+    };
+    addState(QStringLiteral("Αρχική Κατάσταση Αέρος"),
+             {{"TxtTDBin", "TxtTWBin", "TxtRHin", "TxtWin", "TxtHin"},
+              {"LblUNTDBin", "LblUNTWBin", "LblRHin", "LblUNWin", "LblUNHin"},
+              {"Label2", "Label3", "Label4", "Label6", "Label8"},
+              {QStringLiteral("Αρχική Θερμοκρασία Αέρος Ξ.Θ. : "), QStringLiteral("Αρχική Θερμοκρασία Αέρος Υ.Θ. : "),
+               QStringLiteral("  Αρχική Σχετική Υγρασία Αέρος : "), QStringLiteral("Αρχική Απόλυτη Υγρασία Αέρος : "),
+               QStringLiteral("Αρχική Ενθαλπία Αέρος : ")},
+              "CmdWBin", "CmdRHin", "CmdCH1",
+              {&TxtTDBin, &TxtTWBin, &TxtRHin, &TxtWin, &TxtHin},
+              {&LblUNTDBin, &LblUNTWBin, &LblRHin, &LblUNWin, &LblUNHin},
+              {&Label2, &Label3, &Label4, &Label6, &Label8},
+              &CmdWBin, &CmdRHin, &CmdCH1});
+    addState(QStringLiteral("Τελική Κατάσταση Αέρος"),
+             {{"TxtTDBout", "TxtTWBout", "TxtRHout", "TxtWout", "TxtHout"},
+              {"LblUNTDBout", "LblUNTWBout", "LblRHout", "LblUNWout", "LblUNHout"},
+              {"Label5", "Label7", "Label9", "Label10", "Label12"},
+              {QStringLiteral("Τελική Θερμοκρασία Αέρος Ξ.Θ. : "), QStringLiteral("Τελική Θερμοκρασία Αέρος Υ.Θ. : "),
+               QStringLiteral("Τελική Σχετική Υγρασία Αέρος : "), QStringLiteral("Τελική Απόλυτη Υγρασία Αέρος : "),
+               QStringLiteral("Τελική Ενθαλπία Αέρος : ")},
+              "CmdWBout", "CmdRHout", "CmdCH2",
+              {&TxtTDBout, &TxtTWBout, &TxtRHout, &TxtWout, &TxtHout},
+              {&LblUNTDBout, &LblUNTWBout, &LblRHout, &LblUNWout, &LblUNHout},
+              {&Label5, &Label7, &Label9, &Label10, &Label12},
+              &CmdWBout, &CmdRHout, &CmdCH2});
 
     heading(QStringLiteral("Φορτία της Μεταβολής"));
     TxtSens = Box(this, "TxtSens", true);
@@ -1194,7 +1193,7 @@ void FrmPS::CmdSave_Click()
         return;
     if (!path.endsWith(QStringLiteral(".psy"), Qt::CaseInsensitive))
         path += QStringLiteral(".psy");
-    lastName = path;
+    lastName = QFileInfo(path).fileName();
     if (QFileInfo::exists(path)) {
         if (ShowCodedMessage(27, [this] { MessagesLC(27); }) != QLatin1String("YES"))
             return;
@@ -1386,19 +1385,9 @@ void FrmPS::PrintOrPreview(int16_t mode)
     Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
     QString printer;
     int16_t copies = 1;
-    if (mode == 1) {
-        QString chosen;
-        ShowPrinterSetup(this, chosen);
-        if (Study.ErrorCode == kPrinterDialogCancelled) {
-            Study.ErrorCode = 0;
-            Study.Busy = 0;
-            LblWait->setVisible(false);
-            return;
-        }
-        printer = platform::CurrentPrinterName();
-        copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
-        if (copies == 0)
-            copies = 1;
+    if (mode == 1 && !ChoosePrinter(this, printer, copies)) {
+        LblWait->setVisible(false);
+        return;
     }
     LblWait->setVisible(true);
     LblWait->repaint();
@@ -1442,10 +1431,9 @@ void FrmPS::CmdXL_Click()
     LblWait->setVisible(false);
 }
 
-bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
+bool FrmPS::FillSheet(platform::Sheet& sheet)
 {
     const ProcessWindowState& s = S();
-    platform::Sheet sheet;
     if (!OpenPrintTemplate(kProcessTemplate, sheet))
         return false;
     ProcessPrintout p;
@@ -1469,6 +1457,15 @@ bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
         if (!cell.format.isEmpty())
             sheet.SetNumberFormat(cell.at, cell.format);
     }
+    return true;
+}
+
+bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
+{
+    const ProcessWindowState& s = S();
+    platform::Sheet sheet;
+    if (!FillSheet(sheet))
+        return false;
     bool done = false;
     if (mode == 3) {
         sheet.Protect();

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 
+namespace platform { class Sheet; }
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -153,6 +154,9 @@ public:
     // as the workbook WorkbookPath (3). False when nothing came out (the
     // reason has been shown).
     bool PrintData(int16_t mode, const QString& printer, int16_t& copies);
+    // Opens the template and writes the process into it; false when the
+    // template cannot be opened (the reason has been shown).
+    bool FillSheet(platform::Sheet& sheet);
 
     // The numbered messages of the window; questions leave their answer in
     // Study.Answer.

@@ -187,14 +187,14 @@ Loads LoadsFromWatt(float watt)
 {
     Loads l = LoadsFromKcal(Single(double(watt) * kProcessKcalhPerWatt));
     l.Watt = watt;
-    l.KW = Single(double(watt) / 1000.0);
+    l.KW = Single(double(watt) / kWattPerKW);
     return l;
 }
 
 Loads LoadsFromKW(float kw)
 {
     Loads l = LoadsFromKcal(Single(double(kw) * kProcessKcalhPerKW));
-    l.Watt = Single(double(kw) * 1000.0);
+    l.Watt = Single(double(kw) * kWattPerKW);
     l.KW = kw;
     return l;
 }

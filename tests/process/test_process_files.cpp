@@ -4,6 +4,7 @@
 #include "ProcessWindowFixture.h"
 
 #include "platform/Printers.h"
+#include "platform/Sheet.h"
 #include "process/ProcessFile.h"
 #include "process/ProcessPrint.h"
 
@@ -203,7 +204,7 @@ TEST_F(ProcessFilesTest, SaveChecksAndFailures)
     w->CmdSave->click();
     EXPECT_TRUE(ReadFileBytes(Psy("old.psy")).startsWith("-1\r\n\"Metric\""));
     // The dialog offers the name of its last use.
-    EXPECT_EQ(dialogs.back().preset, Psy("old.psy"));
+    EXPECT_EQ(dialogs.back().preset, QStringLiteral("old.psy"));
     // A cancelled dialog writes nothing.
     fileAnswers = {QString()};
     w->CmdSave->click();
@@ -248,6 +249,36 @@ TEST_F(ProcessFilesTest, DamagedFilesAreRefusedAndTheOlderLayoutOpens)
     EXPECT_TRUE(FrmPS::HasBackground(w->TxtTWBout, FrmPS::kYellow));
     EXPECT_EQ(ProcessState().InRHEntered, -1);
     EXPECT_EQ(BoxTexts().mid(0, 11), shown.mid(0, 11));
+}
+
+TEST_F(ProcessFilesTest, TheProgramsOwnFileDialogs)
+{
+    TypeMetricProcess();
+    SetTitle(QStringLiteral("Α"));
+    w->CmdCalc->click();
+    FrmPS::SetFileDialog({});
+    auto typeName = [](const QString& path) {
+        return [path](QDialog& d) {
+            auto* files = qobject_cast<QFileDialog*>(&d);
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->directory().absolutePath(), QFileInfo(path).absolutePath());
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
+            QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
+        };
+    };
+    {
+        ModalScript modal{typeName(Psy("own.psy"))};
+        w->CmdSave->click();
+    }
+    ASSERT_TRUE(QFileInfo::exists(Psy("own.psy")));
+    Answer({MsgAnswer::Yes});
+    w->CmdNew->click();
+    {
+        ModalScript modal{typeName(Psy("own.psy"))};
+        w->CmdOpen->click();
+        EXPECT_EQ(modal.shown, std::vector<QString>{QStringLiteral("CommonDialog1")});
+    }
+    EXPECT_EQ(w->TxtTDBin->text(), QStringLiteral("26.70"));
 }
 
 TEST(ProcessPrintout, CellsOfTheEnglishWorkedProcess)
@@ -347,6 +378,31 @@ TEST_F(ProcessFilesTest, PrintToThePdfPrinterAndSaveAWorkbook)
         ModalScript modal{[](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("SheetPreview")); }};
         w->CmdPreview->click();
         EXPECT_TRUE(modal.steps.empty());
+    }
+
+    // The cells of the page: the process as the window shows it.
+    platform::Sheet sheet;
+    ASSERT_TRUE(w->FillSheet(sheet));
+    EXPECT_EQ(sheet.Cell("A5").toString(), QStringLiteral("Μελέτη του κτιρίου"));
+    EXPECT_EQ(sheet.Cell("A9").toString(), QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Καλοκαιριού"));
+    EXPECT_EQ(sheet.DisplayText(12, 2), QStringLiteral("1,000.0"));
+    EXPECT_EQ(sheet.DisplayText(17, 2), QStringLiteral("51.01"));
+    EXPECT_EQ(sheet.DisplayText(18, 2), QStringLiteral("78.05"));
+    EXPECT_EQ(sheet.DisplayText(19, 2), QStringLiteral("31.43"));
+    EXPECT_EQ(sheet.DisplayText(26, 2), QStringLiteral("20.23"));
+    EXPECT_EQ(sheet.DisplayText(28, 2), QStringLiteral("27,000"));
+    EXPECT_EQ(sheet.DisplayText(29, 2), QStringLiteral("22,227"));
+    EXPECT_EQ(sheet.DisplayText(30, 2), QStringLiteral("49,227"));
+    EXPECT_EQ(sheet.Cell("C30").toString(), QStringLiteral(" [Btu/h]"));
+    const QString pictures = QDir::current().absoluteFilePath(QStringLiteral("printouts"));
+    QDir().mkpath(pictures);
+    EXPECT_TRUE(sheet.PageImage(110).save(pictures + QStringLiteral("/PS_i.png")));
+
+    // Without a designer list the designer button does nothing.
+    {
+        ModalScript none;
+        w->Cmd_Client->click();
+        EXPECT_TRUE(none.shown.empty());
     }
 
     // The workbook: the template's name is refused, any other is written.

@@ -433,3 +433,50 @@ TEST_F(ProcessWindowTest, MessagesOfTheWindow)
     EXPECT_FALSE(w->LblThema->isVisible());
     EXPECT_TRUE(w->TxtThema->hasFocus());
 }
+
+TEST_F(ProcessWindowTest, CaptionsZerosAndTheLoadingFlag)
+{
+    // Every calculation in metric units shows the enthalpies in kcal/kg.
+    TypeMetricProcess();
+    w->CmdCalc->click();
+    const QString hin = w->TxtHin->text();
+    w->CmdCH2->click();
+    ASSERT_EQ(w->LblUNHin->text(), QStringLiteral("KJ/Kg"));
+    Type(w->TxtFlowRate, QStringLiteral("3401"));
+    w->CmdCalc->click();
+    EXPECT_EQ(w->LblUNHin->text(), QStringLiteral("Kcal/Kg"));
+    EXPECT_EQ(w->LblUNHout->text(), QStringLiteral("Kcal/Kg"));
+    EXPECT_EQ(w->TxtHin->text(), hin);
+
+    // From kJ/kg to English and back: kcal/kg again.
+    w->CmdCH1->click();
+    w->OptEnglish->click();
+    w->OptMetric->click();
+    EXPECT_EQ(w->LblUNHin->text(), QStringLiteral("Kcal/Kg"));
+    EXPECT_EQ(w->TxtHin->text(), hin);
+
+    // An absolute humidity or enthalpy of exactly 0 leaves its box empty.
+    ProcessWindowState& s = ProcessState();
+    s.MetricValues[process::kWin] = 0;
+    s.MetricValues[process::kHout] = 0;
+    w->PutValuesOnForm();
+    EXPECT_TRUE(w->TxtWin->text().isEmpty());
+    EXPECT_TRUE(w->TxtHout->text().isEmpty());
+    EXPECT_FALSE(w->TxtHin->text().isEmpty());
+
+    // While the window itself selects an option, only captions change.
+    const QStringList shown = BoxTexts();
+    s.Loading = -1;
+    w->OptEnglish->click();
+    s.Loading = 0;
+    EXPECT_EQ(BoxTexts(), shown);
+    EXPECT_EQ(s.MetricFlag, -1);
+    EXPECT_EQ(w->LblUNFlow->text(), QStringLiteral("CFM"));
+
+    // A title of blanks keeps the title there was.
+    s.ProcessTitle = QStringLiteral("Αίθουσα");
+    QTest::mouseClick(w->LblThema, Qt::LeftButton);
+    w->TxtThema->setText(QStringLiteral("   "));
+    QTest::keyClick(w->TxtThema, Qt::Key_Return);
+    EXPECT_EQ(s.ProcessTitle, QStringLiteral("Αίθουσα"));
+}
