@@ -281,4 +281,15 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, 
 float CelsiusToFahrenheit1(float tC) { return Round1(FahrenheitFromCelsius(tC)); }
 float FahrenheitToCelsius1(float tF) { return Round1(CelsiusFromFahrenheit(tF)); }
 
+WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling, SaturationTable table)
+{
+    auto finiteOrZero = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    const float r = Single(static_cast<double>(rhPercent) / 100.0);
+    SaturationLookup lookup(table);
+    const float pw = Single(static_cast<double>(r) * lookup.pressure(tF));
+    const float start = FirstWetBulbTrial(cooling, tF);
+    return {finiteOrZero(WetBulbSearch(lookup, tF, pw, start, true)),
+            finiteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(pw)))};
+}
+
 } // namespace psychro

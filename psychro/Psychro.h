@@ -174,6 +174,17 @@ inline double LineSensibleHeatFactor(double dt, double dGrains);
 float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF,
                     bool ferrelBelow63);
 
+// Wet bulb (°F) and humidity (gr/lb) of air of dry bulb tF (°F) and relative
+// humidity rhPercent, as the air-state boxes find them: Ferrel's equation
+// below 63 °F, the first trial of the season, the table span given. A value
+// that is not finite comes back as 0.
+struct WetBulbAndGrains {
+    float wetBulbF = 0;
+    float grains = 0;
+};
+WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling,
+                                         SaturationTable table = SaturationTable::To130);
+
 // °C -> °F and °F -> °C, each rounded to one decimal.
 float CelsiusToFahrenheit1(float tC);
 float FahrenheitToCelsius1(float tF);

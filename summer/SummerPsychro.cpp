@@ -26,19 +26,14 @@ void FindWB_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
         else
             Study.OutWB = CelsiusToFahrenheit1(Study.OutWB);
     }
-    const float t = outdoor ? outDB : roomDB;
-    const float r = Single(double(outdoor ? outRH : roomRH) / 100.0);
-    SaturationLookup lookup;
-    const float pw = Single(double(r) * lookup.pressure(t));
-    const float start = FirstWetBulbTrial(Study.IsSummer != 0, t);
-    const float wb = finiteOrZero(WetBulbSearch(lookup, t, pw, start, true));
-    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(pw)));
+    const WetBulbAndGrains air =
+        AirFromRelativeHumidity(outdoor ? outDB : roomDB, outdoor ? outRH : roomRH, Study.IsSummer != 0);
     if (outdoor) {
-        Study.OutWB = outWB = wb;
-        outAH = grains;
+        Study.OutWB = outWB = air.wetBulbF;
+        outAH = air.grains;
     } else {
-        Study.RoomWB = roomWB = wb;
-        roomAH = grains;
+        Study.RoomWB = roomWB = air.wetBulbF;
+        roomAH = air.grains;
     }
 }
 

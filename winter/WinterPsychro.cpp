@@ -50,18 +50,14 @@ void FindWB_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
     if (!outdoor && which != QLatin1String("x"))
         return;
     const float t = workingF(outdoor ? outDB : roomDB, CelsiusUnits(unitsIndex));
-    const float r = Single(double(outdoor ? outRH : roomRH) / 100.0);
-    SaturationLookup lookup(kWinterTable);
-    const float pw = Single(double(r) * lookup.pressure(t));
-    const float start = FirstWetBulbTrial(state.IsSummer != 0, t);
-    const float wb = finiteOrZero(WetBulbSearch(lookup, t, pw, start, true));
-    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(pw)));
+    const WetBulbAndGrains air =
+        AirFromRelativeHumidity(t, outdoor ? outRH : roomRH, state.IsSummer != 0, kWinterTable);
     if (outdoor) {
-        state.OutWB = outWB = wb;
-        outAH = grains;
+        state.OutWB = outWB = air.wetBulbF;
+        outAH = air.grains;
     } else {
-        state.RoomWB = roomWB = wb;
-        roomAH = grains;
+        state.RoomWB = roomWB = air.wetBulbF;
+        roomAH = air.grains;
     }
 }
 
