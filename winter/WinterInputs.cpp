@@ -177,3 +177,20 @@ AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int 
     if (a.RHValid) (outdoor ? s.OutRH : s.RoomRH) = a.RH;
     return a;
 }
+
+QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode)
+{
+    const int position = LoadCachePosition(titleWord);
+    if (unitCode == 1) return QStringLiteral("BTU");
+    if (titleWord == QLatin1String("BTU") || position < 0)
+        return unitCode == 32 ? QStringLiteral("BTUh") : QStringLiteral("KCAL");
+    if (unitCode == 0 && titleWord == QLatin1String("BTUh")) return QStringLiteral("KCAL");
+    return titleWord;
+}
+
+double OpenedStudyLoad(double load, int16_t unitCode, const QString& unitWord)
+{
+    const auto all = LoadInEveryUnit(load, unitCode == 0 ? QStringLiteral("KCAL") : QStringLiteral("BTUh"));
+    const int position = LoadCachePosition(unitWord);
+    return all && position >= 0 ? (*all)[static_cast<size_t>(position / 2)] : load;
+}
