@@ -74,7 +74,7 @@ void FrmThemaInd::CmdOK_Click()
         }
     }
     if (s.IsSummer != 0 || s.IsWinter != 0)
-        CallEntry(Entries.SetStudyTitleLabel, s.StudyTitle.trimmed());
+        CallEntry(Entries.StudyWindowInForce().SetTitleLabel, s.StudyTitle.trimmed());
     s.TitleJustEntered = -1;
     accept();
 }

@@ -184,12 +184,16 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, 
     // goes the long way below.
     if (startF == std::floor(startF) && startF >= kTableFirst && startF < tableLast) {
         float k = FirstStopEstimate(tF, pw, ferrel, startF, tableLast);
+        // Both trials at once: the estimate is mostly right, and then both
+        // are needed.
+        float below = k - 1.0f;
         float pK = trial(k);
-        float below = k - 1.0f, pBelow = 0.0f;
+        float pBelow = trial(below);
         bool found = false;
         if (stops(pK)) {
-            for (;;) {  // down until the trial below goes on
-                pBelow = trial(below);
+            for (bool first = true;; first = false) {  // down until the trial below goes on
+                if (!first)
+                    pBelow = trial(below);
                 if (!stops(pBelow)) {
                     found = true;
                     break;

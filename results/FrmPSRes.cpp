@@ -355,10 +355,10 @@ TypedLoads FrmPSRes::ReadTypedLoads() const
 {
     TypedLoads typed;
     if (Study.IsSummer) {
-        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.SummerSensText)));
-        typed.Lat = static_cast<float>(ParseNumber(CallEntry(Entries.SummerLatText)));
+        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.StudyWindow(Season::Summer).SensText)));
+        typed.Lat = static_cast<float>(ParseNumber(CallEntry(Entries.StudyWindow(Season::Summer).LatText)));
     } else {
-        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.WinterSensText)));
+        typed.Sens = static_cast<float>(ParseNumber(CallEntry(Entries.StudyWindow(Season::Winter).SensText)));
         typed.Lat = 0;
     }
     return typed;
@@ -446,11 +446,11 @@ bool FrmPSRes::Form_Load()
         TxtOAUn->clear();
     ShowValues();
 
-    const QString kindText = s.IsSummer ? CallEntry(Entries.SummerKindText) : CallEntry(Entries.WinterKindText);
+    const QString kindText = CallEntry(Entries.StudyWindowInForce().KindText);
     TxtKind->setText(kindText);
     TxtKindR->setText(kindText);
 
-    CallEntry(Entries.HideStudyWindowWait);
+    CallEntry(Entries.StudyWindowInForce().HideWait);
     const QColor tabColour = s.IsSummer ? QColor(0, 0, 255) : QColor(255, 0, 0);
     for (int i = 0; i < SSTab1->count(); ++i)
         SSTab1->tabBar()->setTabTextColor(i, tabColour);
@@ -483,7 +483,7 @@ bool FrmPSRes::Form_Load()
         s.KeptSupplyDB = 0;
     }
 
-    CallEntry(Entries.SetStudyWindowVisible, false);
+    CallEntry(Entries.StudyWindowInForce().SetVisible, false);
     return true;
 }
 
@@ -511,7 +511,7 @@ void FrmPSRes::Form_Activate()
     TxtIndepWD->setText(QStringLiteral("Ψυχρομετρικοί Υπολογισμοί για Χειμώνα"));
     TxtIndepWD->show();
     FrameW->show();
-    const int kindy = CallEntry(Entries.WinterKindyIndex);
+    const int kindy = CallEntry(Entries.StudyWindow(Season::Winter).KindyIndex);
     if (kindy == 0) {
         LblSpecial->setText(s.LoadUnitBtu
                                 ? QStringLiteral("Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°F ] :")
@@ -685,7 +685,7 @@ void FrmPSRes::BackToStudyWindow()
     Form_Unload();
     done(QDialog::Accepted);
     if (s.IsSummer || s.IsWinter)
-        CallEntry(Entries.SetStudyWindowVisible, true);
+        CallEntry(Entries.StudyWindowInForce().SetVisible, true);
 }
 
 void FrmPSRes::CmdDData_Click() { BackToStudyWindow(); }
@@ -781,33 +781,7 @@ void FrmPSRes::MakeChanges()
 
 void FrmPSRes::WriteUnitCaptions()
 {
-    const StudyState& s = Study;
-    const int16_t code = state_.ResultsUnitCode;
-    const bool english = code == kResultsEnglish;
-    for (QLineEdit* box : {TxtDBUnits, TxtWBUnits, TxtDBUn, TxtWBUn, TxtDBMUn, TxtWBMUn, TxtDBTUn, TxtWBTUn})
-        box->setText(TemperatureCaption(code));
-    const QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
-    if (!load.isEmpty()) {
-        for (QLineEdit* box : {TxtUnSens, TxtUnLat, TxtPUn})
-            box->setText(load);
-    }
-    if (s.IsSummer) {
-        if (!load.isEmpty())
-            TxtRehUN->setText(load);
-    } else if (s.IsWinter) {
-        TxtRehUN->setText(english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
-    }
-    TxtHMUn->setText(EnthalpyCaption(s, code));
-    TxtHTUn->setText(EnthalpyCaption(s, code));
-    TxtFRUn->setText(FlowCaption(code));
-    TxtFAUn->setText(FlowCaption(code));
-    // The data tab keeps the fresh air as entered: a percentage stays one.
-    if (s.KindRecirc100)
-        TxtOAUn->clear();
-    else if (s.FreshAirKind == QLatin1String("P"))
-        TxtOAUn->setText(QStringLiteral("[ % ]"));
-    else
-        TxtOAUn->setText(FlowCaption(code));
+    ApplyUnitCaptions(this, ResultsWindowUnitCaptions(Study, state_.ResultsUnitCode));
 }
 
 void FrmPSRes::ShowFreshAirAsEntered()

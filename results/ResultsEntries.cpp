@@ -10,7 +10,7 @@ void RegisterResultsEntries()
         FrmPSRes window;
         if (!window.Load()) {
             // The study window stays as it is; only its wait box goes.
-            CallEntry(Entries.HideStudyWindowWait);
+            CallEntry(Entries.StudyWindowInForce().HideWait);
             return;
         }
         platform::ExecModal(window);

@@ -221,29 +221,6 @@ bool PowersNeedThreeDecimals(const StudyState& s)
     return s.ResultUnitKW || s.ResultUnitRT;
 }
 
-QString MetricLoadCaption(const StudyState& s)
-{
-    if (s.LoadUnitKcal)
-        return QStringLiteral("[Kcal/h]");
-    if (s.LoadUnitWatt)
-        return QStringLiteral("[Watts]");
-    if (s.LoadUnitKW)
-        return QStringLiteral("[Kw]");
-    if (s.LoadUnitRT)
-        return QStringLiteral("[RT]");
-    return {};
-}
-
-QString TemperatureCaption(int16_t unitCode)
-{
-    return unitCode == kResultsEnglish ? QStringLiteral("[°F]") : QStringLiteral("[°C]");
-}
-
-QString FlowCaption(int16_t unitCode)
-{
-    return unitCode == kResultsEnglish ? QStringLiteral("[CFM]") : QStringLiteral("[m³/h]");
-}
-
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode)
 {
     if (unitCode == kResultsEnglish)
@@ -251,4 +228,33 @@ QString EnthalpyCaption(const StudyState& s, int16_t unitCode)
     if (unitCode == kResultsBtuhCelsius || s.LoadUnitKcal)
         return QStringLiteral("[Kcal/Kg]");
     return QStringLiteral("[KJ/Kg]");
+}
+
+UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode)
+{
+    UnitCaptions captions;
+    const bool english = unitCode == kResultsEnglish;
+    for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn", "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"})
+        captions.emplace_back(QString::fromLatin1(name), TemperatureCaption(english));
+    const QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
+    if (!load.isEmpty()) {
+        for (const char* name : {"TxtUnSens", "TxtUnLat", "TxtPUn"})
+            captions.emplace_back(QString::fromLatin1(name), load);
+    }
+    if (s.IsSummer) {
+        if (!load.isEmpty())
+            captions.emplace_back(QStringLiteral("TxtRehUN"), load);
+    } else if (s.IsWinter) {
+        captions.emplace_back(QStringLiteral("TxtRehUN"), english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
+    }
+    const QString enthalpy = EnthalpyCaption(s, unitCode);
+    captions.emplace_back(QStringLiteral("TxtHMUn"), enthalpy);
+    captions.emplace_back(QStringLiteral("TxtHTUn"), enthalpy);
+    captions.emplace_back(QStringLiteral("TxtFRUn"), FlowCaption(english));
+    captions.emplace_back(QStringLiteral("TxtFAUn"), FlowCaption(english));
+    // The data tab keeps the fresh air as entered: a percentage stays one.
+    captions.emplace_back(QStringLiteral("TxtOAUn"), s.KindRecirc100 ? QString()
+                                                     : s.FreshAirKind == QLatin1String("P") ? QStringLiteral("[ % ]")
+                                                                                            : FlowCaption(english));
+    return captions;
 }

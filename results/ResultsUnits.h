@@ -64,8 +64,10 @@ double ShownPower(const StudyState& s, int16_t unitCode, float p);
 // True when powers are shown in kW or refrigeration tons (three decimals).
 bool PowersNeedThreeDecimals(const StudyState& s);
 
-// Unit captions.
-QString MetricLoadCaption(const StudyState& s);      // "[Kcal/h]", ... ; "" when none of the four metric units is set
-QString TemperatureCaption(int16_t unitCode);          // "[°C]" / "[°F]"
-QString FlowCaption(int16_t unitCode);                 // "[m³/h]" / "[CFM]"
+// The enthalpy caption for the window's unit code.
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode);
+// The unit captions of the results window for its own unit code (after a
+// switch of units): temperatures, loads, capacity, reheat or humidifier,
+// enthalpies and flows; the fresh air as entered (a percentage stays one, a
+// study without fresh air shows none).
+UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode);

@@ -7,28 +7,36 @@
 #include "shell/ChartProcess.h"
 
 #include <QString>
+#include <array>
+#include <cstddef>
 #include <functional>
 
-struct WindowEntries {
-    // Study windows (the main window of the run).
-    std::function<void()> ShowSummerStudyWindow;    // FrmPsyDat, modeless
-    std::function<void()> ShowWinterStudyWindow;    // FrmPsyDaW, modeless
-    std::function<void()> UnloadSummerStudyWindow;
-    std::function<void()> UnloadWinterStudyWindow;
-    std::function<bool()> SummerStudyWindowLoaded;
-    std::function<bool()> WinterStudyWindowLoaded;
-    // Hides (false) or shows again (true) the study window of the season.
-    std::function<void(bool)> SetStudyWindowVisible;
+enum class Season { Summer = 0, Winter = 1 };
 
-    // What the results window reads from the summer study window.
-    std::function<QString()> SummerSensText;        // TxtSens as typed
-    std::function<QString()> SummerLatText;         // TxtLat as typed
-    std::function<QString()> SummerKindText;        // CboKind text
-    std::function<void()> HideStudyWindowWait;     // hides TxtWait
-    // What the results window reads from the winter study window.
-    std::function<QString()> WinterSensText;        // TxtSens as typed
-    std::function<QString()> WinterKindText;        // CboKind text
-    std::function<int()> WinterKindyIndex;          // CboKindy.ListIndex
+// What a window reaches of the study window of one season.
+struct StudyWindowEntries {
+    std::function<void()> Show;                      // FrmPsyDat / FrmPsyDaW, modeless
+    std::function<void()> Unload;
+    std::function<bool()> Loaded;
+    // Hides (false) or shows again (true) the window.
+    std::function<void(bool)> SetVisible;
+    // What the results window reads and does there.
+    std::function<QString()> SensText;               // TxtSens as typed
+    std::function<QString()> LatText;                // TxtLat as typed (summer)
+    std::function<QString()> KindText;               // CboKind text
+    std::function<int()> KindyIndex;                 // CboKindy.ListIndex (winter)
+    std::function<void()> HideWait;                  // hides TxtWait
+    // Shows a study title in LblThema.
+    std::function<void(const QString&)> SetTitleLabel;
+};
+
+struct WindowEntries {
+    // The study windows, one a season: StudyWindow(Season::Summer).Show, ...
+    std::array<StudyWindowEntries, 2> StudyWindows;
+    StudyWindowEntries& StudyWindow(Season season) { return StudyWindows[static_cast<std::size_t>(season)]; }
+    // The study window of the season in force (summer while Study.IsSummer
+    // is set, else winter).
+    StudyWindowEntries& StudyWindowInForce();
 
     // Results window (modal).
     std::function<void()> ShowResultsWindow;        // FrmPSRes
@@ -40,8 +48,6 @@ struct WindowEntries {
     // Study files and dialogs.
     std::function<void()> ShowStudyFileDialog;      // leaves the path in Study.FileName
     std::function<void()> ShowTitleDialog;          // FrmThemaInd
-    // Shows a study title in LblThema of the study window of the season.
-    std::function<void(const QString&)> SetStudyTitleLabel;
     std::function<void()> ShowRecentStudies;        // FrmRecFiles
 
     // Elementary process (modal).

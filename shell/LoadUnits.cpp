@@ -50,12 +50,32 @@ QString ResultLoadCaption(int16_t kcal, int16_t watt, int16_t kw, int16_t rt)
     return {};
 }
 
-void SetIfAny(QWidget* window, const QString& name, const QString& text)
+// A caption that is written only when it has a text.
+void AddIfAny(UnitCaptions& captions, const char* name, const QString& text)
 {
-    if (!text.isEmpty()) SetControlText(window, name, text);
+    if (!text.isEmpty()) captions.emplace_back(QString::fromLatin1(name), text);
+}
+
+void Add(UnitCaptions& captions, std::initializer_list<const char*> names, const QString& text)
+{
+    for (const char* name : names) captions.emplace_back(QString::fromLatin1(name), text);
 }
 
 } // namespace
+
+QString TemperatureCaption(bool english) { return english ? kDegF : kDegC; }
+
+QString FlowCaption(bool english) { return english ? QStringLiteral("[CFM]") : QStringLiteral("[m³/h]"); }
+
+QString MetricLoadCaption(const StudyState& s)
+{
+    return ResultLoadCaption(s.LoadUnitKcal, s.LoadUnitWatt, s.LoadUnitKW, s.LoadUnitRT);
+}
+
+void ApplyUnitCaptions(QWidget* window, const UnitCaptions& captions)
+{
+    for (const auto& [name, text] : captions) SetControlText(window, name, text);
+}
 
 bool SetControlText(QWidget* window, const QString& name, const QString& text)
 {
@@ -89,9 +109,8 @@ QString LoadUnitWord(int16_t n)
     }
 }
 
-QString LoadUnitCaption()
+QString LoadUnitCaption(const StudyState& s)
 {
-    const StudyState& s = Study;
     if (s.LoadUnitWatt) return QStringLiteral("[Watts]");
     if (s.LoadUnitKcal) return QStringLiteral("[Kcal/h]");
     if (s.LoadUnitKW) return QStringLiteral("[Kw]");
@@ -104,82 +123,78 @@ void SetLoadUnits(int16_t n, QWidget* studyWindow)
 {
     if (n >= 1 && n <= 6) SetAllLoadFlags(n);
 
-    const StudyState& s = Study;
+    ApplyUnitCaptions(studyWindow, StudyWindowUnitCaptions(Study));
+}
+
+UnitCaptions StudyWindowUnitCaptions(const StudyState& s)
+{
+    UnitCaptions captions;
     const bool metricLoad =
         s.LoadUnitWatt || s.LoadUnitKcal || s.LoadUnitKW || s.LoadUnitRT || s.LoadUnitBtuh;
     const bool englishLoad = s.MetricUnits == 0 && s.LoadUnitBtu;
 
     // A season in force and a load unit of either system, the metric one
     // winning; otherwise no caption is written.
-    if (!(s.IsSummer || s.IsWinter) || !(metricLoad || englishLoad)) return;
+    if (!(s.IsSummer || s.IsWinter) || !(metricLoad || englishLoad)) return captions;
     const bool metric = metricLoad;
 
-    SetControlText(studyWindow, QStringLiteral("LblAmount"), metric ? kAmountM3h : kAmountCfm);
-    const QString temperature = metric ? kDegC : kDegF;
-    for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn"})
-        SetControlText(studyWindow, QString::fromLatin1(name), temperature);
+    Add(captions, {"LblAmount"}, metric ? kAmountM3h : kAmountCfm);
+    Add(captions, {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn"}, TemperatureCaption(!metric));
     // The absolute-humidity and latent-load captions are the summer window's
     // alone (the winter window has no such boxes and skips them). They are
     // written whichever season flag is in force, so that the summer window
     // keeps whole captions after the elementary process has set the winter
     // flag.
-    const QString humidity = metric ? QStringLiteral("[gr/Kg]") : QStringLiteral("[Grains/Lb]");
-    SetControlText(studyWindow, QStringLiteral("TxtAHUnits"), humidity);
-    SetControlText(studyWindow, QStringLiteral("TxtAHUn"), humidity);
-    const QString load = metric ? LoadUnitCaption() : kBtuh;
-    SetIfAny(studyWindow, QStringLiteral("TxtUnSens"), load);
-    SetIfAny(studyWindow, QStringLiteral("TxtUnLat"), load);
+    Add(captions, {"TxtAHUnits", "TxtAHUn"}, metric ? QStringLiteral("[gr/Kg]") : QStringLiteral("[Grains/Lb]"));
+    const QString load = metric ? LoadUnitCaption(s) : kBtuh;
+    AddIfAny(captions, "TxtUnSens", load);
+    AddIfAny(captions, "TxtUnLat", load);
+    return captions;
+}
+
+UnitCaptions ResultUnitCaptions(const StudyState& s)
+{
+    UnitCaptions captions;
+    const int16_t code = s.MetricUnits;
+    if (code != 1 && code != 0 && code != 32) return captions;
+    const bool english = code == 0;
+    Add(captions, {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn", "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"},
+        TemperatureCaption(english));
+    const QString flow = FlowCaption(english);
+    Add(captions, {"TxtFRUn", "TxtFAUn"}, flow);
+    Add(captions, {"TxtOAUn"}, s.FreshAirAmount != 0 ? flow : QStringLiteral("[ % ]"));
+
+    QString load, capacity, mixEnthalpy, coilEnthalpy;
+    if (code == 1) {
+        load = ResultLoadCaption(s.ResultUnitKcal, s.ResultUnitWatt, s.ResultUnitKW, s.ResultUnitRT);
+        capacity = MetricLoadCaption(s);
+        mixEnthalpy = s.ResultUnitKcal ? QStringLiteral("[Kcal/Kg]") : QStringLiteral("[KJ/Kg]");
+        coilEnthalpy = s.LoadUnitKcal ? QStringLiteral("[Kcal/Kg]") : QStringLiteral("[KJ/Kg]");
+    } else {
+        load = capacity = kBtuh;
+        mixEnthalpy = coilEnthalpy = english ? QStringLiteral("[Btu/Lb]") : QStringLiteral("[Kcal/Kg]");
+    }
+    AddIfAny(captions, "TxtUnSens", load);
+    AddIfAny(captions, "TxtUnLat", load);
+    AddIfAny(captions, "TxtPUn", capacity);
+    Add(captions, {"TxtHMUn"}, mixEnthalpy);
+    Add(captions, {"TxtHTUn"}, coilEnthalpy);
+
+    if (s.IsSummer) {
+        QString reheat = code == 1 ? load : kBtuh;
+        if (reheat.isEmpty() && (s.ResultUnitBtuh || s.ResultUnitBtu)) reheat = kBtuh;
+        AddIfAny(captions, "TxtRehUN", reheat);
+    } else if (s.IsWinter) {
+        Add(captions, {"Text11"}, QStringLiteral("Ικανότητα Υγραντήρων, σε παροχή") + QString(49, QChar('.')));
+        Add(captions, {"TxtRehUN"}, english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
+    }
+    return captions;
 }
 
 void SetResultUnitLabels(QWidget* w)
 {
     const StudyState& s = Study;
-    const int16_t code = s.MetricUnits;
-    if (code == 1 || code == 0 || code == 32) {
-        const bool english = code == 0;
-        const QString temperature = english ? kDegF : kDegC;
-        for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn",
-                                 "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"})
-            SetControlText(w, QString::fromLatin1(name), temperature);
-
-        const QString flow = english ? QStringLiteral("[CFM]") : QStringLiteral("[m³/h]");
-        SetControlText(w, QStringLiteral("TxtFRUn"), flow);
-        SetControlText(w, QStringLiteral("TxtFAUn"), flow);
-        SetControlText(w, QStringLiteral("TxtOAUn"),
-                       s.FreshAirAmount != 0 ? flow : QStringLiteral("[ % ]"));
-
-        QString load, capacity, mixEnthalpy, coilEnthalpy;
-        if (code == 1) {
-            load = ResultLoadCaption(s.ResultUnitKcal, s.ResultUnitWatt, s.ResultUnitKW,
-                                     s.ResultUnitRT);
-            capacity = ResultLoadCaption(s.LoadUnitKcal, s.LoadUnitWatt, s.LoadUnitKW,
-                                         s.LoadUnitRT);
-            mixEnthalpy = s.ResultUnitKcal ? QStringLiteral("[Kcal/Kg]") : QStringLiteral("[KJ/Kg]");
-            coilEnthalpy = s.LoadUnitKcal ? QStringLiteral("[Kcal/Kg]") : QStringLiteral("[KJ/Kg]");
-        } else {
-            load = capacity = kBtuh;
-            mixEnthalpy = coilEnthalpy =
-                english ? QStringLiteral("[Btu/Lb]") : QStringLiteral("[Kcal/Kg]");
-        }
-        SetIfAny(w, QStringLiteral("TxtUnSens"), load);
-        SetIfAny(w, QStringLiteral("TxtUnLat"), load);
-        SetIfAny(w, QStringLiteral("TxtPUn"), capacity);
-        SetControlText(w, QStringLiteral("TxtHMUn"), mixEnthalpy);
-        SetControlText(w, QStringLiteral("TxtHTUn"), coilEnthalpy);
-
-        if (s.IsSummer) {
-            QString reheat = code == 1 ? load : kBtuh;
-            if (reheat.isEmpty() && (s.ResultUnitBtuh || s.ResultUnitBtu)) reheat = kBtuh;
-            SetIfAny(w, QStringLiteral("TxtRehUN"), reheat);
-        } else if (s.IsWinter) {
-            SetControlText(w, QStringLiteral("Text11"),
-                           QStringLiteral("Ικανότητα Υγραντήρων, σε παροχή") +
-                               QString(49, QChar('.')));
-            SetControlText(w, QStringLiteral("TxtRehUN"),
-                           english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
-        }
-    }
-
+    ApplyUnitCaptions(w, ResultUnitCaptions(s));
     SetControlText(w, QStringLiteral("TxtEnvDB"), FormatNumber(s.OutDB, QStringLiteral("0.00")));
     SetControlText(w, QStringLiteral("TxtEnvWB"), FormatNumber(s.OutWB, QStringLiteral("0.00")));
     SetControlText(w, QStringLiteral("TxtEnvRH"), FormatNumber(s.OutRH, QStringLiteral("0.0")));

@@ -9,8 +9,12 @@
 
 #include "psychro/Units.h"
 
+#include "shell/StudyState.h"
+
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Factors between the load units, in double precision: the typed loads and
 // their caches in every unit are converted with these.
@@ -28,7 +32,26 @@ QString LoadUnitWord(int16_t n);
 
 // The caption of the load unit in force ("[Watts]", "[Kcal/h]", "[Kw]",
 // "[RT]", "[Btu/h]"), the flags tested in that order; "" when none is set.
-QString LoadUnitCaption();
+QString LoadUnitCaption(const StudyState& s = Study);
+// The metric load caption in the order of the results window ("[Kcal/h]",
+// "[Watts]", "[Kw]", "[RT]"); "" when none of the four units is set.
+QString MetricLoadCaption(const StudyState& s);
+// "[°F]" / "[°C]" and "[CFM]" / "[m³/h]".
+QString TemperatureCaption(bool english);
+QString FlowCaption(bool english);
+
+// The unit captions of a window: the object name of each caption control and
+// its text. Worked out by plain functions; the windows only apply them.
+using UnitCaptions = std::vector<std::pair<QString, QString>>;
+// The captions of a study window for the season and load unit in force;
+// none when neither season is set or no load unit is in force.
+UnitCaptions StudyWindowUnitCaptions(const StudyState& s);
+// The captions of the results window for the unit code in MetricUnits (1, 0
+// or 32); none for another code.
+UnitCaptions ResultUnitCaptions(const StudyState& s);
+// Writes each caption into the control of that name (one the window lacks is
+// skipped).
+void ApplyUnitCaptions(QWidget* window, const UnitCaptions& captions);
 
 // Sets the load-unit and result-unit flags, MetricUnits/EnglishUnits and
 // LoadUnitName from the position n (list position plus one, 1 to 6; any other

@@ -124,9 +124,9 @@ StartupResult RunStartupFlow()
             Study.IndependentStudy = -1;
             Study.DataFormActive = -1;
             if (Study.IsSummer != 0)
-                CallEntry(Entries.ShowSummerStudyWindow);
+                CallEntry(Entries.StudyWindow(Season::Summer).Show);
             else if (Study.IsWinter != 0)
-                CallEntry(Entries.ShowWinterStudyWindow);
+                CallEntry(Entries.StudyWindow(Season::Winter).Show);
             return StartupResult::StudyWindowOpened;
         }
         const QString text =

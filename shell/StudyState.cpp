@@ -21,3 +21,8 @@ void MarkResultsNotComputed(StudyState& s, float marker)
 
 #include "Entries.h"
 WindowEntries Entries;
+
+StudyWindowEntries& WindowEntries::StudyWindowInForce()
+{
+    return StudyWindow(Study.IsSummer != 0 ? Season::Summer : Season::Winter);
+}

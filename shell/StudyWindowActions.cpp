@@ -82,7 +82,7 @@ void ChooseSeasonAgain()
     }
     s.IndependentStudy = -1;
     s.DataFormActive = -1;
-    const auto& show = s.IsSummer ? Entries.ShowSummerStudyWindow : Entries.ShowWinterStudyWindow;
+    const auto& show = Entries.StudyWindowInForce().Show;
     if (show) show();
     else EndProgram();   // no window of that season: nothing would be left on the screen
 }

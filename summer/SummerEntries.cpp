@@ -10,7 +10,8 @@
 
 void RegisterSummerEntries()
 {
-    Entries.ShowSummerStudyWindow = [] {
+    StudyWindowEntries& summer = Entries.StudyWindow(Season::Summer);
+    summer.Show = [] {
         FrmPsyDat* w = FrmPsyDat::Instance();
         if (!w) {
             w = new FrmPsyDat;
@@ -20,29 +21,29 @@ void RegisterSummerEntries()
         w->raise();
         w->activateWindow();
     };
-    Entries.UnloadSummerStudyWindow = [] {
+    summer.Unload = [] {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->close();
     };
-    Entries.SummerStudyWindowLoaded = [] { return FrmPsyDat::Instance() != nullptr; };
-    Entries.SetStudyWindowVisible = [](bool visible) {
+    summer.Loaded = [] { return FrmPsyDat::Instance() != nullptr; };
+    summer.SetVisible = [](bool visible) {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->setVisible(visible);
     };
-    Entries.SummerSensText = [] {
+    summer.SensText = [] {
         FrmPsyDat* w = FrmPsyDat::Instance();
         return w ? w->TxtSens->text() : QString();
     };
-    Entries.SummerLatText = [] {
+    summer.LatText = [] {
         FrmPsyDat* w = FrmPsyDat::Instance();
         return w ? w->TxtLat->text() : QString();
     };
-    Entries.SummerKindText = [] {
+    summer.KindText = [] {
         FrmPsyDat* w = FrmPsyDat::Instance();
         return w ? w->CboKind->currentText() : QString();
     };
-    Entries.HideStudyWindowWait = [] {
+    summer.HideWait = [] {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->TxtWait->setVisible(false);
     };
-    Entries.SetStudyTitleLabel = [](const QString& title) {
+    summer.SetTitleLabel = [](const QString& title) {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->LblThema->setText(title);
     };
 }

@@ -9,7 +9,8 @@
 
 void RegisterWinterEntries()
 {
-    Entries.ShowWinterStudyWindow = [] {
+    StudyWindowEntries& winter = Entries.StudyWindow(Season::Winter);
+    winter.Show = [] {
         FrmPsyDaW* w = FrmPsyDaW::Instance();
         if (!w) {
             w = new FrmPsyDaW;
@@ -19,34 +20,29 @@ void RegisterWinterEntries()
         w->raise();
         w->activateWindow();
     };
-    Entries.UnloadWinterStudyWindow = [] {
+    winter.Unload = [] {
         if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->close();
     };
-    Entries.WinterStudyWindowLoaded = [] { return FrmPsyDaW::Instance() != nullptr; };
-    // Entries that serve the study window of either season: each window
-    // answers for itself, after what was registered before.
-    Entries.SetStudyWindowVisible = [before = Entries.SetStudyWindowVisible](bool visible) {
+    winter.Loaded = [] { return FrmPsyDaW::Instance() != nullptr; };
+    winter.SetVisible = [](bool visible) {
         if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->setVisible(visible);
-        CallEntry(before, visible);
     };
-    Entries.HideStudyWindowWait = [before = Entries.HideStudyWindowWait] {
-        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->TxtWait->setVisible(false);
-        CallEntry(before);
-    };
-    Entries.SetStudyTitleLabel = [before = Entries.SetStudyTitleLabel](const QString& title) {
-        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->LblThema->setText(title);
-        CallEntry(before, title);
-    };
-    Entries.WinterSensText = [] {
+    winter.SensText = [] {
         FrmPsyDaW* w = FrmPsyDaW::Instance();
         return w ? w->TxtSens->text() : QString();
     };
-    Entries.WinterKindText = [] {
+    winter.KindText = [] {
         FrmPsyDaW* w = FrmPsyDaW::Instance();
         return w ? w->CboKind->currentText() : QString();
     };
-    Entries.WinterKindyIndex = [] {
+    winter.KindyIndex = [] {
         FrmPsyDaW* w = FrmPsyDaW::Instance();
         return w ? w->CboKindy->currentIndex() : -1;
+    };
+    winter.HideWait = [] {
+        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->TxtWait->setVisible(false);
+    };
+    winter.SetTitleLabel = [](const QString& title) {
+        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->LblThema->setText(title);
     };
 }

@@ -164,7 +164,8 @@ protected:
         ResetStudyState();
         Entries = WindowEntries{};
         RegisterFilesEntries();
-        Entries.SetStudyTitleLabel = [this](const QString& title) { labels.push_back(title); };
+        for (StudyWindowEntries& window : Entries.StudyWindows)
+            window.SetTitleLabel = [this](const QString& title) { labels.push_back(title); };
     }
     void TearDown() override { Entries = WindowEntries{}; }
 

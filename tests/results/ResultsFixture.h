@@ -55,8 +55,10 @@ protected:
         Entries = WindowEntries{};
         UseGreekSeparators();
         Study.IndependentStudy = -1;
-        Entries.SetStudyWindowVisible = [this](bool visible) { studyWindowVisible.push_back(visible); };
-        Entries.HideStudyWindowWait = [this] { ++waitHidden; };
+        for (StudyWindowEntries& window : Entries.StudyWindows) {
+            window.SetVisible = [this](bool visible) { studyWindowVisible.push_back(visible); };
+            window.HideWait = [this] { ++waitHidden; };
+        }
     }
     void TearDown() override { Entries = WindowEntries{}; }
 
@@ -91,9 +93,9 @@ protected:
         ASSERT_TRUE(shown);
         Entries.ShowResultsWindow = {};
         const SummerStudy copy = study;
-        Entries.SummerSensText = [copy] { return copy.sens; };
-        Entries.SummerLatText = [copy] { return copy.lat; };
-        Entries.SummerKindText = [copy] { return copy.kindText; };
+        Entries.StudyWindow(Season::Summer).SensText = [copy] { return copy.sens; };
+        Entries.StudyWindow(Season::Summer).LatText = [copy] { return copy.lat; };
+        Entries.StudyWindow(Season::Summer).KindText = [copy] { return copy.kindText; };
     }
 
     TestFolder folder;

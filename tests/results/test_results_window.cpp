@@ -447,9 +447,9 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     s.HighRHResults[26] = 10;   // humidifier water, kg/h
     ASSERT_TRUE(WriteStudyInputFile(QStringLiteral("AAA_NA"), s));
     ASSERT_TRUE(WriteStudyResultsFile(QStringLiteral("AAA_NA"), kResultsEnglish, s));
-    Entries.WinterSensText = [] { return QStringLiteral("80.000"); };
-    Entries.WinterKindText = [] { return QStringLiteral("Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"); };
-    Entries.WinterKindyIndex = [] { return 1; };
+    Entries.StudyWindow(Season::Winter).SensText = [] { return QStringLiteral("80.000"); };
+    Entries.StudyWindow(Season::Winter).KindText = [] { return QStringLiteral("Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"); };
+    Entries.StudyWindow(Season::Winter).KindyIndex = [] { return 1; };
 
     auto w = Open();
     EXPECT_EQ(TextOf(*w, "TxtReheat"), "22,0");
@@ -465,7 +465,7 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     EXPECT_EQ(TextOf(*w, "TxtSpecial"), "3.200,0");
     EXPECT_EQ(w->Frame8->title(), " Παροχή Αέρα και Θερμική Ισχύς Κλιματιστικής Μονάδας ");
     // A separate unit shows its coil leaving temperature; not computed: dashes.
-    Entries.WinterKindyIndex = [] { return 0; };
+    Entries.StudyWindow(Season::Winter).KindyIndex = [] { return 0; };
     w->Form_Activate();
     EXPECT_EQ(TextOf(*w, "LblSpecial"), "Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°F ] :");
     EXPECT_EQ(TextOf(*w, "TxtSpecial"), "----");

@@ -242,3 +242,33 @@ TEST_F(LoadUnitsTest, ResultValuesUseTheRegionalDecimalSeparator)
     EXPECT_EQ(w["TxtSpaRH"], QStringLiteral("49,8"));
     EXPECT_EQ(w["TxtDBUnits"], QStringLiteral("-"));
 }
+
+TEST(UnitCaptions, AreWorkedOutWithoutAWindowAndFromTheStateGiven)
+{
+    // The captions come from the state passed in, never the program's own.
+    ResetStudyState();
+    StudyState s;
+    EXPECT_TRUE(StudyWindowUnitCaptions(s).empty()) << "no season, no unit: nothing to write";
+    s.IsWinter = 1;
+    s.LoadUnitKW = -1;
+    s.MetricUnits = 1;
+    const UnitCaptions study = StudyWindowUnitCaptions(s);
+    const std::map<QString, QString> winter(study.begin(), study.end());
+    EXPECT_EQ(winter.at("TxtDBUnits"), QStringLiteral("[°C]"));
+    EXPECT_EQ(winter.at("TxtUnSens"), QStringLiteral("[Kw]"));
+    EXPECT_EQ(winter.at("LblAmount"), QStringLiteral("Νωπός Αέρας, σε [ m³/h ]"));
+    EXPECT_TRUE(Study.IsWinter == 0 && Study.LoadUnitKW == 0) << "the global state is not read or written";
+
+    s.MetricUnits = 0;
+    s.IsSummer = 1;
+    s.ResultUnitKcal = -1;
+    const UnitCaptions results = ResultUnitCaptions(s);
+    const std::map<QString, QString> english(results.begin(), results.end());
+    EXPECT_EQ(english.at("TxtDBMUn"), QStringLiteral("[°F]"));
+    EXPECT_EQ(english.at("TxtPUn"), QStringLiteral("[Btu/h]"));
+    EXPECT_EQ(english.at("TxtHTUn"), QStringLiteral("[Btu/Lb]"));
+    EXPECT_EQ(english.at("TxtFRUn"), QStringLiteral("[CFM]"));
+    EXPECT_EQ(english.at("TxtOAUn"), QStringLiteral("[ % ]")) << "no amount of fresh air: a percentage";
+    s.MetricUnits = 7;
+    EXPECT_TRUE(ResultUnitCaptions(s).empty()) << "an unknown unit code writes nothing";
+}

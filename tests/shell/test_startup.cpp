@@ -50,8 +50,8 @@ protected:
         ResetStudyState();
         savedEntries_ = Entries;
         Entries = WindowEntries{};
-        Entries.ShowSummerStudyWindow = [this] { ++summerShown; };
-        Entries.ShowWinterStudyWindow = [this] { ++winterShown; };
+        Entries.StudyWindow(Season::Summer).Show = [this] { ++summerShown; };
+        Entries.StudyWindow(Season::Winter).Show = [this] { ++winterShown; };
         platform::SetTestPrinters({{QStringLiteral("Office"), QStringLiteral("drv,LPT1:")}},
                                   QStringLiteral("Office"));
     }

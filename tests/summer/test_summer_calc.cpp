@@ -1,12 +1,14 @@
 // The summer coil calculation on the worked studies of the coil calculation,
 // the 100 % fresh-air roads and the high-humidity variant, and its stops.
 #include "summer/SummerPsychro.h"
+#include "StudyFingerprints.h"
 #include "shell/RecordFiles.h"
 #include "summer/SummerCalc.h"
 
 #include "TestSupport.h"
 #include "shell/StudyState.h"
 
+#include <QFile>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -505,4 +507,28 @@ TEST_F(SummerCalcTest, AStudyOfItsOwnLeavesTheGlobalStudyAlone)
             EXPECT_EQ(std::memcmp(&(own.*member), &(onGlobal.*member), sizeof(float)), 0);
         EXPECT_EQ(own.HighRHResults, onGlobal.HighRHResults);
     }
+}
+
+TEST_F(SummerCalcTest, ThousandsOfStudiesGiveTheBitsTheyGaveBefore)
+{
+    // Random studies over every road, some of them stopping; each leaves the
+    // study state with exactly the bits it left before the searches were made
+    // faster (fingerprints in the file beside this test).
+    QFile file(QStringLiteral(VANTORA_SOURCE_DIR "/tests/summer/study_fingerprints.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QList<QByteArray> expected = file.readAll().split('\n');
+    ASSERT_GE(expected.size(), fingerprints::kStudies);
+    int stopped = 0;
+    for (int n = 0; n < fingerprints::kStudies; ++n) {
+        ResetStudyState();
+        ZeroVariables();
+        const QString kind = fingerprints::MakeStudy(n, Study);
+        CalculateStudy(kind);
+        stopped += Study.ErrorCode != 0;
+        const QByteArray found = QByteArray::number(static_cast<qulonglong>(fingerprints::Fingerprint(Study)), 16)
+                                     .rightJustified(16, '0');
+        ASSERT_EQ(found, expected[n].trimmed()) << "study " << n << " (" << kind.toStdString() << ")";
+    }
+    EXPECT_GT(stopped, 0) << "the studies cover the stops as well";
+    EXPECT_LT(stopped, fingerprints::kStudies / 5) << "most studies run through";
 }

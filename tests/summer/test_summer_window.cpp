@@ -282,22 +282,22 @@ TEST_F(SummerWindowTest, EnterInTheWetBulbBoxes)
 TEST_F(SummerWindowTest, EntriesReachTheWindow)
 {
     RegisterSummerEntries();
-    ASSERT_TRUE(CallEntry(Entries.SummerStudyWindowLoaded));
+    ASSERT_TRUE(CallEntry(Entries.StudyWindow(Season::Summer).Loaded));
     Type(w->TxtSens, "2500");
     Type(w->TxtLat, "300");
     w->CboKind->setCurrentIndex(2);
-    EXPECT_EQ(CallEntry(Entries.SummerSensText), QStringLiteral("2,500.00"));
-    EXPECT_EQ(CallEntry(Entries.SummerLatText), QStringLiteral("300.00"));
-    EXPECT_EQ(CallEntry(Entries.SummerKindText), QStringLiteral("100% Νωπός Αέρας, που παραλαμβάνει Φορτία"));
+    EXPECT_EQ(CallEntry(Entries.StudyWindow(Season::Summer).SensText), QStringLiteral("2,500.00"));
+    EXPECT_EQ(CallEntry(Entries.StudyWindow(Season::Summer).LatText), QStringLiteral("300.00"));
+    EXPECT_EQ(CallEntry(Entries.StudyWindow(Season::Summer).KindText), QStringLiteral("100% Νωπός Αέρας, που παραλαμβάνει Φορτία"));
     w->TxtWait->show();
-    CallEntry(Entries.HideStudyWindowWait);
+    CallEntry(Entries.StudyWindow(Season::Summer).HideWait);
     EXPECT_FALSE(w->TxtWait->isVisible());
-    CallEntry(Entries.SetStudyWindowVisible, false);
+    CallEntry(Entries.StudyWindow(Season::Summer).SetVisible, false);
     EXPECT_FALSE(w->isVisible());
-    CallEntry(Entries.ShowSummerStudyWindow);
+    CallEntry(Entries.StudyWindow(Season::Summer).Show);
     EXPECT_TRUE(w->isVisible());
-    CallEntry(Entries.UnloadSummerStudyWindow);
-    EXPECT_FALSE(CallEntry(Entries.SummerStudyWindowLoaded));
+    CallEntry(Entries.StudyWindow(Season::Summer).Unload);
+    EXPECT_FALSE(CallEntry(Entries.StudyWindow(Season::Summer).Loaded));
     EXPECT_EQ(programEnded, 1);
 }
 

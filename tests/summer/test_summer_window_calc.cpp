@@ -323,8 +323,8 @@ TEST_F(SummerCalculationTest, ChangeOfSeasonShowsTheWindowOfTheChosenSeason)
         if (!w) Open();
         int summer = 0, winter = 0;
         programEnded = 0;
-        Entries.ShowSummerStudyWindow = [&] { ++summer; };
-        Entries.ShowWinterStudyWindow = [&] { ++winter; };
+        Entries.StudyWindow(Season::Summer).Show = [&] { ++summer; };
+        Entries.StudyWindow(Season::Winter).Show = [&] { ++winter; };
         ModalScript modal;
         for (const char* choice : c.choices) {
             modal.steps.push_back([choice](QDialog& d) {
@@ -360,7 +360,7 @@ TEST_F(SummerCalculationTest, ChangeOfSeasonShowsTheWindowOfTheChosenSeason)
 
 TEST_F(SummerCalculationTest, ChangeToASeasonWithoutItsWindowEndsTheProgram)
 {
-    Entries.ShowWinterStudyWindow = nullptr;
+    Entries.StudyWindow(Season::Winter).Show = nullptr;
     ModalScript modal{[](QDialog& d) {
         d.findChild<QRadioButton*>("OptWinter")->setChecked(true);
         d.findChild<QPushButton*>("SSCommand1")->click();
