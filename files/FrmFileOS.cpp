@@ -54,20 +54,21 @@ FrmFileOS::FrmFileOS(QWidget* parent) : QDialog(parent)
     LblPathName = ValueLabel(Frame3D1, "LblPathName");
     LblThema = ValueLabel(Frame3D1, "LblThema");
     LblThema->setWordWrap(true);
-    Label1 = NamedLabel(Frame3D1, "Label1", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    Label2 = NamedLabel(Frame3D1, "Label2", QStringLiteral("Αρχεία :"));
-    Label3 = NamedLabel(Frame3D1, "Label3", QStringLiteral("< Τρέχων > Κατάλογος Αρχείων :"));
-    Label4 = NamedLabel(Frame3D1, "Label4", QStringLiteral("Δίσκοι :"));
-    Label5 = NamedLabel(Frame3D1, "Label5", QStringLiteral("Προέκταση Αρχείων :"));
-    Label6 = NamedLabel(Frame3D1, "Label6", QStringLiteral("Προηγούμενος Κατάλογος"));
-    CmdPrePath = NamedButton(Frame3D1, "CmdPrePath", QString());
+    Label1 = MakeLabel(Frame3D1, "Label1", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    Label2 = MakeLabel(Frame3D1, "Label2", QStringLiteral("Αρχεία :"));
+    Label3 = MakeLabel(Frame3D1, "Label3", QStringLiteral("< Τρέχων > Κατάλογος Αρχείων :"));
+    Label4 = MakeLabel(Frame3D1, "Label4", QStringLiteral("Δίσκοι :"));
+    Label5 = MakeLabel(Frame3D1, "Label5", QStringLiteral("Προέκταση Αρχείων :"));
+    Label6 = MakeLabel(Frame3D1, "Label6", QStringLiteral("Προηγούμενος Κατάλογος"));
+    CmdPrePath = MakeButton(Frame3D1, "CmdPrePath", QString());
     CmdPrePath->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    Cmd_DefaultPath = NamedButton(Frame3D1, "Cmd_DefaultPath", QString());
+    Cmd_DefaultPath = MakeButton(Frame3D1, "Cmd_DefaultPath", QString());
     Cmd_DefaultPath->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    CmdClassic = NamedButton(Frame3D1, "CmdClassic", QStringLiteral(" Λίστα ΤΙΤΛΩΝ ΜΕΛΕΤΩΝ "));
-    CmdOK = NamedButton(Frame3D1, "CmdOK", QStringLiteral("OK"));
+    CmdClassic = MakeButton(Frame3D1, "CmdClassic", QStringLiteral(" Λίστα ΤΙΤΛΩΝ ΜΕΛΕΤΩΝ "));
+    CmdOK = MakeButton(Frame3D1, "CmdOK", QStringLiteral("OK"));
     CmdOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    CmdExit = NamedButton(Frame3D1, "CmdExit", QStringLiteral("Άκυρο"));
+    CmdOK->setDefault(true);   // Enter in the name box accepts the name
+    CmdExit = MakeButton(Frame3D1, "CmdExit", QStringLiteral("Άκυρο"));
     CmdExit->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
     auto* grid = new QGridLayout(Frame3D1);

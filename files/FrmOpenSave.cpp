@@ -31,18 +31,19 @@ FrmOpenSave::FrmOpenSave(QWidget* parent) : QDialog(parent)
     LstStudies->setMinimumSize(560, 300);
     LstStudies->setUniformItemSizes(true);
 
-    Label1 = NamedLabel(this, "Label1", QStringLiteral("ΟΝΟΜΑΣΙΑ ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    Label2 = NamedLabel(this, "Label2", QStringLiteral("PATH (FOLDER) ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    Label3 = NamedLabel(this, "Label3", QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ ΑΡΧΕΙΟΥ : "));
-    Label4 = NamedLabel(this, "Label4", QStringLiteral("ΩΡΑ ΑΡΧΕΙΟΥ : "));
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("ΟΝΟΜΑΣΙΑ ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("PATH (FOLDER) ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ ΑΡΧΕΙΟΥ : "));
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("ΩΡΑ ΑΡΧΕΙΟΥ : "));
     LblFileName = ValueLabel(this, "LblFileName");
     LblFilePath = ValueLabel(this, "LblFilePath");
     LblFileDate = ValueLabel(this, "LblFileDate");
     LblFileTime = ValueLabel(this, "LblFileTime");
     LblNumber = ValueLabel(this, "LblNumber");
-    CmdOpenSave = NamedButton(this, "CmdOpenSave", QStringLiteral("Άνοιγμα"));
+    CmdOpenSave = MakeButton(this, "CmdOpenSave", QStringLiteral("Άνοιγμα"));
     CmdOpenSave->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    CmdClassic = NamedButton(this, "CmdClassic", QStringLiteral(" Λίστα ΑΡΧΕΙΩΝ "));
+    CmdOpenSave->setDefault(true);
+    CmdClassic = MakeButton(this, "CmdClassic", QStringLiteral(" Λίστα ΑΡΧΕΙΩΝ "));
 
     auto* details = new QGridLayout;
     details->addWidget(Label1, 0, 0);

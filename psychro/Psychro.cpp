@@ -34,8 +34,10 @@ namespace {
 
 using detail::P;
 
-// Most trials a wet-bulb search makes: from the lowest start to well past the
-// top of the table.
+// Most trials each stage of a wet-bulb search makes (the bisection, the steps
+// up, the steps down): more than the table has degrees, and more than the
+// halvings from the farthest single to the table. Whatever the first trial,
+// far outside the table or not whole, the search ends.
 constexpr int kMaxWetBulbTrials = 400;
 
 } // namespace
@@ -234,7 +236,7 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, 
         float pHi = trial(hi);
         if (startF < tableLast && stops(pHi)) {
             float lo = startF, pLo = p;  // lo goes on, hi stops
-            while (hi - lo > 1.0f) {
+            for (int n = 0; n < kMaxWetBulbTrials && hi - lo > 1.0f; ++n) {
                 const float mid = std::floor((lo + hi) / 2.0f);
                 const float pMid = trial(mid);
                 if (stops(pMid)) {
@@ -264,7 +266,7 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, 
         return w;
     }
     // The first trial is already past: downwards to the bottom of the table.
-    while (w - 1.0f >= kTableFirst) {
+    for (int n = 0; n < kMaxWetBulbTrials && w - 1.0f >= kTableFirst; ++n) {
         const float pHigh = p;
         w = w - 1.0f;
         p = trial(w);

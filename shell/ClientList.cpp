@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1253.h"
 #include "platform/MessageBox.h"
+#include "platform/SaveFile.h"
 #include "platform/Settings.h"
 #include "shell/Files.h"
 #include "shell/Messages.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
 #include <random>
@@ -153,34 +153,38 @@ QString ClientListPath()
 bool ReadClientList(const QString& path, ClientList& list)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || ClientRecordCount(file.size()) > kMaxClientRecords)
         return false;
     const QByteArray bytes = file.readAll();
-    list = {};
-    list.passwordField = BlankField(kClientPasswordWidth);
+    if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
+        return false;
+    ClientList read;
+    read.passwordField = BlankField(kClientPasswordWidth);
     const int32_t count = ClientRecordCount(bytes.size());
-    const QByteArray blank = EncodeClientRecord(0, QString(), list.passwordField);
+    const QByteArray blank = EncodeClientRecord(0, QString(), read.passwordField);
     for (int32_t n = 0; n < count; ++n) {
         // Missing bytes of a short last record read as blanks.
         QByteArray record = bytes.mid(qsizetype(n) * kClientRecordSize, kClientRecordSize);
         record += blank.mid(record.size());
         QString name;
         DecodeClientText(record.mid(2, kClientNameWidth), name);
-        list.names.append(name.trimmed());
+        read.names.append(name.trimmed());
         if (n == 0)
-            list.passwordField = record.mid(kPasswordOffset, kClientPasswordWidth);
+            read.passwordField = record.mid(kPasswordOffset, kClientPasswordWidth);
     }
+    list = std::move(read);
     return true;
 }
 
 bool WriteClientList(const QString& path, const ClientList& list)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (list.names.size() > kMaxClientRecords)
         return false;
-    for (qsizetype i = 0; i < list.names.size() && i < INT16_MAX; ++i)
-        file.write(EncodeClientRecord(static_cast<int16_t>(i + 1), list.names[i], list.passwordField));
-    return file.commit();
+    QByteArray bytes;
+    bytes.reserve(list.names.size() * kClientRecordSize);
+    for (qsizetype i = 0; i < list.names.size(); ++i)
+        bytes += EncodeClientRecord(static_cast<int16_t>(i + 1), list.names[i], list.passwordField);
+    return platform::SaveFile(path, bytes).ok;
 }
 
 bool Messages_CL(int16_t code)
@@ -237,6 +241,11 @@ bool Messages_CL(int16_t code)
     case 9:
         box = {kWarningTitle,
                QStringLiteral("... ΔΕΝ μπορώ να διαβάσω τη Λίστα Ονομάτων (CLIENTS.QUN) ...") + cr,
+               platform::MsgIcon::Critical, false};
+        break;
+    case 10:
+        box = {kWarningTitle,
+               QStringLiteral("... Η Λίστα Ονομάτων είναι γεμάτη : ΔΕΝ χωράει άλλο Όνομα ...") + cr,
                platform::MsgIcon::Critical, false};
         break;
     default:

@@ -21,6 +21,8 @@ inline constexpr int kClientPasswordWidth = 20;
 inline constexpr int kPasswordSaltSize = 8;
 inline constexpr int kPasswordHashSize = kClientPasswordWidth - kPasswordSaltSize;
 inline constexpr int kPasswordHashIterations = 100000;
+// The record numbers are 16-bit: the list holds at most this many names.
+inline constexpr int kMaxClientRecords = 32767;
 
 // Settings: the scrambler's key, and the designer put in force when the list
 // window loads while no designer has been chosen in the run.
@@ -68,15 +70,18 @@ struct ClientList {
 
 // The path of CLIENTS.QUN in the program folder.
 QString ClientListPath();
-// Reads the list; false when the file cannot be read. A short last record
-// reads as if its missing bytes were blanks.
+// Reads the list; false when the file cannot be read whole or holds more
+// records than a list can have (it is then not read), and `list` is left as
+// it was. A short last record reads as if its missing bytes were blanks.
 bool ReadClientList(const QString& path, ClientList& list);
 // Writes the list, record i for name i, every record with the password field,
 // through a temporary file renamed over the old one. False when it fails (the
-// old file then stays as it was).
+// old file then stays as it was), also for a list of more names than a file
+// can number.
 bool WriteClientList(const QString& path, const ClientList& list);
 
 // Beeps twice and shows the message `code` of the list window; the questions
 // (1, 4, 6, 7) leave "YES" or "NO" in Study.Answer. True for Yes. Codes 8 and
-// 9 report that the list file could not be written / read.
+// 9 report that the list file could not be written / read, 10 that the list
+// is full.
 bool Messages_CL(int16_t code);

@@ -78,7 +78,7 @@ void FileExistsLen(const QString& path, int16_t& exists, int32_t& len)
 
 QString GetSavedFolder()
 {
-    const QString file = ProgramFolderPath() + QStringLiteral("~quon.psy");
+    const QString file = ProgramFolderPath() + kStudyFolderFile;
     int16_t exists = 0;
     int32_t len = 0;
     FileExistsLen(file, exists, len);

@@ -21,6 +21,9 @@ void FileExists(const QString& path, int16_t& exists);
 // with wildcards gives exists = 0 and len = 0 (its length cannot be read).
 void FileExistsLen(const QString& path, int16_t& exists, int32_t& len);
 
+// The study folder file of the program folder.
+inline const QString kStudyFolderFile = QStringLiteral("~quon.psy");
+
 // The study folder kept as the first item of "~quon.psy" in the program
 // folder, with a trailing "/"; "" when the file is missing, empty or
 // unreadable. Sets Study.AppPath.

@@ -202,6 +202,7 @@ void FrmCLient::Form_Load()
         return;
     }
     loaded_ = true;
+    onFile_ = list;
     // The password box starts empty: the window never shows the password.
     StoredPassword = list.passwordField;
     int position = 0;
@@ -235,13 +236,16 @@ void FrmCLient::done(int result)
     QDialog::done(result);
 }
 
-// The canonical write: the list in its order, with the list's password.
+// The canonical write: the list in its order, with the list's password,
+// when it is not what the file already holds.
 void FrmCLient::Form_Unload()
 {
     if (unloaded_ || !loaded_)
         return;
     unloaded_ = true;
-    WriteList(ListNames(), StoredPassword);
+    const QStringList names = ListNames();
+    if (names != onFile_.names || StoredPassword != onFile_.passwordField)
+        WriteList(names, StoredPassword);
 }
 
 QStringList FrmCLient::ListNames() const
@@ -254,9 +258,19 @@ QStringList FrmCLient::ListNames() const
 
 bool FrmCLient::WriteList(const QStringList& names, const QByteArray& passwordField)
 {
-    if (WriteClientList(ClientListPath(), {names, passwordField}))
+    if (WriteClientList(ClientListPath(), {names, passwordField})) {
+        onFile_ = {names, passwordField};
         return true;
+    }
     Messages_CL(8);
+    return false;
+}
+
+bool FrmCLient::RoomForAnotherName()
+{
+    if (Lst_Names->count() < kMaxClientRecords)
+        return true;
+    Messages_CL(10);
     return false;
 }
 
@@ -346,6 +360,8 @@ void FrmCLient::Lst_Names_MouseUp(const QPoint& pos)
 
 void FrmCLient::Cmd_Copy_Click()
 {
+    if (!RoomForAnotherName())
+        return;
     Lst_Names->addItem(SSPanel1->text().trimmed());
 }
 
@@ -426,6 +442,8 @@ void FrmCLient::Cmd_Lock_Click()
 
 void FrmCLient::AddName(const QString& name)
 {
+    if (!RoomForAnotherName())
+        return;
     QStringList names = ListNames();
     names.append(name);
     if (!WriteList(names, StoredPassword))
@@ -536,8 +554,10 @@ void OpenDesignerList(QWidget* caller)
     if (!QFile::exists(path))
         return;
     ClientList list;
-    if (!ReadClientList(path, list))
+    if (!ReadClientList(path, list)) {
+        Messages_CL(9);   // an unreadable list is no empty one
         return;
+    }
     if (!PasswordFieldIsEmpty(list.passwordField)) {
         Study.NewPasswordMode = 0;
         {

@@ -4,9 +4,11 @@
 //
 // Every change of the file rewrites the whole list (the window's list in its
 // order, with the list's password field) through a temporary file; closing
-// the window writes it once more. The list password changes only through
+// the window writes it once more when it differs from the file. The list password changes only through
 // Cmd_Lock, after the old password was given.
 #pragma once
+
+#include "shell/ClientList.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -95,14 +97,21 @@ private:
     bool WriteList(const QStringList& names, const QByteArray& passwordField);
     void AddName(const QString& name);
     void CorrectHighlightedName(const QString& name);
+    // False (after a message) when the list holds as many names as it can.
+    bool RoomForAnotherName();
 
+    // The list as the file holds it (read at load, or last written): closing
+    // the window writes the list only when it differs, so a file this window
+    // cannot read as it was written is never rewritten unasked.
+    ClientList onFile_;
     bool loaded_ = false;
     bool unloaded_ = false;
     bool activated_ = false;
 };
 
 // Opens the designer-names list from `caller` (the print options, the
-// elementary process): nothing happens without CLIENTS.QUN; a guarded list
+// elementary process): nothing happens without CLIENTS.QUN, and an unreadable
+// one is reported (Messages_CL 9) and left as it is; a guarded list
 // first asks for its password in FrmCLPass and opens only for the right one;
 // then FrmCLient is shown modally.
 void OpenDesignerList(QWidget* caller);

@@ -1,5 +1,7 @@
 #include "FrmPSSW.h"
 
+#include "Files.h"
+#include "Messages.h"
 #include "Printers.h"
 #include "Startup.h"
 #include "StudyState.h"
@@ -99,9 +101,12 @@ void FrmPSSW::Form_Load()
     CenterForm(*this);
     QString major, minor;
     GetOSVersion(major, minor);
-    if (Study.WinFamilyNT == -1 && Study.WinFamily9x == 0)
-        BuildPrinterList();
-    EnsureStudyFolderFile();
+    // The season choice goes on without a file it cannot write; the old file,
+    // if any, stays as it was.
+    if (Study.WinFamilyNT == -1 && Study.WinFamily9x == 0 && !BuildPrinterList())
+        ShowFileNotWrittenMessage(kPrinterListFile);
+    if (!EnsureStudyFolderFile())
+        ShowFileNotWrittenMessage(kStudyFolderFile);
     CenterForm(*this);
     OptSummer->setChecked(true);
 }

@@ -40,6 +40,18 @@ void AskSaveUnsavedData()
         Study.Answer = QStringLiteral("CANCEL");
 }
 
+void ShowFileNotWrittenMessage(const QString& fileName)
+{
+    DoubleBeep();
+    const QString text = MessageText({
+        QStringLiteral("... ΔΕΝ ήταν δυνατή η εγγραφή του Αρχείου ") + fileName
+            + QStringLiteral(" στον Φάκελο του Προγράμματος ..."),
+        QStringLiteral("... Ελέγξτε τον ελεύθερο χώρο και τα δικαιώματα ..."),
+    });
+    platform::ShowMessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                             kWarningTitle, 1);
+}
+
 void ShowExcelMissingMessage(int16_t code)
 {
     DoubleBeep();

@@ -22,6 +22,10 @@ void DoubleBeep();
 // "CANCEL" in Study.Answer, Yes changes nothing. Sets Study.AppPath.
 void AskSaveUnsavedData();
 
+// Two beeps and the warning that the file `fileName` of the program folder
+// could not be written (the earlier file, if any, is kept as it was).
+void ShowFileNotWrittenMessage(const QString& fileName);
+
 // Two beeps; with code 1 the warning that the spreadsheet program is missing.
 void ShowExcelMissingMessage(int16_t code);
 

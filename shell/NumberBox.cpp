@@ -41,12 +41,22 @@ NumberBox* NumberBox::Attach(QLineEdit* box, NumberBoxHooks hooks)
         return nullptr;
     if (NumberBox* old = Of(box))
         delete old;
+    box->setMaxLength(MaxTextLength(hooks.maxMagnitude));
     auto* helper = new NumberBox(box, std::move(hooks));
     // Typing reaches the box as keys only, so that the key filter sees it all.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     KeepToTypedKeys(*box);
     box->installEventFilter(helper);
     return helper;
+}
+
+int NumberBox::MaxTextLength(double maxMagnitude)
+{
+    // The whole digits of the largest number below the bound, with their
+    // thousands separators, a sign and a decimal part of kShownDecimals.
+    const int digits = maxMagnitude > 1.0 ? static_cast<int>(std::ceil(std::log10(maxMagnitude))) : 1;
+    const int separators = (digits - 1) / 3;
+    return 1 + digits + separators + 1 + kShownDecimals;
 }
 
 NumberBox* NumberBox::Of(const QObject* box)
@@ -130,10 +140,17 @@ void NumberBox::focusIn(bool byMouse)
         QTimer::singleShot(0, box, [box] { SelectBoxText(box); });
 }
 
+bool NumberBox::tooLarge(const QString& text) const
+{
+    bool beyondDouble = false;
+    const double value = ParseNumber(text, &beyondDouble);
+    return beyondDouble || std::fabs(value) >= hooks_.maxMagnitude;
+}
+
 void NumberBox::focusOut()
 {
-    if (std::fabs(ParseNumber(box_->text())) >= hooks_.maxMagnitude)
-        box_->setText(std::fabs(ParseNumber(textAtFocus_)) < hooks_.maxMagnitude ? textAtFocus_ : QString());
+    if (tooLarge(box_->text()))
+        box_->setText(tooLarge(textAtFocus_) ? QString() : textAtFocus_);
     if (hooks_.lostFocus)
         hooks_.lostFocus();
 }

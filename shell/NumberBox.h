@@ -13,9 +13,12 @@
 //     valueAtFocus), `gotFocus` runs (e.g. the thousands separators are taken
 //     out for editing), then the text is selected, so that typing replaces
 //     it; a click into the box selects it again when the button comes up.
-//   - On leaving: a number at or beyond `maxMagnitude` is refused (the box
-//     shows again what it showed on entry, or nothing), then `lostFocus`
-//     runs: the window's computation for the box.
+//   - On leaving: a number at or beyond `maxMagnitude`, or beyond the largest
+//     double, is refused (the box shows again what it showed on entry, or
+//     nothing), then `lostFocus` runs: the window's computation for the box.
+//   - Length: the box takes no more characters than the largest number below
+//     `maxMagnitude` needs when shown with its thousands separators, a sign
+//     and two decimals (MaxTextLength).
 // Focus that comes and goes with the whole window or a pop-up does not count
 // as entering or leaving.
 //
@@ -58,6 +61,9 @@ struct NumberBoxHooks {
     double maxMagnitude = 1e9;
 };
 
+// The most decimals a number box shows.
+inline constexpr int kShownDecimals = 2;
+
 class NumberBox : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +72,8 @@ public:
     // The helper of a box, or nullptr when the box has none.
     static NumberBox* Of(const QObject* box);
     static bool IsNumberBox(const QObject* box) { return Of(box) != nullptr; }
+    // The most characters a box with this bound takes: "-999.999.999,99" for 1e9.
+    static int MaxTextLength(double maxMagnitude);
 
     QLineEdit* box() const { return box_; }
     // The text and the number the box showed when it last got the focus.
@@ -83,6 +91,8 @@ private:
     bool key(QKeyEvent* event);
     void focusIn(bool byMouse);
     void focusOut();
+    // Whether the number of `text` is refused as too large.
+    bool tooLarge(const QString& text) const;
 
     QLineEdit* box_;
     NumberBoxHooks hooks_;

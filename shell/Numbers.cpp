@@ -35,11 +35,51 @@ QChar ThousandsChar() { return SeparatorChar(Study.ThousandsSep, Study.Thousands
 
 bool IsBlankChar(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 
+// Whether a plain number text that the conversion finds out of range is too
+// large (rather than too small, which reads as 0): its decimal order, the
+// digits before the point (or minus the zeros after it) plus the exponent, is
+// positive.
+bool BeyondLargest(const QByteArray& number)
+{
+    const qsizetype e = number.indexOf('E');
+    const QByteArray mantissa = number.left(e < 0 ? number.size() : e);
+    long long order = 0;
+    bool nonZero = false, point = false;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            point = true;
+        } else if (c >= '1' && c <= '9') {
+            nonZero = true;
+            if (point)
+                break;
+            ++order;
+        } else if (c == '0') {
+            if (nonZero && !point)
+                ++order;
+            else if (point && !nonZero)
+                --order;
+        }
+    }
+    if (e >= 0) {
+        QByteArray exponent = number.mid(e + 1);
+        const bool negative = exponent.startsWith('-');
+        if (exponent.startsWith('-') || exponent.startsWith('+'))
+            exponent.remove(0, 1);
+        long long value = 0;
+        const auto [ptr, ec] = std::from_chars(exponent.constData(), exponent.constData() + exponent.size(), value);
+        if (ec == std::errc::result_out_of_range)
+            return !negative;   // an exponent beyond any order decides alone
+        order += negative ? -value : value;
+    }
+    return order > 0;
+}
+
 // The value of a plain number text ("-12.5", "1.5E-07") with "." as its point
 // whatever the C library's locale: the application object takes the user's
 // locale at start, and under a Greek one the C conversions read "." as no
-// point at all. Out of range or unreadable: 0.
-double PlainNumber(const QByteArray& number)
+// point at all. Out of range or unreadable: 0; `tooLarge` (when given) is set
+// for a number beyond the largest double.
+double PlainNumber(const QByteArray& number, bool* tooLarge)
 {
     const char* begin = number.constData();
     const char* end = begin + number.size();
@@ -47,6 +87,8 @@ double PlainNumber(const QByteArray& number)
         ++begin;
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && tooLarge)
+        *tooLarge = BeyondLargest(number);
     if (ec != std::errc() || !std::isfinite(value))
         return 0.0;
     return value;
@@ -55,7 +97,7 @@ double PlainNumber(const QByteArray& number)
 // The number at the start of the text in the invariant form: blanks, tabs and
 // line feeds are skipped wherever they stand; an optional sign, digits with at
 // most one '.', an optional exponent (E or D). No digit read gives 0.
-double LeadingNumber(const QString& text)
+double LeadingNumber(const QString& text, bool* tooLarge)
 {
     QByteArray number;
     enum class Stage { Sign, Mantissa, ExpSign, ExpDigits } stage = Stage::Sign;
@@ -103,13 +145,13 @@ double LeadingNumber(const QString& text)
         return 0.0;
     if (stage != Stage::Mantissa && !expDigits)   // "12E" or "12E-": the exponent is empty
         number.truncate(number.indexOf('E'));
-    return PlainNumber(number);
+    return PlainNumber(number, tooLarge);
 }
 
 // The whole text read under the regional separators: thousands separators in
 // the whole part are skipped, one minus sign may stand first or last. A text
 // the conversion refuses gives 0.
-double RegionalNumber(const QString& text, QChar decimal, QChar thousands)
+double RegionalNumber(const QString& text, QChar decimal, QChar thousands, bool* tooLarge)
 {
     QString body = text;
     bool negative = false;
@@ -137,7 +179,7 @@ double RegionalNumber(const QString& text, QChar decimal, QChar thousands)
     }
     if (!digits)
         return 0.0;
-    const double value = PlainNumber(number);
+    const double value = PlainNumber(number, tooLarge);
     return negative ? -value : value;
 }
 
@@ -264,8 +306,10 @@ void CountDecimalSeparators(const QString& text)
         Study.ErrorCode = int16_t(qMin<qsizetype>(count, 32767));
 }
 
-double ParseNumber(const QString& text)
+double ParseNumber(const QString& text, bool* tooLarge)
 {
+    if (tooLarge)
+        *tooLarge = false;
     CountDecimalSeparators(text);
     if (Study.ErrorCode > 1) {
         Study.ErrorCode = 0;
@@ -299,8 +343,8 @@ double ParseNumber(const QString& text)
     if (good == 0 && bad > 0)
         return 0.0;
     if (mixed)
-        return LeadingNumber(text);
-    return RegionalNumber(text, decimal, thousands);
+        return LeadingNumber(text, tooLarge);
+    return RegionalNumber(text, decimal, thousands, tooLarge);
 }
 
 QString ToLocalDecimal(double value)

@@ -15,7 +15,10 @@ class QLocale;
 // unreadable texts give 0; "----" gives -1202; a text with two or more decimal
 // separators gives 0. A value of Study.ErrorCode above 1 left by an earlier
 // check also makes the result 0; ErrorCode is 0 afterwards in both cases.
-double ParseNumber(const QString& text);
+// A number beyond the largest double gives 0 as well; `tooLarge`, when given,
+// tells it apart from a text that is no number, so that a box can refuse it
+// as too large instead of taking it as 0.
+double ParseNumber(const QString& text, bool* tooLarge = nullptr);
 
 // Sets Study.ErrorCode to the number of regional decimal separators in the
 // text when there are two or more; leaves it alone otherwise.

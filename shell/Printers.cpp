@@ -2,13 +2,13 @@
 
 #include "platform/CodePage1253.h"
 #include "platform/Printers.h"
+#include "platform/SaveFile.h"
 #include "platform/Settings.h"
 #include "shell/Files.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QWidget>
 #include <QtEndian>
 
@@ -118,18 +118,16 @@ bool DecodePrinterRecord(const QByteArray& bytes, PrinterListRecord& record)
 bool BuildPrinterList()
 {
     const QList<platform::InstalledPrinter> printers = platform::InstalledPrinters();
-    QSaveFile file(PrinterListPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     PrinterListRecord last = Study.PrinterRecord;
+    QByteArray bytes;
     int16_t number = 0;
     for (const platform::InstalledPrinter& printer : printers) {
-        if (number == INT16_MAX)
+        if (number == kMaxPrinterRecords)
             break;
         last = MakePrinterRecord(++number, printer.name, printer.portsValue);
-        file.write(EncodePrinterRecord(last));
+        bytes += EncodePrinterRecord(last);
     }
-    if (!file.commit())
+    if (!platform::SaveFile(PrinterListPath(), bytes).ok)
         return false;
     Study.PrinterRecord = last;
     return true;
@@ -171,6 +169,8 @@ bool FindPrinterRecord(const QString& name)
         return false;
     const QString wanted = name.trimmed();
     const qint64 count = file.size() / kPrinterRecordSize;
+    if (count > kMaxPrinterRecords)
+        return false;   // no list this program wrote
     for (qint64 i = 0; i < count; ++i) {
         PrinterListRecord record;
         if (!DecodePrinterRecord(file.read(kPrinterRecordSize), record))

@@ -21,6 +21,9 @@ inline constexpr int kPrinterRecordSize = 2170;
 inline constexpr int kPrinterNameWidth = 1024;
 inline constexpr int kDriverAndPortWidth = 512;
 inline constexpr int kPortsValueWidth = 512;
+// The record numbers are 16-bit: a list holds at most this many printers, and
+// a longer file is none of this program's.
+inline constexpr int16_t kMaxPrinterRecords = 32767;
 // Settings key of the program's default printer.
 inline const QString kDefaultPrinterSetting = QStringLiteral("DefaultPrinter");
 
@@ -32,7 +35,7 @@ void GetOSVersion(QString& MajorText, QString& MinorText);
 // Rewrites iPrinters.prt in the program folder from the installed printers,
 // one record each in list order, and leaves the last record written in
 // Study.PrinterRecord. False when the file cannot be written (the old file
-// then stays as it was).
+// then stays as it was, and Study.PrinterRecord too).
 bool BuildPrinterList();
 
 // The record of one printer as BuildPrinterList makes it from the printer's

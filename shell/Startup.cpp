@@ -1,19 +1,23 @@
 #include "Startup.h"
 
+#include "ClientList.h"
 #include "Entries.h"
 #include "Files.h"
 #include "FrmPSSW.h"
 #include "FrmTitle.h"
 #include "Messages.h"
+#include "Printers.h"
 #include "StudyState.h"
 #include "TextRecords.h"
 #include "platform/CodePage1253.h"
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,6 +26,8 @@ constexpr qint64 kLogRecordSize = 250;
 constexpr int kLogNameWidth = 30;
 constexpr int kLogFolderWidth = 200;
 constexpr int kLogFileWidth = 20;
+// One record a program: a log far longer than that is left alone unread.
+constexpr qint64 kMaxLogRecords = 32767;
 
 // A text in code page 1253, cut or padded with spaces to `width` bytes.
 QByteArray Field(const QString& text, int width)
@@ -65,47 +71,56 @@ QString ProgramLogPath()
     return AddBackslash(platform::UserDataFolder()) + QStringLiteral("QuonProgs.log");
 }
 
-void RegisterProgramInLog(const QString& programName, const QString& programFile)
+bool RegisterProgramInLog(const QString& programName, const QString& programFile)
 {
     const QString folder = AddBackslash(platform::ProgramFolder());
     const QString path = ProgramLogPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile log(path);
-    // The log is never read back by the program: when it cannot be opened or
-    // written the start-up goes on without it.
-    if (!log.open(QIODevice::ReadWrite))
-        return;
+    // The log is never read back by the program: when it cannot be read or
+    // written the start-up goes on without it, and the log stays as it was.
+    QByteArray log;
+    if (QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLogRecords * kLogRecordSize)
+            return false;
+        log = file.readAll();
+        if (file.error() != QFileDevice::NoError || log.size() != file.size())
+            return false;
+    }
     const qint64 count = std::llround(double(log.size()) / double(kLogRecordSize));
     const QByteArray tail = Field(folder, kLogFolderWidth) + Field(programFile, kLogFileWidth);
+    // This program's record is updated where it stands (its name field keeps
+    // its bytes, a short last record padded), or a new one goes after the
+    // last whole record.
+    qint64 at = count;
+    QByteArray record = Field(programName, kLogNameWidth) + tail;
     for (qint64 i = 0; i < count; ++i) {
-        if (!log.seek(i * kLogRecordSize))
-            return;
-        const QByteArray name = log.read(kLogNameWidth);
-        if (TrimSpaces(platform::FromCp1253(name)) != programName)
-            continue;
-        // The name field keeps its bytes (a short last record is padded).
-        QByteArray record = name.leftJustified(kLogNameWidth, ' ') + tail;
-        log.seek(i * kLogRecordSize);
-        log.write(record);
-        return;
+        const QByteArray name = log.mid(i * kLogRecordSize, kLogNameWidth);
+        if (TrimSpaces(platform::FromCp1253(name)) == programName) {
+            at = i;
+            record = name.leftJustified(kLogNameWidth, ' ') + tail;
+            break;
+        }
     }
-    if (!log.seek(count * kLogRecordSize))
-        return;
-    log.write(Field(programName, kLogNameWidth) + tail);
+    const qint64 offset = at * kLogRecordSize;
+    if (log.size() < offset)
+        log.append(offset - log.size(), '\0');
+    log.replace(offset, std::min<qint64>(kLogRecordSize, log.size() - offset), record);
+    return platform::SaveFile(path, log).ok;
 }
 
-void EnsureStudyFolderFile()
+bool EnsureStudyFolderFile()
 {
     const QString folder = Study.AppPath.isEmpty() ? ProgramFolderPath() : Study.AppPath;
-    const QString file = folder + QStringLiteral("~quon.psy");
+    const QString file = folder + kStudyFolderFile;
     int16_t exists = 0;
     int32_t len = 0;
     FileExistsLen(file, exists, len);
     if (exists != 0 && len != 0)
-        return;   // a file with content is never changed
+        return true;   // a file with content is never changed
     TextRecordWriter writer;
     writer.text(folder + QStringLiteral("AIRFiles/")).endRecord();
-    writer.save(file);   // an unwritable program folder does not stop the start-up
+    return writer.save(file);
 }
 
 void ShowSeasonChoice()
@@ -118,6 +133,11 @@ StartupResult RunStartupFlow()
 {
     RegisterProgramInLog(kProgramName, kProgramFileName);
     DeleteTempFiles();
+    platform::RemoveInterruptedSaves(
+        ProgramFolderPath(),
+        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile});
+    platform::RemoveInterruptedSaves(QFileInfo(ProgramLogPath()).absolutePath(),
+                                     {QFileInfo(ProgramLogPath()).fileName()});
     for (int round = 0; round < kMaxSeasonRounds; ++round) {
         ShowSeasonChoice();
         if (Study.IsSummer == -1 || Study.IsWinter == -1) {

@@ -17,19 +17,23 @@ bool Main();
 QString ProgramLogPath();
 
 // Updates this program's record (fixed 250-byte records) in the program log,
-// or appends one. A log that cannot be opened or written is skipped silently.
-void RegisterProgramInLog(const QString& programName, const QString& programFile);
+// or appends one, rewriting the log through a temporary file. A log that
+// cannot be read or written is left as it was; false then, and the start-up
+// goes on without a word.
+bool RegisterProgramInLog(const QString& programName, const QString& programFile);
 
 // Writes "~quon.psy" in the program folder with the default study folder
 // (<program folder>/AIRFiles/) when it is missing or empty; a file with
-// content is left alone. Reads Study.AppPath.
-void EnsureStudyFolderFile();
+// content is left alone. Reads Study.AppPath. False when it had to be written
+// and could not be.
+bool EnsureStudyFolderFile();
 
 // The outcome of the start-up flow.
 enum class StartupResult { StudyWindowOpened, ProgramEnds };
 
 // The start-up flow that runs when the title window unloads: program log, work
-// files, season choice (repeated after a No to the exit question), study
+// files (with what an interrupted save left beside the program's files), season
+// choice (repeated after a No to the exit question), study
 // window of the chosen season.
 StartupResult RunStartupFlow();
 

@@ -1,8 +1,8 @@
 #include "shell/StudyFiles.h"
 
+#include "platform/SaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
-#include <memory>
 
 namespace {
 
@@ -60,16 +60,34 @@ void DeleteStudyCompanions(const QString& studyPath, int16_t isSummer, int16_t i
 
 bool SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files)
 {
-    std::vector<std::unique_ptr<QSaveFile>> pending;
+    // Each file goes through the save helper; when one fails, those saved
+    // before it get their old contents back (or go, where there was none).
+    struct Earlier {
+        QString path;
+        bool existed = false;
+        QByteArray contents;
+    };
+    std::vector<Earlier> saved;
+    const auto rollBack = [&saved] {
+        for (const Earlier& e : saved) {
+            if (e.existed)
+                platform::SaveFile(e.path, e.contents);
+            else
+                QFile::remove(e.path);
+        }
+        return false;
+    };
     for (const auto& [path, bytes] : files) {
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size() || !file->flush())
-            return false;   // the temporaries written so far are discarded
-        pending.push_back(std::move(file));
-    }
-    for (auto& file : pending) {
-        if (!file->commit())
-            return false;   // the files not yet renamed keep their old contents
+        Earlier earlier{path, QFile::exists(path), {}};
+        if (earlier.existed) {
+            QFile old(path);
+            if (!old.open(QIODevice::ReadOnly))
+                return rollBack();
+            earlier.contents = old.readAll();
+        }
+        if (!platform::SaveFile(path, bytes).ok)
+            return rollBack();
+        saved.push_back(std::move(earlier));
     }
     return true;
 }

@@ -37,9 +37,8 @@ QStringList StudyCompanionPaths(const QString& studyPath, int16_t isSummer, int1
 // Deletes the companion files that exist; one that cannot go is passed over.
 void DeleteStudyCompanions(const QString& studyPath, int16_t isSummer, int16_t isWinter);
 
-// Writes each file through a temporary file in its own folder, every write
-// checked, and renames the temporaries over the old files only once all of
-// them were written whole. False when any could not be written: no temporary
-// is left behind, and the old files are then as they were (a rename that
-// fails after an earlier one succeeded leaves that earlier file new).
+// Saves the files one after the other through the save helper (a temporary
+// file beside each, every write checked, then renamed over the old one). When
+// one cannot be saved, those saved before it are put back as they were, and
+// the result is false: the files are then as they were before the call.
 bool SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files);

@@ -1,9 +1,9 @@
 #include "TextRecords.h"
 
 #include "platform/CodePage1253.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -43,6 +43,10 @@ void TextRecordWriter::separate()
 
 TextRecordWriter& TextRecordWriter::text(const QString& value)
 {
+    // A quoted item ends at the next double quote, so a text holding one
+    // would not read back.
+    if (value.contains(QLatin1Char('"')))
+        valid_ = false;
     separate();
     data_ += '"';
     data_ += platform::ToCp1253(value);
@@ -78,30 +82,47 @@ TextRecordWriter& TextRecordWriter::endRecord()
     return *this;
 }
 
-bool TextRecordWriter::save(const QString& path) const
+bool TextRecordWriter::save(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!valid_) {
+        if (error)
+            *error = QStringLiteral("a text holds a double quote");
         return false;
+    }
     QByteArray out = data_;
     if (recordOpen_)
         out += "\r\n";
-    // A buffered write that fails shows only when the buffer is flushed, and
-    // the commit alone would not notice it.
-    if (file.write(out) != out.size() || !file.flush())
-        return false;
-    return file.commit();
+    const platform::SaveResult saved = platform::SaveFile(path, out);
+    if (error)
+        *error = saved.error;
+    return saved.ok;
 }
 
-TextRecordReader TextRecordReader::fromFile(const QString& path)
+TextRecordReader TextRecordReader::fromFile(const QString& path, qint64 maxSize)
 {
+    TextRecordReader r;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        TextRecordReader r;
         r.status_ = Status::CannotOpen;
         return r;
     }
-    return TextRecordReader(file.readAll());
+    if (file.size() > maxSize) {   // refused unread
+        r.status_ = Status::Malformed;
+        return r;
+    }
+    // One byte more than allowed is read, so that a file whose size is not
+    // known beforehand (a device, a pipe) is refused as well.
+    const QByteArray bytes = file.read(maxSize + 1);
+    if (bytes.size() > maxSize) {
+        r.status_ = Status::Malformed;
+        return r;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        r.status_ = Status::CannotOpen;
+        return r;
+    }
+    r.data_ = bytes;
+    return r;
 }
 
 bool TextRecordReader::atEnd()
@@ -154,6 +175,11 @@ bool TextRecordReader::text(QString& out)
     bool quoted = false;
     if (!nextToken(token, quoted))
         return false;
+    // An unquoted text with a quote in it is a broken quoted item.
+    if (!quoted && token.contains('"')) {
+        status_ = Status::Malformed;
+        return false;
+    }
     out = platform::FromCp1253(token);
     return true;
 }
@@ -186,13 +212,12 @@ bool TextRecordReader::wholeNumber(Int& out)
     double v = 0;
     if (!number(v))
         return false;
-    const double r = std::nearbyint(v);
-    if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
-        r > static_cast<double>(std::numeric_limits<Int>::max())) {
+    if (v != std::trunc(v) || v < static_cast<double>(std::numeric_limits<Int>::min()) ||
+        v > static_cast<double>(std::numeric_limits<Int>::max())) {
         status_ = Status::Malformed;
         return false;
     }
-    out = static_cast<Int>(r);
+    out = static_cast<Int>(v);
     return true;
 }
 

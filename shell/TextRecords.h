@@ -19,15 +19,24 @@ public:
     TextRecordWriter& endRecord();
 
     QByteArray bytes() const { return data_; }
+    // False once a text was given that the reader could not take back whole
+    // (one holding a double quote): such records are never saved.
+    bool valid() const { return valid_; }
     // Writes the records to `path` in one go, through a temporary file in the
-    // same folder that is renamed over the old file. False when it fails.
-    bool save(const QString& path) const;
+    // same folder that is renamed over the old file. False when it fails (the
+    // old file then stays byte for byte as it was), with the reason in `error`.
+    bool save(const QString& path, QString* error = nullptr) const;
 
 private:
     void separate();
     QByteArray data_;
     bool recordOpen_ = false;
+    bool valid_ = true;
 };
+
+// Record files are a few hundred bytes; a file far larger than that is no
+// record file of this program and is refused unread.
+inline constexpr qint64 kMaxRecordFileSize = 1024 * 1024;
 
 // Formats a number as the record writer does ("12.5", "-100000", "1E-05").
 QByteArray FormatRecordSingle(float value);
@@ -39,8 +48,9 @@ public:
 
     TextRecordReader() = default;
     explicit TextRecordReader(const QByteArray& bytes) : data_(bytes) {}
-    // Reads the whole file; status() is CannotOpen when it cannot be read.
-    static TextRecordReader fromFile(const QString& path);
+    // Reads the whole file; status() is CannotOpen when it cannot be read,
+    // Malformed when it is larger than `maxSize` (it is then not read).
+    static TextRecordReader fromFile(const QString& path, qint64 maxSize = kMaxRecordFileSize);
 
     // Each read takes the next item whatever line it stands on. Once a read
     // fails the reader stays failed and every later read fails too.
@@ -58,8 +68,8 @@ public:
 private:
     bool nextToken(QByteArray& token, bool& quoted);
     bool number(double& out);
-    // A number rounded to the nearest whole one; outside Int's range the
-    // record is malformed.
+    // A whole number within Int's range; a fraction or a number outside the
+    // range makes the record malformed.
     template <typename Int>
     bool wholeNumber(Int& out);
     QByteArray data_;

@@ -849,7 +849,13 @@ void FrmPsyDat::CmdThema_Click()
     v.RoomAH = s.RoomW = BoxNumber(TxtSpaAH);
     v.SensLoad = BoxNumber(TxtSens);
     v.LatLoad = BoxNumber(TxtLat);
-    WritePSDataFile(v);   // a snapshot nothing reads back
+    // A snapshot nothing reads back: when it cannot be written the title
+    // dialog still opens, after the message.
+    if (!WritePSDataFile(v)) {
+        s.ErrorCode = kWorkFileUnwritable;
+        MessagesPS();
+        s.ErrorCode = 0;
+    }
     CallEntry(Entries.ShowTitleDialog);
 }
 

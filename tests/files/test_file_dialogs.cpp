@@ -254,7 +254,7 @@ TEST_F(FileDialogTest, PastedNamesKeepOnlyWhatTheFilterPasses)
         own.TxtFileName->clear();
         QTest::keyClick(own.TxtFileName, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("tmpΚΤΙΡΙΟ1"));
-        own.CmdOK->click();
+        QTest::keyClick(own.TxtFileName, Qt::Key_Return);   // Enter accepts the name
     }});
     EXPECT_EQ(Study.FileName, studies + QStringLiteral("tmpΚΤΙΡΙΟ1.AIR"));
 }
@@ -300,4 +300,17 @@ TEST_F(FileDialogTest, CancelAndTheCloseBoxLeaveEscapeInBothModes)
         Save({[](QDialog& d) { d.close(); }});
         EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
     }
+}
+
+TEST_F(FileDialogTest, StudyWithANameLongerThanTheIndexKeepsItOpens)
+{
+    const QString name = QString(110, u'Ν');
+    MakeStudy(name, "Μεγάλο όνομα");
+    Open({[](QDialog& d) {
+        auto& list = dynamic_cast<FrmOpenSave&>(d);
+        list.LstStudies->setCurrentRow(0);
+        list.CmdOpenSave->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + name + QStringLiteral(".AIR"));
+    EXPECT_TRUE(QFile::exists(Study.FileName));
 }

@@ -1,6 +1,7 @@
 // A study typed, calculated, saved from the results window and opened again
 // into a new study window, in every load unit and with the fresh air given
 // both ways; and the saves and opens that go wrong.
+#include "FileSizeLimit.h"
 #include "SummerStudyFixture.h"
 #include "files/FilesEntries.h"
 #include "files/FrmFileOS.h"
@@ -526,4 +527,29 @@ TEST_F(SaveOpenTest, WinterStudyIsSavedWithItsOwnExtensionsAndItsLoadsAsCalculat
               OpenedStudy::Status::Ok);
     EXPECT_EQ(ReadStudyForOpen(studies + QStringLiteral("Χειμώνας.wir"), QStringLiteral("*.AIR")).status,
               OpenedStudy::Status::StudyFileRefused);
+}
+
+TEST_F(SaveOpenTest, DiskFillingUpAtAnyPointOfTheSaveKeepsTheOldStudy)
+{
+    ResultsWindowState rw;
+    CalculatedStudy(Study, rw);
+    const QString path = studies + QStringLiteral("FULL.AIR");
+    ExpectFullDiskKeepsTheOldFile(path, "old study", [&] {
+        StudyState s = Study;
+        return WriteStudyFiles(path, rw, s);
+    });
+}
+
+TEST_F(SaveOpenTest, TitleFileThatCannotBeWrittenPutsTheOldStudyBack)
+{
+    ResultsWindowState rw;
+    CalculatedStudy(Study, rw);
+    WriteFileBytes(studies + QStringLiteral("T.AIR"), "old study");
+    ASSERT_TRUE(QDir().mkpath(studies + QStringLiteral("T.TAS")));   // no file can take its place
+    EXPECT_FALSE(WriteStudyFiles(studies + QStringLiteral("T.AIR"), rw, Study));
+    EXPECT_EQ(ReadFileBytes(studies + QStringLiteral("T.AIR")), "old study");
+    // A new study whose title file cannot be written leaves no study file.
+    ASSERT_TRUE(QDir().mkpath(studies + QStringLiteral("V.TAS")));
+    EXPECT_FALSE(WriteStudyFiles(studies + QStringLiteral("V.AIR"), rw, Study));
+    EXPECT_EQ(QDir(studies).entryList({"*.AIR"}, QDir::Files), QStringList{"T.AIR"});
 }

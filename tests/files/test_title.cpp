@@ -1,6 +1,7 @@
 // The study title: the title file beside a study (path, bytes, reading of the
 // current and the older layout) and the title dialog driven through its entry,
 // as the study windows open it.
+#include "FileSizeLimit.h"
 #include "SummerStudyFixture.h"
 #include "files/FilesEntries.h"
 #include "files/FrmThemaInd.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -153,6 +155,17 @@ TEST(StudyTitleFile, UpgradingAnOlderFileKeepsItsDateAndTime)
     ASSERT_TRUE(UpgradeStudyTitleFile(path, kPsyxi));
     EXPECT_EQ(ReadFileBytes(path), QByteArray("\"" PSYXI_1253 "\"\r\n\"KCAL\"\r\n"));
     EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+}
+
+TEST(StudyTitleFile, AFullDiskKeepsTheOldTitleFile)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("ABC.TAS"));
+    const QByteArray older("\"" PSYXI_1253 "\"\r\n");
+    ExpectFullDiskKeepsTheOldFile(path, QByteArray("\"OLD\"\r\n\"KCAL\"\r\n"),
+                                  [&] { return WriteStudyTitleFile(path, kPsyxi, QStringLiteral("WATT")); });
+    // The upgrade of a user's own older title file.
+    ExpectFullDiskKeepsTheOldFile(path, older, [&] { return UpgradeStudyTitleFile(path, kPsyxi); });
 }
 
 // ------------------------------------------------------------ the dialog
@@ -358,45 +371,71 @@ TEST_F(TitleDialogTest, BoxKeepsOutWhatTheTitleFileCannotHold)
     EXPECT_EQ(read.unitWord, QStringLiteral("KCAL"));
 }
 
+// The summer window with its title button, as the program opens it.
+class TitleDialogFromSummerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        Entries = WindowEntries{};
+        RegisterSummerEntries();
+        RegisterFilesEntries();
+        UseSummerWindowStudy(QStringLiteral("Παλιός"));
+        FrmPsyDat::SetProgramEndHandler([] {});
+        window = std::make_unique<FrmPsyDat>();
+        window->show();
+        button = window->findChild<QPushButton*>(QStringLiteral("CmdThema"));
+        ASSERT_NE(button, nullptr);
+    }
+    void TearDown() override
+    {
+        Study.SeasonChanging = -1;   // closing the test window ends nothing
+        window->close();
+        window.reset();
+        FrmPsyDat::SetProgramEndHandler({});
+        Entries = WindowEntries{};
+    }
+
+    TestFolder folder;
+    std::unique_ptr<FrmPsyDat> window;
+    QPushButton* button = nullptr;
+};
+
 // The summer window's title button opens the dialog, and the window's title
 // label shows what was accepted.
-TEST(TitleDialogFromSummerWindow, TitleButtonSetsTheWindowLabel)
+TEST_F(TitleDialogFromSummerWindow, TitleButtonSetsTheWindowLabel)
 {
-    TestFolder folder;
     ScriptedMessages messages;
-    ResetStudyState();
-    Entries = WindowEntries{};
-    RegisterSummerEntries();
-    RegisterFilesEntries();
-    UseSummerWindowStudy(QStringLiteral("Παλιός"));
     Study.FileName = folder.file(QStringLiteral("ABC.AIR"));
-    FrmPsyDat::SetProgramEndHandler([] {});
-    {
-        FrmPsyDat window;
-        window.show();
-        auto* label = window.findChild<QLabel*>(QStringLiteral("LblThema"));
-        auto* button = window.findChild<QPushButton*>(QStringLiteral("CmdThema"));
-        ASSERT_TRUE(label && button);
-        EXPECT_EQ(label->text(), QStringLiteral("Παλιός"));
+    auto* label = window->findChild<QLabel*>(QStringLiteral("LblThema"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Παλιός"));
 
-        ModalScript script{[](QDialog& dialog) {
-            auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
-            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"));
-            ASSERT_TRUE(box && ok);
-            box->setText(QStringLiteral(" ΨΥΞΗ "));
-            ok->click();
-        }};
-        QTest::mouseClick(button, Qt::LeftButton);
+    ModalScript script{[](QDialog& dialog) {
+        auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("CmdOK"));
+        ASSERT_TRUE(box && ok);
+        box->setText(QStringLiteral(" ΨΥΞΗ "));
+        ok->click();
+    }};
+    QTest::mouseClick(button, Qt::LeftButton);
 
-        EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmThemaInd")});
-        EXPECT_EQ(label->text(), kPsyxi);
-        EXPECT_EQ(Study.FileName, folder.file(QStringLiteral("ABC.TAS")));
-        EXPECT_EQ(ReadStudyTitleFile(Study.FileName).title, kPsyxi);
-        Study.SeasonChanging = -1;   // closing the test window ends nothing
-        window.close();
-    }
-    FrmPsyDat::SetProgramEndHandler({});
-    Entries = WindowEntries{};
+    EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmThemaInd")});
+    EXPECT_EQ(label->text(), kPsyxi);
+    EXPECT_EQ(Study.FileName, folder.file(QStringLiteral("ABC.TAS")));
+    EXPECT_EQ(ReadStudyTitleFile(Study.FileName).title, kPsyxi);
+}
+
+TEST_F(TitleDialogFromSummerWindow, ASnapshotThatCannotBeWrittenIsReportedAndTheDialogStillOpens)
+{
+    // A folder in the place of the snapshot PSDATA.TMP.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("PSDATA.TMP")));
+    ScriptedMessages messages{MsgAnswer::OK};
+    ModalScript script{[](QDialog& dialog) { dialog.reject(); }};
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.LastText().contains(QStringLiteral("Αρχεία Εργασίας")));
+    EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmThemaInd")});
 }
 
 TEST_F(TitleDialogTest, TitleChangeKeepsTheUnitWordTheStudyWasSavedWith)

@@ -2,6 +2,7 @@
 // routines, and its wet-bulb search against trials one degree at a time.
 #include "psychro/Psychro.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -158,6 +159,39 @@ TEST(Psychro, WetBulbSearchGivesTheResultOfTrialsOneDegreeAtATime)
     }
 }
 
+TEST(Psychro, WetBulbSearchEndsWhateverItsFirstTrial)
+{
+    // First trials far outside the table, where a step of one degree no longer
+    // changes a single (2^25 and beyond), or not whole, so that no trial meets
+    // a table value: every search ends, with a number, never NaN. From any
+    // whole degree of the table the wet bulb lies between the table's first
+    // degree and the dry bulb.
+    const struct {
+        float start;
+        bool inside;
+    } starts[] = {{33554432.0f, false}, {1e30f, false},  {FLT_MAX, false},  {-33554432.0f, false},
+                  {-1e30f, false},      {-FLT_MAX, false}, {1000.5f, false}, {-400.25f, false},
+                  {129.5f, false},      {-9.5f, false},    {1e-40f, false},  {64.75f, false},
+                  {0.0f, true},         {64.0f, true},     {100.0f, true},   {130.0f, true}};
+    const struct {
+        float t, rh;
+    } airs[] = {{75.0f, 0.5f}, {40.0f, 0.02f}, {120.0f, 1.0f}, {-5.0f, 0.8f}};
+    for (SaturationTable table : {SaturationTable::To130, SaturationTable::To150})
+        for (const auto& air : airs)
+            for (const auto& s : starts)
+                for (const bool ferrel : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << "t " << air.t << " rh " << air.rh << " start "
+                                                    << s.start << " ferrel " << ferrel);
+                    SaturationLookup lookup(table);
+                    const float pw = air.rh * FindSatPressure(air.t, table);
+                    const float wb = WetBulbSearch(lookup, air.t, pw, s.start, ferrel);
+                    EXPECT_FALSE(std::isnan(wb));
+                    if (s.inside) {
+                        EXPECT_GE(wb, kTableFirst - 1.0f);
+                        EXPECT_LE(wb, air.t + 1.0f);
+                    }
+                }
+}
 
 TEST(Psychro, LongTableKeepsItsRowOrderAndEnds)
 {

@@ -146,6 +146,44 @@ TEST_F(ClientListTest, ShortAndEmptyFilesReadSafely)
     EXPECT_FALSE(ReadClientList(ClientListPath(), read));
 }
 
+TEST_F(ClientListTest, ListsBeyondTheSixteenBitRecordCountAreRefused)
+{
+    const ClientList before{{QStringLiteral("Πρώτος")}, MakePasswordField(QString())};
+    ASSERT_TRUE(WriteClientList(ClientListPath(), before));
+    const QByteArray saved = FileBytes();
+
+    // A list of one name more than a file can number is not cut: nothing is
+    // written and the old file stays.
+    QStringList tooMany;
+    for (int i = 0; i <= kMaxClientRecords; ++i)
+        tooMany.append(QString::number(i));
+    EXPECT_FALSE(WriteClientList(ClientListPath(), {tooMany, before.passwordField}));
+    EXPECT_EQ(FileBytes(), saved);
+
+    // A file of more records than that is refused unread and the list in hand
+    // is left alone; the last length that still counts as the limit is read.
+    const struct {
+        qint64 length;
+        bool read;
+    } cases[] = {{qint64(kMaxClientRecords) * kClientRecordSize + 50, false},
+                 {qint64(kMaxClientRecords) * kClientRecordSize + 49, true},
+                 {4 * 1024 * 1024, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        {
+            QFile file(ClientListPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(c.length));
+        }
+        ClientList list = before;
+        EXPECT_EQ(ReadClientList(ClientListPath(), list), c.read);
+        if (c.read)
+            EXPECT_EQ(list.names.size(), kMaxClientRecords);
+        else
+            EXPECT_EQ(list.names, before.names);
+    }
+}
+
 TEST_F(ClientListTest, PasswordFieldHoldsSaltAndHashNeverThePassword)
 {
     const QString password = QStringLiteral("Μυστικό12");

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "platform/CodePage1253.h"
+#include "platform/Settings.h"
 #include "shell/ClientList.h"
 #include "shell/FrmCLPass.h"
 #include "shell/FrmCLient.h"
@@ -568,6 +569,87 @@ TEST_F(DesignerListTest, AFailedWriteLosesNoName)
     EXPECT_EQ(window.DeleteDone, 0);
 }
 
+TEST_F(DesignerListTest, ClosingRewritesTheListOnlyWhenItChanged)
+{
+    // Record numbers of another writer, a list written with another key and
+    // one refused as too long: opening and closing the window keeps each file
+    // byte for byte.
+    WriteList({kAnna, kBill});
+    QByteArray otherNumbers = ReadFileBytes(ClientListPath());
+    otherNumbers[0] = otherNumbers[100] = '\x7f';
+    WriteList({kAnna, kBill});
+    platform::SetSettingValue(kDesignerListKeySetting, QStringLiteral("AnotherK"));
+    const QByteArray otherKey = ReadFileBytes(ClientListPath());
+    platform::SetSettingValue(kDesignerListKeySetting, kDefaultDesignerListKey);
+    const QByteArray tooLong = QByteArray(kClientRecordSize, 'x').repeated(kMaxClientRecords + 1);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString key;
+        bool loads;
+    } cases[] = {
+        {"other record numbers", otherNumbers, kDefaultDesignerListKey, true},
+        {"another key", otherKey, kDefaultDesignerListKey, true},
+        {"too long", tooLong, kDefaultDesignerListKey, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(ClientListPath(), c.bytes);
+        platform::SetSettingValue(kDesignerListKeySetting, c.key);
+        {
+            ScriptedMessages boxes;
+            if (!c.loads)
+                boxes.answers = {MsgAnswer::OK};
+            FrmCLient window;
+            EXPECT_EQ(window.Loaded(), c.loads);
+            EXPECT_EQ(boxes.LastText().contains(QStringLiteral("ΔΕΝ μπορώ να διαβάσω")), !c.loads);
+            window.Lst_Names->setCurrentRow(window.Lst_Names->count() - 1);   // a choice changes nothing
+            window.reject();
+        }
+        EXPECT_EQ(ReadFileBytes(ClientListPath()), c.bytes);
+    }
+
+    // A change is written on closing, in this program's own form.
+    WriteFileBytes(ClientListPath(), otherNumbers);
+    {
+        FrmCLient window;
+        window.Cmd_Copy->click();
+        window.reject();
+    }
+    EXPECT_EQ(ReadList().names.size(), 3);
+    EXPECT_EQ(ReadFileBytes(ClientListPath()).at(100), '\x02');
+}
+
+TEST_F(DesignerListTest, AFullListTakesNoFurtherName)
+{
+    QStringList names;
+    for (int i = 0; i < kMaxClientRecords; ++i)
+        names.append(QString::number(i));
+    WriteList(names);
+    const QByteArray full = ReadFileBytes(ClientListPath());
+    Study.SelectedDesigner = kAnna;
+    FrmCLient window;
+    ASSERT_TRUE(window.Loaded());
+    {
+        ScriptedMessages boxes{MsgAnswer::OK};
+        window.Cmd_Copy->click();
+        EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("γεμάτη")));
+    }
+    {
+        // A new name typed and confirmed: the list is full, nothing is added.
+        window.Cmd_New->click();
+        window.Txt_Client->setText(kGeorge);
+        ScriptedMessages boxes{MsgAnswer::Yes, MsgAnswer::OK};
+        window.Cmd_OK->click();
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("γεμάτη")));
+    }
+    EXPECT_EQ(window.Lst_Names->count(), kMaxClientRecords);
+    window.reject();
+    EXPECT_EQ(ReadFileBytes(ClientListPath()), full);
+}
+
 // --- Opening the list from another window
 
 TEST_F(DesignerListTest, OpeningTheListFromAnotherWindow)
@@ -600,6 +682,16 @@ TEST_F(DesignerListTest, OpeningTheListFromAnotherWindow)
         ModalScript script{[](QDialog& dialog) { dialog.reject(); }};
         OpenDesignerList(nullptr);
         EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmCLient")});
+    }
+    {
+        SCOPED_TRACE("a list too long to be one: said so, nothing opens, the file stays");
+        const QByteArray tooLong(qint64(kMaxClientRecords + 1) * kClientRecordSize, 'x');
+        WriteFileBytes(ClientListPath(), tooLong);
+        ModalScript none;
+        ScriptedMessages boxes{MsgAnswer::OK};
+        OpenDesignerList(nullptr);
+        EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("ΔΕΝ μπορώ να διαβάσω")));
+        EXPECT_EQ(ReadFileBytes(ClientListPath()), tooLong);
     }
 }
 

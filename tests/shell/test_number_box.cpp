@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +134,39 @@ TEST_F(NumberBoxTest, ANumberTooLargeIsRefusedOnLeaving)
         EXPECT_EQ(box->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(lostFocusText, QString::fromLatin1(c.kept)) << "the computation sees the kept text";
     }
+}
+
+TEST_F(NumberBoxTest, ATextBeyondTheLargestDoubleIsRefusedNotTakenAsZero)
+{
+    for (const QString& typed : {QString(400, u'9'), QStringLiteral("1E999")}) {
+        enter(other);
+        box->setText(QStringLiteral("12"));
+        enter(box);
+        box->setMaxLength(32767);   // as if the text came in past the box's length
+        box->setText(typed);
+        enter(other);
+        EXPECT_EQ(box->text(), QStringLiteral("12"));
+        EXPECT_EQ(lostFocusText, QStringLiteral("12"));
+    }
+}
+
+TEST_F(NumberBoxTest, TheLengthFitsTheLargestNumberAndNoMore)
+{
+    // The bound 1000 admits at most "-999,99": seven characters.
+    EXPECT_EQ(NumberBox::MaxTextLength(1000.0), 7);
+    const struct {
+        double bound;
+        const char* largest;
+    } cases[] = {{1e9, "-999.999.999,99"}, {1000.0, "-999,99"}, {100.0, "-99,99"}, {1e6, "-999.999,99"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        EXPECT_GE(NumberBox::MaxTextLength(c.bound), int(std::strlen(c.largest)));
+        EXPECT_EQ(NumberBox::MaxTextLength(c.bound), int(std::strlen(c.largest)));
+    }
+    enter(box);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("12345678901234"));
+    EXPECT_EQ(box->text(), QStringLiteral("1234567"));
 }
 
 TEST_F(NumberBoxTest, FocusOfTheWholeWindowIsNoEntry)

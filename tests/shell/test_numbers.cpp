@@ -54,6 +54,37 @@ TEST_F(GreekNumbers, ParseNumberReadsRegionalMixedAndBadTexts)
     EXPECT_EQ(ParseNumber(QString(400, u'9')), 0.0);
 }
 
+TEST_F(GreekNumbers, ParseNumberTellsANumberBeyondTheLargestDouble)
+{
+    const QString many9(400, u'9');
+    const struct {
+        QString text;
+        bool tooLarge;
+    } cases[] = {
+        {many9, true},
+        {QStringLiteral("-") + many9, true},
+        {QStringLiteral("1") + QString(309, u'0'), true},        // 1E309
+        {QStringLiteral("1") + QString(308, u'0'), false},       // 1E308 is a double
+        {QStringLiteral("1E999x"), true},
+        {QStringLiteral("-1e400x"), true},
+        {QStringLiteral("1E99999999999999999999x"), true},
+        {QStringLiteral("1E-999x"), false},                       // too small: 0
+        {QStringLiteral("0,") + QString(400, u'0') + u'1', false},
+        {QStringLiteral("12,5"), false},
+        {QStringLiteral("abc"), false},
+        {QStringLiteral("----"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.left(30).toStdString());
+        bool tooLarge = !c.tooLarge;
+        const double value = ParseNumber(c.text, &tooLarge);
+        EXPECT_EQ(tooLarge, c.tooLarge);
+        if (c.tooLarge) {
+            EXPECT_EQ(value, 0.0) << "the plain reading stays 0";
+        }
+    }
+}
+
 // The application object puts the user's locale into the C library at start;
 // on a Greek desktop its decimal point is then the comma. The readings go by
 // the study's separators alone, whatever the C library's locale.

@@ -134,6 +134,18 @@ TEST_F(PrintersTest, FindPrinterRecordComparesTrimmedAndExact)
     QFile::remove(folder.file(kPrinterListFile));
     EXPECT_FALSE(FindPrinterRecord(kAlpha));
     EXPECT_EQ(Study.PrinterRecord.PrinterNumber, 2);
+
+    // A file of more records than a list can number is none of ours: refused
+    // unread, though its first record holds the printer.
+    ASSERT_TRUE(BuildPrinterList());
+    {
+        QFile file(folder.file(kPrinterListFile));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(qint64(kMaxPrinterRecords + 1) * kPrinterRecordSize));
+    }
+    Study.PrinterRecord = {};
+    EXPECT_FALSE(FindPrinterRecord(kAlpha));
+    EXPECT_EQ(Study.PrinterRecord.PrinterName, QString());
 }
 
 TEST_F(PrintersTest, FamiliesWithoutDefaultPrinterServicesChangeNothing)

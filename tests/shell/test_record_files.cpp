@@ -2,6 +2,7 @@
 // of the results file and the refusal of short or garbled files.
 #include "shell/RecordFiles.h"
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "shell/StudyState.h"
 
@@ -300,4 +301,45 @@ TEST_F(RecordFilesTest, WritersReportAFolderThatCannotBeWritten)
     EXPECT_FALSE(WriteStudyInputFile("AAA_NA", s, folder.file("no-such-folder/PSY_DAT.TMP")));
     EXPECT_FALSE(WriteLoadsFile(1, 2, folder.file("no-such-folder/SUM_KCALH.tmp")));
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(RecordFilesTest, AFullDiskKeepsEveryOldRecordFile)
+{
+    StudyState s;
+    FillEnglishStudy(s);
+    PSDataSnapshot snapshot;
+    snapshot.OutDB = 35;
+    const struct {
+        const char* name;
+        QString path;
+        std::function<bool()> save;
+    } files[] = {
+        {"PSY_DAT.TMP", StudyInputFilePath(), [&] { return WriteStudyInputFile("AAA_NA", s); }},
+        {"PSY_RES.TMP", StudyResultsFilePath(),
+         [&] { return WriteStudyResultsFile("AAA_NA", 1, s); }},
+        {"SUM_KCALH.tmp", LoadsFilePath(), [] { return WriteLoadsFile(1000.5, 200); }},
+        {"PSDATA.TMP", PSDataFilePath(), [&] { return WritePSDataFile(snapshot); }},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ExpectFullDiskKeepsTheOldFile(f.path, "\"AA_100\",0\r\n", f.save);
+    }
+}
+
+TEST_F(RecordFilesTest, AResultsFileOfTwoMegabytesIsRefusedAsDamaged)
+{
+    StudyState s;
+    FillEnglishStudy(s);
+    ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 1, s));
+    // The study itself, padded with blanks: read whole it would pass.
+    QByteArray bytes = ReadFileBytes(StudyResultsFilePath());
+    bytes += QByteArray(2 * 1024 * 1024 - bytes.size(), ' ');
+    WriteFileBytes(StudyResultsFilePath(), bytes);
+    StudyState state;
+    QString kind = QStringLiteral("kept");
+    int16_t code = 99;
+    EXPECT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, state), RecordStatus::Malformed);
+    EXPECT_EQ(kind, QStringLiteral("kept"));
+    EXPECT_EQ(code, 99);
+    EXPECT_EQ(state.OutDB, StudyState{}.OutDB);
 }

@@ -17,6 +17,7 @@
 #include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +201,48 @@ TEST_F(Startup, SeasonChoiceWritesTheStudyFolderFileAndPrinterList)
     }
     // The printer list is rebuilt each time the choice loads.
     EXPECT_TRUE(QFile::exists(folder.file("iPrinters.prt")));
+}
+
+TEST_F(Startup, SeasonChoiceReportsAFileItCannotWriteAndKeepsTheOldOne)
+{
+    // A program folder whose path holds a double quote, which the study
+    // folder file cannot hold as one item, and a folder in the printer list's
+    // place.
+    const QString quoted = folder.file(QStringLiteral("a\"b"));
+    ASSERT_TRUE(QDir().mkpath(quoted + "/iPrinters.prt"));
+    platform::SetProgramFolder(quoted);
+    {
+        ScriptedMessages boxes{MsgAnswer::OK, MsgAnswer::OK};
+        FrmPSSW dialog;
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("iPrinters.prt")));
+        EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("~quon.psy")));
+        for (const MessageRequest& box : boxes.shown) {
+            EXPECT_TRUE(box.text.contains(QStringLiteral("ΔΕΝ ήταν δυνατή η εγγραφή")));
+            EXPECT_EQ(box.icon, MsgIcon::Critical);
+        }
+        EXPECT_EQ(platform::BeepCount(), 4);
+    }
+    EXPECT_TRUE(QFileInfo(quoted + "/iPrinters.prt").isDir());
+    EXPECT_FALSE(QFile::exists(quoted + "/~quon.psy"));
+    platform::SetProgramFolder(folder.path());
+}
+
+TEST_F(Startup, StartRemovesWhatAnInterruptedSaveLeft)
+{
+    // The test's user data folder, where the log lies, is the program folder.
+    const QStringList leftovers = {"PSY_RES.TMP.a1B2c3", "CLIENTS.QUN.Zz9Zz9", "~quon.psy.000000",
+                                   "iPrinters.prt.qqqqqq", "QuonProgs.log.Ab12Cd"};
+    const QStringList kept = {"CLIENTS.QUN", "CLIENTS.QUN.bak", "ABC.AIR.a1B2c3"};
+    for (const QString& name : leftovers + kept)
+        WriteFileBytes(folder.file(name), "x");
+    ModalScript modals{Choose(true)};
+    ScriptedMessages none;
+    EXPECT_EQ(RunStartupFlow(), StartupResult::StudyWindowOpened);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(folder.file(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(folder.file(name))) << name.toStdString();
 }
 
 TEST_F(Startup, CancelNoShowsTheChoiceAgainThenSummerOpensTheStudy)

@@ -434,6 +434,16 @@ TEST_F(SummerWindowTest, NumbersTooLargeToKeepAreRefused)
     EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("35"));
     EXPECT_EQ(w->TxtEnvWB->text(), wb);
 
+    // The boxes hold the largest value they keep, shown with its separators,
+    // and no digit more than that.
+    for (QLineEdit* box : {w->TxtEnvDB, w->TxtEnvRH, w->TxtSpaWB, w->TxtSens, w->TxtLat, w->TxtAmount}) {
+        const QString largest = FormatNumber(kMaxBoxValue - 0.01, QStringLiteral("#,##0.00"));
+        box->setText(largest);
+        EXPECT_EQ(box->text(), largest) << box->objectName().toStdString();
+        box->setText(QStringLiteral("-") + largest + QStringLiteral("9"));
+        EXPECT_LT(box->text().size(), largest.size() + 2) << box->objectName().toStdString();
+    }
+
     // Unusual but keepable values compute without trouble.
     for (const char* rh : {"999", "0.000001", "100"}) {
         Type(w->TxtEnvRH, rh);
