@@ -5,6 +5,19 @@
 
 #include "shell/StudyState.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QClipboard>
+#include <QTest>
+#include <QWidget>
+#include <deque>
+#include <gtest/gtest.h>
+#include <random>
+
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -99,3 +112,131 @@ inline QList<RandomKey> RandomNumberBoxKeys(const std::function<unsigned(unsigne
     return run;
 }
 
+
+// A randomized run over a window, seeded by the test's parameter: random
+// picks, a log of the last steps for the failure messages, and the checks and
+// commands every run uses.
+class RandomUserTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    unsigned Pick(unsigned n) { return rng() % n; }
+
+    void Log(const QString& step)
+    {
+        recent.push_back(step);
+        if (recent.size() > 25) recent.pop_front();
+    }
+
+    std::string Trace() const
+    {
+        std::string text = "seed " + std::to_string(GetParam()) + ", action " + std::to_string(action) +
+                           "; last steps:";
+        for (const QString& step : recent) text += "\n  " + step.toStdString();
+        return text;
+    }
+
+    // A number box showing what no number may show fails the run. The box
+    // being typed in shows what the user typed; what counts is what it shows
+    // once the focus has left it.
+    void CheckBoxes(const QWidget& window, const char* where)
+    {
+        for (const QLineEdit* box : window.findChildren<QLineEdit*>())
+            if (box != QApplication::focusWidget() && IsBrokenNumberText(box->text()))
+                ADD_FAILURE() << where << ": " << box->objectName().toStdString() << " shows \""
+                              << box->text().toStdString() << "\"\n" << Trace();
+    }
+
+    // A right click on the box and a command of the menu that opens (when
+    // one does): Paste, or now and then another enabled one.
+    void ContextMenuCommand(QWidget* box)
+    {
+        const QPoint at = box->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+        QApplication::sendEvent(box, &event);
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QList<QAction*> enabled;
+        QAction* paste = nullptr;
+        const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isEnabled()) continue;
+            enabled.push_back(action);
+            if (action->text().section(QChar('\t'), 1) == pasteKeys) paste = action;
+        }
+        QAction* chosen = paste && Pick(4) ? paste : enabled.isEmpty() ? nullptr : enabled[Pick(enabled.size())];
+        if (chosen) {
+            Log(QStringLiteral("  menu: ") + chosen->text().section(QChar('\t'), 0, 0));
+            chosen->trigger();
+        }
+        menu->close();
+        QApplication::processEvents();
+    }
+
+
+    // The steps of a random user among number boxes, for r below 62: Tab, a
+    // click into a box, text pasted through a box's menu, keys typed.
+    void BoxStep(const QList<QLineEdit*>& boxes, unsigned r)
+    {
+        if (r < 8) {
+            Log(QStringLiteral("Tab"));
+            if (QWidget* focus = QApplication::focusWidget())
+                QTest::keyClick(focus, Pick(4) ? Qt::Key_Tab : Qt::Key_Backtab);
+        } else if (r < 20) {
+            QLineEdit* box = boxes[Pick(boxes.size())];
+            Log(QStringLiteral("click ") + box->objectName());
+            QTest::mouseClick(box, Qt::LeftButton);
+        } else if (r < 24) {
+            // Text pasted through the box's menu, when it offers one: the
+            // box must not take it past its key filter.
+            static const char* const pasted[] = {"nan", "inf", "-inf", "1e30", "-1e30", "1E5", "  12  ",
+                                                 "12abc", "99999999999999999999999", "-", "-35", "3,5",
+                                                 "3.5", "1.234.567,8", "Ω", ""};
+            QLineEdit* box = boxes[Pick(boxes.size())];
+            const QString text = QString::fromUtf8(pasted[Pick(std::size(pasted))]);
+            Log(QStringLiteral("paste into ") + box->objectName() + QStringLiteral(": ") + text);
+            QTest::mouseClick(box, Qt::LeftButton);
+            QApplication::clipboard()->setText(text);
+            ContextMenuCommand(box);
+        } else {
+            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!box || !boxes.contains(box)) {
+                box = boxes[Pick(boxes.size())];
+                QTest::mouseClick(box, Qt::LeftButton);
+            }
+            const QList<RandomKey> keys = RandomNumberBoxKeys([this](unsigned n) { return Pick(n); });
+            Log(QStringLiteral("keys into ") + box->objectName() + QStringLiteral(": ") +
+                (keys.size() > 1 ? QStringLiteral("%1 digits").arg(keys.size()) : keys.front().text));
+            for (const RandomKey& key : keys) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+                QTest::sendKeyEvent(QTest::Click, target, key.key, key.text, Qt::NoModifier);
+            }
+        }
+    }
+
+    static void Activate(QWidget* w)
+    {
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+
+    // After a step: the study window is still the one loaded, on the screen
+    // and active, and its boxes show numbers. False when it went away.
+    bool StudyWindowStillShown(QWidget* w, const QWidget* loaded)
+    {
+        if (loaded != w) {
+            ADD_FAILURE() << "the study window went away\n" << Trace();
+            return false;
+        }
+        if (!w->isVisible()) {
+            ADD_FAILURE() << "the study window is left hidden\n" << Trace();
+            w->show();
+        }
+        if (!w->isActiveWindow()) Activate(w);
+        CheckBoxes(*w, "study window");
+        return true;
+    }
+
+    std::mt19937 rng;
+    std::deque<QString> recent;
+    int action = 0;
+};

@@ -21,7 +21,7 @@
 
 namespace {
 
-class WinterMonkeyTest : public ::testing::TestWithParam<unsigned> {
+class WinterMonkeyTest : public RandomUserTest {
 protected:
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
         w = new FrmPsyDaW;
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        Activate();
+        Activate(w);
     }
 
     void TearDown() override
@@ -71,35 +71,6 @@ protected:
         platform::SetMessageResponder({});
         FrmPsyDaW::SetProgramEndHandler({});
         Entries = WindowEntries{};
-    }
-
-    unsigned Pick(unsigned n) { return rng() % n; }
-
-    void Log(const QString& step)
-    {
-        recent.push_back(step);
-        if (recent.size() > 25) recent.pop_front();
-    }
-
-    std::string Trace() const
-    {
-        std::string text = "seed " + std::to_string(GetParam()) + ", action " + std::to_string(action) + "; last steps:";
-        for (const QString& step : recent) text += "\n  " + step.toStdString();
-        return text;
-    }
-
-    void Activate()
-    {
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-    }
-
-    void CheckBoxes(const QWidget& window, const char* where)
-    {
-        for (const QLineEdit* box : window.findChildren<QLineEdit*>())
-            if (box != QApplication::focusWidget() && IsBrokenNumberText(box->text()))
-                ADD_FAILURE() << where << ": " << box->objectName().toStdString() << " shows \""
-                              << box->text().toStdString() << "\"\n" << Trace();
     }
 
     void CheckStateAndFiles()
@@ -133,73 +104,27 @@ protected:
         return t;
     }
 
-    // A right click on the box and Paste from its menu, when it offers one.
-    void PasteByMenu(QWidget* box)
-    {
-        const QPoint at = box->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-        QApplication::sendEvent(box, &event);
-        QApplication::processEvents();
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* action : menu->actions())
-            if (action->isEnabled() && action->text().section(QChar('\t'), 1) == pasteKeys) action->trigger();
-        menu->close();
-        QApplication::processEvents();
-    }
-
     void Step()
     {
-        const QList<QLineEdit*> boxes = NumberBoxes();
         const unsigned r = Pick(100);
-        if (r < 8) {
-            Log(QStringLiteral("Tab"));
-            if (QWidget* focus = QApplication::focusWidget())
-                QTest::keyClick(focus, Pick(4) ? Qt::Key_Tab : Qt::Key_Backtab);
-        } else if (r < 20) {
-            QLineEdit* box = boxes[Pick(boxes.size())];
-            Log(QStringLiteral("click ") + box->objectName());
-            QTest::mouseClick(box, Qt::LeftButton);
-        } else if (r < 26) {
-            static const char* const pasted[] = {"nan", "inf", "-inf", "1e30", "-1e30", "1E5", "  12  ", "12abc",
-                                                 "99999999999999999999999", "-", "-35", "3,5", "3.5", "Ω", ""};
-            QLineEdit* box = boxes[Pick(boxes.size())];
-            const QString text = QString::fromUtf8(pasted[Pick(std::size(pasted))]);
-            Log(QStringLiteral("paste into ") + box->objectName() + QStringLiteral(": ") + text);
-            QTest::mouseClick(box, Qt::LeftButton);
-            QApplication::clipboard()->setText(text);
-            if (Pick(2)) QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            else PasteByMenu(box);
-        } else if (r < 60) {
-            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!box || !boxes.contains(box)) {
-                box = boxes[Pick(boxes.size())];
-                QTest::mouseClick(box, Qt::LeftButton);
-            }
-            const QList<RandomKey> keys = RandomNumberBoxKeys([this](unsigned n) { return Pick(n); });
-            Log(QStringLiteral("keys into ") + box->objectName() + QStringLiteral(": ") +
-                (keys.size() > 1 ? QStringLiteral("%1 digits").arg(keys.size()) : keys.front().text));
-            for (const RandomKey& key : keys) {
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-                QTest::sendKeyEvent(QTest::Click, target, key.key, key.text, Qt::NoModifier);
-            }
-        } else if (r < 66) {
+        if (r < 62) {
+            BoxStep(NumberBoxes(), r);
+        } else if (r < 67) {
             QPushButton* buttons[] = {w->CmdWBn, w->CmdRHn, w->CmdWBx, w->CmdRHx};
             QPushButton* button = buttons[Pick(4)];
             Log(QStringLiteral("button ") + button->objectName());
             QTest::mouseClick(button, Qt::LeftButton);
-        } else if (r < 71) {
+        } else if (r < 72) {
             const int kind = int(Pick(4));
             Log(QStringLiteral("kind %1").arg(kind));
             w->CboKind->setFocus();
             w->CboKind->setCurrentIndex(kind);
-        } else if (r < 75) {
+        } else if (r < 76) {
             const int kindy = int(Pick(2));
             Log(QStringLiteral("unit in summer %1").arg(kindy));
             w->CboKindy->setFocus();
             w->CboKindy->setCurrentIndex(kindy);
-        } else if (r < 79) {
+        } else if (r < 80) {
             switch (Pick(3)) {
             case 0: Log(QStringLiteral("OptAmount")); QTest::mouseClick(w->OptAmount, Qt::LeftButton); break;
             case 1: Log(QStringLiteral("LblPerCent")); QTest::mouseClick(w->LblPerCent, Qt::LeftButton); break;
@@ -257,23 +182,14 @@ protected:
             } else {
                 Step();
             }
-            ASSERT_EQ(FrmPsyDaW::Instance(), w) << "the study window went away\n" << Trace();
-            if (!w->isVisible()) {
-                ADD_FAILURE() << "the study window is left hidden\n" << Trace();
-                w->show();
-            }
-            if (!w->isActiveWindow()) Activate();
-            CheckBoxes(*w, "study window");
+            if (!StudyWindowStillShown(w, FrmPsyDaW::Instance())) return;
             CheckStateAndFiles();
             if (HasFailure()) return;
         }
     }
 
     TestFolder folder;
-    std::mt19937 rng;
     FrmPsyDaW* w = nullptr;
-    std::deque<QString> recent;
-    int action = 0;
     int resultsOpened = 0;
 };
 
