@@ -281,4 +281,9 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF, 
 float CelsiusToFahrenheit1(float tC) { return Round1(FahrenheitFromCelsius(tC)); }
 float FahrenheitToCelsius1(float tF) { return Round1(CelsiusFromFahrenheit(tF)); }
 
+float GramsPerKgFromGrains(float grains)
+{
+    return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
+}
+
 } // namespace psychro

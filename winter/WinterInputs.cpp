@@ -19,19 +19,12 @@ bool ShowsNumber(const QString& text)
     return !t.isEmpty() && t != winter::kComputeMarker;
 }
 
-// The metric humidity ratio: grains per pound to grams per kilogram, rounded
-// half up to two decimals.
-float GramsPerKg(float grains)
-{
-    return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
-}
-
 // Brings the values just computed (°F, gr/lb) to the study's units.
 AirHumidity InStudyUnits(float wetBulbF, float grains, bool metric)
 {
     AirHumidity a;
     a.WetBulb = metric ? psychro::FahrenheitToCelsius1(wetBulbF) : wetBulbF;
-    a.Humidity = metric ? GramsPerKg(grains) : grains;
+    a.Humidity = metric ? psychro::GramsPerKgFromGrains(grains) : grains;
     return a;
 }
 
