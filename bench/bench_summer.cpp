@@ -1,5 +1,5 @@
 // Timing of one whole summer calculation on each road, and of one wet bulb.
-// Bars: a whole study under 20 µs, one wet bulb under 0.5 µs.
+// Bars: a whole study under 1 µs, one wet bulb under 0.3 µs.
 #include "shell/StudyState.h"
 #include "summer/SummerPsychro.h"
 #include "summer/SummerCalc.h"

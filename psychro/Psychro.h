@@ -136,6 +136,11 @@ inline float HumidityRatio(float p);
 // Humidity ratio (lb/lb) of saturated air at a whole temperature: the same as
 // HumidityRatio(lookup.atWhole(wholeF)), worked out once for the table.
 inline float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF);
+// The same for a whole temperature of the table (-10..150 °F), without a look-up.
+inline float SaturationHumidityRatio(int wholeF)
+{
+    return kSaturationRatios[static_cast<std::size_t>(wholeF - static_cast<int>(kTableFirst))];
+}
 // Vapour pressure (inHg) of moist air of humidity ratio w (lb/lb).
 inline float VapourPressure(float w);
 // Vapour pressure (inHg) of moist air of humidity ratio `grains` (gr/lb), by
@@ -216,8 +221,10 @@ inline float Ferrel(float tF, float wF, float psW)
 
 inline float SaturationHumidityRatio(SaturationLookup& lookup, double wholeF)
 {
-    const float p = lookup.atWhole(wholeF);
-    return lookup.covers(wholeF) ? kSaturationRatios[SaturationLookup::Entry(wholeF)] : HumidityRatio(p);
+    if (!lookup.covers(wholeF))
+        return HumidityRatio(lookup.atWhole(wholeF));
+    lookup.atWhole(wholeF);
+    return kSaturationRatios[SaturationLookup::Entry(wholeF)];
 }
 
 inline double LineSensibleHeatFactor(double dt, double dGrains)

@@ -159,11 +159,13 @@ private:
     // the 100 % fresh-air road searches downwards instead.
     // Whether the trial at a certainly goes on (its line falls short of the
     // target by more than the tolerance), told without the division of the
-    // line and without storing the trial: it settles most trials of a search,
-    // and any trial it does not settle is made in full.
+    // line and without storing the trial or touching the look-up: it settles
+    // most trials of a search, and any trial it does not settle is made in
+    // full (so the trial that ends the search leaves the state and the look-up
+    // as before). a is a whole degree of the table.
     bool certainlyShort(float a, double target)
     {
-        const float w = S(SaturationHumidityRatio(lookup, a));
+        const float w = SaturationHumidityRatio(static_cast<int>(a));
         const double grains = S(D(kGrainsPerPound) * w);
         const double sensible = 0.244 * (D(s.RoomDB) - a);
         const double whole = sensible + (1076.0 / D(kGrainsPerPound)) * (D(s.RoomWgr) - grains);
