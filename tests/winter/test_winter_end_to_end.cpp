@@ -142,7 +142,8 @@ TEST_F(WinterEndToEndTest, StudyFromTheStartToTheChartSavedAndOpenedAgain)
         const double c = ParseNumber(metric[i]), f = ParseNumber(english[i]);
         EXPECT_NEAR(f, c * 9 / 5 + 32, 0.1) << i;
     }
-    EXPECT_NEAR(ParseNumber(english[2]) * 1.7, ParseNumber(metric[2]), 2.0);
+    EXPECT_EQ(metric[2], QStringLiteral("3.400,0"));   // the summer unit's air flow
+    EXPECT_EQ(english[2], QStringLiteral("2.000,0"));
     const double mix = ParseNumber(metric[0]), coil = ParseNumber(metric[1]);
     EXPECT_GT(mix, -2.0);   // between the outdoor and the room air
     EXPECT_LT(mix, 21.0);
