@@ -476,7 +476,7 @@ void FrmPsyDaW::Form_Unload()
     s.BackFromResults = 0;
     s.StudyJustOpened = 0;
     if (g_window == this) g_window = nullptr;
-    if (CallEntry(Entries.StudyWindow(Season::Summer).Loaded)) CallEntry(Entries.StudyWindow(Season::Summer).Unload);
+    UnloadStudyWindowOf(Season::Summer);
     if (s.SeasonChanging == 0) EndProgram();
     else s.SeasonChanging = 0;
 }
@@ -913,7 +913,6 @@ void FrmPsyDaW::SSCommand3_Click()
     const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     close();
-    if (CallEntry(Entries.StudyWindow(Season::Summer).Loaded)) CallEntry(Entries.StudyWindow(Season::Summer).Unload);
     QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
     s.SeasonChanging = 0;
     ChooseSeasonAgain();

@@ -607,3 +607,32 @@ TEST_F(WinterWindowTest, ExitButtonEndsTheProgramChangesTheSeasonOrStays)
     EXPECT_EQ(FrmPsyDaW::Instance(), nullptr);
     w.reset();
 }
+
+TEST_F(WinterWindowTest, UnloadingUnloadsTheSummerWindowWithoutEndingTheSeasonChange)
+{
+    // A summer window that unloads as the study windows do: it ends the
+    // program unless a change of season is under way, which it clears.
+    bool summerLoaded = true;
+    int summerEnded = 0;
+    StudyWindowEntries& summer = Entries.StudyWindow(Season::Summer);
+    summer.Loaded = [&] { return summerLoaded; };
+    summer.Unload = [&] {
+        summerLoaded = false;
+        if (Study.SeasonChanging == 0) ++summerEnded;
+        else Study.SeasonChanging = 0;
+    };
+    Study.SeasonChanging = -1;
+    w->close();
+    EXPECT_FALSE(summerLoaded);
+    EXPECT_EQ(summerEnded, 0);
+    EXPECT_EQ(programEnded, 0);
+    EXPECT_EQ(Study.SeasonChanging, 0);
+    w.reset();
+
+    summerLoaded = true;
+    Open();
+    w->close();
+    EXPECT_EQ(summerEnded, 0);
+    EXPECT_EQ(programEnded, 1);   // once, by this window
+    w.reset();
+}
