@@ -292,4 +292,9 @@ WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling
             finiteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(pw)))};
 }
 
+float GramsPerKgFromGrains(float grains)
+{
+    return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
+}
+
 } // namespace psychro

@@ -188,6 +188,9 @@ WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling
 // °C -> °F and °F -> °C, each rounded to one decimal.
 float CelsiusToFahrenheit1(float tC);
 float FahrenheitToCelsius1(float tF);
+// A humidity ratio in grains per pound as the metric windows show it: grams
+// per kilogram, rounded half up to two decimals.
+float GramsPerKgFromGrains(float grains);
 
 // ---------------------------------------------------------------- the formulas
 // Inline, as the searches call them in their loops.

@@ -54,6 +54,16 @@ ExitChoice AskExitOrChangeSeason()
     return ExitChoice::Stay;
 }
 
+void UnloadStudyWindowOf(Season season)
+{
+    StudyWindowEntries& window = Entries.StudyWindow(season);
+    if (!CallEntry(window.Loaded)) return;
+    const int16_t changing = Study.SeasonChanging;
+    Study.SeasonChanging = -1;
+    CallEntry(window.Unload);
+    Study.SeasonChanging = changing;
+}
+
 void ChooseSeasonAgain()
 {
     StudyState& s = Study;

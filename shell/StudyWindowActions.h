@@ -3,6 +3,8 @@
 // follows a change, how the program ends, the manual and the recent studies.
 #pragma once
 
+#include "shell/Entries.h"
+
 #include <functional>
 
 enum class ExitChoice { EndProgram, ChangeSeason, Stay };
@@ -17,6 +19,10 @@ ExitChoice AskExitOrChangeSeason();
 // and the program ends. The program's closing on its last window is held off
 // meanwhile.
 void ChooseSeasonAgain();
+
+// Unloads the study window of `season` when it is loaded, without its unload
+// ending the program or clearing a change of season under way.
+void UnloadStudyWindowOf(Season season);
 
 // Ends the program: the handler set by the tests, else the program's event
 // loop when one runs (outside it there is nothing to end).

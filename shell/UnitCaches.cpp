@@ -7,49 +7,58 @@
 #include <QString>
 
 
-void StoreLoadCache(bool latent, double x)
+std::optional<std::array<double, 5>> LoadInEveryUnit(double x, const QString& unitWord)
 {
-    const StudyState& s = Study;
     double kcal, watt, kw, rt, btu;
-    if (s.LoadUnitKcal) {
+    if (unitWord == QLatin1String("KCAL")) {
         kcal = x;
         watt = x / kKcalhPerWatt;
         kw = x / kKcalhPerKW;
         rt = x * kBtuhPerKcalhExact / kBtuhPerTon;
         btu = x * kBtuhPerKcalhExact;
-    } else if (s.LoadUnitWatt) {
+    } else if (unitWord == QLatin1String("WATT")) {
         kcal = x * kKcalhPerWatt;
         watt = x;
         kw = x / kWattPerKW;
         rt = x * kKcalhPerWatt * kBtuhPerKcalhExact / kBtuhPerTon;
         btu = x * kKcalhPerWatt * kBtuhPerKcalhExact;
-    } else if (s.LoadUnitKW) {
+    } else if (unitWord == QLatin1String("KW")) {
         kcal = x * kKcalhPerKW;
         watt = x * kWattPerKW;
         kw = x;
         rt = x * kKcalhPerKW * kBtuhPerKcalhExact / kBtuhPerTon;
         btu = x * kKcalhPerKW * kBtuhPerKcalhExact;
-    } else if (s.LoadUnitRT) {
+    } else if (unitWord == QLatin1String("RT")) {
         kcal = x * kBtuhPerTon / kBtuhPerKcalhExact;
         watt = x * kBtuhPerTon / kBtuhPerKcalhExact / kKcalhPerWatt;
         kw = x * kBtuhPerTon / kBtuhPerKcalhExact / kKcalhPerKW;
         rt = x;
         btu = x * kBtuhPerTon;
-    } else if (s.LoadUnitBtuh || s.LoadUnitBtu) {
+    } else if (unitWord == QLatin1String("BTUh") || unitWord == QLatin1String("BTU")) {
         kcal = x / kBtuhPerKcalhExact;
         watt = x / kBtuhPerKcalhExact / kKcalhPerWatt;
         kw = x / kBtuhPerKcalhExact / kKcalhPerKW;
         rt = x / kBtuhPerTon;
         btu = x;
     } else {
-        return;
+        return std::nullopt;
     }
+    return std::array<double, 5>{kcal, watt, kw, rt, btu};
+}
+
+void StoreLoadCache(bool latent, double x)
+{
+    const StudyState& s = Study;
+    QString word;
+    if (s.LoadUnitKcal) word = QStringLiteral("KCAL");
+    else if (s.LoadUnitWatt) word = QStringLiteral("WATT");
+    else if (s.LoadUnitKW) word = QStringLiteral("KW");
+    else if (s.LoadUnitRT) word = QStringLiteral("RT");
+    else if (s.LoadUnitBtuh || s.LoadUnitBtu) word = QStringLiteral("BTUh");
+    const auto all = LoadInEveryUnit(x, word);
+    if (!all) return;
     const size_t i = latent ? 1 : 0;
-    Study.LoadCache[0 + i] = static_cast<float>(kcal);
-    Study.LoadCache[2 + i] = static_cast<float>(watt);
-    Study.LoadCache[4 + i] = static_cast<float>(kw);
-    Study.LoadCache[6 + i] = static_cast<float>(rt);
-    Study.LoadCache[8 + i] = static_cast<float>(btu);
+    for (size_t u = 0; u < all->size(); ++u) Study.LoadCache[2 * u + i] = static_cast<float>((*all)[u]);
 }
 
 void StoreFlowCache(double shown, float& cacheM3h, float& cacheCfm)

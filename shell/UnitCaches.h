@@ -3,6 +3,15 @@
 // when its box is left, and a change of unit shows the kept value.
 #pragma once
 
+#include <QString>
+#include <array>
+#include <optional>
+
+// A load given in the load unit `unitWord` ("KCAL", "WATT", "KW", "RT", "BTUh"
+// or "BTU") in kcal/h, W, kW, refrigeration tons and Btu/h; nothing for any
+// other word.
+std::optional<std::array<double, 5>> LoadInEveryUnit(double load, const QString& unitWord);
+
 // Stores a load typed in the load unit in force in Study.LoadCache, in all
 // five units (kcal/h, W, kW, refrigeration tons, Btu/h at positions 0, 2, 4, 6,
 // 8; the latent load one position further). Nothing changes when no load unit
@@ -14,7 +23,6 @@ void StoreLoadCache(bool latent, double typed);
 // one decimal. Nothing changes when no load unit is in force.
 void StoreFlowCache(double shown, float& cacheM3h, float& cacheCfm);
 
-class QString;
 
 // --- Texts of the load and flow boxes
 

@@ -425,7 +425,7 @@ void FrmPsyDat::Form_Unload()
     s.BackFromResults = 0;
     s.StudyJustOpened = 0;
     if (g_window == this) g_window = nullptr;
-    if (CallEntry(Entries.StudyWindow(Season::Winter).Loaded)) CallEntry(Entries.StudyWindow(Season::Winter).Unload);
+    UnloadStudyWindowOf(Season::Winter);
     if (s.SeasonChanging == 0) EndProgram();
     else s.SeasonChanging = 0;
 }
@@ -1004,7 +1004,6 @@ void FrmPsyDat::SSCommand3_Click()
     QPointer<FrmPsyDat> self(this);
     DeleteTempFiles();
     s.SeasonChanging = -1;
-    if (CallEntry(Entries.StudyWindow(Season::Winter).Loaded)) CallEntry(Entries.StudyWindow(Season::Winter).Unload);
     const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     close();

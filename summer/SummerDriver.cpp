@@ -11,6 +11,7 @@
 #include "shell/LoadUnits.h"
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
+#include "shell/StudyKinds.h"
 #include "shell/StudyState.h"
 
 #include <cmath>
@@ -27,18 +28,6 @@ SummerRunResult Stop(int16_t code, SummerDriverView& view, bool hideWait)
     return SummerRunResult::Stopped;
 }
 
-void SetKindFlags(int kind)
-{
-    StudyState& s = Study;
-    switch (kind) {
-    case 0: s.KindMixing = 1; s.KindRecirc100 = 0; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
-    case 1: s.KindMixing = 0; s.KindRecirc100 = 1; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
-    case 2: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 2; break;
-    case 3: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 1; break;
-    default: break;
-    }
-}
-
 // The fresh-air amount as the calculation counts it: rounded to the nearest
 // whole number, a half to the even number. Nothing or less than nothing (a
 // pasted minus sign) is no fresh air.
@@ -48,17 +37,6 @@ bool AmountGiven(const QString& text) { return std::nearbyint(ParseNumber(text))
 bool PercentGiven(const QString& text) { return ParseNumber(text) > 0; }
 
 } // namespace
-
-QString KindWord(int kindIndex)
-{
-    switch (kindIndex) {
-    case 0: return QStringLiteral("AAA_NA");
-    case 1: return QStringLiteral("AA_100");
-    case 2: return QStringLiteral("NA_PAF");
-    case 3: return QStringLiteral("NA_DPF");
-    default: return {};
-    }
-}
 
 double LoadToKcalh(double typed)
 {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "shell/StudyDriverView.h"
+#include "shell/StudyKinds.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,6 @@ using SummerDriverView = StudyDriverView;
 
 enum class SummerRunResult { Stopped, ResultsShown };
 
-// The kind word of a position of the kind list ("" for none).
-QString KindWord(int kindIndex);
 
 // Typed loads in the load unit in force to kcal/h.
 double LoadToKcalh(double typed);

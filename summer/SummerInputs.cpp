@@ -2,6 +2,7 @@
 
 #include "SummerPsychro.h"
 #include "SummerChecks.h"
+#include "psychro/Psychro.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
@@ -44,13 +45,6 @@ void ConvertAmount(QString& text, float cached)
     text = FormatNumber(cached, QStringLiteral("#,##0.0"));
 }
 
-// The metric absolute humidity: grains per pound to grams per kilogram,
-// rounded half up to two decimals.
-float GramsPerKg(float grains)
-{
-    return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
-}
-
 // One air state as the psychrometric finders take it: they are handed the
 // outdoor and the room state side by side, the other state left at zero.
 struct FinderAir {
@@ -79,7 +73,7 @@ float KeepHumidity(bool outdoor, float grains, bool metric)
     wgr = grains;
     if (metric) {
         Convert_Metric();
-        wgr = GramsPerKg(wgr);
+        wgr = psychro::GramsPerKgFromGrains(wgr);
     }
     return wgr;
 }

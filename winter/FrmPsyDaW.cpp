@@ -476,7 +476,7 @@ void FrmPsyDaW::Form_Unload()
     s.BackFromResults = 0;
     s.StudyJustOpened = 0;
     if (g_window == this) g_window = nullptr;
-    if (CallEntry(Entries.StudyWindow(Season::Summer).Loaded)) CallEntry(Entries.StudyWindow(Season::Summer).Unload);
+    UnloadStudyWindowOf(Season::Summer);
     if (s.SeasonChanging == 0) EndProgram();
     else s.SeasonChanging = 0;
 }
@@ -913,7 +913,6 @@ void FrmPsyDaW::SSCommand3_Click()
     const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     close();
-    if (CallEntry(Entries.StudyWindow(Season::Summer).Loaded)) CallEntry(Entries.StudyWindow(Season::Summer).Unload);
     QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
     s.SeasonChanging = 0;
     ChooseSeasonAgain();
@@ -1032,12 +1031,17 @@ void FrmPsyDaW::PutValuesOnWinterForm()
     // of the state and boxes that still show the previous study; the study is
     // read back from the work file after them.
     QString kindWord;
-    const auto readBack = [&s, &kindWord] {
-        int16_t code = 0;
-        ReadStudyResultsFile(ResultsLayout::Current, kindWord, code, s);
+    int16_t unitCode = 0;
+    const auto readBack = [&s, &kindWord, &unitCode] {
+        ReadStudyResultsFile(ResultsLayout::Current, kindWord, unitCode, s);
     };
     LblThema->setText(s.StudyTitle);
     readBack();
+    // A study is shown in the units its values are in: the load unit of its
+    // title file unless the file holds its values in other units (a study
+    // saved while the results showed the other unit system).
+    s.LoadUnitName = OpenedStudyUnitWord(s.LoadUnitName, unitCode);
+    const QString unitWord = s.LoadUnitName;
 
     const auto selectUnit = [this, &s] {
         const int unit = UnitsIndexOfWord(s.LoadUnitName);
@@ -1077,6 +1081,7 @@ void FrmPsyDaW::PutValuesOnWinterForm()
     }
 
     readBack();
+    s.LoadUnitName = unitWord;
     TxtEnvDB->setText(FormatNumber(s.OutDB, kNumber1));
     TxtEnvWB->setText(FormatNumber(s.OutWB, kNumber1));
     TxtEnvRH->setText(FormatNumber(s.OutRH, kNumber1));
@@ -1084,7 +1089,9 @@ void FrmPsyDaW::PutValuesOnWinterForm()
     TxtSpaWB->setText(FormatNumber(s.RoomWB, kNumber1));
     TxtSpaRH->setText(FormatNumber(s.RoomRH, kNumber1));
     const bool twoDecimals = s.LoadUnitName == QLatin1String("KW") || s.LoadUnitName == QLatin1String("RT");
-    TxtSens->setText(FormatNumber(s.SensLoad, twoDecimals ? QStringLiteral("#,##0.00") : kNumber1));
+    // The file holds the load as calculated, in kcal/h or Btu/h.
+    const double load = OpenedStudyLoad(s.SensLoad, unitCode, unitWord);
+    TxtSens->setText(FormatNumber(load, twoDecimals ? QStringLiteral("#,##0.00") : kNumber1));
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
     // The boxes now show the study; what they showed on entry is no change.
     if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();

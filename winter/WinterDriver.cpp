@@ -8,6 +8,7 @@
 #include "shell/Files.h"
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
+#include "shell/StudyKinds.h"
 #include "shell/StudyState.h"
 #include "shell/RecordFiles.h"
 
@@ -17,29 +18,6 @@ constexpr int kKindRecirc100 = 1;
 constexpr int kKindFreshWithoutLoads = 3;
 constexpr int kKindySameUnit = 1;
 
-QString KindWord(int kind)
-{
-    switch (kind) {
-    case 0: return QStringLiteral("AAA_NA");
-    case 1: return QStringLiteral("AA_100");
-    case 2: return QStringLiteral("NA_PAF");
-    case 3: return QStringLiteral("NA_DPF");
-    default: return {};
-    }
-}
-
-void SetKindFlags(int kind)
-{
-    StudyState& s = Study;
-    switch (kind) {
-    case 0: s.KindMixing = 1; s.KindRecirc100 = 0; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
-    case 1: s.KindMixing = 0; s.KindRecirc100 = 1; s.KindFresh100 = 0; s.FreshAirLoads = 0; break;
-    case 2: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 2; break;
-    case 3: s.KindMixing = 0; s.KindRecirc100 = 0; s.KindFresh100 = 1; s.FreshAirLoads = 1; break;
-    default: break;
-    }
-}
-
 float Number(const QString& text) { return static_cast<float>(ParseNumber(text)); }
 
 // Shows the message of `code` and stops; the wait box is hidden first when it
@@ -47,18 +25,15 @@ float Number(const QString& text) { return static_cast<float>(ParseNumber(text))
 WinterRunResult Stop(int16_t code, StudyDriverView& view, bool hideWait)
 {
     if (hideWait) view.SetWaitVisible(false);
-    Study.ErrorCode = code;
-    const QString focus = winter::MessagesPS();
-    Study.ErrorCode = 0;
+    QString focus;
+    ShowCodedMessage(code, [&focus] { focus = winter::MessagesPS(); });
     if (!focus.isEmpty()) view.FocusControl(focus);
     return WinterRunResult::Stopped;
 }
 
 WinterRunResult Missing(int16_t code, StudyDriverView& view, const QString& focus = {})
 {
-    Study.ErrorCode = code;
-    WinterPSMessage(code);
-    Study.ErrorCode = 0;
+    ShowCodedMessage(code, [code] { WinterPSMessage(code); });
     if (!focus.isEmpty()) view.FocusControl(focus);
     return WinterRunResult::Stopped;
 }

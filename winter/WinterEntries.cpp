@@ -27,12 +27,6 @@ void RegisterWinterEntries()
     winter.SetVisible = [](bool visible) {
         if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->setVisible(visible);
     };
-    winter.HideWait = [] {
-        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->TxtWait->setVisible(false);
-    };
-    winter.SetTitleLabel = [](const QString& title) {
-        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->LblThema->setText(title);
-    };
     winter.SensText = [] {
         FrmPsyDaW* w = FrmPsyDaW::Instance();
         return w ? w->TxtSens->text() : QString();
@@ -44,5 +38,11 @@ void RegisterWinterEntries()
     winter.KindyIndex = [] {
         FrmPsyDaW* w = FrmPsyDaW::Instance();
         return w ? w->CboKindy->currentIndex() : -1;
+    };
+    winter.HideWait = [] {
+        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->TxtWait->setVisible(false);
+    };
+    winter.SetTitleLabel = [](const QString& title) {
+        if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->LblThema->setText(title);
     };
 }

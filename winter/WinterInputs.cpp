@@ -19,19 +19,12 @@ bool ShowsNumber(const QString& text)
     return !t.isEmpty() && t != winter::kComputeMarker;
 }
 
-// The metric humidity ratio: grains per pound to grams per kilogram, rounded
-// half up to two decimals.
-float GramsPerKg(float grains)
-{
-    return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
-}
-
 // Brings the values just computed (°F, gr/lb) to the study's units.
 AirHumidity InStudyUnits(float wetBulbF, float grains, bool metric)
 {
     AirHumidity a;
     a.WetBulb = metric ? psychro::FahrenheitToCelsius1(wetBulbF) : wetBulbF;
-    a.Humidity = metric ? GramsPerKg(grains) : grains;
+    a.Humidity = metric ? psychro::GramsPerKgFromGrains(grains) : grains;
     return a;
 }
 
@@ -176,4 +169,21 @@ AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int 
     (outdoor ? s.OutWgr : s.RoomWgr) = a.Humidity;
     if (a.RHValid) (outdoor ? s.OutRH : s.RoomRH) = a.RH;
     return a;
+}
+
+QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode)
+{
+    const int position = LoadCachePosition(titleWord);
+    if (unitCode == 1) return QStringLiteral("BTU");
+    if (titleWord == QLatin1String("BTU") || position < 0)
+        return unitCode == 32 ? QStringLiteral("BTUh") : QStringLiteral("KCAL");
+    if (unitCode == 0 && titleWord == QLatin1String("BTUh")) return QStringLiteral("KCAL");
+    return titleWord;
+}
+
+double OpenedStudyLoad(double load, int16_t unitCode, const QString& unitWord)
+{
+    const auto all = LoadInEveryUnit(load, unitCode == 0 ? QStringLiteral("KCAL") : QStringLiteral("BTUh"));
+    const int position = LoadCachePosition(unitWord);
+    return all && position >= 0 ? (*all)[static_cast<size_t>(position / 2)] : load;
 }

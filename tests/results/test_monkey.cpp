@@ -8,6 +8,7 @@
 // window is on the screen again, and switching units there and back keeps the
 // loads and the calculated study. The seeds are fixed, so a failure repeats
 // exactly.
+#include "MonkeySupport.h"
 #include "SummerStudyFixture.h"
 #include "results/FrmPSRes.h"
 #include "results/FrmPSVee.h"
@@ -45,55 +46,7 @@
 
 namespace {
 
-// Every float of the study state.
-std::vector<std::pair<const char*, const float*>> StateFloats(const StudyState& s)
-{
-    std::vector<std::pair<const char*, const float*>> all = {
-#define F(name) {#name, &s.name}
-        F(OutDB), F(OutWB), F(OutRH), F(RoomDB), F(RoomWB), F(RoomRH), F(SensLoad), F(LatLoad),
-        F(FreshAirAmount), F(FreshAirPercent), F(FreshAirGiven), F(SummerAirFlow), F(GivenCoilOutDB),
-        F(FreshAirCacheM3h), F(FreshAirCacheCFM), F(SummerFlowCacheM3h), F(SummerFlowCacheCFM),
-        F(OutW), F(OutWgr), F(OutH), F(RoomW), F(RoomWgr), F(RoomH),
-        F(MixDB), F(MixWB), F(MixRH), F(MixW), F(MixWgr), F(MixH),
-        F(CoilDB), F(CoilWB), F(CoilRH), F(CoilW), F(CoilWgr), F(CoilH),
-        F(SupplyDB), F(SupplyWB), F(SupplyRH), F(SupplyW), F(SupplyWgr), F(SupplyH),
-        F(ADP), F(AdpW), F(AdpWgr), F(AdpH), F(ESHF), F(EshfLine), F(BF), F(EshfReached), F(FinalBF),
-        F(SupplyFlow), F(FreshAirFlow), F(CoilLoad), F(Reheat), F(FreshAirSensLoad), F(FreshAirLatLoad),
-        F(HumidifierWater), F(HumidifierWaterKg), F(KeptSupplyDB),
-        F(NewSupplyDB), F(NewSupplyWB), F(NewSupplyRH), F(NewSupplyH), F(NewSupplyWgr),
-        F(NewCoilDB), F(NewCoilWB), F(NewCoilRH), F(NewCoilH), F(NewCoilWgr),
-        F(NewReheat), F(NewAirFlow), F(NewCoilLoad),
-#undef F
-    };
-    for (const float& v : s.LoadCache) all.emplace_back("LoadCache", &v);
-    for (const float& v : s.HighRHResults) all.emplace_back("HighRHResults", &v);
-    return all;
-}
-
-// The first float of the state that is not finite, or an empty text.
-std::string NonFiniteMember(const StudyState& s)
-{
-    for (const auto& [name, value] : StateFloats(s))
-        if (!std::isfinite(*value)) return std::string(name) + " = " + std::to_string(*value);
-    return {};
-}
-
-// A box text that no number box may show.
-bool IsBrokenNumberText(const QString& text)
-{
-    static const QRegularExpression exponent(QStringLiteral("\\d[eE][-+]?\\d"));
-    const QString lower = text.toLower();
-    return lower.contains(QLatin1String("nan")) || lower.contains(QLatin1String("inf")) ||
-           exponent.match(text).hasMatch();
-}
-
-// One key of the random user: its code and the text it types.
-struct RandomKey {
-    Qt::Key key;
-    QString text;
-};
-
-class MonkeyTest : public ::testing::TestWithParam<unsigned> {
+class MonkeyTest : public RandomUserTest {
 protected:
     void SetUp() override
     {
@@ -132,7 +85,7 @@ protected:
         w = new FrmPsyDat;
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        Activate();
+        Activate(w);
     }
 
     void TearDown() override
@@ -148,94 +101,11 @@ protected:
         Entries = WindowEntries{};
     }
 
-    unsigned Pick(unsigned n) { return rng() % n; }
-
-    void Log(const QString& step)
-    {
-        recent.push_back(step);
-        if (recent.size() > 25) recent.pop_front();
-    }
-
-    std::string Trace() const
-    {
-        std::string text = "seed " + std::to_string(GetParam()) + ", action " + std::to_string(action) +
-                           "; last steps:";
-        for (const QString& step : recent) text += "\n  " + step.toStdString();
-        return text;
-    }
-
-    void Activate()
-    {
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-    }
-
-    // A key a user may press in a number box; a long run of digits now and then.
-    QList<RandomKey> RandomKeys()
-    {
-        const unsigned r = Pick(100);
-        if (r < 45) {
-            const int d = int(Pick(10));
-            return {{Qt::Key(Qt::Key_0 + d), QString(QChar('0' + d))}};
-        }
-        if (r < 52) return {{Qt::Key_Period, QStringLiteral(".")}};
-        if (r < 59) return {{Qt::Key_Comma, QStringLiteral(",")}};
-        if (r < 63) return {{Qt::Key_Minus, QStringLiteral("-")}};
-        if (r < 69) {
-            const int l = int(Pick(26));
-            return {{Qt::Key(Qt::Key_A + l), QString(QChar('a' + l))}};
-        }
-        if (r < 74) {
-            const int l = int(Pick(24));
-            return {{Qt::Key(0x391 + l), QString(QChar(0x3B1 + l))}};
-        }
-        if (r < 82) return {{Qt::Key_Backspace, QStringLiteral("\b")}};
-        if (r < 87) return {{Qt::Key_Delete, QString()}};
-        if (r < 92) return {{Qt::Key_Return, QStringLiteral("\r")}};
-        if (r < 93) return {{Qt::Key_Space, QStringLiteral(" ")}};
-        if (r < 95) {
-            const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
-            return {{moves[Pick(4)], QString()}};
-        }
-        QList<RandomKey> run;
-        const unsigned length = 3 + Pick(38);
-        for (unsigned i = 0; i < length; ++i) {
-            const int d = int(Pick(10));
-            run.push_back({Qt::Key(Qt::Key_0 + d), QString(QChar('0' + d))});
-        }
-        return run;
-    }
+    QList<RandomKey> RandomKeys() { return RandomNumberBoxKeys([this](unsigned n) { return Pick(n); }); }
 
     static void Press(QWidget* target, const RandomKey& key)
     {
         QTest::sendKeyEvent(QTest::Click, target, key.key, key.text, Qt::NoModifier);
-    }
-
-    // A right click on the box and a command of the menu that opens (when
-    // one does): Paste, or now and then another enabled one.
-    void ContextMenuCommand(QWidget* box)
-    {
-        const QPoint at = box->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-        QApplication::sendEvent(box, &event);
-        QApplication::processEvents();
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        QList<QAction*> enabled;
-        QAction* paste = nullptr;
-        const QString pasteKeys = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator() || !action->isEnabled()) continue;
-            enabled.push_back(action);
-            if (action->text().section(QChar('\t'), 1) == pasteKeys) paste = action;
-        }
-        QAction* chosen = paste && Pick(4) ? paste : enabled.isEmpty() ? nullptr : enabled[Pick(enabled.size())];
-        if (chosen) {
-            Log(QStringLiteral("  menu: ") + chosen->text().section(QChar('\t'), 0, 0));
-            chosen->trigger();
-        }
-        menu->close();
-        QApplication::processEvents();
     }
 
     QList<QLineEdit*> NumberBoxes() const
@@ -396,17 +266,6 @@ protected:
         ExpectSameTexts(studyWindowTexts, BoxTexts(*w), "the study window after the results window");
     }
 
-    // A number box showing what no number may show fails the run.
-    void CheckBoxes(const QWidget& window, const char* where)
-    {
-        // The box being typed in shows what the user typed; what counts is
-        // what it shows once the focus has left it.
-        for (const QLineEdit* box : window.findChildren<QLineEdit*>())
-            if (box != QApplication::focusWidget() && IsBrokenNumberText(box->text()))
-                ADD_FAILURE() << where << ": " << box->objectName().toStdString() << " shows \""
-                              << box->text().toStdString() << "\"\n" << Trace();
-    }
-
     void CheckState()
     {
         const std::string bad = NonFiniteMember(Study);
@@ -443,41 +302,9 @@ protected:
 
     void Step()
     {
-        const QList<QLineEdit*> boxes = NumberBoxes();
         const unsigned r = Pick(100);
-        if (r < 8) {
-            Log(QStringLiteral("Tab"));
-            if (QWidget* focus = QApplication::focusWidget())
-                QTest::keyClick(focus, Pick(4) ? Qt::Key_Tab : Qt::Key_Backtab);
-        } else if (r < 20) {
-            QLineEdit* box = boxes[Pick(boxes.size())];
-            Log(QStringLiteral("click ") + box->objectName());
-            QTest::mouseClick(box, Qt::LeftButton);
-        } else if (r < 24) {
-            // Text pasted through the box's menu, when it offers one: the
-            // box must not take it past its key filter.
-            static const char* const pasted[] = {"nan", "inf", "-inf", "1e30", "-1e30", "1E5", "  12  ",
-                                                 "12abc", "99999999999999999999999", "-", "-35", "3,5",
-                                                 "3.5", "1.234.567,8", "Ω", ""};
-            QLineEdit* box = boxes[Pick(boxes.size())];
-            const QString text = QString::fromUtf8(pasted[Pick(std::size(pasted))]);
-            Log(QStringLiteral("paste into ") + box->objectName() + QStringLiteral(": ") + text);
-            QTest::mouseClick(box, Qt::LeftButton);
-            QApplication::clipboard()->setText(text);
-            ContextMenuCommand(box);
-        } else if (r < 62) {
-            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!box || !boxes.contains(box)) {
-                box = boxes[Pick(boxes.size())];
-                QTest::mouseClick(box, Qt::LeftButton);
-            }
-            const QList<RandomKey> keys = RandomKeys();
-            Log(QStringLiteral("keys into ") + box->objectName() + QStringLiteral(": ") +
-                (keys.size() > 1 ? QStringLiteral("%1 digits").arg(keys.size()) : keys.front().text));
-            for (const RandomKey& key : keys) {
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-                Press(target, key);
-            }
+        if (r < 62) {
+            BoxStep(NumberBoxes(), r);
         } else if (r < 68) {
             QPushButton* buttons[] = {w->CmdWBn, w->CmdRHn, w->CmdWBx, w->CmdRHx};
             QPushButton* button = buttons[Pick(4)];
@@ -560,13 +387,7 @@ protected:
             } else {
                 Step();
             }
-            ASSERT_EQ(FrmPsyDat::Instance(), w) << "the study window went away\n" << Trace();
-            if (!w->isVisible()) {
-                ADD_FAILURE() << "the study window is left hidden\n" << Trace();
-                w->show();
-            }
-            if (!w->isActiveWindow()) Activate();
-            CheckBoxes(*w, "study window");
+            if (!StudyWindowStillShown(w, FrmPsyDat::Instance())) return;
             CheckState();
             CheckWorkFiles();
             if (HasFailure()) return;
@@ -574,10 +395,7 @@ protected:
     }
 
     TestFolder folder;
-    std::mt19937 rng;
     FrmPsyDat* w = nullptr;
-    std::deque<QString> recent;
-    int action = 0;
     int resultsOpened = 0;
 };
 

@@ -550,3 +550,89 @@ TEST(WinterUnitChange, TemperaturesRoundToOneDecimalEachWay)
     EXPECT_FALSE(Change_Winter_Data(t, QStringLiteral("WATT"), QStringLiteral("BTUh")).has_value());
     EXPECT_EQ(t.EnvDB, QStringLiteral("12.34"));
 }
+
+TEST_F(WinterWindowTest, TitleButtonKeepsASnapshotOfTheDesignConditions)
+{
+    int titles = 0;
+    Entries.ShowTitleDialog = [&] { ++titles; };
+    Type(w->TxtEnvDB, "-5.5");
+    Type(w->TxtSpaDB, "21");
+    Type(w->TxtSpaRH, "45");
+    Type(w->TxtSens, "12000");
+    w->CmdThema->click();
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(ReadFileBytes(folder.file("PSDATA.TMP")), QByteArray("-5.5,0,0\r\n21,13.9,45\r\n12000\r\n"));
+    EXPECT_EQ(Study.OutDB, -5.5f);
+    EXPECT_EQ(Study.RoomRH, 45.0f);
+}
+
+TEST_F(WinterWindowTest, ExitButtonEndsTheProgramChangesTheSeasonOrStays)
+{
+    WriteFileBytes(folder.file("PSY_DAT.TMP"), "x");
+    // Cancel: nothing happens.
+    Answer({MsgAnswer::Cancel});
+    w->SSCommand3->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("... ΕΠΙΛΕΞΤΕ ..."));
+    EXPECT_EQ(messages.shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(messages.shown[0].defaultButton, 3);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(folder.file("PSY_DAT.TMP")));
+    EXPECT_EQ(programEnded, 0);
+
+    // No: the season choice again; summer chosen opens the summer window.
+    int summerShown = 0;
+    Entries.StudyWindow(Season::Summer).Show = [&] { ++summerShown; };
+    ModalScript season{[](QDialog& d) {
+        auto* summer = d.findChild<QRadioButton*>(QStringLiteral("OptSummer"));
+        ASSERT_NE(summer, nullptr);
+        summer->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+    }};
+    Answer({MsgAnswer::No});
+    w->SSCommand3->click();
+    EXPECT_EQ(summerShown, 1);
+    EXPECT_EQ(programEnded, 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(FrmPsyDaW::Instance(), nullptr);
+    EXPECT_FALSE(QFile::exists(folder.file("PSY_DAT.TMP")));
+    EXPECT_EQ(Study.SeasonChanging, 0);
+    w.reset();
+
+    // Yes: the program ends.
+    Open();
+    Answer({MsgAnswer::Yes});
+    w->SSCommand3->click();
+    EXPECT_EQ(programEnded, 1);
+    EXPECT_EQ(FrmPsyDaW::Instance(), nullptr);
+    w.reset();
+}
+
+TEST_F(WinterWindowTest, UnloadingUnloadsTheSummerWindowWithoutEndingTheSeasonChange)
+{
+    // A summer window that unloads as the study windows do: it ends the
+    // program unless a change of season is under way, which it clears.
+    bool summerLoaded = true;
+    int summerEnded = 0;
+    StudyWindowEntries& summer = Entries.StudyWindow(Season::Summer);
+    summer.Loaded = [&] { return summerLoaded; };
+    summer.Unload = [&] {
+        summerLoaded = false;
+        if (Study.SeasonChanging == 0) ++summerEnded;
+        else Study.SeasonChanging = 0;
+    };
+    Study.SeasonChanging = -1;
+    w->close();
+    EXPECT_FALSE(summerLoaded);
+    EXPECT_EQ(summerEnded, 0);
+    EXPECT_EQ(programEnded, 0);
+    EXPECT_EQ(Study.SeasonChanging, 0);
+    w.reset();
+
+    summerLoaded = true;
+    Open();
+    w->close();
+    EXPECT_EQ(summerEnded, 0);
+    EXPECT_EQ(programEnded, 1);   // once, by this window
+    w.reset();
+}
