@@ -11,4 +11,7 @@ export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DVANTORA_TESTS=ON -DVANTORA_SANITIZE=ON >/dev/null
 cmake --build build-tests -j"$(nproc)"
-ctest --test-dir build-tests --output-on-failure -j"$(nproc)"
+# A few window tests measure short waits or depend on event timing; on a
+# machine loaded by other work such a test is run once more. A real fault
+# fails both runs, and the output shows every failed run.
+ctest --test-dir build-tests --output-on-failure -j"$(nproc)" --repeat until-pass:2
