@@ -18,11 +18,23 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace platform {
 
 namespace {
+
+// A single-precision value as the decimal it stands for: 52.6f is kept as
+// 52.6, not as 52.59999847..., so a workbook's cell holds the number shown.
+double DecimalOfSingle(float v)
+{
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    if (ec != std::errc())
+        return static_cast<double>(v);
+    return QByteArray(text, static_cast<int>(end - text)).toDouble();
+}
 
 // Bounds of a sheet, as a spreadsheet program has them.
 constexpr int kMaxRow = 1048576;
@@ -498,6 +510,8 @@ bool Sheet::SetCell(int row, int col, const QVariant& value)
         cell.value = QVariant();
     else if (value.typeId() == QMetaType::QString)
         cell.value = value.toString();
+    else if (value.typeId() == QMetaType::Float)
+        cell.value = DecimalOfSingle(value.toFloat());
     else
         cell.value = value.toDouble();
     return true;

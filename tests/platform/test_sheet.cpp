@@ -121,6 +121,12 @@ TEST(SheetCells, WritesByAddressAndByRowAndColumn)
     EXPECT_TRUE(sheet.SetCell(19, 8, QStringLiteral("[ °F ]")));
     EXPECT_EQ(sheet.Cell("B4").typeId(), QMetaType::Double);
     EXPECT_DOUBLE_EQ(sheet.Cell("B4").toDouble(), 12.5);
+    // A single is kept as the decimal it stands for, so a workbook's cell
+    // holds 52.6, not 52.59999847...
+    EXPECT_TRUE(sheet.SetCell("B4", 52.6f));
+    EXPECT_EQ(sheet.Cell("B4").toDouble(), 52.6);
+    EXPECT_TRUE(sheet.SetCell("B4", -0.1f));
+    EXPECT_EQ(sheet.Cell("B4").toDouble(), -0.1);
     EXPECT_DOUBLE_EQ(sheet.Cell(5, 2).toDouble(), -3);
     EXPECT_EQ(sheet.Cell("H19").toString(), QStringLiteral("[ °F ]"));
     // An empty text or value empties the cell; its style stays.
