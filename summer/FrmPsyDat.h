@@ -5,8 +5,9 @@
 // process, show the manual, and exit or change the season.
 #pragma once
 
+#include "shell/StudyWindow.h"
+
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 
@@ -17,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class FrmPsyDat : public QWidget {
+class FrmPsyDat : public StudyWindow {
     Q_OBJECT
 public:
     explicit FrmPsyDat(QWidget* parent = nullptr);
@@ -63,16 +64,15 @@ public:
     QLabel* Image1 = nullptr;
 
     // --- Window-level values
-    int16_t Activated = 0;
     int16_t ExitPressed = 0;
 
     // --- The window
     void Form_Load();
-    void Form_Activate();
-    void Form_Unload();
+    void Form_Activate() override;
+    void Form_Unload() override;
     // Window keys: A-D press the humidity buttons, Ctrl+F2 the recent studies.
     // True when the key was taken.
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- Buttons
     void CmdThema_Click();
@@ -116,12 +116,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
@@ -141,5 +135,4 @@ private:
     void SetBoxBackground(QWidget* box, const QColor& color);
 
     QLineEdit* selectAfterClick_ = nullptr;
-    bool unloaded_ = false;
 };

@@ -69,8 +69,7 @@ bool ShowsTypedValue(const QLineEdit* box)
 // --- Creation and the window's life
 
 FrmPsyDaW::FrmPsyDaW(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : StudyWindow(parent)
 {
     g_window = this;
     setObjectName(QStringLiteral("FrmPsyDaW"));
@@ -464,85 +463,17 @@ void FrmPsyDaW::Form_Activate()
 
 void FrmPsyDaW::Form_Unload()
 {
-    if (unloaded_) return;
-    unloaded_ = true;
-    StudyState& s = Study;
-    s.LoadUnitWatt = s.LoadUnitKcal = s.LoadUnitKW = s.LoadUnitRT = s.LoadUnitBtuh = s.LoadUnitBtu = 0;
-    s.ResultUnitWatt = s.ResultUnitKcal = s.ResultUnitKW = s.ResultUnitRT = s.ResultUnitBtuh =
-        s.ResultUnitBtu = 0;
-    s.DataFormActive = 0;
-    Activated = 0;
-    DeleteTempFiles();
-    s.BackFromResults = 0;
-    s.StudyJustOpened = 0;
+    if (!BeginUnload()) return;
     if (g_window == this) g_window = nullptr;
-    UnloadStudyWindowOf(Season::Summer);
-    if (s.SeasonChanging == 0) EndProgram();
-    else s.SeasonChanging = 0;
-}
-
-void FrmPsyDaW::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    QWidget::closeEvent(event);
-}
-
-void FrmPsyDaW::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    Form_Activate();
-}
-
-void FrmPsyDaW::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Activated) Form_Activate();
-}
-
-void FrmPsyDaW::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    platform::DrawSunkenEdge(*this);
-}
-
-void FrmPsyDaW::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    update();
+    FinishUnload(Season::Summer);
 }
 
 // --- Keys and focus
 
 bool FrmPsyDaW::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers other =
-        modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier);
-    if (other == Qt::NoModifier) {
-        // The letter keys, whatever the keyboard layout (Greek α, β, ψ, δ).
-        QPushButton* button = nullptr;
-        switch (key) {
-        case Qt::Key_A: case 0x391: button = CmdWBn; break;
-        case Qt::Key_B: case 0x392: button = CmdRHn; break;
-        case Qt::Key_C: case 0x3A8: button = CmdWBx; break;
-        case Qt::Key_D: case 0x394: button = CmdRHx; break;
-        default: break;
-        }
-        if (button) {
-            button->click();
-            return true;
-        }
-    }
-    if (key == Qt::Key_F2 && (modifiers & Qt::ControlModifier)) {
-        ShowRecentStudiesOrMessage();
-        return true;
-    }
-    return false;
-}
-
-void FrmPsyDaW::keyPressEvent(QKeyEvent* event)
-{
-    if (Form_KeyDown(event->key(), event->modifiers())) return;
-    QWidget::keyPressEvent(event);
+    return StudyKeyDown(key, modifiers, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier,
+                        {CmdWBn, CmdRHn, CmdWBx, CmdRHx});
 }
 
 bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)

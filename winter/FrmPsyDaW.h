@@ -7,8 +7,9 @@
 // or change the season.
 #pragma once
 
+#include "shell/StudyWindow.h"
+
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 
@@ -19,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class FrmPsyDaW : public QWidget {
+class FrmPsyDaW : public StudyWindow {
     Q_OBJECT
 public:
     explicit FrmPsyDaW(QWidget* parent = nullptr);
@@ -71,16 +72,13 @@ public:
     QPushButton* SSCommand3 = nullptr;
     QLabel* Image1 = nullptr;
 
-    // --- Window-level values
-    int16_t Activated = 0;   // the first-activation flag
-
     // --- The window
     void Form_Load();
-    void Form_Activate();
-    void Form_Unload();
+    void Form_Activate() override;
+    void Form_Unload() override;
     // Window keys: A-D press the humidity buttons, Ctrl+F2 the recent studies.
     // True when the key was taken.
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- Buttons
     void SSCommand3_Click();
@@ -132,12 +130,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
@@ -158,5 +150,4 @@ private:
     // Fills the load and flow caches from the boxes after an open.
     void FillCachesFromBoxes();
 
-    bool unloaded_ = false;
 };

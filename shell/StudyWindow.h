@@ -1,0 +1,56 @@
+// What the summer and winter study windows share as windows: their frame, the
+// event plumbing that runs their Form_ handlers, the window keys both take,
+// and the study resets of their unload.
+#pragma once
+
+#include "shell/Entries.h"
+
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+class QPushButton;
+
+class StudyWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~StudyWindow() override = default;
+
+    // --- Window-level values
+    int16_t Activated = 0;   // the first-activation flag
+
+    // --- The window's handlers, written by each season.
+    virtual void Form_Activate() = 0;
+    virtual void Form_Unload() = 0;
+    // True when the key was taken.
+    virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+
+protected:
+    // A top-level window with a title, a system menu, a minimise and a close box.
+    explicit StudyWindow(QWidget* parent);
+
+    // The first half of Form_Unload: the load and result unit choices, the
+    // open-window mark, the first-activation flag, the work files and the
+    // back-from-results and just-opened marks are reset. False when the window
+    // has unloaded already, and then nothing is done.
+    bool BeginUnload();
+    // The second half: the other season's window is unloaded, then the program
+    // ends unless a change of season is under way (whose mark is cleared).
+    void FinishUnload(Season otherSeason);
+
+    // The window keys of both seasons: A-D (or the Greek letters on the same
+    // keys) press the four humidity buttons when no modifier other than
+    // `allowed` is held; Ctrl+F2 shows the recent studies. True when taken.
+    bool StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed,
+                      const std::array<QPushButton*, 4>& humidityButtons);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool unloaded_ = false;
+};
