@@ -2,10 +2,15 @@
 
 #include "platform/Window.h"
 #include "shell/Files.h"
+#include "shell/LoadUnits.h"
+#include "shell/NumberBox.h"
+#include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/StudyWindowActions.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -63,6 +68,65 @@ bool StudyWindow::StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::Key
         return true;
     }
     return false;
+}
+
+void StudyWindow::FillUnitsAndPercentLists(QComboBox* units, QComboBox* percent)
+{
+    StudyState& s = Study;
+    s.FormLoading = -1;
+    {
+        const QSignalBlocker block(units);
+        units->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
+                         QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                         QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
+                         QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
+                         QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                         QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
+        units->setCurrentIndex(-1);
+    }
+    s.FormLoading = 0;
+
+    {
+        const QSignalBlocker block(percent);
+        for (int i = 1; i <= 85; ++i) percent->addItem(ToLocalDecimal(i));
+        percent->setCurrentIndex(-1);
+        percent->setEditText({});
+    }
+}
+
+void StudyWindow::LoadUnitChosen(int index, QWidget* firstBox, const std::function<void()>& changeData)
+{
+    StudyState& s = Study;
+    if (!s.FormLoading) {
+        SetLoadUnits(static_cast<int16_t>(index + 1), this);
+        if (!s.UnitsLoading) firstBox->setFocus();
+    }
+    if (s.PrevLoadUnitName != s.LoadUnitName) {
+        changeData();
+        s.PrevLoadUnitName = s.LoadUnitName;
+        // The box that took the focus above recorded its number in the old
+        // unit; it holds the re-expressed one now, which is not a change.
+        if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();
+    }
+}
+
+void StudyWindow::CloseForSeasonChange()
+{
+    // Nothing of the window is touched after close(): it may be gone.
+    StudyState& s = Study;
+    s.SeasonChanging = -1;
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    close();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+    s.SeasonChanging = 0;
+}
+
+void StudyWindow::SetBoxBackground(QWidget* box, const QColor& color)
+{
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, color);
+    box->setPalette(pal);
 }
 
 void StudyWindow::keyPressEvent(QKeyEvent* event)

@@ -8,7 +8,10 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
+class QColor;
+class QComboBox;
 class QPushButton;
 
 class StudyWindow : public QWidget {
@@ -43,6 +46,20 @@ protected:
     // `allowed` is held; Ctrl+F2 shows the recent studies. True when taken.
     bool StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed,
                       const std::array<QPushButton*, 4>& humidityButtons);
+
+    // Fills the load-unit list (its six entries, without running its handler)
+    // and the fresh-air percentage list (1 to 85, nothing chosen) of a window
+    // being loaded.
+    static void FillUnitsAndPercentLists(QComboBox* units, QComboBox* percent);
+    // The load-unit list's handler: outside the window's loading the chosen
+    // unit is taken (and the focus goes to `firstBox` unless the units are
+    // being loaded); on a change of unit `changeData` re-expresses the boxes.
+    void LoadUnitChosen(int index, QWidget* firstBox, const std::function<void()>& changeData);
+    // Closes the window for a change of season: neither its unload nor the
+    // closing of the last window ends the program.
+    void CloseForSeasonChange();
+    // The background of an entry box or list.
+    static void SetBoxBackground(QWidget* box, const QColor& color);
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -340,25 +340,7 @@ void FrmPsyDat::Form_Load()
     PSInitialize();
     StudyState& s = Study;
 
-    s.FormLoading = -1;
-    {
-        const QSignalBlocker block(CboUnits);
-        CboUnits->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                            QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                            QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
-        CboUnits->setCurrentIndex(-1);
-    }
-    s.FormLoading = 0;
-
-    {
-        const QSignalBlocker block(CboPerC);
-        for (int i = 1; i <= 85; ++i) CboPerC->addItem(ToLocalDecimal(i));
-        CboPerC->setCurrentIndex(-1);
-        CboPerC->setEditText({});
-    }
+    FillUnitsAndPercentLists(CboUnits, CboPerC);
 
     TxtAmount->clear();
     OptAmount->setChecked(true);
@@ -651,13 +633,6 @@ void FrmPsyDat::ResolveWetBulbMarkers()
 
 // --- Kind of air handling, fresh air, load units
 
-void FrmPsyDat::SetBoxBackground(QWidget* box, const QColor& color)
-{
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, color);
-    box->setPalette(pal);
-}
-
 void FrmPsyDat::SetLoadBoxesLook(bool hidden)
 {
     for (QLineEdit* box : {TxtSens, TxtLat}) {
@@ -741,19 +716,7 @@ void FrmPsyDat::CboPerC_GotFocus() { SelectActiveText(); }
 
 void FrmPsyDat::CboUnits_Click()
 {
-    StudyState& s = Study;
-    if (!s.FormLoading) {
-        SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
-        if (!s.UnitsLoading) TxtEnvDB->setFocus();
-    }
-    if (s.PrevLoadUnitName != s.LoadUnitName) {
-        Change_Summer_Data();
-        s.PrevLoadUnitName = s.LoadUnitName;
-        // The box that took the focus above recorded its number in the old
-        // unit; it holds the re-expressed one now, which is not a change.
-        if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget()))
-            focused->rememberNow();
-    }
+    LoadUnitChosen(CboUnits->currentIndex(), TxtEnvDB, [this] { Change_Summer_Data(); });
 }
 
 void FrmPsyDat::Change_Summer_Data()
@@ -935,12 +898,7 @@ void FrmPsyDat::SSCommand3_Click()
     // the season choice follows.
     QPointer<FrmPsyDat> self(this);
     DeleteTempFiles();
-    s.SeasonChanging = -1;
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    close();
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
-    s.SeasonChanging = 0;
+    CloseForSeasonChange();
     if (self) self->ExitPressed = 0;
     ChooseSeasonAgain();
 }

@@ -132,7 +132,6 @@ private:
     void FillFromWetBulb(bool outdoor);
     void ResolveWetBulbMarkers();
     void SetLoadBoxesLook(bool hidden);
-    void SetBoxBackground(QWidget* box, const QColor& color);
 
     QLineEdit* selectAfterClick_ = nullptr;
 };

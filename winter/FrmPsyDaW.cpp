@@ -383,25 +383,7 @@ void FrmPsyDaW::Form_Load()
     PSInitialize();
     StudyState& s = Study;
 
-    s.FormLoading = -1;
-    {
-        const QSignalBlocker block(CboUnits);
-        CboUnits->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                            QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                            QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
-        CboUnits->setCurrentIndex(-1);
-    }
-    s.FormLoading = 0;
-
-    {
-        const QSignalBlocker block(CboPerC);
-        for (int i = 1; i <= 85; ++i) CboPerC->addItem(ToLocalDecimal(i));
-        CboPerC->setCurrentIndex(-1);
-        CboPerC->setEditText({});
-    }
+    FillUnitsAndPercentLists(CboUnits, CboPerC);
     FillCoilList(kCoilListC, kDefaultCoilIndex);
 
     TxtAmount->clear();
@@ -655,13 +637,6 @@ void FrmPsyDaW::TxtSF_LostFocus()
 
 // --- Kind of air handling, fresh air, the unit in summer, load units
 
-void FrmPsyDaW::SetBoxBackground(QWidget* box, const QColor& color)
-{
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, color);
-    box->setPalette(pal);
-}
-
 void FrmPsyDaW::SetLoadBoxLocked(bool locked)
 {
     QPalette pal = TxtSens->palette();
@@ -790,18 +765,7 @@ void FrmPsyDaW::CboPerC_GotFocus() { SelectActiveText(); }
 
 void FrmPsyDaW::CboUnits_Click()
 {
-    StudyState& s = Study;
-    if (!s.FormLoading) {
-        SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
-        if (!s.UnitsLoading) TxtEnvDB->setFocus();
-    }
-    if (s.PrevLoadUnitName != s.LoadUnitName) {
-        Change_Winter_Data();
-        s.PrevLoadUnitName = s.LoadUnitName;
-        // The box that took the focus above recorded its number in the old
-        // unit; it holds the re-expressed one now, which is not a change.
-        if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();
-    }
+    LoadUnitChosen(CboUnits->currentIndex(), TxtEnvDB, [this] { Change_Winter_Data(); });
 }
 
 void FrmPsyDaW::Change_Winter_Data()
@@ -840,12 +804,7 @@ void FrmPsyDaW::SSCommand3_Click()
     }
     // Change of season: closing this window must not end the program while
     // the season choice follows.
-    s.SeasonChanging = -1;
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    close();
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
-    s.SeasonChanging = 0;
+    CloseForSeasonChange();
     ChooseSeasonAgain();
 }
 

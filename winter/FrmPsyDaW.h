@@ -143,7 +143,6 @@ private:
     // Relative humidity of the outdoor or room air from its dry and wet bulb.
     void FillFromWetBulb(bool outdoor);
     void ResolveComputeMarkers();
-    void SetBoxBackground(QWidget* box, const QColor& color);
     void SetLoadBoxLocked(bool locked);
     void FillCoilList(const struct CoilList& list, int index);
     void ShowRoomTempOut();
