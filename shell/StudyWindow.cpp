@@ -7,17 +7,28 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/StudyWindowActions.h"
+#include "shell/Widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
 #include <QPushButton>
 
 StudyWindow::StudyWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+}
+
+void StudyWindow::SetProgramEndHandler(std::function<void()> handler)
+{
+    ::SetProgramEndHandler(std::move(handler));
 }
 
 bool StudyWindow::BeginUnload()
@@ -68,6 +79,69 @@ bool StudyWindow::StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::Key
         return true;
     }
     return false;
+}
+
+void StudyWindow::AddTitleRows(QVBoxLayout* main, const char* panelName, const QString& season,
+                               QLabel*& panel, QLabel*& titlos, QLabel*& thema, QPushButton*& cmdThema)
+{
+    panel = MakeLabel(this, panelName,
+                      QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
+                          QStringLiteral("Υπολογισμοί για ") + season);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setMargin(4);
+    QFont panelFont = panel->font();
+    panelFont.setBold(true);
+    panel->setFont(panelFont);
+    main->addWidget(panel);
+
+    auto* titleRow = new QHBoxLayout;
+    titlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    thema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    thema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    thema->setMinimumWidth(420);
+    cmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
+    titleRow->addWidget(titlos);
+    titleRow->addWidget(thema, 1);
+    titleRow->addWidget(cmdThema);
+    main->addLayout(titleRow);
+    for (QWidget* w : {static_cast<QWidget*>(panel), static_cast<QWidget*>(titlos),
+                       static_cast<QWidget*>(thema), static_cast<QWidget*>(cmdThema)})
+        w->setVisible(false);
+}
+
+StudyWindow::BottomRow StudyWindow::AddBottomRow(QVBoxLayout* main, const QString& openCaption,
+                                                 const QString& waitText, const QPixmap& picture)
+{
+    BottomRow b;
+    auto* bottom = new QHBoxLayout;
+    b.calculate = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
+    QFont bold = b.calculate->font();
+    bold.setBold(true);
+    b.calculate->setFont(bold);
+    b.open = MakeButton(this, "CmdPSOpen", openCaption, false);
+    b.process = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
+    b.manual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
+    b.exit = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(b.calculate, 0, 0, 1, 2);
+    buttons->addWidget(b.open, 1, 0);
+    buttons->addWidget(b.process, 1, 1);
+    buttons->addWidget(b.manual, 2, 0);
+    buttons->addWidget(b.exit, 2, 1);
+    bottom->addLayout(buttons, 1);
+    b.wait = MakeLabel(this, "TxtWait", waitText);
+    b.wait->setAlignment(Qt::AlignCenter);
+    b.wait->setFrameStyle(QFrame::Box | QFrame::Plain);
+    b.wait->setStyleSheet(
+        QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
+    b.wait->setVisible(false);
+    bottom->addWidget(b.wait);
+    b.picture = MakeLabel(this, "Image1", {});
+    b.picture->setPixmap(picture);
+    bottom->addWidget(b.picture);
+    main->addLayout(bottom);
+    return b;
 }
 
 void StudyWindow::FillUnitsAndPercentLists(QComboBox* units, QComboBox* percent)

@@ -12,12 +12,20 @@
 
 class QColor;
 class QComboBox;
+class QLabel;
+class QPixmap;
 class QPushButton;
+class QVBoxLayout;
 
 class StudyWindow : public QWidget {
     Q_OBJECT
 public:
     ~StudyWindow() override = default;
+
+    // How the program ends (the window's unload and its exit button). Tests
+    // put their own; an empty handler restores the default, which quits the
+    // program's event loop when one runs.
+    static void SetProgramEndHandler(std::function<void()> handler);
 
     // --- Window-level values
     int16_t Activated = 0;   // the first-activation flag
@@ -46,6 +54,21 @@ protected:
     // `allowed` is held; Ctrl+F2 shows the recent studies. True when taken.
     bool StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed,
                       const std::array<QPushButton*, 4>& humidityButtons);
+
+    // The top of the window: the season's heading panel `panelName` and the row
+    // of the study title (caption LblTitlos, title LblThema, button CmdThema),
+    // all hidden until the study is the user's own.
+    void AddTitleRows(QVBoxLayout* main, const char* panelName, const QString& season, QLabel*& panel,
+                      QLabel*& titlos, QLabel*& thema, QPushButton*& cmdThema);
+    // The bottom of the window: the calculate, open, process, manual and exit
+    // buttons, the hidden wait box and the picture.
+    struct BottomRow {
+        QPushButton *calculate = nullptr, *open = nullptr, *process = nullptr, *manual = nullptr,
+                    *exit = nullptr;
+        QLabel *wait = nullptr, *picture = nullptr;
+    };
+    BottomRow AddBottomRow(QVBoxLayout* main, const QString& openCaption, const QString& waitText,
+                           const QPixmap& picture);
 
     // Fills the load-unit list (its six entries, without running its handler)
     // and the fresh-air percentage list (1 to 85, nothing chosen) of a window

@@ -116,7 +116,6 @@ FrmPsyDat::~FrmPsyDat()
 
 FrmPsyDat* FrmPsyDat::Instance() { return g_window; }
 
-void FrmPsyDat::SetProgramEndHandler(std::function<void()> handler) { ::SetProgramEndHandler(std::move(handler)); }
 
 
 void FrmPsyDat::BuildControls()
@@ -125,30 +124,8 @@ void FrmPsyDat::BuildControls()
     main->setContentsMargins(12, 12, 12, 12);
 
     // Title of an own study.
-    SSPanSIndep = MakeLabel(this, "SSPanSIndep",
-                        QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
-                            QStringLiteral("Υπολογισμοί για Καλοκαίρι"));
-    SSPanSIndep->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SSPanSIndep->setAlignment(Qt::AlignCenter);
-    SSPanSIndep->setMargin(4);
-    QFont panelFont = SSPanSIndep->font();
-    panelFont.setBold(true);
-    SSPanSIndep->setFont(panelFont);
-    main->addWidget(SSPanSIndep);
-
-    auto* titleRow = new QHBoxLayout;
-    LblTitlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    LblThema->setMinimumWidth(420);
-    CmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
-    titleRow->addWidget(LblTitlos);
-    titleRow->addWidget(LblThema, 1);
-    titleRow->addWidget(CmdThema);
-    main->addLayout(titleRow);
-    for (QWidget* w : {static_cast<QWidget*>(SSPanSIndep), static_cast<QWidget*>(LblTitlos),
-                       static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
-        w->setVisible(false);
+    AddTitleRows(main, "SSPanSIndep", QStringLiteral("Καλοκαίρι"), SSPanSIndep, LblTitlos, LblThema,
+                 CmdThema);
 
     // Design conditions and loads.
     Frame2 = new QGroupBox(QStringLiteral(" ΘΕΡΜΟΚΡΑΣΙΑΚΑ ΚΑΙ ΥΓΡΑΣΙΑΚΑ ΔΕΔΟΜΕΝΑ - ΦΟΡΤΙΑ "), this);
@@ -249,35 +226,18 @@ void FrmPsyDat::BuildControls()
     main->addLayout(choices);
 
     // Buttons, wait box and picture.
-    auto* bottom = new QHBoxLayout;
-    CmdVantora = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
-    QFont bold = CmdVantora->font();
-    bold.setBold(true);
-    CmdVantora->setFont(bold);
-    CmdPSOpen = MakeButton(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "), false);
-    CmdPS = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
-    CmdManual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
-    SSCommand3 = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
+    const BottomRow bottom = AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "),
+                                          QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'), ChartPicture());
+    CmdVantora = bottom.calculate;
+    CmdPSOpen = bottom.open;
+    CmdPS = bottom.process;
+    CmdManual = bottom.manual;
+    SSCommand3 = bottom.exit;
     // A click on the exit button leaves the focus where it is, so the box
     // being left computes nothing while the exit question is open.
     SSCommand3->setFocusPolicy(Qt::TabFocus);
-    auto* buttons = new QGridLayout;
-    buttons->addWidget(CmdVantora, 0, 0, 1, 2);
-    buttons->addWidget(CmdPSOpen, 1, 0);
-    buttons->addWidget(CmdPS, 1, 1);
-    buttons->addWidget(CmdManual, 2, 0);
-    buttons->addWidget(SSCommand3, 2, 1);
-    bottom->addLayout(buttons, 1);
-    TxtWait = MakeLabel(this, "TxtWait", QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'));
-    TxtWait->setAlignment(Qt::AlignCenter);
-    TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
-    TxtWait->setStyleSheet(QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
-    TxtWait->setVisible(false);
-    bottom->addWidget(TxtWait);
-    Image1 = MakeLabel(this, "Image1", {});
-    Image1->setPixmap(ChartPicture());
-    bottom->addWidget(Image1);
-    main->addLayout(bottom);
+    TxtWait = bottom.wait;
+    Image1 = bottom.picture;
 
     // Handlers.
     connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });

@@ -27,11 +27,6 @@ public:
     // The loaded summer window, or nullptr.
     static FrmPsyDat* Instance();
 
-    // How the program ends (the window's unload and its exit button). Tests
-    // put their own; an empty handler restores the default, which quits the
-    // program's event loop when one runs.
-    static void SetProgramEndHandler(std::function<void()> handler);
-
     // --- Controls
     QGroupBox* Frame2 = nullptr;
     QLineEdit *TxtEnvDB = nullptr, *TxtEnvWB = nullptr, *TxtEnvRH = nullptr, *TxtEnvAH = nullptr;

@@ -85,10 +85,6 @@ FrmPsyDaW::~FrmPsyDaW()
 
 FrmPsyDaW* FrmPsyDaW::Instance() { return g_window; }
 
-void FrmPsyDaW::SetProgramEndHandler(std::function<void()> handler)
-{
-    ::SetProgramEndHandler(std::move(handler));
-}
 
 namespace {
 
@@ -134,30 +130,8 @@ void FrmPsyDaW::BuildControls()
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
 
-    SSPanWIndep = MakeLabel(this, "SSPanWIndep",
-                          QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
-                              QStringLiteral("Υπολογισμοί για Χειμώνα"));
-    SSPanWIndep->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SSPanWIndep->setAlignment(Qt::AlignCenter);
-    SSPanWIndep->setMargin(4);
-    QFont panelFont = SSPanWIndep->font();
-    panelFont.setBold(true);
-    SSPanWIndep->setFont(panelFont);
-    main->addWidget(SSPanWIndep);
-
-    auto* titleRow = new QHBoxLayout;
-    LblTitlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    LblThema->setMinimumWidth(420);
-    CmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
-    titleRow->addWidget(LblTitlos);
-    titleRow->addWidget(LblThema, 1);
-    titleRow->addWidget(CmdThema);
-    main->addLayout(titleRow);
-    for (QWidget* w : {static_cast<QWidget*>(SSPanWIndep), static_cast<QWidget*>(LblTitlos),
-                       static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
-        w->setVisible(false);
+    AddTitleRows(main, "SSPanWIndep", QStringLiteral("Χειμώνα"), SSPanWIndep, LblTitlos, LblThema,
+                 CmdThema);
 
     // Design conditions and the room load.
     Frame2 = new QGroupBox(QStringLiteral(" ΘΕΡΜΟΚΡΑΣΙΑΚΑ ΚΑΙ ΥΓΡΑΣΙΑΚΑ ΔΕΔΟΜΕΝΑ "), this);
@@ -277,33 +251,15 @@ void FrmPsyDaW::BuildControls()
     main->addLayout(choices);
 
     // Buttons, wait box and picture.
-    auto* bottom = new QHBoxLayout;
-    CmdVantora = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
-    QFont bold = CmdVantora->font();
-    bold.setBold(true);
-    CmdVantora->setFont(bold);
-    CmdPSOpen = MakeButton(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "), false);
-    CmdPS = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
-    CmdManual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
-    SSCommand3 = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
-    auto* buttons = new QGridLayout;
-    buttons->addWidget(CmdVantora, 0, 0, 1, 2);
-    buttons->addWidget(CmdPSOpen, 1, 0);
-    buttons->addWidget(CmdPS, 1, 1);
-    buttons->addWidget(CmdManual, 2, 0);
-    buttons->addWidget(SSCommand3, 2, 1);
-    bottom->addLayout(buttons, 1);
-    TxtWait = MakeLabel(this, "TxtWait", QStringLiteral(".. Περιμένετε .."));
-    TxtWait->setAlignment(Qt::AlignCenter);
-    TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
-    TxtWait->setStyleSheet(
-        QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
-    TxtWait->setVisible(false);
-    bottom->addWidget(TxtWait);
-    Image1 = MakeLabel(this, "Image1", {});
-    Image1->setPixmap(ChartPicture());
-    bottom->addWidget(Image1);
-    main->addLayout(bottom);
+    const BottomRow bottom = AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "),
+                                          QStringLiteral(".. Περιμένετε .."), ChartPicture());
+    CmdVantora = bottom.calculate;
+    CmdPSOpen = bottom.open;
+    CmdPS = bottom.process;
+    CmdManual = bottom.manual;
+    SSCommand3 = bottom.exit;
+    TxtWait = bottom.wait;
+    Image1 = bottom.picture;
 
     // Handlers.
     connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });

@@ -29,11 +29,6 @@ public:
     // The loaded winter window, or nullptr.
     static FrmPsyDaW* Instance();
 
-    // How the program ends (the window's unload and its exit button). Tests
-    // put their own; an empty handler restores the default, which quits the
-    // program's event loop when one runs.
-    static void SetProgramEndHandler(std::function<void()> handler);
-
     // --- Controls
     QLabel* SSPanWIndep = nullptr;
     QLabel *LblTitlos = nullptr, *LblThema = nullptr;
