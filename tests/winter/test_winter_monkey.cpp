@@ -84,7 +84,7 @@ protected:
             EXPECT_EQ(NonFiniteMember(copy), "") << "PSY_DAT.TMP\n" << Trace();
         }
         if (QFile::exists(StudyResultsFilePath())) {
-            const WinterResultsFile f = ReadWinterResultsFile();
+            const ResultsFileContents f = ReadResultsFile();
             EXPECT_EQ(f.status, RecordStatus::Ok) << "PSY_RES.TMP\n" << Trace();
             EXPECT_EQ(NonFiniteMember(f.s), "") << "PSY_RES.TMP\n" << Trace();
         }
