@@ -7,6 +7,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/StudyWindowActions.h"
+#include "shell/UnitCaches.h"
 #include "shell/Widgets.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QPushButton>
@@ -29,6 +31,16 @@ StudyWindow::StudyWindow(QWidget* parent)
 void StudyWindow::SetProgramEndHandler(std::function<void()> handler)
 {
     ::SetProgramEndHandler(std::move(handler));
+}
+
+void StudyWindow::CmdPS_Click() { CallEntry(Entries.ShowProcessWindow); }
+
+void StudyWindow::CmdManual_Click() { ShowUserManual(); }
+
+void StudyWindow::RemoveCommas(QLineEdit* box)
+{
+    if (!box) box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (box) box->setText(RemoveCommasText(box->text()));
 }
 
 bool StudyWindow::BeginUnload()

@@ -13,6 +13,7 @@
 class QColor;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPixmap;
 class QPushButton;
 class QVBoxLayout;
@@ -35,6 +36,16 @@ public:
     virtual void Form_Unload() = 0;
     // True when the key was taken.
     virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+
+    // --- Buttons both seasons handle alike
+    // The elementary process window.
+    void CmdPS_Click();
+    // The user manual.
+    void CmdManual_Click();
+
+    // Cleans the text of a load, fresh-air or flow box for editing (the
+    // focused control when none is given).
+    void RemoveCommas(QLineEdit* box = nullptr);
 
 protected:
     // A top-level window with a title, a system menu, a minimise and a close box.

@@ -439,12 +439,6 @@ void FrmPsyDat::EnterPressed(QLineEdit* box)
     }
 }
 
-void FrmPsyDat::RemoveCommas(QLineEdit* box)
-{
-    if (!box) box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (box) box->setText(RemoveCommasText(box->text()));
-}
-
 // --- Loads and fresh air
 
 void FrmPsyDat::TxtSens_LostFocus()
@@ -719,10 +713,6 @@ void FrmPsyDat::CmdThema_Click()
         ShowCodedMessage(kWorkFileUnwritable, [] { MessagesPS(); });
     CallEntry(Entries.ShowTitleDialog);
 }
-
-void FrmPsyDat::CmdPS_Click() { CallEntry(Entries.ShowProcessWindow); }
-
-void FrmPsyDat::CmdManual_Click() { ShowUserManual(); }
 
 void FrmPsyDat::CmdPSOpen_Click()
 {

@@ -71,8 +71,6 @@ public:
 
     // --- Buttons
     void CmdThema_Click();
-    void CmdPS_Click();
-    void CmdManual_Click();
     void CmdPSOpen_Click();
     void OpenPSFile_S();
     void PutValuesOnSummerForm();
@@ -95,9 +93,6 @@ public:
     void TxtSens_LostFocus();
     void TxtLat_LostFocus();
     void TxtAmount_LostFocus();
-    // Cleans the text of a load or fresh-air box for editing (the focused
-    // control when none is given).
-    void RemoveCommas(QLineEdit* box = nullptr);
 
     // --- Kind of air handling, fresh air and load units
     void CboKind_Click();

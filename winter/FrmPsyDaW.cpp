@@ -457,12 +457,6 @@ void FrmPsyDaW::EnterPressed(QLineEdit* box)
     }
 }
 
-void FrmPsyDaW::RemoveCommas(QLineEdit* box)
-{
-    if (!box) box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (box) box->setText(RemoveCommasText(box->text()));
-}
-
 // --- Air states
 
 bool FrmPsyDaW::IsMetricStudy() const { return CboUnits->currentIndex() != 5; }
@@ -763,10 +757,6 @@ void FrmPsyDaW::SSCommand3_Click()
     CloseForSeasonChange();
     ChooseSeasonAgain();
 }
-
-void FrmPsyDaW::CmdManual_Click() { ShowUserManual(); }
-
-void FrmPsyDaW::CmdPS_Click() { CallEntry(Entries.ShowProcessWindow); }
 
 void FrmPsyDaW::CmdThema_Click()
 {

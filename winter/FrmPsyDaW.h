@@ -77,8 +77,6 @@ public:
 
     // --- Buttons
     void SSCommand3_Click();
-    void CmdManual_Click();
-    void CmdPS_Click();
     void CmdThema_Click();
     void CmdPSOpen_Click();
     void CmdVantora_Click();
@@ -108,9 +106,6 @@ public:
     void TxtSens_LostFocus();
     void TxtAmount_LostFocus();
     void TxtSF_LostFocus();
-    // Cleans the text of a load or flow box for editing (the focused control
-    // when none is given).
-    void RemoveCommas(QLineEdit* box = nullptr);
 
     // --- Lists and options
     void CboKind_Click();
