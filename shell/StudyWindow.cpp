@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 
 StudyWindow::StudyWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -67,18 +68,17 @@ void StudyWindow::FinishUnload(Season otherSeason)
     else s.SeasonChanging = 0;
 }
 
-bool StudyWindow::StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed,
-                               const std::array<QPushButton*, 4>& humidityButtons)
+bool StudyWindow::StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed)
 {
     const Qt::KeyboardModifiers other = modifiers & ~allowed;
     if (other == Qt::NoModifier) {
         // The letter keys, whatever the keyboard layout (Greek α, β, ψ, δ).
         QPushButton* button = nullptr;
         switch (key) {
-        case Qt::Key_A: case 0x391: button = humidityButtons[0]; break;
-        case Qt::Key_B: case 0x392: button = humidityButtons[1]; break;
-        case Qt::Key_C: case 0x3A8: button = humidityButtons[2]; break;
-        case Qt::Key_D: case 0x394: button = humidityButtons[3]; break;
+        case Qt::Key_A: case 0x391: button = CmdWBn; break;
+        case Qt::Key_B: case 0x392: button = CmdRHn; break;
+        case Qt::Key_C: case 0x3A8: button = CmdWBx; break;
+        case Qt::Key_D: case 0x394: button = CmdRHx; break;
         default: break;
         }
         if (button) {
@@ -93,10 +93,9 @@ bool StudyWindow::StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::Key
     return false;
 }
 
-void StudyWindow::AddTitleRows(QVBoxLayout* main, const char* panelName, const QString& season,
-                               QLabel*& panel, QLabel*& titlos, QLabel*& thema, QPushButton*& cmdThema)
+QLabel* StudyWindow::AddTitleRows(QVBoxLayout* main, const char* panelName, const QString& season)
 {
-    panel = MakeLabel(this, panelName,
+    QLabel* panel = MakeLabel(this, panelName,
                       QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
                           QStringLiteral("Υπολογισμοί για ") + season);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -108,75 +107,94 @@ void StudyWindow::AddTitleRows(QVBoxLayout* main, const char* panelName, const Q
     main->addWidget(panel);
 
     auto* titleRow = new QHBoxLayout;
-    titlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    thema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    thema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    thema->setMinimumWidth(420);
-    cmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
-    titleRow->addWidget(titlos);
-    titleRow->addWidget(thema, 1);
-    titleRow->addWidget(cmdThema);
+    LblTitlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
+    LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    LblThema->setMinimumWidth(420);
+    CmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
+    titleRow->addWidget(LblTitlos);
+    titleRow->addWidget(LblThema, 1);
+    titleRow->addWidget(CmdThema);
     main->addLayout(titleRow);
-    for (QWidget* w : {static_cast<QWidget*>(panel), static_cast<QWidget*>(titlos),
-                       static_cast<QWidget*>(thema), static_cast<QWidget*>(cmdThema)})
+    for (QWidget* w : {static_cast<QWidget*>(panel), static_cast<QWidget*>(LblTitlos),
+                       static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
         w->setVisible(false);
+    return panel;
 }
 
-StudyWindow::BottomRow StudyWindow::AddBottomRow(QVBoxLayout* main, const QString& openCaption,
-                                                 const QString& waitText, const QPixmap& picture)
+void StudyWindow::AddBottomRow(QVBoxLayout* main, const QString& openCaption, const QString& waitText,
+                               const QPixmap& picture)
 {
-    BottomRow b;
     auto* bottom = new QHBoxLayout;
-    b.calculate = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
-    QFont bold = b.calculate->font();
+    CmdVantora = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
+    QFont bold = CmdVantora->font();
     bold.setBold(true);
-    b.calculate->setFont(bold);
-    b.open = MakeButton(this, "CmdPSOpen", openCaption, false);
-    b.process = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
-    b.manual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
-    b.exit = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
+    CmdVantora->setFont(bold);
+    CmdPSOpen = MakeButton(this, "CmdPSOpen", openCaption, false);
+    CmdPS = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
+    CmdManual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
+    SSCommand3 = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
     auto* buttons = new QGridLayout;
-    buttons->addWidget(b.calculate, 0, 0, 1, 2);
-    buttons->addWidget(b.open, 1, 0);
-    buttons->addWidget(b.process, 1, 1);
-    buttons->addWidget(b.manual, 2, 0);
-    buttons->addWidget(b.exit, 2, 1);
+    buttons->addWidget(CmdVantora, 0, 0, 1, 2);
+    buttons->addWidget(CmdPSOpen, 1, 0);
+    buttons->addWidget(CmdPS, 1, 1);
+    buttons->addWidget(CmdManual, 2, 0);
+    buttons->addWidget(SSCommand3, 2, 1);
     bottom->addLayout(buttons, 1);
-    b.wait = MakeLabel(this, "TxtWait", waitText);
-    b.wait->setAlignment(Qt::AlignCenter);
-    b.wait->setFrameStyle(QFrame::Box | QFrame::Plain);
-    b.wait->setStyleSheet(
+    TxtWait = MakeLabel(this, "TxtWait", waitText);
+    TxtWait->setAlignment(Qt::AlignCenter);
+    TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
+    TxtWait->setStyleSheet(
         QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
-    b.wait->setVisible(false);
-    bottom->addWidget(b.wait);
-    b.picture = MakeLabel(this, "Image1", {});
-    b.picture->setPixmap(picture);
-    bottom->addWidget(b.picture);
+    TxtWait->setVisible(false);
+    bottom->addWidget(TxtWait);
+    Image1 = MakeLabel(this, "Image1", {});
+    Image1->setPixmap(picture);
+    bottom->addWidget(Image1);
     main->addLayout(bottom);
-    return b;
 }
 
-void StudyWindow::FillUnitsAndPercentLists(QComboBox* units, QComboBox* percent)
+void StudyWindow::ConnectSharedHandlers()
+{
+    connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });
+    connect(CmdVantora, &QPushButton::clicked, this, [this] { CmdVantora_Click(); });
+    connect(CmdPSOpen, &QPushButton::clicked, this, [this] { CmdPSOpen_Click(); });
+    connect(CmdPS, &QPushButton::clicked, this, [this] { CmdPS_Click(); });
+    connect(CmdManual, &QPushButton::clicked, this, [this] { CmdManual_Click(); });
+    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
+    connect(CmdWBn, &QPushButton::clicked, this, [this] { CmdWBn_Click(); });
+    connect(CmdRHn, &QPushButton::clicked, this, [this] { CmdRHn_Click(); });
+    connect(CmdWBx, &QPushButton::clicked, this, [this] { CmdWBx_Click(); });
+    connect(CmdRHx, &QPushButton::clicked, this, [this] { CmdRHx_Click(); });
+    // A list's click runs whenever its selection changes, also when the window
+    // sets it.
+    connect(CboKind, &QComboBox::currentIndexChanged, this, [this] { CboKind_Click(); });
+    connect(CboUnits, &QComboBox::currentIndexChanged, this, [this] { CboUnits_Click(); });
+    connect(OptAmount, &QRadioButton::toggled, this, [this](bool on) { if (on) OptAmount_Click(); });
+    connect(OptPerCent, &QRadioButton::toggled, this, [this](bool on) { if (on) OptPerCent_Click(); });
+}
+
+void StudyWindow::FillUnitsAndPercentLists()
 {
     StudyState& s = Study;
     s.FormLoading = -1;
     {
-        const QSignalBlocker block(units);
-        units->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
-                         QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                         QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
-                         QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
-                         QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                         QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
-        units->setCurrentIndex(-1);
+        const QSignalBlocker block(CboUnits);
+        CboUnits->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                            QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
+                            QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
+                            QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
+        CboUnits->setCurrentIndex(-1);
     }
     s.FormLoading = 0;
 
     {
-        const QSignalBlocker block(percent);
-        for (int i = 1; i <= 85; ++i) percent->addItem(ToLocalDecimal(i));
-        percent->setCurrentIndex(-1);
-        percent->setEditText({});
+        const QSignalBlocker block(CboPerC);
+        for (int i = 1; i <= 85; ++i) CboPerC->addItem(ToLocalDecimal(i));
+        CboPerC->setCurrentIndex(-1);
+        CboPerC->setEditText({});
     }
 }
 

@@ -6,7 +6,6 @@
 #include "shell/Entries.h"
 
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPixmap;
 class QPushButton;
+class QRadioButton;
 class QVBoxLayout;
 
 class StudyWindow : public QWidget {
@@ -28,6 +28,22 @@ public:
     // program's event loop when one runs.
     static void SetProgramEndHandler(std::function<void()> handler);
 
+    // --- Controls both seasons have, under the same names
+    QLabel *LblTitlos = nullptr, *LblThema = nullptr;
+    QPushButton* CmdThema = nullptr;
+    QPushButton *CmdWBn = nullptr, *CmdRHn = nullptr, *CmdWBx = nullptr, *CmdRHx = nullptr;
+    QComboBox* CboKind = nullptr;
+    QComboBox* CboUnits = nullptr;
+    QRadioButton *OptAmount = nullptr, *OptPerCent = nullptr;
+    QComboBox* CboPerC = nullptr;
+    QPushButton* CmdVantora = nullptr;
+    QPushButton* CmdPSOpen = nullptr;
+    QPushButton* CmdPS = nullptr;
+    QPushButton* CmdManual = nullptr;
+    QPushButton* SSCommand3 = nullptr;
+    QLabel* TxtWait = nullptr;
+    QLabel* Image1 = nullptr;
+
     // --- Window-level values
     int16_t Activated = 0;   // the first-activation flag
 
@@ -36,6 +52,20 @@ public:
     virtual void Form_Unload() = 0;
     // True when the key was taken.
     virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+
+    // --- Handlers of the shared controls, written by each season
+    virtual void CmdThema_Click() = 0;
+    virtual void CmdVantora_Click() = 0;
+    virtual void CmdPSOpen_Click() = 0;
+    virtual void SSCommand3_Click() = 0;
+    virtual void CmdWBn_Click() = 0;
+    virtual void CmdRHn_Click() = 0;
+    virtual void CmdWBx_Click() = 0;
+    virtual void CmdRHx_Click() = 0;
+    virtual void CboKind_Click() = 0;
+    virtual void CboUnits_Click() = 0;
+    virtual void OptAmount_Click() = 0;
+    virtual void OptPerCent_Click() = 0;
 
     // --- Buttons both seasons handle alike
     // The elementary process window.
@@ -63,28 +93,24 @@ protected:
     // The window keys of both seasons: A-D (or the Greek letters on the same
     // keys) press the four humidity buttons when no modifier other than
     // `allowed` is held; Ctrl+F2 shows the recent studies. True when taken.
-    bool StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed,
-                      const std::array<QPushButton*, 4>& humidityButtons);
+    bool StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed);
 
     // The top of the window: the season's heading panel `panelName` and the row
     // of the study title (caption LblTitlos, title LblThema, button CmdThema),
-    // all hidden until the study is the user's own.
-    void AddTitleRows(QVBoxLayout* main, const char* panelName, const QString& season, QLabel*& panel,
-                      QLabel*& titlos, QLabel*& thema, QPushButton*& cmdThema);
+    // all hidden until the study is the user's own. Gives the panel.
+    QLabel* AddTitleRows(QVBoxLayout* main, const char* panelName, const QString& season);
     // The bottom of the window: the calculate, open, process, manual and exit
     // buttons, the hidden wait box and the picture.
-    struct BottomRow {
-        QPushButton *calculate = nullptr, *open = nullptr, *process = nullptr, *manual = nullptr,
-                    *exit = nullptr;
-        QLabel *wait = nullptr, *picture = nullptr;
-    };
-    BottomRow AddBottomRow(QVBoxLayout* main, const QString& openCaption, const QString& waitText,
-                           const QPixmap& picture);
+    void AddBottomRow(QVBoxLayout* main, const QString& openCaption, const QString& waitText,
+                      const QPixmap& picture);
+    // Runs the handlers of the shared buttons, lists and options on their
+    // clicks and changes; an option's handler when it is switched on.
+    void ConnectSharedHandlers();
 
     // Fills the load-unit list (its six entries, without running its handler)
     // and the fresh-air percentage list (1 to 85, nothing chosen) of a window
     // being loaded.
-    static void FillUnitsAndPercentLists(QComboBox* units, QComboBox* percent);
+    void FillUnitsAndPercentLists();
     // The load-unit list's handler: outside the window's loading the chosen
     // unit is taken (and the focus goes to `firstBox` unless the units are
     // being loaded); on a change of unit `changeData` re-expresses the boxes.

@@ -124,8 +124,7 @@ void FrmPsyDat::BuildControls()
     main->setContentsMargins(12, 12, 12, 12);
 
     // Title of an own study.
-    AddTitleRows(main, "SSPanSIndep", QStringLiteral("Καλοκαίρι"), SSPanSIndep, LblTitlos, LblThema,
-                 CmdThema);
+    SSPanSIndep = AddTitleRows(main, "SSPanSIndep", QStringLiteral("Καλοκαίρι"));
 
     // Design conditions and loads.
     Frame2 = new QGroupBox(QStringLiteral(" ΘΕΡΜΟΚΡΑΣΙΑΚΑ ΚΑΙ ΥΓΡΑΣΙΑΚΑ ΔΕΔΟΜΕΝΑ - ΦΟΡΤΙΑ "), this);
@@ -226,34 +225,14 @@ void FrmPsyDat::BuildControls()
     main->addLayout(choices);
 
     // Buttons, wait box and picture.
-    const BottomRow bottom = AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "),
-                                          QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'), ChartPicture());
-    CmdVantora = bottom.calculate;
-    CmdPSOpen = bottom.open;
-    CmdPS = bottom.process;
-    CmdManual = bottom.manual;
-    SSCommand3 = bottom.exit;
+    AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "),
+                 QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'), ChartPicture());
     // A click on the exit button leaves the focus where it is, so the box
     // being left computes nothing while the exit question is open.
     SSCommand3->setFocusPolicy(Qt::TabFocus);
-    TxtWait = bottom.wait;
-    Image1 = bottom.picture;
 
     // Handlers.
-    connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });
-    connect(CmdVantora, &QPushButton::clicked, this, [this] { CmdVantora_Click(); });
-    connect(CmdPSOpen, &QPushButton::clicked, this, [this] { CmdPSOpen_Click(); });
-    connect(CmdPS, &QPushButton::clicked, this, [this] { CmdPS_Click(); });
-    connect(CmdManual, &QPushButton::clicked, this, [this] { CmdManual_Click(); });
-    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
-    connect(CmdWBn, &QPushButton::clicked, this, [this] { CmdWBn_Click(); });
-    connect(CmdRHn, &QPushButton::clicked, this, [this] { CmdRHn_Click(); });
-    connect(CmdWBx, &QPushButton::clicked, this, [this] { CmdWBx_Click(); });
-    connect(CmdRHx, &QPushButton::clicked, this, [this] { CmdRHx_Click(); });
-    connect(CboKind, &QComboBox::currentIndexChanged, this, [this] { CboKind_Click(); });
-    connect(CboUnits, &QComboBox::currentIndexChanged, this, [this] { CboUnits_Click(); });
-    connect(OptAmount, &QRadioButton::toggled, this, [this](bool on) { if (on) OptAmount_Click(); });
-    connect(OptPerCent, &QRadioButton::toggled, this, [this](bool on) { if (on) OptPerCent_Click(); });
+    ConnectSharedHandlers();
 
     // The window sees every key first; boxes and captions report their focus
     // and clicks here.
@@ -300,7 +279,7 @@ void FrmPsyDat::Form_Load()
     PSInitialize();
     StudyState& s = Study;
 
-    FillUnitsAndPercentLists(CboUnits, CboPerC);
+    FillUnitsAndPercentLists();
 
     TxtAmount->clear();
     OptAmount->setChecked(true);
@@ -363,8 +342,7 @@ void FrmPsyDat::Form_Unload()
 
 bool FrmPsyDat::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    return StudyKeyDown(key, modifiers, Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier,
-                        {CmdWBn, CmdRHn, CmdWBx, CmdRHx});
+    return StudyKeyDown(key, modifiers, Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier);
 }
 
 bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)

@@ -27,7 +27,7 @@ public:
     // The loaded summer window, or nullptr.
     static FrmPsyDat* Instance();
 
-    // --- Controls
+    // --- Controls of this season (those of both are the base's)
     QGroupBox* Frame2 = nullptr;
     QLineEdit *TxtEnvDB = nullptr, *TxtEnvWB = nullptr, *TxtEnvRH = nullptr, *TxtEnvAH = nullptr;
     QLineEdit *TxtSpaDB = nullptr, *TxtSpaWB = nullptr, *TxtSpaRH = nullptr, *TxtSpaAH = nullptr;
@@ -39,24 +39,10 @@ public:
     QLineEdit *TxtDBUn = nullptr, *TxtWBUn = nullptr, *TxtAHUn = nullptr;
     QLineEdit *TxtUnSens = nullptr, *TxtUnLat = nullptr;
     QLineEdit *TxtRHUnits = nullptr, *TxtRHUn = nullptr;
-    QPushButton *CmdWBn = nullptr, *CmdRHn = nullptr, *CmdWBx = nullptr, *CmdRHx = nullptr;
-    QComboBox* CboKind = nullptr;
-    QComboBox* CboUnits = nullptr;
-    QRadioButton *OptAmount = nullptr, *OptPerCent = nullptr;
     QLabel *LblAmount = nullptr, *LblPerCent = nullptr;
     QLineEdit* TxtAmount = nullptr;
-    QComboBox* CboPerC = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr;
     QLabel* SSPanSIndep = nullptr;
-    QLabel *LblTitlos = nullptr, *LblThema = nullptr;
-    QPushButton* CmdThema = nullptr;
-    QPushButton* CmdVantora = nullptr;
-    QPushButton* CmdPSOpen = nullptr;
-    QPushButton* CmdPS = nullptr;
-    QPushButton* CmdManual = nullptr;
-    QPushButton* SSCommand3 = nullptr;
-    QLabel* TxtWait = nullptr;
-    QLabel* Image1 = nullptr;
 
     // --- Window-level values
     int16_t ExitPressed = 0;
@@ -70,18 +56,18 @@ public:
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- Buttons
-    void CmdThema_Click();
-    void CmdPSOpen_Click();
+    void CmdThema_Click() override;
+    void CmdPSOpen_Click() override;
     void OpenPSFile_S();
     void PutValuesOnSummerForm();
-    void SSCommand3_Click();
-    void CmdVantora_Click();
+    void SSCommand3_Click() override;
+    void CmdVantora_Click() override;
 
     // --- Humidity choice buttons
-    void CmdRHn_Click();
-    void CmdWBn_Click();
-    void CmdRHx_Click();
-    void CmdWBx_Click();
+    void CmdRHn_Click() override;
+    void CmdWBn_Click() override;
+    void CmdRHx_Click() override;
+    void CmdWBx_Click() override;
 
     // --- Number boxes
     void TxtEnvDB_LostFocus();
@@ -95,13 +81,13 @@ public:
     void TxtAmount_LostFocus();
 
     // --- Kind of air handling, fresh air and load units
-    void CboKind_Click();
-    void OptAmount_Click();
-    void OptPerCent_Click();
+    void CboKind_Click() override;
+    void OptAmount_Click() override;
+    void OptPerCent_Click() override;
     void LblAmount_Click();
     void LblPerCent_Click();
     void CboPerC_GotFocus();
-    void CboUnits_Click();
+    void CboUnits_Click() override;
     void Change_Summer_Data();
 
 protected:

@@ -130,8 +130,7 @@ void FrmPsyDaW::BuildControls()
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
 
-    AddTitleRows(main, "SSPanWIndep", QStringLiteral("Χειμώνα"), SSPanWIndep, LblTitlos, LblThema,
-                 CmdThema);
+    SSPanWIndep = AddTitleRows(main, "SSPanWIndep", QStringLiteral("Χειμώνα"));
 
     // Design conditions and the room load.
     Frame2 = new QGroupBox(QStringLiteral(" ΘΕΡΜΟΚΡΑΣΙΑΚΑ ΚΑΙ ΥΓΡΑΣΙΑΚΑ ΔΕΔΟΜΕΝΑ "), this);
@@ -251,34 +250,12 @@ void FrmPsyDaW::BuildControls()
     main->addLayout(choices);
 
     // Buttons, wait box and picture.
-    const BottomRow bottom = AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "),
-                                          QStringLiteral(".. Περιμένετε .."), ChartPicture());
-    CmdVantora = bottom.calculate;
-    CmdPSOpen = bottom.open;
-    CmdPS = bottom.process;
-    CmdManual = bottom.manual;
-    SSCommand3 = bottom.exit;
-    TxtWait = bottom.wait;
-    Image1 = bottom.picture;
+    AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "),
+                 QStringLiteral(".. Περιμένετε .."), ChartPicture());
 
     // Handlers.
-    connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });
-    connect(CmdVantora, &QPushButton::clicked, this, [this] { CmdVantora_Click(); });
-    connect(CmdPSOpen, &QPushButton::clicked, this, [this] { CmdPSOpen_Click(); });
-    connect(CmdPS, &QPushButton::clicked, this, [this] { CmdPS_Click(); });
-    connect(CmdManual, &QPushButton::clicked, this, [this] { CmdManual_Click(); });
-    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
-    connect(CmdWBn, &QPushButton::clicked, this, [this] { CmdWBn_Click(); });
-    connect(CmdRHn, &QPushButton::clicked, this, [this] { CmdRHn_Click(); });
-    connect(CmdWBx, &QPushButton::clicked, this, [this] { CmdWBx_Click(); });
-    connect(CmdRHx, &QPushButton::clicked, this, [this] { CmdRHx_Click(); });
-    // A list's click runs whenever its selection changes, also when the window
-    // sets it.
-    connect(CboKind, &QComboBox::currentIndexChanged, this, [this] { CboKind_Click(); });
+    ConnectSharedHandlers();
     connect(CboKindy, &QComboBox::currentIndexChanged, this, [this] { CboKindy_Click(); });
-    connect(CboUnits, &QComboBox::currentIndexChanged, this, [this] { CboUnits_Click(); });
-    connect(OptAmount, &QRadioButton::toggled, this, [this](bool on) { if (on) OptAmount_Click(); });
-    connect(OptPerCent, &QRadioButton::toggled, this, [this](bool on) { if (on) OptPerCent_Click(); });
 
     // The window sees every key first; boxes and captions report their focus
     // and clicks here.
@@ -339,7 +316,7 @@ void FrmPsyDaW::Form_Load()
     PSInitialize();
     StudyState& s = Study;
 
-    FillUnitsAndPercentLists(CboUnits, CboPerC);
+    FillUnitsAndPercentLists();
     FillCoilList(kCoilListC, kDefaultCoilIndex);
 
     TxtAmount->clear();
@@ -410,8 +387,8 @@ void FrmPsyDaW::Form_Unload()
 
 bool FrmPsyDaW::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    return StudyKeyDown(key, modifiers, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier,
-                        {CmdWBn, CmdRHn, CmdWBx, CmdRHx});
+    return StudyKeyDown(key, modifiers,
+                        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier);
 }
 
 bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)

@@ -29,9 +29,8 @@ public:
     // The loaded winter window, or nullptr.
     static FrmPsyDaW* Instance();
 
-    // --- Controls
+    // --- Controls of this season (those of both are the base's)
     QLabel* SSPanWIndep = nullptr;
-    QLabel *LblTitlos = nullptr, *LblThema = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
     QLabel *Text4 = nullptr, *Text7 = nullptr, *Text8 = nullptr;
@@ -41,16 +40,10 @@ public:
     QLineEdit *TxtDBUnits = nullptr, *TxtWBUnits = nullptr, *TxtRHUnits = nullptr;
     QLineEdit *TxtDBUn = nullptr, *TxtWBUn = nullptr, *TxtRHUn = nullptr;
     QLineEdit *TxtSens = nullptr, *TxtUnSens = nullptr;
-    QPushButton *CmdWBn = nullptr, *CmdRHn = nullptr, *CmdWBx = nullptr, *CmdRHx = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr;
-    QComboBox* CboUnits = nullptr;
-    QComboBox* CboKind = nullptr;
-    QRadioButton* OptAmount = nullptr;
     QLabel* LblAmount = nullptr;
     QLineEdit* TxtAmount = nullptr;
-    QRadioButton* OptPerCent = nullptr;
     QLabel* LblPerCent = nullptr;
-    QComboBox* CboPerC = nullptr;
     QComboBox* CboPerCent = nullptr;
     QComboBox* CboKindy = nullptr;
     QLabel *LblSF = nullptr, *LblSFR = nullptr;
@@ -58,14 +51,6 @@ public:
     QLabel *LblTo = nullptr, *LblTherm = nullptr;
     QComboBox* CboTo = nullptr;
     QLineEdit* TxtTempOut = nullptr;
-    QLabel* TxtWait = nullptr;
-    QPushButton* CmdVantora = nullptr;
-    QPushButton* CmdThema = nullptr;
-    QPushButton* CmdPSOpen = nullptr;
-    QPushButton* CmdPS = nullptr;
-    QPushButton* CmdManual = nullptr;
-    QPushButton* SSCommand3 = nullptr;
-    QLabel* Image1 = nullptr;
 
     // --- The window
     void Form_Load();
@@ -76,10 +61,10 @@ public:
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- Buttons
-    void SSCommand3_Click();
-    void CmdThema_Click();
-    void CmdPSOpen_Click();
-    void CmdVantora_Click();
+    void SSCommand3_Click() override;
+    void CmdThema_Click() override;
+    void CmdPSOpen_Click() override;
+    void CmdVantora_Click() override;
     void Image1_DblClick() {}
 
     // --- Opening a study
@@ -91,10 +76,10 @@ public:
     void PutValuesOnWinterForm();
 
     // --- Humidity choice buttons
-    void CmdWBn_Click();
-    void CmdRHn_Click();
-    void CmdWBx_Click();
-    void CmdRHx_Click();
+    void CmdWBn_Click() override;
+    void CmdRHn_Click() override;
+    void CmdWBx_Click() override;
+    void CmdRHx_Click() override;
 
     // --- Number boxes
     void TxtEnvDB_LostFocus();
@@ -108,11 +93,11 @@ public:
     void TxtSF_LostFocus();
 
     // --- Lists and options
-    void CboKind_Click();
+    void CboKind_Click() override;
     void CboKindy_Click();
-    void CboUnits_Click();
-    void OptAmount_Click();
-    void OptPerCent_Click();
+    void CboUnits_Click() override;
+    void OptAmount_Click() override;
+    void OptPerCent_Click() override;
     void LblAmount_Click();
     void LblPerCent_Click();
     void CboPerC_GotFocus();
