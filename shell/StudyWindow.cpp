@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QPushButton>
@@ -224,6 +226,34 @@ void StudyWindow::CloseForSeasonChange()
     close();
     QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
     s.SeasonChanging = 0;
+}
+
+QPixmap StudyWindow::SmallChartPicture(std::initializer_list<QPoint> process)
+{
+    QPixmap pix(120, 80);
+    pix.fill(QColor(250, 250, 245));
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.drawLine(8, 72, 112, 72);
+    p.drawLine(112, 72, 112, 8);
+    QPainterPath saturation;
+    saturation.moveTo(8, 70);
+    for (int x = 8; x <= 112; x += 4) {
+        const double t = (x - 8) / 104.0;
+        saturation.lineTo(x, 70 - 62 * t * t * t);
+    }
+    p.setPen(QPen(QColor(0, 70, 160), 2));
+    p.drawPath(saturation);
+    p.setPen(QPen(QColor(200, 60, 40), 2));
+    const QPoint* previous = nullptr;
+    for (const QPoint& pt : process) {
+        if (previous) p.drawLine(*previous, pt);
+        previous = &pt;
+    }
+    p.setBrush(QColor(200, 60, 40));
+    for (const QPoint& pt : process) p.drawEllipse(QPointF(pt), 2.5, 2.5);
+    return pix;
 }
 
 void StudyWindow::SetBoxBackground(QWidget* box, const QColor& color)

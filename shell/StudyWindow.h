@@ -8,12 +8,14 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPixmap;
+class QPoint;
 class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
@@ -118,6 +120,9 @@ protected:
     // Closes the window for a change of season: neither its unload nor the
     // closing of the last window ends the program.
     void CloseForSeasonChange();
+    // A picture of our own for a study window: a small psychrometric chart
+    // with a process drawn through `process`, a dot at each of its points.
+    static QPixmap SmallChartPicture(std::initializer_list<QPoint> process);
     // The background of an entry box or list.
     static void SetBoxBackground(QWidget* box, const QColor& color);
 

@@ -67,34 +67,6 @@ QString Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
 
 float BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
 
-// A picture of our own: a small psychrometric chart.
-QPixmap ChartPicture()
-{
-    QPixmap pix(120, 80);
-    pix.fill(QColor(250, 250, 245));
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.drawLine(8, 72, 112, 72);
-    p.drawLine(112, 72, 112, 8);
-    QPainterPath saturation;
-    saturation.moveTo(8, 70);
-    for (int x = 8; x <= 112; x += 4) {
-        const double t = (x - 8) / 104.0;
-        saturation.lineTo(x, 70 - 62 * t * t * t);
-    }
-    p.setPen(QPen(QColor(0, 70, 160), 2));
-    p.drawPath(saturation);
-    p.setPen(QPen(QColor(200, 60, 40), 2));
-    p.drawLine(90, 40, 60, 52);
-    p.drawLine(60, 52, 40, 62);
-    p.setBrush(QColor(200, 60, 40));
-    for (const QPointF& pt : {QPointF(90, 40), QPointF(60, 52), QPointF(40, 62)})
-        p.drawEllipse(pt, 2.5, 2.5);
-    return pix;
-}
-
-
 } // namespace
 
 // --- Creation and the window's life
@@ -115,8 +87,6 @@ FrmPsyDat::~FrmPsyDat()
 }
 
 FrmPsyDat* FrmPsyDat::Instance() { return g_window; }
-
-
 
 void FrmPsyDat::BuildControls()
 {
@@ -225,8 +195,10 @@ void FrmPsyDat::BuildControls()
     main->addLayout(choices);
 
     // Buttons, wait box and picture.
+    // The picture: a cooling process on a small chart.
     AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Καλοκαιριού "),
-                 QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'), ChartPicture());
+                 QStringLiteral(".. Περιμένετε ..") + QLatin1Char('\n'),
+                 SmallChartPicture({QPoint(90, 40), QPoint(60, 52), QPoint(40, 62)}));
     // A click on the exit button leaves the focus where it is, so the box
     // being left computes nothing while the exit question is open.
     SSCommand3->setFocusPolicy(Qt::TabFocus);

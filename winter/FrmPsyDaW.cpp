@@ -85,7 +85,6 @@ FrmPsyDaW::~FrmPsyDaW()
 
 FrmPsyDaW* FrmPsyDaW::Instance() { return g_window; }
 
-
 namespace {
 
 QComboBox* List(QWidget* parent, const char* name)
@@ -93,34 +92,6 @@ QComboBox* List(QWidget* parent, const char* name)
     auto* list = new QComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     return list;
-}
-
-// A picture of our own: a heating and humidifying process on a small chart.
-QPixmap ChartPicture()
-{
-    QPixmap pix(120, 80);
-    pix.fill(QColor(250, 250, 245));
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.drawLine(8, 72, 112, 72);
-    p.drawLine(112, 72, 112, 8);
-    QPainterPath saturation;
-    saturation.moveTo(8, 70);
-    for (int x = 8; x <= 112; x += 4) {
-        const double t = (x - 8) / 104.0;
-        saturation.lineTo(x, 70 - 62 * t * t * t);
-    }
-    p.setPen(QPen(QColor(0, 70, 160), 2));
-    p.drawPath(saturation);
-    p.setPen(QPen(QColor(200, 60, 40), 2));
-    p.drawLine(24, 66, 70, 66);
-    p.drawLine(70, 66, 78, 50);
-    p.drawLine(78, 50, 96, 50);
-    p.setBrush(QColor(200, 60, 40));
-    for (const QPointF& pt : {QPointF(24, 66), QPointF(70, 66), QPointF(78, 50), QPointF(96, 50)})
-        p.drawEllipse(pt, 2.5, 2.5);
-    return pix;
 }
 
 } // namespace
@@ -250,8 +221,9 @@ void FrmPsyDaW::BuildControls()
     main->addLayout(choices);
 
     // Buttons, wait box and picture.
-    AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "),
-                 QStringLiteral(".. Περιμένετε .."), ChartPicture());
+    // The picture: a heating and humidifying process on a small chart.
+    AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "), QStringLiteral(".. Περιμένετε .."),
+                 SmallChartPicture({QPoint(24, 66), QPoint(70, 66), QPoint(78, 50), QPoint(96, 50)}));
 
     // Handlers.
     ConnectSharedHandlers();
