@@ -3,6 +3,16 @@
 #include "platform/MessageBox.h"
 #include "shell/StudyDriverView.h"
 
+bool RefuseOutOfLimits(const LimitCheckResult& limits, StudyDriverView& view)
+{
+    StudyState& s = Study;
+    if (s.ErrorCode >= 0) return false;
+    s.ErrorCode = 0;
+    view.ClearBoxes(limits.clear);
+    if (!limits.focus.isEmpty()) view.FocusControl(limits.focus);
+    return true;
+}
+
 bool RefuseMissingTitle(const QString& thema, StudyDriverView& view)
 {
     if (!thema.trimmed().isEmpty()) return false;

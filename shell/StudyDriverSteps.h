@@ -3,11 +3,16 @@
 #pragma once
 
 #include "shell/Numbers.h"
+#include "shell/StudyDriverView.h"
 #include "shell/StudyState.h"
 
 #include <QString>
 
-class StudyDriverView;
+// A value out of its limits (marked by a negative `Study.ErrorCode`, its
+// message already shown) stops the calculation: the mark is cleared, the boxes
+// the check names are emptied and the focus goes where it says. True when
+// stopped.
+bool RefuseOutOfLimits(const LimitCheckResult& limits, StudyDriverView& view);
 
 // An empty study title stops the calculation: its message is shown and the
 // focus goes to the title button "CmdThema". True when stopped.

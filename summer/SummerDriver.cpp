@@ -57,12 +57,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     SummerCheckInput check{in.EnvDB, in.EnvWB, in.EnvRH, in.SpaDB, in.SpaWB, in.SpaRH,
                            in.Sens,  in.UnitsIndex, in.KindIndex};
     const LimitCheckResult limits = CheckForLimits(check);
-    if (s.ErrorCode < 0) {
-        s.ErrorCode = 0;
-        view.ClearBoxes(limits.clear);
-        if (!limits.focus.isEmpty()) view.FocusControl(limits.focus);
-        return SummerRunResult::Stopped;
-    }
+    if (RefuseOutOfLimits(limits, view)) return SummerRunResult::Stopped;
 
     if (s.NewSupplyDB > 0) {
         const QString answer = ShowCodedMessage(-100, [] { MessagesPS(); });

@@ -70,12 +70,7 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
     winter::WinterCheckInput check{in.EnvDB, in.EnvWB, in.EnvRH, in.SpaDB, in.SpaWB, in.SpaRH, in.Sens,
                                    in.UnitsIndex, kind, in.KindyIndex, coilText};
     const winter::LimitCheckResult limits = winter::CheckForLimits(check);
-    if (s.ErrorCode < 0) {
-        s.ErrorCode = 0;
-        view.ClearBoxes(limits.clear);
-        if (!limits.focus.isEmpty()) view.FocusControl(limits.focus);
-        return WinterRunResult::Stopped;
-    }
+    if (RefuseOutOfLimits(limits, view)) return WinterRunResult::Stopped;
 
     winter::ZeroVariables();
 
