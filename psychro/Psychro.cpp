@@ -292,6 +292,19 @@ WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling
             finiteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(pw)))};
 }
 
+RatioAndGrains RelativeHumidityFromWetBulb(float tF, float wbF, SaturationTable table)
+{
+    auto finiteOrZero = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    SaturationLookup lookup(table);
+    const float psW = lookup.pressure(wbF);
+    const float p = Carrier(tF, wbF, psW);
+    const float psT = lookup.pressure(tF);
+    RatioAndGrains air;
+    air.ratio = psT != 0.0f ? finiteOrZero(Single(static_cast<double>(p) / psT)) : 0.0f;
+    air.grains = finiteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(p)));
+    return air;
+}
+
 float GramsPerKgFromGrains(float grains)
 {
     return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);

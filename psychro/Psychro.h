@@ -185,6 +185,16 @@ struct WetBulbAndGrains {
 WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling,
                                          SaturationTable table = SaturationTable::To130);
 
+// Relative humidity (a ratio, 1 when saturated) and humidity (gr/lb) of air of
+// dry bulb tF and wet bulb wbF (°F): its vapour pressure by Carrier's equation
+// with the saturation pressure of `table` at the wet bulb. Both are finite; the
+// ratio is 0 where the saturation pressure at the dry bulb is 0.
+struct RatioAndGrains {
+    float ratio = 0;
+    float grains = 0;
+};
+RatioAndGrains RelativeHumidityFromWetBulb(float tF, float wbF, SaturationTable table = SaturationTable::To130);
+
 // °C -> °F and °F -> °C, each rounded to one decimal.
 float CelsiusToFahrenheit1(float tC);
 float FahrenheitToCelsius1(float tF);

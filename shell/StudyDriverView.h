@@ -5,8 +5,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class QWidget;
+
+// What a study window does after a value failed its limits: the boxes to
+// empty and the box that gets the focus (empty names: nothing).
+struct LimitCheckResult {
+    int16_t code = 0;
+    QStringList clear;
+    QString focus;
+};
 
 class StudyDriverView {
 public:

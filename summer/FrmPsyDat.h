@@ -5,8 +5,9 @@
 // process, show the manual, and exit or change the season.
 #pragma once
 
+#include "shell/StudyWindow.h"
+
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 
@@ -17,7 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class FrmPsyDat : public QWidget {
+class FrmPsyDat : public StudyWindow {
     Q_OBJECT
 public:
     explicit FrmPsyDat(QWidget* parent = nullptr);
@@ -26,12 +27,7 @@ public:
     // The loaded summer window, or nullptr.
     static FrmPsyDat* Instance();
 
-    // How the program ends (the window's unload and its exit button). Tests
-    // put their own; an empty handler restores the default, which quits the
-    // program's event loop when one runs.
-    static void SetProgramEndHandler(std::function<void()> handler);
-
-    // --- Controls
+    // --- Controls of this season (those of both are the base's)
     QGroupBox* Frame2 = nullptr;
     QLineEdit *TxtEnvDB = nullptr, *TxtEnvWB = nullptr, *TxtEnvRH = nullptr, *TxtEnvAH = nullptr;
     QLineEdit *TxtSpaDB = nullptr, *TxtSpaWB = nullptr, *TxtSpaRH = nullptr, *TxtSpaAH = nullptr;
@@ -43,52 +39,35 @@ public:
     QLineEdit *TxtDBUn = nullptr, *TxtWBUn = nullptr, *TxtAHUn = nullptr;
     QLineEdit *TxtUnSens = nullptr, *TxtUnLat = nullptr;
     QLineEdit *TxtRHUnits = nullptr, *TxtRHUn = nullptr;
-    QPushButton *CmdWBn = nullptr, *CmdRHn = nullptr, *CmdWBx = nullptr, *CmdRHx = nullptr;
-    QComboBox* CboKind = nullptr;
-    QComboBox* CboUnits = nullptr;
-    QRadioButton *OptAmount = nullptr, *OptPerCent = nullptr;
     QLabel *LblAmount = nullptr, *LblPerCent = nullptr;
     QLineEdit* TxtAmount = nullptr;
-    QComboBox* CboPerC = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr;
     QLabel* SSPanSIndep = nullptr;
-    QLabel *LblTitlos = nullptr, *LblThema = nullptr;
-    QPushButton* CmdThema = nullptr;
-    QPushButton* CmdVantora = nullptr;
-    QPushButton* CmdPSOpen = nullptr;
-    QPushButton* CmdPS = nullptr;
-    QPushButton* CmdManual = nullptr;
-    QPushButton* SSCommand3 = nullptr;
-    QLabel* TxtWait = nullptr;
-    QLabel* Image1 = nullptr;
 
     // --- Window-level values
-    int16_t Activated = 0;
     int16_t ExitPressed = 0;
 
     // --- The window
     void Form_Load();
-    void Form_Activate();
-    void Form_Unload();
+    void Form_Activate() override;
+    void Form_Unload() override;
     // Window keys: A-D press the humidity buttons, Ctrl+F2 the recent studies.
     // True when the key was taken.
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- Buttons
-    void CmdThema_Click();
-    void CmdPS_Click();
-    void CmdManual_Click();
-    void CmdPSOpen_Click();
+    void CmdThema_Click() override;
+    void CmdPSOpen_Click() override;
     void OpenPSFile_S();
     void PutValuesOnSummerForm();
-    void SSCommand3_Click();
-    void CmdVantora_Click();
+    void SSCommand3_Click() override;
+    void CmdVantora_Click() override;
 
     // --- Humidity choice buttons
-    void CmdRHn_Click();
-    void CmdWBn_Click();
-    void CmdRHx_Click();
-    void CmdWBx_Click();
+    void CmdRHn_Click() override;
+    void CmdWBn_Click() override;
+    void CmdRHx_Click() override;
+    void CmdWBx_Click() override;
 
     // --- Number boxes
     void TxtEnvDB_LostFocus();
@@ -100,28 +79,19 @@ public:
     void TxtSens_LostFocus();
     void TxtLat_LostFocus();
     void TxtAmount_LostFocus();
-    // Cleans the text of a load or fresh-air box for editing (the focused
-    // control when none is given).
-    void RemoveCommas(QLineEdit* box = nullptr);
 
     // --- Kind of air handling, fresh air and load units
-    void CboKind_Click();
-    void OptAmount_Click();
-    void OptPerCent_Click();
+    void CboKind_Click() override;
+    void OptAmount_Click() override;
+    void OptPerCent_Click() override;
     void LblAmount_Click();
     void LblPerCent_Click();
     void CboPerC_GotFocus();
-    void CboUnits_Click();
+    void CboUnits_Click() override;
     void Change_Summer_Data();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
@@ -138,8 +108,6 @@ private:
     void FillFromWetBulb(bool outdoor);
     void ResolveWetBulbMarkers();
     void SetLoadBoxesLook(bool hidden);
-    void SetBoxBackground(QWidget* box, const QColor& color);
 
     QLineEdit* selectAfterClick_ = nullptr;
-    bool unloaded_ = false;
 };

@@ -8,6 +8,8 @@
 // clearing and the focus that the results name.
 #pragma once
 
+#include "shell/StudyDriverView.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,14 +29,6 @@ struct SummerCheckInput {
     QString Sens;
     int UnitsIndex = 0;  // position in the load-unit list (5: Btu/h with °F)
     int KindIndex = 0;   // position in the kind list (3: fresh air without loads)
-};
-
-// What the window does after a failed limit: the boxes to empty and the box
-// that gets the focus (empty names: nothing).
-struct LimitCheckResult {
-    int16_t code = 0;
-    QStringList clear;
-    QString focus;
 };
 
 // Sets MetricUnits/EnglishUnits from the units position, then tests the

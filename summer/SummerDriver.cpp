@@ -7,6 +7,7 @@
 #include "SummerSoundness.h"
 #include "platform/MessageBox.h"
 #include "shell/Entries.h"
+#include "shell/StudyDriverSteps.h"
 #include "shell/Files.h"
 #include "shell/LoadUnits.h"
 #include "shell/Messages.h"
@@ -56,12 +57,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     SummerCheckInput check{in.EnvDB, in.EnvWB, in.EnvRH, in.SpaDB, in.SpaWB, in.SpaRH,
                            in.Sens,  in.UnitsIndex, in.KindIndex};
     const LimitCheckResult limits = CheckForLimits(check);
-    if (s.ErrorCode < 0) {
-        s.ErrorCode = 0;
-        view.ClearBoxes(limits.clear);
-        if (!limits.focus.isEmpty()) view.FocusControl(limits.focus);
-        return SummerRunResult::Stopped;
-    }
+    if (RefuseOutOfLimits(limits, view)) return SummerRunResult::Stopped;
 
     if (s.NewSupplyDB > 0) {
         const QString answer = ShowCodedMessage(-100, [] { MessagesPS(); });
@@ -99,28 +95,14 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
             return psMessage(3, QStringLiteral("CboPerC"));
     }
 
-    if (in.Thema.trimmed().isEmpty()) {
-        platform::ShowMessageBox(
-            QStringLiteral("... ΔΕΝ έχετε καταχωρήσει το ΘΕΜΑ-ΤΙΤΛΟ της Μελέτης ..."),
-            platform::MsgButtons::OK, platform::MsgIcon::Critical,
-            QStringLiteral("...! ΠΡΟΣΟΧΗ !..."));
-        view.FocusControl(QStringLiteral("CmdThema"));
-        return SummerRunResult::Stopped;
-    }
+    if (RefuseMissingTitle(in.Thema, view)) return SummerRunResult::Stopped;
 
     view.SetWaitVisible(true);
 
     SetKindFlags(kind);
-    if (in.OptAmount && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("C");
-    else if (in.OptPerCent && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("P");
-    else if (s.KindRecirc100) s.FreshAirKind = QStringLiteral("C");
+    SetFreshAirKind(in.OptAmount, in.OptPerCent);
 
-    s.OutDB = static_cast<float>(ParseNumber(in.EnvDB));
-    s.OutWB = static_cast<float>(ParseNumber(in.EnvWB));
-    s.OutRH = static_cast<float>(ParseNumber(in.EnvRH));
-    s.RoomDB = static_cast<float>(ParseNumber(in.SpaDB));
-    s.RoomWB = static_cast<float>(ParseNumber(in.SpaWB));
-    s.RoomRH = static_cast<float>(ParseNumber(in.SpaRH));
+    StoreDesignConditions(in);
 
     if (s.IndependentStudy) {
         const double sens = ParseNumber(in.Sens);
@@ -131,13 +113,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
         s.LatLoad = static_cast<float>(LoadToKcalh(lat));
     }
 
-    if (s.OutDB > s.RoomDB) {
-        s.IsSummer = 1;
-        s.IsWinter = 0;
-    } else if (s.OutDB < s.RoomDB) {
-        s.IsSummer = 0;
-        s.IsWinter = 1;
-    }
+    SetSeasonFromTemperatures();
 
     const QString kindWord = KindWord(kind);
     if (kind == 1) {

@@ -53,12 +53,9 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
     }
     const float t = outdoor ? outDB : roomDB;
     const float w = outdoor ? Study.OutWB : Study.RoomWB;
-    SaturationLookup lookup;
-    const float psW = lookup.pressure(w);
-    const float p = Carrier(t, w, psW);
-    const float psT = lookup.pressure(t);
-    const float r = psT != 0.0f ? finiteOrZero(Single(double(p) / psT)) : 0.0f;
-    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(p)));
+    const RatioAndGrains air = RelativeHumidityFromWetBulb(t, w);
+    const float r = air.ratio;
+    const float grains = air.grains;
     if (outdoor) {
         outRH = r;
         outAH = grains;

@@ -3,11 +3,17 @@
 // presses.
 #pragma once
 
+#include "StudyTestSupport.h"
+#include "TestSupport.h"
+#include "shell/Entries.h"
+#include "shell/RecordFiles.h"
 #include "shell/StudyState.h"
+#include "shell/StudyWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,4 +245,70 @@ protected:
     std::mt19937 rng;
     std::deque<QString> recent;
     int action = 0;
+};
+
+// A randomized run over a study window of either season, in a temporary
+// program folder where a save names its study.
+class StudyWindowRunTest : public RandomUserTest {
+protected:
+    // The start of a run: a fresh study state and fresh entries, the season's
+    // opening state (`useStudy`), Greek separators on odd seeds, the seed, a
+    // program end that does nothing, the windows' entries (`registerEntries`)
+    // and the save's file name in the test folder.
+    void BeginStudyWindowRun(const std::function<void()>& useStudy, const std::function<void()>& registerEntries)
+    {
+        ResetStudyState();
+        Entries = WindowEntries{};
+        useStudy();
+        if (GetParam() % 2) UseGreekSeparators();
+        rng.seed(GetParam());
+        StudyWindow::SetProgramEndHandler([] {});
+        registerEntries();
+        // A save names a study in the test folder, as the file dialog would.
+        Entries.ShowStudyFileDialog = [this] { Study.FileName = folder.file(QStringLiteral("monkey")); };
+    }
+
+    // The end of a run: the study window still loaded is closed without
+    // ending the program; the handlers and entries are cleared.
+    void EndStudyWindowRun(QWidget* loaded)
+    {
+        if (loaded) {
+            Study.SeasonChanging = -1;
+            loaded->close();
+            QApplication::processEvents();
+        }
+        platform::SetModalHandler({});
+        platform::SetMessageResponder({});
+        StudyWindow::SetProgramEndHandler({});
+        Entries = WindowEntries{};
+    }
+
+    // The study state holds no NaN or infinity.
+    void CheckStudyState()
+    {
+        const std::string bad = NonFiniteMember(Study);
+        if (!bad.empty()) ADD_FAILURE() << "study state holds " << bad << "\n" << Trace();
+    }
+
+    // The study's input and results work files, where present, read back
+    // whole, with finite numbers.
+    void CheckStudyWorkFiles()
+    {
+        if (QFile::exists(StudyInputFilePath())) {
+            QString kind;
+            StudyState copy;
+            EXPECT_EQ(ReadStudyInputFile(kind, copy), RecordStatus::Ok) << "PSY_DAT.TMP\n" << Trace();
+            EXPECT_EQ(NonFiniteMember(copy), "") << "PSY_DAT.TMP\n" << Trace();
+        }
+        if (QFile::exists(StudyResultsFilePath())) {
+            QString kind;
+            int16_t code = 0;
+            StudyState copy;
+            EXPECT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, copy), RecordStatus::Ok)
+                << "PSY_RES.TMP\n" << Trace();
+            EXPECT_EQ(NonFiniteMember(copy), "") << "PSY_RES.TMP\n" << Trace();
+        }
+    }
+
+    TestFolder folder;
 };

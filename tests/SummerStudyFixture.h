@@ -1,9 +1,8 @@
 // Test helpers that fill in the summer study window as a user does.
 #pragma once
 
-#include "StudyTestSupport.h"
+#include "StudyWindowFixture.h"
 #include "summer/FrmPsyDat.h"
-#include "shell/RecordFiles.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,42 +10,9 @@
 #include <QString>
 #include <QTest>
 
-// What the results work file holds, read in the current layout.
-struct ResultsFileContents {
-    RecordStatus status;
-    QString kind;
-    int16_t unitCode = -1;
-    StudyState s;
-};
-
-inline ResultsFileContents ReadResultsFile()
-{
-    ResultsFileContents f;
-    f.status = ReadStudyResultsFile(ResultsLayout::Current, f.kind, f.unitCode, f.s);
-    return f;
-}
-
 // The study state the summer window opens on for a study of its own: English
 // separators, the data window active, summer, and the given title.
-inline void UseSummerWindowStudy(const QString& title)
-{
-    UseEnglishSeparators();
-    Study.IndependentStudy = -1;
-    Study.DataFormActive = -1;
-    Study.IsSummer = -1;
-    Study.StudyTitle = title;
-}
-
-// Types into a box as a user does: focus in, the old text deleted, the keys,
-// then the focus moved on to `next`.
-inline void TypeIntoBox(QLineEdit* box, const QString& keys, QWidget* next)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, keys);
-    next->setFocus();
-}
+inline void UseSummerWindowStudy(const QString& title) { UseStudyWindowStudy(title, &StudyState::IsSummer); }
 
 // The worked study in °F: outdoor 95/75 °F, room 78/65 °F, 100000 and
 // 20000 Btu/h, 1000 CFM of fresh air, mixing.

@@ -69,8 +69,7 @@ bool ShowsTypedValue(const QLineEdit* box)
 // --- Creation and the window's life
 
 FrmPsyDaW::FrmPsyDaW(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : StudyWindow(parent)
 {
     g_window = this;
     setObjectName(QStringLiteral("FrmPsyDaW"));
@@ -86,11 +85,6 @@ FrmPsyDaW::~FrmPsyDaW()
 
 FrmPsyDaW* FrmPsyDaW::Instance() { return g_window; }
 
-void FrmPsyDaW::SetProgramEndHandler(std::function<void()> handler)
-{
-    ::SetProgramEndHandler(std::move(handler));
-}
-
 namespace {
 
 QComboBox* List(QWidget* parent, const char* name)
@@ -100,34 +94,6 @@ QComboBox* List(QWidget* parent, const char* name)
     return list;
 }
 
-// A picture of our own: a heating and humidifying process on a small chart.
-QPixmap ChartPicture()
-{
-    QPixmap pix(120, 80);
-    pix.fill(QColor(250, 250, 245));
-    QPainter p(&pix);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.drawLine(8, 72, 112, 72);
-    p.drawLine(112, 72, 112, 8);
-    QPainterPath saturation;
-    saturation.moveTo(8, 70);
-    for (int x = 8; x <= 112; x += 4) {
-        const double t = (x - 8) / 104.0;
-        saturation.lineTo(x, 70 - 62 * t * t * t);
-    }
-    p.setPen(QPen(QColor(0, 70, 160), 2));
-    p.drawPath(saturation);
-    p.setPen(QPen(QColor(200, 60, 40), 2));
-    p.drawLine(24, 66, 70, 66);
-    p.drawLine(70, 66, 78, 50);
-    p.drawLine(78, 50, 96, 50);
-    p.setBrush(QColor(200, 60, 40));
-    for (const QPointF& pt : {QPointF(24, 66), QPointF(70, 66), QPointF(78, 50), QPointF(96, 50)})
-        p.drawEllipse(pt, 2.5, 2.5);
-    return pix;
-}
-
 } // namespace
 
 void FrmPsyDaW::BuildControls()
@@ -135,30 +101,7 @@ void FrmPsyDaW::BuildControls()
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
 
-    SSPanWIndep = MakeLabel(this, "SSPanWIndep",
-                          QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Αέρος") + QString(40, QLatin1Char(' ')) +
-                              QStringLiteral("Υπολογισμοί για Χειμώνα"));
-    SSPanWIndep->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SSPanWIndep->setAlignment(Qt::AlignCenter);
-    SSPanWIndep->setMargin(4);
-    QFont panelFont = SSPanWIndep->font();
-    panelFont.setBold(true);
-    SSPanWIndep->setFont(panelFont);
-    main->addWidget(SSPanWIndep);
-
-    auto* titleRow = new QHBoxLayout;
-    LblTitlos = MakeLabel(this, "LblTitlos", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema = MakeLabel(this, "LblThema", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));
-    LblThema->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    LblThema->setMinimumWidth(420);
-    CmdThema = MakeButton(this, "CmdThema", QStringLiteral(" Θέμα-Τίτλος της Μελέτης "), false);
-    titleRow->addWidget(LblTitlos);
-    titleRow->addWidget(LblThema, 1);
-    titleRow->addWidget(CmdThema);
-    main->addLayout(titleRow);
-    for (QWidget* w : {static_cast<QWidget*>(SSPanWIndep), static_cast<QWidget*>(LblTitlos),
-                       static_cast<QWidget*>(LblThema), static_cast<QWidget*>(CmdThema)})
-        w->setVisible(false);
+    SSPanWIndep = AddTitleRows(main, "SSPanWIndep", QStringLiteral("Χειμώνα"));
 
     // Design conditions and the room load.
     Frame2 = new QGroupBox(QStringLiteral(" ΘΕΡΜΟΚΡΑΣΙΑΚΑ ΚΑΙ ΥΓΡΑΣΙΑΚΑ ΔΕΔΟΜΕΝΑ "), this);
@@ -278,52 +221,13 @@ void FrmPsyDaW::BuildControls()
     main->addLayout(choices);
 
     // Buttons, wait box and picture.
-    auto* bottom = new QHBoxLayout;
-    CmdVantora = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
-    QFont bold = CmdVantora->font();
-    bold.setBold(true);
-    CmdVantora->setFont(bold);
-    CmdPSOpen = MakeButton(this, "CmdPSOpen", QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "), false);
-    CmdPS = MakeButton(this, "CmdPS", QStringLiteral(" Στοιχειώδης Ψυχρομετρική Μεταβολή "), false);
-    CmdManual = MakeButton(this, "CmdManual", QStringLiteral(" Εγχειρίδιο Προγράμματος "), false);
-    SSCommand3 = MakeButton(this, "SSCommand3", QStringLiteral("ΕΞΟΔΟΣ ΑΠΟ ΤΑ ΔΕΔΟΜΕΝΑ"), false);
-    auto* buttons = new QGridLayout;
-    buttons->addWidget(CmdVantora, 0, 0, 1, 2);
-    buttons->addWidget(CmdPSOpen, 1, 0);
-    buttons->addWidget(CmdPS, 1, 1);
-    buttons->addWidget(CmdManual, 2, 0);
-    buttons->addWidget(SSCommand3, 2, 1);
-    bottom->addLayout(buttons, 1);
-    TxtWait = MakeLabel(this, "TxtWait", QStringLiteral(".. Περιμένετε .."));
-    TxtWait->setAlignment(Qt::AlignCenter);
-    TxtWait->setFrameStyle(QFrame::Box | QFrame::Plain);
-    TxtWait->setStyleSheet(
-        QStringLiteral("QLabel { background: rgb(255,255,192); color: rgb(128,0,0); font-weight: bold; }"));
-    TxtWait->setVisible(false);
-    bottom->addWidget(TxtWait);
-    Image1 = MakeLabel(this, "Image1", {});
-    Image1->setPixmap(ChartPicture());
-    bottom->addWidget(Image1);
-    main->addLayout(bottom);
+    // The picture: a heating and humidifying process on a small chart.
+    AddBottomRow(main, QStringLiteral(" Παλαιό Αρχείο Δεδομένων Χειμώνα "), QStringLiteral(".. Περιμένετε .."),
+                 SmallChartPicture({QPoint(24, 66), QPoint(70, 66), QPoint(78, 50), QPoint(96, 50)}));
 
     // Handlers.
-    connect(CmdThema, &QPushButton::clicked, this, [this] { CmdThema_Click(); });
-    connect(CmdVantora, &QPushButton::clicked, this, [this] { CmdVantora_Click(); });
-    connect(CmdPSOpen, &QPushButton::clicked, this, [this] { CmdPSOpen_Click(); });
-    connect(CmdPS, &QPushButton::clicked, this, [this] { CmdPS_Click(); });
-    connect(CmdManual, &QPushButton::clicked, this, [this] { CmdManual_Click(); });
-    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
-    connect(CmdWBn, &QPushButton::clicked, this, [this] { CmdWBn_Click(); });
-    connect(CmdRHn, &QPushButton::clicked, this, [this] { CmdRHn_Click(); });
-    connect(CmdWBx, &QPushButton::clicked, this, [this] { CmdWBx_Click(); });
-    connect(CmdRHx, &QPushButton::clicked, this, [this] { CmdRHx_Click(); });
-    // A list's click runs whenever its selection changes, also when the window
-    // sets it.
-    connect(CboKind, &QComboBox::currentIndexChanged, this, [this] { CboKind_Click(); });
+    ConnectSharedHandlers();
     connect(CboKindy, &QComboBox::currentIndexChanged, this, [this] { CboKindy_Click(); });
-    connect(CboUnits, &QComboBox::currentIndexChanged, this, [this] { CboUnits_Click(); });
-    connect(OptAmount, &QRadioButton::toggled, this, [this](bool on) { if (on) OptAmount_Click(); });
-    connect(OptPerCent, &QRadioButton::toggled, this, [this](bool on) { if (on) OptPerCent_Click(); });
 
     // The window sees every key first; boxes and captions report their focus
     // and clicks here.
@@ -384,25 +288,7 @@ void FrmPsyDaW::Form_Load()
     PSInitialize();
     StudyState& s = Study;
 
-    s.FormLoading = -1;
-    {
-        const QSignalBlocker block(CboUnits);
-        CboUnits->addItems({QStringLiteral("[Watts], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[Kcal/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                            QStringLiteral("[Kw], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[RT], [°C], Ενθαλπία -> [KJ/Kg]"),
-                            QStringLiteral("[Btu/h], [°C], Ενθαλπία -> [Kcal/Kg]"),
-                            QStringLiteral("[Btu/h], [°F], Ενθαλπία -> [Btu/Lb]")});
-        CboUnits->setCurrentIndex(-1);
-    }
-    s.FormLoading = 0;
-
-    {
-        const QSignalBlocker block(CboPerC);
-        for (int i = 1; i <= 85; ++i) CboPerC->addItem(ToLocalDecimal(i));
-        CboPerC->setCurrentIndex(-1);
-        CboPerC->setEditText({});
-    }
+    FillUnitsAndPercentLists();
     FillCoilList(kCoilListC, kDefaultCoilIndex);
 
     TxtAmount->clear();
@@ -464,85 +350,17 @@ void FrmPsyDaW::Form_Activate()
 
 void FrmPsyDaW::Form_Unload()
 {
-    if (unloaded_) return;
-    unloaded_ = true;
-    StudyState& s = Study;
-    s.LoadUnitWatt = s.LoadUnitKcal = s.LoadUnitKW = s.LoadUnitRT = s.LoadUnitBtuh = s.LoadUnitBtu = 0;
-    s.ResultUnitWatt = s.ResultUnitKcal = s.ResultUnitKW = s.ResultUnitRT = s.ResultUnitBtuh =
-        s.ResultUnitBtu = 0;
-    s.DataFormActive = 0;
-    Activated = 0;
-    DeleteTempFiles();
-    s.BackFromResults = 0;
-    s.StudyJustOpened = 0;
+    if (!BeginUnload()) return;
     if (g_window == this) g_window = nullptr;
-    UnloadStudyWindowOf(Season::Summer);
-    if (s.SeasonChanging == 0) EndProgram();
-    else s.SeasonChanging = 0;
-}
-
-void FrmPsyDaW::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    QWidget::closeEvent(event);
-}
-
-void FrmPsyDaW::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    Form_Activate();
-}
-
-void FrmPsyDaW::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Activated) Form_Activate();
-}
-
-void FrmPsyDaW::paintEvent(QPaintEvent* event)
-{
-    QWidget::paintEvent(event);
-    platform::DrawSunkenEdge(*this);
-}
-
-void FrmPsyDaW::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    update();
+    FinishUnload(Season::Summer);
 }
 
 // --- Keys and focus
 
 bool FrmPsyDaW::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers other =
-        modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier);
-    if (other == Qt::NoModifier) {
-        // The letter keys, whatever the keyboard layout (Greek α, β, ψ, δ).
-        QPushButton* button = nullptr;
-        switch (key) {
-        case Qt::Key_A: case 0x391: button = CmdWBn; break;
-        case Qt::Key_B: case 0x392: button = CmdRHn; break;
-        case Qt::Key_C: case 0x3A8: button = CmdWBx; break;
-        case Qt::Key_D: case 0x394: button = CmdRHx; break;
-        default: break;
-        }
-        if (button) {
-            button->click();
-            return true;
-        }
-    }
-    if (key == Qt::Key_F2 && (modifiers & Qt::ControlModifier)) {
-        ShowRecentStudiesOrMessage();
-        return true;
-    }
-    return false;
-}
-
-void FrmPsyDaW::keyPressEvent(QKeyEvent* event)
-{
-    if (Form_KeyDown(event->key(), event->modifiers())) return;
-    QWidget::keyPressEvent(event);
+    return StudyKeyDown(key, modifiers,
+                        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier);
 }
 
 bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)
@@ -586,12 +404,6 @@ void FrmPsyDaW::EnterPressed(QLineEdit* box)
         if (!TxtSpaRH->text().isEmpty()) TxtSens->setFocus();
         else if (TxtSpaWB->text().isEmpty()) CmdWBx_Click();
     }
-}
-
-void FrmPsyDaW::RemoveCommas(QLineEdit* box)
-{
-    if (!box) box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (box) box->setText(RemoveCommasText(box->text()));
 }
 
 // --- Air states
@@ -724,13 +536,6 @@ void FrmPsyDaW::TxtSF_LostFocus()
 
 // --- Kind of air handling, fresh air, the unit in summer, load units
 
-void FrmPsyDaW::SetBoxBackground(QWidget* box, const QColor& color)
-{
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, color);
-    box->setPalette(pal);
-}
-
 void FrmPsyDaW::SetLoadBoxLocked(bool locked)
 {
     QPalette pal = TxtSens->palette();
@@ -859,18 +664,7 @@ void FrmPsyDaW::CboPerC_GotFocus() { SelectActiveText(); }
 
 void FrmPsyDaW::CboUnits_Click()
 {
-    StudyState& s = Study;
-    if (!s.FormLoading) {
-        SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
-        if (!s.UnitsLoading) TxtEnvDB->setFocus();
-    }
-    if (s.PrevLoadUnitName != s.LoadUnitName) {
-        Change_Winter_Data();
-        s.PrevLoadUnitName = s.LoadUnitName;
-        // The box that took the focus above recorded its number in the old
-        // unit; it holds the re-expressed one now, which is not a change.
-        if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();
-    }
+    LoadUnitChosen(CboUnits->currentIndex(), TxtEnvDB, [this] { Change_Winter_Data(); });
 }
 
 void FrmPsyDaW::Change_Winter_Data()
@@ -909,18 +703,9 @@ void FrmPsyDaW::SSCommand3_Click()
     }
     // Change of season: closing this window must not end the program while
     // the season choice follows.
-    s.SeasonChanging = -1;
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
-    close();
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
-    s.SeasonChanging = 0;
+    CloseForSeasonChange();
     ChooseSeasonAgain();
 }
-
-void FrmPsyDaW::CmdManual_Click() { ShowUserManual(); }
-
-void FrmPsyDaW::CmdPS_Click() { CallEntry(Entries.ShowProcessWindow); }
 
 void FrmPsyDaW::CmdThema_Click()
 {

@@ -7,8 +7,9 @@
 // or change the season.
 #pragma once
 
+#include "shell/StudyWindow.h"
+
 #include <QString>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 
@@ -19,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class FrmPsyDaW : public QWidget {
+class FrmPsyDaW : public StudyWindow {
     Q_OBJECT
 public:
     explicit FrmPsyDaW(QWidget* parent = nullptr);
@@ -28,14 +29,8 @@ public:
     // The loaded winter window, or nullptr.
     static FrmPsyDaW* Instance();
 
-    // How the program ends (the window's unload and its exit button). Tests
-    // put their own; an empty handler restores the default, which quits the
-    // program's event loop when one runs.
-    static void SetProgramEndHandler(std::function<void()> handler);
-
-    // --- Controls
+    // --- Controls of this season (those of both are the base's)
     QLabel* SSPanWIndep = nullptr;
-    QLabel *LblTitlos = nullptr, *LblThema = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
     QLabel *Text4 = nullptr, *Text7 = nullptr, *Text8 = nullptr;
@@ -45,16 +40,10 @@ public:
     QLineEdit *TxtDBUnits = nullptr, *TxtWBUnits = nullptr, *TxtRHUnits = nullptr;
     QLineEdit *TxtDBUn = nullptr, *TxtWBUn = nullptr, *TxtRHUn = nullptr;
     QLineEdit *TxtSens = nullptr, *TxtUnSens = nullptr;
-    QPushButton *CmdWBn = nullptr, *CmdRHn = nullptr, *CmdWBx = nullptr, *CmdRHx = nullptr;
     QLabel *Label2 = nullptr, *Label3 = nullptr;
-    QComboBox* CboUnits = nullptr;
-    QComboBox* CboKind = nullptr;
-    QRadioButton* OptAmount = nullptr;
     QLabel* LblAmount = nullptr;
     QLineEdit* TxtAmount = nullptr;
-    QRadioButton* OptPerCent = nullptr;
     QLabel* LblPerCent = nullptr;
-    QComboBox* CboPerC = nullptr;
     QComboBox* CboPerCent = nullptr;
     QComboBox* CboKindy = nullptr;
     QLabel *LblSF = nullptr, *LblSFR = nullptr;
@@ -62,33 +51,20 @@ public:
     QLabel *LblTo = nullptr, *LblTherm = nullptr;
     QComboBox* CboTo = nullptr;
     QLineEdit* TxtTempOut = nullptr;
-    QLabel* TxtWait = nullptr;
-    QPushButton* CmdVantora = nullptr;
-    QPushButton* CmdThema = nullptr;
-    QPushButton* CmdPSOpen = nullptr;
-    QPushButton* CmdPS = nullptr;
-    QPushButton* CmdManual = nullptr;
-    QPushButton* SSCommand3 = nullptr;
-    QLabel* Image1 = nullptr;
-
-    // --- Window-level values
-    int16_t Activated = 0;   // the first-activation flag
 
     // --- The window
     void Form_Load();
-    void Form_Activate();
-    void Form_Unload();
+    void Form_Activate() override;
+    void Form_Unload() override;
     // Window keys: A-D press the humidity buttons, Ctrl+F2 the recent studies.
     // True when the key was taken.
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
     // --- Buttons
-    void SSCommand3_Click();
-    void CmdManual_Click();
-    void CmdPS_Click();
-    void CmdThema_Click();
-    void CmdPSOpen_Click();
-    void CmdVantora_Click();
+    void SSCommand3_Click() override;
+    void CmdThema_Click() override;
+    void CmdPSOpen_Click() override;
+    void CmdVantora_Click() override;
     void Image1_DblClick() {}
 
     // --- Opening a study
@@ -100,10 +76,10 @@ public:
     void PutValuesOnWinterForm();
 
     // --- Humidity choice buttons
-    void CmdWBn_Click();
-    void CmdRHn_Click();
-    void CmdWBx_Click();
-    void CmdRHx_Click();
+    void CmdWBn_Click() override;
+    void CmdRHn_Click() override;
+    void CmdWBx_Click() override;
+    void CmdRHx_Click() override;
 
     // --- Number boxes
     void TxtEnvDB_LostFocus();
@@ -115,16 +91,13 @@ public:
     void TxtSens_LostFocus();
     void TxtAmount_LostFocus();
     void TxtSF_LostFocus();
-    // Cleans the text of a load or flow box for editing (the focused control
-    // when none is given).
-    void RemoveCommas(QLineEdit* box = nullptr);
 
     // --- Lists and options
-    void CboKind_Click();
+    void CboKind_Click() override;
     void CboKindy_Click();
-    void CboUnits_Click();
-    void OptAmount_Click();
-    void OptPerCent_Click();
+    void CboUnits_Click() override;
+    void OptAmount_Click() override;
+    void OptPerCent_Click() override;
     void LblAmount_Click();
     void LblPerCent_Click();
     void CboPerC_GotFocus();
@@ -132,12 +105,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildControls();
@@ -151,12 +118,10 @@ private:
     // Relative humidity of the outdoor or room air from its dry and wet bulb.
     void FillFromWetBulb(bool outdoor);
     void ResolveComputeMarkers();
-    void SetBoxBackground(QWidget* box, const QColor& color);
     void SetLoadBoxLocked(bool locked);
     void FillCoilList(const struct CoilList& list, int index);
     void ShowRoomTempOut();
     // Fills the load and flow caches from the boxes after an open.
     void FillCachesFromBoxes();
 
-    bool unloaded_ = false;
 };

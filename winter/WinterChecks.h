@@ -18,6 +18,7 @@
 // Study.ErrorCode through the platform's message layer, so tests answer it.
 #pragma once
 
+#include "shell/StudyDriverView.h"
 #include "shell/StudyState.h"
 
 #include <QString>
@@ -69,13 +70,7 @@ struct WinterCheckInput {
     QString CoilTemp;              // the text of CboTo, or of TxtTempOut with kind 3
 };
 
-// What the window does after a refused range: the boxes to empty and the box
-// that gets the focus (empty: nothing).
-struct LimitCheckResult {
-    int16_t code = 0;
-    QStringList clear;
-    QString focus;
-};
+using ::LimitCheckResult;
 
 // `CheckForLimits`: sets Study.ErrorCode to 0 and MetricUnits/EnglishUnits by
 // the temperature scale of `UnitsIndex`, then tests the design ranges in order

@@ -5,6 +5,7 @@
 #include "platform/Beep.h"
 #include "platform/MessageBox.h"
 #include "shell/Entries.h"
+#include "shell/StudyDriverSteps.h"
 #include "shell/Files.h"
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
@@ -69,12 +70,7 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
     winter::WinterCheckInput check{in.EnvDB, in.EnvWB, in.EnvRH, in.SpaDB, in.SpaWB, in.SpaRH, in.Sens,
                                    in.UnitsIndex, kind, in.KindyIndex, coilText};
     const winter::LimitCheckResult limits = winter::CheckForLimits(check);
-    if (s.ErrorCode < 0) {
-        s.ErrorCode = 0;
-        view.ClearBoxes(limits.clear);
-        if (!limits.focus.isEmpty()) view.FocusControl(limits.focus);
-        return WinterRunResult::Stopped;
-    }
+    if (RefuseOutOfLimits(limits, view)) return WinterRunResult::Stopped;
 
     winter::ZeroVariables();
 
@@ -103,40 +99,21 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
         }
     }
 
-    if (in.Thema.trimmed().isEmpty()) {
-        platform::ShowMessageBox(QStringLiteral("... ΔΕΝ έχετε καταχωρήσει το ΘΕΜΑ-ΤΙΤΛΟ της Μελέτης ..."),
-                                 platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                                 QStringLiteral("...! ΠΡΟΣΟΧΗ !..."));
-        view.FocusControl(QStringLiteral("CmdThema"));
-        return WinterRunResult::Stopped;
-    }
+    if (RefuseMissingTitle(in.Thema, view)) return WinterRunResult::Stopped;
 
     view.SetWaitVisible(true);
 
     SetKindFlags(kind);
-    if (in.OptAmount && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("C");
-    else if (in.OptPerCent && s.KindRecirc100 == 0) s.FreshAirKind = QStringLiteral("P");
-    else if (s.KindRecirc100) s.FreshAirKind = QStringLiteral("C");
+    SetFreshAirKind(in.OptAmount, in.OptPerCent);
 
-    s.OutDB = Number(in.EnvDB);
-    s.OutWB = Number(in.EnvWB);
-    s.OutRH = Number(in.EnvRH);
-    s.RoomDB = Number(in.SpaDB);
-    s.RoomWB = Number(in.SpaWB);
-    s.RoomRH = Number(in.SpaRH);
+    StoreDesignConditions(in);
 
     // The load in the study's load unit, from its cache; an empty load box
     // (all the air fresh without the room loads) is no load.
     const bool btu = s.LoadUnitBtuh || s.LoadUnitBtu;
     s.SensLoad = ParseNumber(in.Sens) == 0 ? 0.0f : s.LoadCache[btu ? 8 : 0];
 
-    if (s.OutDB > s.RoomDB) {
-        s.IsSummer = 1;
-        s.IsWinter = 0;
-    } else if (s.OutDB < s.RoomDB) {
-        s.IsSummer = 0;
-        s.IsWinter = 1;
-    }
+    SetSeasonFromTemperatures();
 
     const QString kindWord = KindWord(kind);
     if (kind == kKindRecirc100) {

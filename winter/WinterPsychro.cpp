@@ -73,12 +73,9 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
         return;
     const float t = workingF(outdoor ? outDB : roomDB, celsius);
     const float w = outdoor ? state.OutWB : state.RoomWB;
-    SaturationLookup lookup(kBoxTable);
-    const float psW = lookup.pressure(w);
-    const float p = Carrier(t, w, psW);
-    const float psT = lookup.pressure(t);
-    const float ratio = psT != 0.0f ? finiteOrZero(Single(double(p) / psT)) : 0.0f;
-    const float grains = finiteOrZero(Single(double(kGrainsPerPound) * HumidityRatio(p)));
+    const RatioAndGrains air = psychro::RelativeHumidityFromWetBulb(t, w, kBoxTable);
+    const float ratio = air.ratio;
+    const float grains = air.grains;
     if (outdoor) {
         outRH = ratio;
         outAH = grains;

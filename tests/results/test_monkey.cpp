@@ -46,20 +46,15 @@
 
 namespace {
 
-class MonkeyTest : public RandomUserTest {
+class MonkeyTest : public StudyWindowRunTest {
 protected:
     void SetUp() override
     {
-        ResetStudyState();
-        Entries = WindowEntries{};
-        UseSummerWindowStudy(QStringLiteral("Μελέτη δοκιμής"));
-        if (GetParam() % 2) UseGreekSeparators();
-        rng.seed(GetParam());
-        FrmPsyDat::SetProgramEndHandler([] {});
-        RegisterSummerEntries();
-        RegisterResultsEntries();
-        // A save names a study in the test folder, as the file dialog would.
-        Entries.ShowStudyFileDialog = [this] { Study.FileName = folder.file(QStringLiteral("monkey")); };
+        BeginStudyWindowRun([] { UseSummerWindowStudy(QStringLiteral("Μελέτη δοκιμής")); },
+                            [] {
+                                RegisterSummerEntries();
+                                RegisterResultsEntries();
+                            });
         // Every box is answered with its first button; the boxes are part of
         // the run, not faults, so they are only logged.
         platform::SetMessageResponder([this](const platform::MessageRequest& request) {
@@ -88,18 +83,7 @@ protected:
         Activate(w);
     }
 
-    void TearDown() override
-    {
-        if (FrmPsyDat* open = FrmPsyDat::Instance()) {
-            Study.SeasonChanging = -1;
-            open->close();
-            QApplication::processEvents();
-        }
-        platform::SetModalHandler({});
-        platform::SetMessageResponder({});
-        FrmPsyDat::SetProgramEndHandler({});
-        Entries = WindowEntries{};
-    }
+    void TearDown() override { EndStudyWindowRun(FrmPsyDat::Instance()); }
 
     QList<RandomKey> RandomKeys() { return RandomNumberBoxKeys([this](unsigned n) { return Pick(n); }); }
 
@@ -243,7 +227,7 @@ protected:
                 break;
             }
             CheckBoxes(r, "results window");
-            CheckState();
+            CheckStudyState();
             // Switched back to the units it came in, with no new supply
             // temperature, the window holds the study it came with and shows
             // what it showed after the first switch there and back.
@@ -266,29 +250,11 @@ protected:
         ExpectSameTexts(studyWindowTexts, BoxTexts(*w), "the study window after the results window");
     }
 
-    void CheckState()
-    {
-        const std::string bad = NonFiniteMember(Study);
-        if (!bad.empty()) ADD_FAILURE() << "study state holds " << bad << "\n" << Trace();
-    }
 
     // The work files present read back whole, with finite numbers.
     void CheckWorkFiles()
     {
-        if (QFile::exists(StudyInputFilePath())) {
-            QString kind;
-            StudyState copy;
-            EXPECT_EQ(ReadStudyInputFile(kind, copy), RecordStatus::Ok) << "PSY_DAT.TMP\n" << Trace();
-            EXPECT_EQ(NonFiniteMember(copy), "") << "PSY_DAT.TMP\n" << Trace();
-        }
-        if (QFile::exists(StudyResultsFilePath())) {
-            QString kind;
-            int16_t code = 0;
-            StudyState copy;
-            EXPECT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, copy), RecordStatus::Ok)
-                << "PSY_RES.TMP\n" << Trace();
-            EXPECT_EQ(NonFiniteMember(copy), "") << "PSY_RES.TMP\n" << Trace();
-        }
+        CheckStudyWorkFiles();
         if (QFile::exists(LoadsFilePath())) {
             double sens = 0, lat = 0;
             EXPECT_EQ(ReadLoadsFile(sens, lat), RecordStatus::Ok) << "SUM_KCALH.tmp\n" << Trace();
@@ -388,13 +354,12 @@ protected:
                 Step();
             }
             if (!StudyWindowStillShown(w, FrmPsyDat::Instance())) return;
-            CheckState();
+            CheckStudyState();
             CheckWorkFiles();
             if (HasFailure()) return;
         }
     }
 
-    TestFolder folder;
     FrmPsyDat* w = nullptr;
     int resultsOpened = 0;
 };

@@ -3,10 +3,7 @@
 // window.
 #pragma once
 
-#include "StudyTestSupport.h"
-#include "shell/Entries.h"
-#include "shell/RecordFiles.h"
-#include "shell/StudyState.h"
+#include "StudyWindowFixture.h"
 #include "winter/FrmPsyDaW.h"
 
 #include <QApplication>
@@ -19,41 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// What the results work file holds, read in the current layout.
-struct WinterResultsFile {
-    RecordStatus status = RecordStatus::CannotOpen;
-    QString kind;
-    int16_t unitCode = -1;
-    StudyState s;
-};
-
-inline WinterResultsFile ReadWinterResultsFile(const QString& path = StudyResultsFilePath())
-{
-    WinterResultsFile f;
-    f.status = ReadStudyResultsFile(ResultsLayout::Current, f.kind, f.unitCode, f.s, path);
-    return f;
-}
-
 // The study state the winter window opens on from the season choice.
-inline void UseWinterWindowStudy(const QString& title)
-{
-    UseEnglishSeparators();
-    Study.IndependentStudy = -1;
-    Study.DataFormActive = -1;
-    Study.IsWinter = -1;
-    Study.StudyTitle = title;
-}
-
-// Types into a box as a user does: focus in, the old text deleted, the keys,
-// then the focus moved on to `next`.
-inline void TypeInto(QLineEdit* box, const QString& keys, QWidget* next)
-{
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, keys);
-    next->setFocus();
-}
+inline void UseWinterWindowStudy(const QString& title) { UseStudyWindowStudy(title, &StudyState::IsWinter); }
 
 // A winter study as a user types it: the outdoor and room relative
 // humidities, the load, the fresh-air amount, and either the summer air flow
@@ -75,60 +39,24 @@ inline void TypeWinterStudy(FrmPsyDaW& w, const TypedWinterStudy& t)
     w.CboUnits->setCurrentIndex(t.units);
     w.CboKind->setCurrentIndex(t.kind);
     if (w.OptAmount->isEnabled()) w.OptAmount->click();
-    TypeInto(w.TxtEnvDB, t.envDB, w.CboKind);
+    TypeIntoBox(w.TxtEnvDB, t.envDB, w.CboKind);
     w.CmdRHn->click();
-    TypeInto(w.TxtEnvRH, t.envRH, w.TxtSpaDB);
-    TypeInto(w.TxtSpaDB, t.spaDB, w.CboKind);
+    TypeIntoBox(w.TxtEnvRH, t.envRH, w.TxtSpaDB);
+    TypeIntoBox(w.TxtSpaDB, t.spaDB, w.CboKind);
     w.CmdRHx->click();
-    TypeInto(w.TxtSpaRH, t.spaRH, w.CboKind);
-    if (t.kind != 3) TypeInto(w.TxtSens, t.sens, w.CboKind);
-    if (t.kind != 1) TypeInto(w.TxtAmount, t.amount, w.CboKind);
+    TypeIntoBox(w.TxtSpaRH, t.spaRH, w.CboKind);
+    if (t.kind != 3) TypeIntoBox(w.TxtSens, t.sens, w.CboKind);
+    if (t.kind != 1) TypeIntoBox(w.TxtAmount, t.amount, w.CboKind);
     w.CboKindy->setCurrentIndex(t.sameUnit ? 1 : 0);
-    if (t.sameUnit) TypeInto(w.TxtSF, t.summerFlow, w.CboKind);
+    if (t.sameUnit) TypeIntoBox(w.TxtSF, t.summerFlow, w.CboKind);
     else if (!t.coil.isEmpty()) w.CboTo->setEditText(t.coil);
 }
 
-class WinterWindowTest : public ::testing::Test {
+class WinterWindowTest : public StudyWindowTest<FrmPsyDaW> {
 protected:
-    void SetUp() override
-    {
-        ResetStudyState();
-        Entries = WindowEntries{};
-        UseWinterWindowStudy(QStringLiteral("Μελέτη χειμώνα"));
-        Entries.ShowResultsWindow = [this] {
-            ++resultsShown;
-            results = ReadWinterResultsFile();
-        };
-        FrmPsyDaW::SetProgramEndHandler([this] { ++programEnded; });
-        Open();
-    }
-
-    void TearDown() override
-    {
-        if (w) {
-            Study.SeasonChanging = -1;   // closing the test window ends nothing
-            w->close();
-        }
-        w.reset();
-        FrmPsyDaW::SetProgramEndHandler({});
-        Entries = WindowEntries{};
-    }
-
-    void Open()
-    {
-        w = std::make_unique<FrmPsyDaW>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-
-    // Types into a box, then moves the focus to `next`, or to the kind list.
-    void Type(QLineEdit* box, const QString& keys, QWidget* next = nullptr)
-    {
-        TypeInto(box, keys, next ? next : static_cast<QWidget*>(w->CboKind));
-    }
-
-    void Enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
+    void UseStudy() override { UseWinterWindowStudy(QStringLiteral("Μελέτη χειμώνα")); }
+    // The results window reads the results work file; so does the fixture.
+    void ResultsShown() override { results = ReadResultsFile(); }
 
     // The message boxes shown, answered from a list; a box not answered fails.
     QString Answer(std::initializer_list<MsgAnswer> answers)
@@ -138,10 +66,6 @@ protected:
         return {};
     }
 
-    TestFolder folder;
     ScriptedMessages messages;
-    std::unique_ptr<FrmPsyDaW> w;
-    int resultsShown = 0;
-    int programEnded = 0;
-    WinterResultsFile results;
+    ResultsFileContents results;
 };

@@ -21,19 +21,15 @@
 
 namespace {
 
-class WinterMonkeyTest : public RandomUserTest {
+class WinterMonkeyTest : public StudyWindowRunTest {
 protected:
     void SetUp() override
     {
-        ResetStudyState();
-        Entries = WindowEntries{};
-        UseWinterWindowStudy(QStringLiteral("Μελέτη δοκιμής"));
-        if (GetParam() % 2) UseGreekSeparators();
-        rng.seed(GetParam());
-        FrmPsyDaW::SetProgramEndHandler([] {});
-        RegisterWinterEntries();
-        RegisterResultsEntries();
-        Entries.ShowStudyFileDialog = [this] { Study.FileName = folder.file(QStringLiteral("monkey")); };
+        BeginStudyWindowRun([] { UseWinterWindowStudy(QStringLiteral("Μελέτη δοκιμής")); },
+                            [] {
+                                RegisterWinterEntries();
+                                RegisterResultsEntries();
+                            });
         // Questions get their first button but for leaving the results
         // unsaved; the boxes are part of the run, so they are only logged.
         platform::SetMessageResponder([this](const platform::MessageRequest& request) {
@@ -60,35 +56,7 @@ protected:
         Activate(w);
     }
 
-    void TearDown() override
-    {
-        if (FrmPsyDaW* open = FrmPsyDaW::Instance()) {
-            Study.SeasonChanging = -1;
-            open->close();
-            QApplication::processEvents();
-        }
-        platform::SetModalHandler({});
-        platform::SetMessageResponder({});
-        FrmPsyDaW::SetProgramEndHandler({});
-        Entries = WindowEntries{};
-    }
-
-    void CheckStateAndFiles()
-    {
-        const std::string bad = NonFiniteMember(Study);
-        if (!bad.empty()) ADD_FAILURE() << "study state holds " << bad << "\n" << Trace();
-        if (QFile::exists(StudyInputFilePath())) {
-            QString kind;
-            StudyState copy;
-            EXPECT_EQ(ReadStudyInputFile(kind, copy), RecordStatus::Ok) << "PSY_DAT.TMP\n" << Trace();
-            EXPECT_EQ(NonFiniteMember(copy), "") << "PSY_DAT.TMP\n" << Trace();
-        }
-        if (QFile::exists(StudyResultsFilePath())) {
-            const WinterResultsFile f = ReadWinterResultsFile();
-            EXPECT_EQ(f.status, RecordStatus::Ok) << "PSY_RES.TMP\n" << Trace();
-            EXPECT_EQ(NonFiniteMember(f.s), "") << "PSY_RES.TMP\n" << Trace();
-        }
-    }
+    void TearDown() override { EndStudyWindowRun(FrmPsyDaW::Instance()); }
 
     QList<QLineEdit*> NumberBoxes() const
     {
@@ -183,12 +151,12 @@ protected:
                 Step();
             }
             if (!StudyWindowStillShown(w, FrmPsyDaW::Instance())) return;
-            CheckStateAndFiles();
+            CheckStudyState();
+            CheckStudyWorkFiles();
             if (HasFailure()) return;
         }
     }
 
-    TestFolder folder;
     FrmPsyDaW* w = nullptr;
     int resultsOpened = 0;
 };

@@ -144,7 +144,7 @@ TEST_F(WinterOpenTest, StudySavedInTheOtherUnitSystemOpensInItsOwnUnits)
     t.summerFlow = "3400";
     TypeWinterStudy(*w, t);
     w->CmdVantora->click();
-    WinterResultsFile f = ReadWinterResultsFile();
+    ResultsFileContents f = ReadResultsFile();
     winter::Convert_British(f.s);   // as the results window's switch leaves it
     f.s.MetricUnits = 0;
     const QString path = folder.file(QStringLiteral("English.WIR"));
@@ -162,7 +162,7 @@ TEST_F(WinterOpenTest, StudySavedInTheOtherUnitSystemOpensInItsOwnUnits)
 TEST_F(WinterOpenTest, OlderDamagedAndUntitledStudiesAndACancelledDialog)
 {
     const QString path = SaveStudy({}, QStringLiteral("Παλιά"), QStringLiteral("BTU"));
-    WinterResultsFile saved = ReadWinterResultsFile(path);
+    ResultsFileContents saved = ReadResultsFile(path);
     ASSERT_EQ(saved.status, RecordStatus::Ok);
 
     // What a refused open must leave as it was: the window, the state, files.
@@ -229,6 +229,6 @@ TEST_F(WinterOpenTest, OlderDamagedAndUntitledStudiesAndACancelledDialog)
     EXPECT_EQ(ParseNumber(w->TxtEnvDB->text()), 32.0);
     EXPECT_EQ(ParseNumber(w->TxtSF->text()), 500.0);
     EXPECT_EQ(QFileInfo(older).lastModified().toSecsSinceEpoch(), time.toSecsSinceEpoch());
-    EXPECT_EQ(ReadWinterResultsFile(older).status, RecordStatus::Ok);
+    EXPECT_EQ(ReadResultsFile(older).status, RecordStatus::Ok);
     EXPECT_EQ(ReadFileBytes(StudyResultsFilePath()), ReadFileBytes(older));
 }

@@ -1,0 +1,138 @@
+// What the summer and winter study windows share as windows: their frame, the
+// event plumbing that runs their Form_ handlers, the window keys both take,
+// and the study resets of their unload.
+#pragma once
+
+#include "shell/Entries.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+class QColor;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPixmap;
+class QPoint;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+class StudyWindow : public QWidget {
+    Q_OBJECT
+public:
+    ~StudyWindow() override = default;
+
+    // How the program ends (the window's unload and its exit button). Tests
+    // put their own; an empty handler restores the default, which quits the
+    // program's event loop when one runs.
+    static void SetProgramEndHandler(std::function<void()> handler);
+
+    // --- Controls both seasons have, under the same names
+    QLabel *LblTitlos = nullptr, *LblThema = nullptr;
+    QPushButton* CmdThema = nullptr;
+    QPushButton *CmdWBn = nullptr, *CmdRHn = nullptr, *CmdWBx = nullptr, *CmdRHx = nullptr;
+    QComboBox* CboKind = nullptr;
+    QComboBox* CboUnits = nullptr;
+    QRadioButton *OptAmount = nullptr, *OptPerCent = nullptr;
+    QComboBox* CboPerC = nullptr;
+    QPushButton* CmdVantora = nullptr;
+    QPushButton* CmdPSOpen = nullptr;
+    QPushButton* CmdPS = nullptr;
+    QPushButton* CmdManual = nullptr;
+    QPushButton* SSCommand3 = nullptr;
+    QLabel* TxtWait = nullptr;
+    QLabel* Image1 = nullptr;
+
+    // --- Window-level values
+    int16_t Activated = 0;   // the first-activation flag
+
+    // --- The window's handlers, written by each season.
+    virtual void Form_Activate() = 0;
+    virtual void Form_Unload() = 0;
+    // True when the key was taken.
+    virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+
+    // --- Handlers of the shared controls, written by each season
+    virtual void CmdThema_Click() = 0;
+    virtual void CmdVantora_Click() = 0;
+    virtual void CmdPSOpen_Click() = 0;
+    virtual void SSCommand3_Click() = 0;
+    virtual void CmdWBn_Click() = 0;
+    virtual void CmdRHn_Click() = 0;
+    virtual void CmdWBx_Click() = 0;
+    virtual void CmdRHx_Click() = 0;
+    virtual void CboKind_Click() = 0;
+    virtual void CboUnits_Click() = 0;
+    virtual void OptAmount_Click() = 0;
+    virtual void OptPerCent_Click() = 0;
+
+    // --- Buttons both seasons handle alike
+    // The elementary process window.
+    void CmdPS_Click();
+    // The user manual.
+    void CmdManual_Click();
+
+    // Cleans the text of a load, fresh-air or flow box for editing (the
+    // focused control when none is given).
+    void RemoveCommas(QLineEdit* box = nullptr);
+
+protected:
+    // A top-level window with a title, a system menu, a minimise and a close box.
+    explicit StudyWindow(QWidget* parent);
+
+    // The first half of Form_Unload: the load and result unit choices, the
+    // open-window mark, the first-activation flag, the work files and the
+    // back-from-results and just-opened marks are reset. False when the window
+    // has unloaded already, and then nothing is done.
+    bool BeginUnload();
+    // The second half: the other season's window is unloaded, then the program
+    // ends unless a change of season is under way (whose mark is cleared).
+    void FinishUnload(Season otherSeason);
+
+    // The window keys of both seasons: A-D (or the Greek letters on the same
+    // keys) press the four humidity buttons when no modifier other than
+    // `allowed` is held; Ctrl+F2 shows the recent studies. True when taken.
+    bool StudyKeyDown(int key, Qt::KeyboardModifiers modifiers, Qt::KeyboardModifiers allowed);
+
+    // The top of the window: the season's heading panel `panelName` and the row
+    // of the study title (caption LblTitlos, title LblThema, button CmdThema),
+    // all hidden until the study is the user's own. Gives the panel.
+    QLabel* AddTitleRows(QVBoxLayout* main, const char* panelName, const QString& season);
+    // The bottom of the window: the calculate, open, process, manual and exit
+    // buttons, the hidden wait box and the picture.
+    void AddBottomRow(QVBoxLayout* main, const QString& openCaption, const QString& waitText,
+                      const QPixmap& picture);
+    // Runs the handlers of the shared buttons, lists and options on their
+    // clicks and changes; an option's handler when it is switched on.
+    void ConnectSharedHandlers();
+
+    // Fills the load-unit list (its six entries, without running its handler)
+    // and the fresh-air percentage list (1 to 85, nothing chosen) of a window
+    // being loaded.
+    void FillUnitsAndPercentLists();
+    // The load-unit list's handler: outside the window's loading the chosen
+    // unit is taken (and the focus goes to `firstBox` unless the units are
+    // being loaded); on a change of unit `changeData` re-expresses the boxes.
+    void LoadUnitChosen(int index, QWidget* firstBox, const std::function<void()>& changeData);
+    // Closes the window for a change of season: neither its unload nor the
+    // closing of the last window ends the program.
+    void CloseForSeasonChange();
+    // A picture of our own for a study window: a small psychrometric chart
+    // with a process drawn through `process`, a dot at each of its points.
+    static QPixmap SmallChartPicture(std::initializer_list<QPoint> process);
+    // The background of an entry box or list.
+    static void SetBoxBackground(QWidget* box, const QColor& color);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool unloaded_ = false;
+};
