@@ -1,6 +1,8 @@
-// What the summer and winter study windows share as windows: their frame, the
-// event plumbing that runs their Form_ handlers, the window keys both take,
-// and the study resets of their unload.
+// The base of the summer and winter study windows: what they share as windows.
+// Their frame, the controls both have and the wiring of their handlers, the
+// heading, title and bottom rows, the unit and percentage lists, the event
+// plumbing that runs their Form_ handlers, the window keys both take, the
+// handlers both write alike, and the study resets of their unload.
 #pragma once
 
 #include "shell/Entries.h"
