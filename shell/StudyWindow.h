@@ -51,25 +51,27 @@ public:
     // --- Window-level values
     int16_t Activated = 0;   // the first-activation flag
 
-    // --- The window's handlers, written by each season.
-    virtual void Form_Activate() = 0;
-    virtual void Form_Unload() = 0;
+    // --- The window's handlers, written by each season. The bodies here do
+    // nothing: they only answer a control that signals while the window is
+    // being taken down, after the season's part of it is gone.
+    virtual void Form_Activate() {}
+    virtual void Form_Unload() {}
     // True when the key was taken.
-    virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+    virtual bool Form_KeyDown(int, Qt::KeyboardModifiers) { return false; }
 
     // --- Handlers of the shared controls, written by each season
-    virtual void CmdThema_Click() = 0;
-    virtual void CmdVantora_Click() = 0;
-    virtual void CmdPSOpen_Click() = 0;
-    virtual void SSCommand3_Click() = 0;
-    virtual void CmdWBn_Click() = 0;
-    virtual void CmdRHn_Click() = 0;
-    virtual void CmdWBx_Click() = 0;
-    virtual void CmdRHx_Click() = 0;
-    virtual void CboKind_Click() = 0;
-    virtual void CboUnits_Click() = 0;
-    virtual void OptAmount_Click() = 0;
-    virtual void OptPerCent_Click() = 0;
+    virtual void CmdThema_Click() {}
+    virtual void CmdVantora_Click() {}
+    virtual void CmdPSOpen_Click() {}
+    virtual void SSCommand3_Click() {}
+    virtual void CmdWBn_Click() {}
+    virtual void CmdRHn_Click() {}
+    virtual void CmdWBx_Click() {}
+    virtual void CmdRHx_Click() {}
+    virtual void CboKind_Click() {}
+    virtual void CboUnits_Click() {}
+    virtual void OptAmount_Click() {}
+    virtual void OptPerCent_Click() {}
 
     // --- Buttons both seasons handle alike
     // The elementary process window.
