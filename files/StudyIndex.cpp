@@ -1,6 +1,7 @@
 #include "files/StudyIndex.h"
 
 #include "platform/CodePage1253.h"
+#include "platform/SaveFile.h"
 #include "shell/FileDateTime.h"
 #include "shell/Files.h"
 #include "shell/StudyState.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -97,10 +97,7 @@ bool MakeCurrentStudiesFile(QString& folder, const QStringList& names, int16_t i
         GetFileDateTime(folder + name, record.Date, record.Time, year, month, day, hour, minute, second);
         index += EncodeStudyListRecord(record);
     }
-    QSaveFile file(indexPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(index) != index.size())
-        return false;
-    return file.commit();
+    return platform::SaveFile(indexPath, index).ok;
 }
 
 StudyListRecord ReadStudyListRecord(int n, const QString& indexPath)

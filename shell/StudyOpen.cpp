@@ -1,6 +1,7 @@
 #include "shell/StudyOpen.h"
 
 #include "platform/MessageBox.h"
+#include "platform/SaveFile.h"
 #include "shell/FileDateTime.h"
 #include "shell/Files.h"
 #include "shell/Messages.h"
@@ -9,7 +10,6 @@
 #include "shell/StudyTitleFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -119,9 +119,7 @@ bool CommitOpenedStudy(OpenedStudy& opened, StudyState& s)
     bool written = false;
     QFile study(opened.studyPath);
     if (opened.fileCurrent && study.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = study.readAll();
-        QSaveFile copy(workFile);
-        written = copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size() && copy.commit();
+        written = platform::SaveFile(workFile, study.readAll()).ok;
     } else {
         written = WriteStudyResultsFile(opened.kindWord, opened.unitCode, opened.state, workFile);
     }
