@@ -298,3 +298,7 @@ void StudyWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     update();
 }
+
+QString StudyWindow::Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
+
+float StudyWindow::BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }

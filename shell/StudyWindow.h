@@ -87,6 +87,10 @@ protected:
     // A top-level window with a title, a system menu, a minimise and a close box.
     explicit StudyWindow(QWidget* parent);
 
+    // A box's text without blanks at either end, and the number it reads.
+    static QString Trimmed(const QLineEdit* box);
+    static float BoxNumber(const QLineEdit* box);
+
     // The first half of Form_Unload: the load and result unit choices, the
     // open-window mark, the first-activation flag, the work files and the
     // back-from-results and just-opened marks are reset. False when the window

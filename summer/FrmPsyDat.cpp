@@ -63,9 +63,6 @@ QString Dotted(const QString& caption, const QFontMetrics& metrics, int width)
     return text;
 }
 
-QString Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
-
-float BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
 
 } // namespace
 

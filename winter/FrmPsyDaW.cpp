@@ -57,8 +57,6 @@ const QColor kLightGrey(192, 192, 192);
 
 const QString kNumber1 = QStringLiteral("#,##0.0");
 
-QString Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
-float BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
 bool ShowsTypedValue(const QLineEdit* box)
 {
     return !box->text().isEmpty() && box->text() != kComputeMarker;
