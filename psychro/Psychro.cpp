@@ -283,25 +283,23 @@ float FahrenheitToCelsius1(float tF) { return Round1(CelsiusFromFahrenheit(tF));
 
 WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling, SaturationTable table)
 {
-    auto finiteOrZero = [](float v) { return std::isfinite(v) ? v : 0.0f; };
     const float r = Single(static_cast<double>(rhPercent) / 100.0);
     SaturationLookup lookup(table);
     const float pw = Single(static_cast<double>(r) * lookup.pressure(tF));
     const float start = FirstWetBulbTrial(cooling, tF);
-    return {finiteOrZero(WetBulbSearch(lookup, tF, pw, start, true)),
-            finiteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(pw)))};
+    return {FiniteOrZero(WetBulbSearch(lookup, tF, pw, start, true)),
+            FiniteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(pw)))};
 }
 
 RatioAndGrains RelativeHumidityFromWetBulb(float tF, float wbF, SaturationTable table)
 {
-    auto finiteOrZero = [](float v) { return std::isfinite(v) ? v : 0.0f; };
     SaturationLookup lookup(table);
     const float psW = lookup.pressure(wbF);
     const float p = Carrier(tF, wbF, psW);
     const float psT = lookup.pressure(tF);
     RatioAndGrains air;
-    air.ratio = psT != 0.0f ? finiteOrZero(Single(static_cast<double>(p) / psT)) : 0.0f;
-    air.grains = finiteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(p)));
+    air.ratio = psT != 0.0f ? FiniteOrZero(Single(static_cast<double>(p) / psT)) : 0.0f;
+    air.grains = FiniteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(p)));
     return air;
 }
 

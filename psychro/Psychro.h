@@ -75,6 +75,9 @@ inline float Single(double x)
     return static_cast<float>(x);
 }
 
+// A value that is not finite as 0, for the boxes that show a result.
+inline float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
+
 // The saturation pressure (inHg) of water vapour at every whole °F from -10
 // to 150 (over ice below 32 °F), in table order; and HumidityRatio of each.
 extern const std::array<float, 161> kSaturation;

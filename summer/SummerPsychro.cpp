@@ -6,12 +6,6 @@
 
 using namespace psychro;
 
-namespace {
-
-float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
-
-} // namespace
-
 void FindWB_AH(const QString& which, float& outDB, float& outWB, float& outRH, float& outAH,
                float& roomDB, float& roomWB, float& roomRH, float& roomAH, bool metric)
 {
@@ -60,7 +54,7 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
         outRH = r;
         outAH = grains;
     } else {
-        roomRH = finiteOrZero(Single(100.0 * r));
+        roomRH = FiniteOrZero(Single(100.0 * r));
         roomAH = grains;
     }
 }

@@ -14,8 +14,6 @@ namespace {
 constexpr SaturationTable kWinterTable = SaturationTable::To150;
 constexpr SaturationTable kBoxTable = SaturationTable::To130;
 
-float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
-
 // The working dry bulb of a box: °C taken as °F rounded to 0.1 on a °C study.
 float workingF(float t, bool celsius) { return celsius ? CelsiusToFahrenheit1(t) : t; }
 
@@ -80,7 +78,7 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
         outRH = ratio;
         outAH = grains;
     } else {
-        roomRH = finiteOrZero(Single(100.0 * ratio));
+        roomRH = FiniteOrZero(Single(100.0 * ratio));
         roomAH = grains;
         outRH = 0.0f;
         outAH = 0.0f;
