@@ -308,4 +308,12 @@ float GramsPerKgFromGrains(float grains)
     return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
 }
 
+bool CarriesSensibleLoad(double flowCfm, double dtF, double loadBtuh, double temperatureStepF,
+                         double flowStepCfm)
+{
+    const double carried = kSensibleFactor * flowCfm * dtF;
+    const double rounding = kSensibleFactor * (flowCfm * temperatureStepF + flowStepCfm * std::fabs(dtF));
+    return std::fabs(carried - loadBtuh) <= kSensibleBalanceAllowed * std::fabs(loadBtuh) + rounding;
+}
+
 } // namespace psychro

@@ -75,6 +75,20 @@ inline float Single(double x)
     return static_cast<float>(x);
 }
 
+// Limits of a result that an air-handling unit can have. A wet bulb may lie
+// this much above its dry bulb (°F): the whole-degree steps of the searches
+// leave smaller excesses. Supply air may miss the sensible load it carries by
+// this fraction, beyond what the rounding of the shown values can change.
+inline constexpr float kWetBulbExcessAllowedF = 1.0f;
+inline constexpr double kSensibleBalanceAllowed = 0.05;
+
+// Whether supply air of `flowCfm`, supplied `dtF` °F away from the room dry
+// bulb (cooler in summer, warmer in winter), carries `loadBtuh` within
+// kSensibleBalanceAllowed of it, beyond what rounding the shown temperatures
+// to `temperatureStepF` and the flow to `flowStepCfm` can change.
+bool CarriesSensibleLoad(double flowCfm, double dtF, double loadBtuh, double temperatureStepF,
+                         double flowStepCfm);
+
 // A value that is not finite as 0, for the boxes that show a result.
 inline float FiniteOrZero(float v) { return std::isfinite(v) ? v : 0.0f; }
 

@@ -1,5 +1,7 @@
 #include "SummerSoundness.h"
 
+#include "psychro/Psychro.h"
+
 #include <cmath>
 
 namespace {
@@ -8,11 +10,10 @@ namespace {
 // a whole CFM or m³/h: what the balance may miss through rounding alone.
 constexpr double kShownTemperatureStepF = 0.2;
 constexpr double kShownFlowStepCfm = 0.5;
-constexpr double kSensibleFactor = 1.08;  // Btu/h per CFM and °F
 
 bool WetBulbTooHigh(float dryBulb, float wetBulb)
 {
-    return !(wetBulb <= dryBulb + kWetBulbExcessAllowedF);
+    return !(wetBulb <= dryBulb + psychro::kWetBulbExcessAllowedF);
 }
 
 } // namespace
@@ -37,12 +38,9 @@ SummerSoundness CheckSummerResults(const StudyState& s)
     // the reheat, added after it, is part of what that air must carry.
     if (s.KindMixing == 1 || s.KindRecirc100 == 1) {
         const double leaving = supplyShown ? s.SupplyDB : s.CoilDB;
-        const double difference = static_cast<double>(s.RoomDB) - leaving;
-        const double carried = kSensibleFactor * s.SupplyFlow * difference;
         const double load = static_cast<double>(s.SensLoad) + (supplyShown ? 0.0 : s.Reheat);
-        const double rounding = kSensibleFactor
-            * (s.SupplyFlow * kShownTemperatureStepF + kShownFlowStepCfm * std::fabs(difference));
-        if (!(std::fabs(carried - load) <= kSensibleBalanceAllowed * std::fabs(load) + rounding))
+        if (!psychro::CarriesSensibleLoad(s.SupplyFlow, static_cast<double>(s.RoomDB) - leaving, load,
+                                          kShownTemperatureStepF, kShownFlowStepCfm))
             return SummerSoundness::SensibleBalance;
     }
     return SummerSoundness::Sound;

@@ -18,13 +18,6 @@ enum class SummerSoundness {
     SensibleBalance,
 };
 
-// How far a wet bulb may lie above its dry bulb (°F): the whole-degree steps
-// of the method's searches leave smaller excesses, which stand.
-inline constexpr float kWetBulbExcessAllowedF = 1.0f;
-// How far the sensible heat of the supply air may lie from the room's
-// sensible load, beyond the rounding of the shown values (a fraction).
-inline constexpr double kSensibleBalanceAllowed = 0.05;
-
 // Checks the results of a complete calculation, as the calculation leaves
 // them: English units, rounded, the supply point -100000 where there is none.
 SummerSoundness CheckSummerResults(const StudyState& s);

@@ -194,7 +194,7 @@ private:
             throw CalcStop{kNoAirFlow};
         for (auto [db, wb] : {std::pair{s.MixDB, s.MixWB}, std::pair{s.CoilDB, s.CoilWB},
                               std::pair{s.SupplyDB, s.SupplyWB}})
-            if (D(wb) > D(db) + kWetBulbSlackF)
+            if (D(wb) > D(db) + kWetBulbExcessAllowedF)
                 throw CalcStop{kFoggingPoint};
         if (D(s.CoilDB) < D(s.MixDB) - kCoilRoundingF)
             throw CalcStop{kCoilCools};
@@ -230,10 +230,8 @@ private:
             return;
         if (!(s.SupplyFlow > 0.0f))
             throw CalcStop{kNoAirFlow};
-        const double dt = D(s.SupplyDB) - s.RoomDB;
-        const double heat = kSensibleFactor * s.SupplyFlow * dt;
-        const double rounding = kSensibleFactor * (0.5 * std::fabs(dt) + 0.1 * s.SupplyFlow);
-        if (std::fabs(heat - s.SensLoad) > kLoadBalanceTolerance * std::fabs(s.SensLoad) + rounding)
+        // The shown temperatures are rounded to 0.1 °F, the flow to a whole CFM.
+        if (!CarriesSensibleLoad(s.SupplyFlow, D(s.SupplyDB) - s.RoomDB, s.SensLoad, 0.1, 0.5))
             throw CalcStop{kLoadNotCarried};
     }
 };

@@ -40,11 +40,6 @@ using WaitBox = std::function<void(bool visible)>;
 // Supply-temperature limits of the same unit (°F, strict).
 inline constexpr float kSupplyStopF = 150.0f;
 inline constexpr float kSupplyWarnF = 131.0f;
-// A wet bulb may lie this much above its dry bulb (°F) before the point is
-// taken to be beyond saturation.
-inline constexpr float kWetBulbSlackF = 1.0f;
-// Supply air must carry the room load within this fraction, beyond rounding.
-inline constexpr double kLoadBalanceTolerance = 0.05;
 
 // `Convert_British`: the inputs of a metric study to English units, in place:
 // temperatures to °F rounded to 0.1 (`SupplyDB` unless it holds -10000), a
