@@ -1,6 +1,7 @@
 #include "results/DiagramPrintout.h"
 
 #include "results/ResultsState.h"
+#include "results/ResultsUnits.h"
 #include "shell/Numbers.h"
 #include "shell/SheetPrinting.h"
 
@@ -29,11 +30,15 @@ constexpr int kEnthalpyUnitRow = 26;
 
 QVector<DiagramPoint> DiagramPoints(const StudyState& s, DiagramKind kind)
 {
-    QVector<DiagramPoint> points = {{QLatin1Char('M'), s.MixDB, s.MixWB, s.MixH},
-                                    {QLatin1Char('T'), s.CoilDB, s.CoilWB, s.CoilH}};
+    // After a new supply temperature the unit runs with the new coil leaving
+    // point and supply state (the mixing point is already that of its flow).
+    const bool raised = NewSupplyHeld(s);
+    QVector<DiagramPoint> points = {{QLatin1Char('M'), s.MixDB, s.MixWB, s.MixH}, {QLatin1Char('T'), s.CoilDB, s.CoilWB, s.CoilH}};
+    if (raised)
+        points[1] = {QLatin1Char('T'), s.NewCoilDB, s.NewCoilWB, s.NewCoilH};
     if (kind == DiagramKind::Hum)
         points.append({QLatin1Char('S'), s.SupplyDB, s.SupplyWB, s.SupplyH});
-    else if (kind == DiagramKind::Reh && s.NewReheat != 0)
+    else if (kind == DiagramKind::Reh && raised)
         points.append({QLatin1Char('S'), s.NewSupplyDB, s.NewSupplyWB, s.NewSupplyH});
     else if (kind == DiagramKind::Reh)
         points.append({QLatin1Char('S'), s.SupplyDB, s.SupplyWB, s.SupplyH});

@@ -894,6 +894,9 @@ void FrmPSRes::CmdChangeT_Click()
     case NewSupplyOutcome::ZeroFlow:
         reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Παροχή Αέρα ΔΕΝ προκύπτει θετική ...");
         break;
+    case NewSupplyOutcome::Unsound:
+        reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Μονάδα ΔΕΝ έχει φυσικά δυνατή λειτουργία ...");
+        break;
     case NewSupplyOutcome::Unreadable:
         reason = QStringLiteral("... ΔΕΝ είναι δυνατόν να διαβασθούν τα Αποτελέσματα των Υπολογισμών ...");
         break;

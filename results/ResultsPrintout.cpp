@@ -62,7 +62,7 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
     auto load = [&](float v) { return QVariant(ShownPower(s, code, v)); };
     auto single = [](float v) { return QVariant(static_cast<double>(v)); };
     auto enthalpy = [&](float h) { return QVariant(PrintedEnthalpy(s, h)); };
-    const bool raised = s.IsSummer && s.NewReheat != 0 && s.NewSupplyDB > 0;
+    const bool raised = NewSupplyHeld(s);
     const bool percent = s.FreshAirKind == QLatin1String("P");
 
     QString kind;
@@ -127,7 +127,7 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
     // the air leaving the coil unchanged. A winter supply point that was not
     // computed carries a marker, never a temperature.
     const bool winterSupply = s.IsWinter && s.SupplyDB != 0 && !IsNotComputedMarker(s.SupplyDB);
-    if ((s.IsSummer && s.Reheat != 0 && s.NewSupplyDB <= 0) || winterSupply) {
+    if ((s.IsSummer && s.Reheat != 0 && !raised) || winterSupply) {
         cells.append({QStringLiteral("B44"), single(s.SupplyDB)});
         cells.append({QStringLiteral("B45"), single(s.SupplyWB)});
     } else if (raised) {
@@ -151,7 +151,7 @@ bool ResultsArePrintable(const QVector<SheetWrite>& cells, const StudyState& s)
     for (const SheetWrite& w : cells)
         if (w.value.typeId() == QMetaType::Double && !std::isfinite(w.value.toDouble()))
             return false;
-    const bool raised = s.IsSummer && s.NewReheat != 0 && s.NewSupplyDB > 0;
+    const bool raised = NewSupplyHeld(s);
     const float flow = raised ? s.NewAirFlow : s.SupplyFlow;
     return std::isfinite(flow) && flow > 0;
 }

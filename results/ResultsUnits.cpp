@@ -89,6 +89,8 @@ bool HasNewSupply(const StudyState& s)
     return s.NewSupplyDB != 0 && !IsNotComputedMarker(s.NewSupplyDB);
 }
 
+bool NewSupplyHeld(const StudyState& s) { return s.IsSummer != 0 && HasNewSupply(s); }
+
 void CopyUnitValues(const StudyState& from, StudyState& to)
 {
     for (float StudyState::*v :

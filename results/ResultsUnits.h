@@ -38,6 +38,10 @@ struct TypedLoads {
 bool HasSupplyPoint(const StudyState& s);
 // True when a new supply temperature is held (NewSupplyDB neither 0 nor a marker).
 bool HasNewSupply(const StudyState& s);
+// True when a summer study holds a new supply temperature: the results window,
+// the chart, the diagram and the printout then all show the unit at it (its
+// mixing point, the new coil leaving point, the new supply state and flow).
+bool NewSupplyHeld(const StudyState& s);
 
 // Converts the held values in place to metric (from English) or to English
 // (from metric) and sets the window's unit code, UnitsShown and MetricUnits
