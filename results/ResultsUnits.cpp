@@ -223,6 +223,11 @@ bool PowersNeedThreeDecimals(const StudyState& s)
     return s.ResultUnitKW || s.ResultUnitRT;
 }
 
+Shown PowerReading(const StudyState& s, int16_t unitCode)
+{
+    return PowersNeedThreeDecimals(s) && unitCode != kResultsEnglish ? Shown::PowerKwOrTons : Shown::Power;
+}
+
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode)
 {
     if (unitCode == kResultsEnglish)

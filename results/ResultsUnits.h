@@ -10,6 +10,7 @@
 #include "results/ResultsState.h"
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
+#include "shell/ValueFormats.h"
 #include "psychro/Units.h"
 
 // Conversion constants shared by the window and the recalculation.
@@ -67,6 +68,9 @@ double ShownEnthalpy(const StudyState& s, int16_t unitCode, float h);
 double ShownPower(const StudyState& s, int16_t unitCode, float p);
 // True when powers are shown in kW or refrigeration tons (three decimals).
 bool PowersNeedThreeDecimals(const StudyState& s);
+// How a power held in the window's units reads (kW and tons with three
+// decimals, every other unit with two).
+Shown PowerReading(const StudyState& s, int16_t unitCode);
 
 // The enthalpy caption for the window's unit code.
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode);
