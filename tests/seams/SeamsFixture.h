@@ -37,7 +37,16 @@ struct TypedSummer {
     QString sens = "8600", lat = "1720";
     QString amount = "1500";      // fresh air as an amount, or
     QString percent;              // as a percentage
+    QString spaRH;                // typed in place of the room wet bulb when given
 };
+
+// The texts of every box of a window.
+inline std::map<QString, QString> BoxTexts(QWidget& d)
+{
+    std::map<QString, QString> texts;
+    for (QLineEdit* box : d.findChildren<QLineEdit*>()) texts[box->objectName()] = box->text();
+    return texts;
+}
 
 class SeamsTest : public ::testing::Test {
 protected:
@@ -76,8 +85,18 @@ protected:
 
     void Type(const TypedSummer& t)
     {
-        if (t.unit == 5) {
+        if (t.unit == 5 && t.envDB.isEmpty()) {
             TypeWorkedEnglishStudy(*w);
+        } else if (!t.spaRH.isEmpty()) {
+            w->CboUnits->setCurrentIndex(t.unit);
+            TypeIntoBox(w->TxtEnvDB, t.envDB, w->CboKind);
+            w->CmdRHn->click();
+            TypeIntoBox(w->TxtEnvRH, t.envRH, w->TxtSpaDB);
+            TypeIntoBox(w->TxtSpaDB, t.spaDB, w->CboKind);
+            w->CmdRHx->click();
+            TypeIntoBox(w->TxtSpaRH, t.spaRH, w->TxtSens);
+            TypeIntoBox(w->TxtSens, t.sens, w->TxtLat);
+            TypeIntoBox(w->TxtLat, t.lat, w->TxtAmount);
         } else {
             w->CboUnits->setCurrentIndex(t.unit);
             TypeIntoBox(w->TxtEnvDB, t.envDB, w->CboKind);
@@ -132,13 +151,7 @@ protected:
         res.CmdChangeT->click();
     }
 
-    // The texts of every box of a window.
-    static std::map<QString, QString> Texts(QWidget& d)
-    {
-        std::map<QString, QString> texts;
-        for (QLineEdit* box : d.findChildren<QLineEdit*>()) texts[box->objectName()] = box->text();
-        return texts;
-    }
+    static std::map<QString, QString> Texts(QWidget& d) { return BoxTexts(d); }
 
     // The diagram window the diagram button shows, read and closed.
     std::map<QString, QString> DiagramTexts(FrmPSRes& res)
