@@ -99,12 +99,9 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
     };
     if (percent)
         cells.append({QStringLiteral("C24"), QStringLiteral("[ % ]")});
-    if (raised && percent) {
-        cells.append({QStringLiteral("A25"),
-                      QStringLiteral("Η Παροχή του Νωπού Αέρα, επί τοις %, είναι μικρότερη της ζητηθείσης,")});
-        cells.append({QStringLiteral("A26"),
-                      QStringLiteral("λόγω Αύξησης της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα, από τον χρήστη")});
-    } else if (raised) {
+    // A percentage of fresh air keeps its share of the new flow (the fresh
+    // air grows with it), so the raised supply temperature has one note.
+    if (raised) {
         cells.append({QStringLiteral("A25"),
                       QStringLiteral("Υπάρχει Αύξηση της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα,")});
         cells.append({QStringLiteral("A26"), QStringLiteral("με επέμβαση του χρήστη")});

@@ -172,13 +172,10 @@ bool RecalculateForNewSupply(StudyState& s)
     // so its share of the larger flow falls; a percentage keeps its share and
     // the fresh air grows with the flow (and so do its loads).
     const bool mixing = work.KindMixing == 1 && work.KindRecirc100 != 1;
-    double freshShare = 0;
-    if (mixing && work.SupplyFlow > 0)
-        freshShare = work.FreshAirKind == QLatin1String("C") ? std::min(1.0, work.FreshAirFlow / flow)
-                                                             : static_cast<double>(work.FreshAirFlow) / work.SupplyFlow;
+    const bool amount = work.FreshAirKind == QLatin1String("C");
     StudyState forCoil = work;
-    if (mixing && work.FreshAirKind == QLatin1String("C")) {
-        const double f = freshShare;
+    if (mixing && amount) {
+        const double f = std::min(1.0, work.FreshAirFlow / flow);
         // Rounded as the calculation rounds its mixing point.
         work.MixDB = Round1(f * work.OutDB + (1.0 - f) * work.RoomDB);
         work.MixWgr = Round1(f * work.OutWgr + (1.0 - f) * work.RoomWgr);
@@ -186,9 +183,14 @@ bool RecalculateForNewSupply(StudyState& s)
         work.MixWB = Round1(NewWetBulb(work, work.MixDB, psychro::VapourPressure(work.MixW)));
         work.MixH = psychro::Round2(psychro::Enthalpy(work.MixDB, work.MixW));
         forCoil = work;
-    } else if (mixing && work.SupplyFlow > 0) {
-        // The effective load of the coil counts the fresh air of the new flow.
-        forCoil.FreshAirSensLoad = Stored(static_cast<double>(work.FreshAirSensLoad) * flow / work.SupplyFlow);
+    } else if (mixing && work.FreshAirFlow > 0) {
+        // The percentage of the new flow: the fresh air and its loads grow
+        // with the flow, and the mixing point stays.
+        const double grown = static_cast<double>(work.FreshAirGiven) / 100.0 * flow / work.FreshAirFlow;
+        work.FreshAirFlow = Stored(work.FreshAirFlow * grown);
+        work.FreshAirSensLoad = Stored(work.FreshAirSensLoad * grown);
+        work.FreshAirLatLoad = Stored(work.FreshAirLatLoad * grown);
+        forCoil = work;
     }
     if (!mixing && work.KindRecirc100 == 1)
         forCoil.FreshAirSensLoad = 0;

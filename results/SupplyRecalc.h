@@ -38,7 +38,8 @@ void CalcNewCoilOut(StudyState& s);
 // The unit at the new supply temperature, all on the new air flow (the state
 // in English units, the requested temperature in s.NewSupplyDB, °F). On the
 // air flow of MakeNewCalc: the mixing point for that flow (a fresh-air amount
-// is a smaller share of a larger flow; a percentage keeps its share), the
+// is a smaller share of a larger flow; a percentage keeps its share, so the
+// fresh-air flow and its loads grow with the flow), the
 // coil leaving point of CalcNewCoilOut for that mixing point, the supply air
 // at the new temperature with the moisture of that coil leaving air, the
 // reheat from the coil leaving point to the new temperature and the coil

@@ -73,8 +73,11 @@ void ExpectSound(const StudyState& s, bool newSupply)
     EXPECT_LE(s.CoilWB, s.CoilDB + slack);
     EXPECT_TRUE(std::isfinite(s.SupplyFlow) && s.SupplyFlow > 0) << s.SupplyFlow;
     EXPECT_GE(s.CoilLoad, 0.0f);
-    if (s.IsSummer) EXPECT_GE(s.Reheat, 0.0f);
-    else EXPECT_GE(s.HumidifierWater, 0.0f);
+    if (s.IsSummer) {
+        EXPECT_GE(s.Reheat, 0.0f);
+    } else {
+        EXPECT_GE(s.HumidifierWater, 0.0f);
+    }
     if (!newSupply) return;
     EXPECT_LE(s.NewCoilWB, s.NewCoilDB + slack);
     EXPECT_LE(s.NewSupplyWB, s.NewSupplyDB + slack);
@@ -82,6 +85,15 @@ void ExpectSound(const StudyState& s, bool newSupply)
     EXPECT_TRUE(std::isfinite(s.NewAirFlow) && s.NewAirFlow > 0) << s.NewAirFlow;
     EXPECT_GE(s.NewCoilLoad, 0.0f);
     EXPECT_GE(s.NewReheat, 0.0f);
+    // The fresh air of the new flow: an amount stays and its share falls, a
+    // percentage keeps its share; the mixing point is that of the share.
+    if (s.KindMixing == 1) {
+        if (s.FreshAirKind == QLatin1String("P")) {
+            EXPECT_NEAR(s.FreshAirFlow, s.FreshAirGiven / 100.0 * s.NewAirFlow, 0.002 * s.NewAirFlow);
+        }
+        const double share = s.FreshAirFlow / s.NewAirFlow;
+        EXPECT_NEAR(s.MixDB, share * s.OutDB + (1 - share) * s.RoomDB, 0.15);
+    }
     // The season's own checks, on the unit as it runs (English units).
     StudyState english = StateAfterNewSupply(s);
     if (s.MetricUnits != 0) Convert_To_British(english, s.MetricUnits == 1);
