@@ -769,15 +769,21 @@ void FrmPSRes::CmdUnitsR_Click() { CmdUnitsD_Click(); }
 void FrmPSRes::MakeChanges()
 {
     const TypedLoads typed = ReadTypedLoads();
-    const bool away = state_.ResultsUnitCode == loadedUnitCode_;
-    if (away && !state_.NewSupplyShown)
-        cameWith_ = Study;
+    // Switching back to the units of the previous switch restores the values
+    // held then, so the window shows again exactly what it showed; any other
+    // switch keeps the values it leaves for the way back.
+    const bool back = beforeSwitch_.has_value();
+    const StudyState held = Study;
     if (state_.ResultsUnitCode == kResultsEnglish)
         ConvertResultsToMetric(Study, state_, typed);
     else
         ConvertResultsToEnglish(Study, state_, typed);
-    if (!away && cameWith_)
-        CopyUnitValues(*cameWith_, Study);
+    if (back) {
+        CopyUnitValues(*beforeSwitch_, Study);
+        beforeSwitch_.reset();
+    } else {
+        beforeSwitch_ = held;
+    }
     WriteUnitCaptions();
     ShowValues();
 }
@@ -870,7 +876,7 @@ void FrmPSRes::CmdChangeT_Click()
     case NewSupplyOutcome::NoRequest:
         return;
     case NewSupplyOutcome::Applied:
-        cameWith_.reset();
+        beforeSwitch_.reset();
         ShpVee->show();
         // Every box again: the held values have been read afresh.
         ShowValues();

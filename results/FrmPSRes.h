@@ -118,8 +118,8 @@ private:
 
     ResultsWindowState state_;
     int16_t loadedUnitCode_ = 0;   // the unit code the study came in
-    // The held values in the units they came in, while no new supply
-    // temperature has replaced them: switching back restores them.
-    std::optional<StudyState> cameWith_;
+    // The held values before the last switch of units, until the switch back
+    // or a new supply temperature: switching back restores them.
+    std::optional<StudyState> beforeSwitch_;
     bool unloaded_ = false;
 };

@@ -108,10 +108,10 @@ TEST_F(SeamsTest, EveryValueReadsAlikeAndASwitchThereAndBackShowsTheSameTexts)
         const char* name;
         TypedSummer typed;
     } cases[] = {
-        {"kW, amount", {2, 0, "35", "40", "25", "18.5", "29.575", "5.25", "1500", {}}},
-        {"tons, percent", {3, 0, "33", "45", "24", "17.5", "8.4", "1.75", {}, "20"}},
-        {"W, recirculation", {0, 1, "34", "40", "26", "19", "10000", "2000", {}, {}}},
-        {"English", {5, 0, {}, {}, {}, {}, {}, {}, "1000", {}}},
+        {"kW, amount", {2, 0, "35", "40", "25", "18.5", "29.575", "5.25", "1500", {}, {}}},
+        {"tons, percent", {3, 0, "33", "45", "24", "17.5", "8.4", "1.75", {}, "20", {}}},
+        {"W, recirculation", {0, 1, "34", "40", "26", "19", "10000", "2000", {}, {}, {}}},
+        {"English", {5, 0, {}, {}, {}, {}, {}, {}, "1000", {}, {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -175,6 +175,9 @@ TEST_F(SeamsTest, RandomSummerStudiesShowOneSetOfNumbersEverywhere)
                 }
             }
             const std::map<QString, QString> now = Texts(res);
+            res.CmdUnitsR->click();
+            res.CmdUnitsR->click();
+            EXPECT_EQ(Texts(res), now);
             ExpectOneReading(now, PrintedTexts(), "printout");
             ExpectOneReading(now, WorkbookTexts(folder.file(QStringLiteral("wb%1").arg(study))), "workbook");
 
