@@ -9,7 +9,7 @@ namespace {
 // Whether the window shows a new supply temperature of a summer study.
 bool NewSupplyOnShow(const StudyState& s, const ResultsWindowState& w)
 {
-    return s.IsSummer != 0 && w.NewSupplyShown && HasNewSupply(s);
+    return w.NewSupplyShown && NewSupplyHeld(s);
 }
 
 ChartPoint Point(float db, float wb) { return {db, wb, 0}; }
@@ -41,7 +41,7 @@ ChartRequest SettingData(const StudyState& s, const ResultsWindowState& w)
 
     p.N = Point(s.OutDB, s.OutWB);
     p.M = Point(s.MixDB, s.MixWB);
-    p.T = Point(s.CoilDB, s.CoilWB);
+    p.T = newSupply ? Point(s.NewCoilDB, s.NewCoilWB) : Point(s.CoilDB, s.CoilWB);
     if (newSupply)
         p.S = Point(s.NewSupplyDB, s.NewSupplyWB);
     else if (HasSupplyPoint(s))
