@@ -1,5 +1,6 @@
 #include "PsyDraw.h"
 
+#include "chart/ChartReadout.h"
 #include "chart/DrawSurface.h"
 #include "chart/TextInAngle.h"
 #include "platform/Folders.h"
@@ -521,21 +522,7 @@ void ChartDrawing::WetBulbTitle()
 
 enum Placement { kRight, kLeftCentred, kLeftAbove, kLeftBelow, kAbove, kBelow };
 
-void ChartDrawing::ProcessHumidity(ChartPoint& p)
-{
-    const double wetBulb = std::isfinite(p.WetBulb) ? p.WetBulb : tmin_;
-    const auto iw = static_cast<int32_t>(
-        std::clamp<double>(std::floor(wetBulb), tmin_, static_cast<double>(tmax_ - 1)));
-    auto onLine = [&](int32_t row) {
-        const double x0 = data_.Point(static_cast<int16_t>(row)).TempX0();
-        const double s = sat(row);
-        return (x0 - p.DryBulb) * s / (x0 - row);
-    };
-    const double w1 = onLine(iw);
-    const double w2 = onLine(iw + 1);
-    const double f = (iw + 1) - p.WetBulb;
-    p.AbsHum = (1 - f) * w2 + f * w1;
-}
+void ChartDrawing::ProcessHumidity(ChartPoint& p) { p.AbsHum = StateHumidity(m_, p); }
 
 void ChartDrawing::Label(const QString& text, const ChartPoint& p, int placement)
 {
@@ -597,7 +584,7 @@ void ChartDrawing::Overlay()
         ProcessHumidity(*p);
     const int32_t kind = pr.Kind;
     sz_ = OverlaySizeUnit(s_.OriginalWidth());
-    const ChartColor colour = kind == 3 ? RGB(224, 0, 0) : RGB(0, 0, 255);
+    const ChartColor colour = kind == 3 ? kHeatingColour : kCoolingColour;
     auto same = [](const ChartPoint& a, const ChartPoint& b) {
         return a.DryBulb == b.DryBulb && a.WetBulb == b.WetBulb;
     };
@@ -628,9 +615,16 @@ void ChartDrawing::Overlay()
     circle();
     lineTo(pr.T);
     circle();
+    // The reheat of a summer study heats the air: its leg is drawn in the
+    // heating colour.
+    const bool reheatLeg = kind == 2 && !sameTS;
+    auto useColour = [&](ChartColor c) { t_.FillColor = t_.ForeColor = c; };
     if (kind > 1 && !sameTS) {
+        if (reheatLeg)
+            useColour(kHeatingColour);
         lineTo(pr.S);
         circle();
+        useColour(colour);
     }
 
     double a0x = 0, a0y = 0, a1x = 0, a1y = 0;
@@ -688,7 +682,10 @@ void ChartDrawing::Overlay()
     prev = &pr.T;
     if (kind > 1 && !sameXS && !sameTS) {
         Label(QStringLiteral("S"), pr.S, kind == 3 ? kAbove : kBelow);
+        if (reheatLeg)
+            useColour(kHeatingColour);
         Arrowhead(prev->DryBulb, prev->AbsHum, pr.S.DryBulb, pr.S.AbsHum);
+        useColour(colour);
         prev = &pr.S;
     }
     if (kind == 1)
@@ -709,6 +706,12 @@ void ChartDrawing::Overlay()
     if (!sameXM)
         Arrowhead(xX, xY, pr.M.DryBulb, pr.M.AbsHum);
     t_.ClearClip();
+
+    m_.DrawnStates = {pr.N, pr.M, pr.T, pr.X};
+    if (kind > 1 && !sameTS)
+        m_.DrawnStates.push_back(pr.S);
+    if (kind < 3)
+        m_.DrawnStates.push_back(pr.ADP);
 }
 
 } // namespace
@@ -717,6 +720,8 @@ bool DrawDiagram(ChartTarget& target, int16_t rotated, int32_t units, int32_t tm
                  PsyDrawModule& m)
 {
     m.ChartReady = false;
+    m.ChartUnits = units != 0 ? 1 : 0;
+    m.DrawnStates.clear();
     int32_t defaultHumMax;
     if (units != 0) {
         m.ChartData = m.ChartDataIP;
