@@ -27,7 +27,7 @@ constexpr int kMaxEnthalpyTicks = 10000;
 // would come closer, lines and labels are thinned to round values.
 constexpr double kMinLineGapPx = 4;
 constexpr double kMinCurveGapPx = 3;
-constexpr double kMinLabelGapPx = 4;
+constexpr double kMinLabelGapPx = 6;
 // The round steps, in degrees, at which thinned wet-bulb lines and labels are kept.
 constexpr int32_t kRoundSteps[] = {1, 2, 5, 10, 20, 50};
 
