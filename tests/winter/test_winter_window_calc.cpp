@@ -324,7 +324,7 @@ TEST_F(WinterWindowTest, FreshAirLoadsAreTheFreshAirsInTheBoxAndThePrintout)
         }};
         ShowFreshAirLoads(nullptr, QStringLiteral("[Btu/h]"), QStringLiteral("[Btu/h]"));
     }
-    EXPECT_EQ(boxText, QStringLiteral("7,776.0"));
+    EXPECT_EQ(boxText, QStringLiteral("7,776.00"));
     bool printed = false;
     for (const SheetWrite& cell : ResultsCellMap(Study)) {
         if (cell.cell == QLatin1String("B39")) {
