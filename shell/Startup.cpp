@@ -7,6 +7,7 @@
 #include "FrmTitle.h"
 #include "Messages.h"
 #include "Printers.h"
+#include "StudyFiles.h"
 #include "StudyState.h"
 #include "TextRecords.h"
 #include "platform/CodePage1253.h"
@@ -132,6 +133,7 @@ void ShowSeasonChoice()
 StartupResult RunStartupFlow()
 {
     RegisterProgramInLog(kProgramName, kProgramFileName);
+    CompleteInterruptedStudySave();
     DeleteTempFiles();
     platform::RemoveInterruptedSaves(
         ProgramFolderPath(),
