@@ -18,7 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -106,6 +108,45 @@ TEST_F(FileDialogTest, TitleListShowsTheTitlesAndOpensTheSelectedStudy)
     EXPECT_EQ(Study.FileName, studies + QStringLiteral("B.AIR"));
     EXPECT_EQ(Study.StudyTitle, QStringLiteral("Τρέχουσα μελέτη"));   // read by the open road, not here
     EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("Studies.std"))).size(), 3 * 526);
+}
+
+TEST_F(FileDialogTest, AnIndexThatCannotBeRewrittenIsReportedAndNeverShown)
+{
+    MakeStudy(QStringLiteral("A"), "Γραφεία");
+    MakeStudy(QStringLiteral("B"), "Κατάστημα");
+    Open({[](QDialog& d) { d.reject(); }});
+    const QByteArray stale = ReadFileBytes(folder.file(QStringLiteral("Studies.std")));
+    ASSERT_EQ(stale.size(), 2 * 526);
+    // A study that sorts first: every title of the old index now stands one
+    // place too high.
+    MakeStudy(QStringLiteral("0"), "Νέα μελέτη");
+
+    // The disk fills up: the index cannot be rewritten.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 600;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    messages.answers = {MsgAnswer::OK};
+    Open({[&](QDialog& d) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        auto& list = dynamic_cast<FrmOpenSave&>(d);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("ΔΕΝ ήταν δυνατή η εγγραφή του Ευρετηρίου")));
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("File too large")));
+        ASSERT_EQ(list.LstStudies->count(), 3);
+        EXPECT_EQ(list.LstStudies->item(0)->text(), QStringLiteral("Νέα μελέτη"));
+        EXPECT_EQ(list.LstStudies->item(1)->text(), QStringLiteral("Γραφεία"));
+        list.LstStudies->setCurrentRow(0);
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Νέα μελέτη"));
+        EXPECT_EQ(list.LblFileName->text(), QStringLiteral("0.AIR"));
+        list.CmdOpenSave->click();
+    }});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("0.AIR"));
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("Studies.std"))), stale);
 }
 
 TEST_F(FileDialogTest, EscapeOrTheCloseBoxLeaveEscape)
