@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,11 +216,11 @@ TEST_F(FileDialogTest, SaveModeProposesTheStudyNameAndAddsTheExtension)
         own.CmdClassic->click();   // refused in save mode
         EXPECT_TRUE(own.isVisible());
         own.TxtFileName->selectAll();
-        QTest::keyClicks(own.TxtFileName, QStringLiteral("NEW/1.x*"));   // the filter drops / . *
-        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("NEW1x"));
+        QTest::keyClicks(own.TxtFileName, QStringLiteral("NEW/1.x*"));   // the filter drops / *
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("NEW1.x"));
         own.CmdOK->click();
     }});
-    EXPECT_EQ(Study.FileName, studies + QStringLiteral("NEW1x.AIR"));
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("NEW1.x.AIR"));
     EXPECT_EQ(Study.StudyName, QStringLiteral("OLD"));
     EXPECT_EQ(Study.DataNotSaved, -1);   // cleared only by a save that succeeds
     EXPECT_EQ(Study.FileDialogOpenMode, 0);
@@ -294,10 +295,39 @@ TEST_F(FileDialogTest, PastedNamesKeepOnlyWhatTheFilterPasses)
         own.TxtFileName->setFocus();
         own.TxtFileName->clear();
         QTest::keyClick(own.TxtFileName, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("tmpΚΤΙΡΙΟ1"));
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral(".tmpΚΤΙΡΙΟ:1"));
+        own.TxtFileName->setText(QStringLiteral("tmpΚΤΙΡΙΟ:1"));
         QTest::keyClick(own.TxtFileName, Qt::Key_Return);   // Enter accepts the name
     }});
-    EXPECT_EQ(Study.FileName, studies + QStringLiteral("tmpΚΤΙΡΙΟ1.AIR"));
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("tmpΚΤΙΡΙΟ:1.AIR"));
+}
+
+TEST_F(FileDialogTest, AGreekNameIsTypedAsItIs)
+{
+    // Each key as the keyboard sends it: its character as the event's text.
+    const auto type = [](QLineEdit* box, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &release);
+        }
+    };
+    Study.DataNotSaved = -1;
+    Save({[&](QDialog& d) {
+        auto& own = dynamic_cast<FrmFileOS&>(d);
+        own.TxtFileName->setFocus();
+        own.TxtFileName->clear();
+        type(own.TxtFileName, QStringLiteral("Κτίριο.1"));
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("Κτίριο.1"));
+        // Only separators, wildcards, control characters and ".." stay out.
+        own.TxtFileName->clear();
+        type(own.TxtFileName, QStringLiteral("ωραίο/μέρος*?\\..ψ") + QChar(7));
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("ωραίομέρος.ψ"));
+        own.TxtFileName->setText(QStringLiteral("Κτίριο.1"));
+        own.CmdOK->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("Κτίριο.1.AIR"));
 }
 
 TEST_F(FileDialogTest, FoldersMoveUpDownAndToTheDefault)
