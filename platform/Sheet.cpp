@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QSet>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,6 +23,9 @@
 #include <cmath>
 
 namespace platform {
+
+// For sets of cells.
+static size_t qHash(const CellRef& ref, size_t seed = 0) noexcept { return qHashMulti(seed, ref.row, ref.col); }
 
 namespace {
 
@@ -382,6 +386,20 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         return true;
     };
 
+    // Every cell the template fills counts toward kMaxTemplateCells, checked
+    // before the cells are filled, so a damaged template is refused at once.
+    qint64 filled = 0;
+    const auto fill = [&filled](qint64 cells) {
+        filled += cells;
+        return filled <= kMaxTemplateCells;
+    };
+    const auto tooMany = [&] {
+        return fail(QStringLiteral("more than %1 cells").arg(kMaxTemplateCells));
+    };
+    const auto area = [](const CellRange& r) {
+        return qint64(r.last.row - r.first.row + 1) * (r.last.col - r.first.col + 1);
+    };
+
     for (const QJsonValue& v : root.value(QLatin1String("cells")).toArray()) {
         const QJsonObject o = v.toObject();
         SheetStyle st;
@@ -394,6 +412,8 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
             const auto ref = ParseCellAddress(where);
             if (!ref)
                 return fail(QStringLiteral("cell address \"%1\"").arg(where));
+            if (!fill(1))
+                return tooMany();
             CellData& cell = At(*ref);
             cell.style.Merge(st);
             if (o.contains(QLatin1String("text")))
@@ -404,24 +424,29 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
                 cell.value = o.value(QLatin1String("value")).toDouble();
         } else {
             const auto range = ParseCellRange(where);
-            if (!range || qint64(range->last.row - range->first.row + 1) * (range->last.col - range->first.col + 1) > 10000)
+            if (!range || area(*range) > 10000)
                 return fail(QStringLiteral("cell range \"%1\"").arg(where));
+            if (!fill(area(*range)))
+                return tooMany();
             for (int r = range->first.row; r <= range->last.row; ++r)
                 for (int c = range->first.col; c <= range->last.col; ++c)
                     At({r, c}).style.Merge(st);
         }
     }
 
+    QSet<CellRef> merged;   // the cells of the merges so far
     for (const QJsonValue& v : root.value(QLatin1String("merges")).toArray()) {
         const auto range = ParseCellRange(v.toString());
         if (!range)
             return fail(QStringLiteral("merge \"%1\"").arg(v.toString()));
-        for (const CellRange& m : std::as_const(merges_)) {
-            const bool apart = range->last.row < m.first.row || range->first.row > m.last.row
-                               || range->last.col < m.first.col || range->first.col > m.last.col;
-            if (!apart)
-                return fail(QStringLiteral("merge \"%1\" overlaps another").arg(v.toString()));
-        }
+        if (!fill(area(*range)))
+            return tooMany();
+        for (int r = range->first.row; r <= range->last.row; ++r)
+            for (int c = range->first.col; c <= range->last.col; ++c)
+                if (Q_UNLIKELY(merged.contains({r, c})))
+                    return fail(QStringLiteral("merge \"%1\" overlaps another").arg(v.toString()));
+                else
+                    merged.insert({r, c});
         merges_.append(*range);
     }
 
@@ -431,6 +456,8 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         const auto weight = ParseWeight(o.value(QLatin1String("weight")).toString(QStringLiteral("medium")));
         if (!range || !weight)
             return fail(QStringLiteral("box \"%1\"").arg(o.value(QLatin1String("range")).toString()));
+        if (!fill(2 * qint64(range->last.row - range->first.row + 1) + 2 * qint64(range->last.col - range->first.col + 1)))
+            return tooMany();
         for (int c = range->first.col; c <= range->last.col; ++c) {
             At({range->first.row, c}).style.top = *weight;
             At({range->last.row, c}).style.bottom = *weight;
@@ -487,8 +514,15 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         d.dash = o.value(QLatin1String("dash")).toBool(false);
         if (!d.color.isValid() || (d.fill && !d.fill->isValid()) || !(d.width >= 0 && d.width < 20))
             return fail(QStringLiteral("drawing colour or width"));
+        if (!fill(1))
+            return tooMany();
         drawings_.append(d);
     }
+    // The printout covers A1 to the last cell reached, which bounds the work
+    // of every output.
+    const CellRef last = LastCell();
+    if (qint64(last.row) * last.col > kMaxTemplateCells)
+        return fail(QStringLiteral("it reaches %1, beyond %2 cells").arg(CellAddress(last)).arg(kMaxTemplateCells));
     open_ = true;
     return true;
 }

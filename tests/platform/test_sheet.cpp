@@ -110,6 +110,54 @@ TEST(SheetTemplate, RefusesMalformedTemplatesWithTheirReason)
     EXPECT_TRUE(error.startsWith(QLatin1String("/nonexistent/VK.json")));
 }
 
+TEST(SheetTemplate, ATemplateFillingTooManyCellsIsRefusedAsDamaged)
+{
+    // 15 KB: 400 ranges of 10,000 cells each, all over the same cells.
+    QByteArray ranges;
+    for (int i = 0; i < 400; ++i)
+        ranges += QByteArray(i ? "," : "") + R"({"range": "A1:J1000", "bold": true})";
+    Sheet sheet;
+    QString error;
+    EXPECT_FALSE(sheet.OpenText("{\"cells\": [" + ranges + "]}", QStringLiteral("T.json"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("more than 20000 cells"))) << error.toStdString();
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_TRUE(sheet.Cells().isEmpty());
+
+    // At the limit a template opens; one cell more, filled or reached, and it
+    // is refused. Boxes, merges and drawings count as well.
+    const struct {
+        QByteArray json;
+        bool opens;
+    } cases[] = {
+        {R"({"cells": [{"range": "A1:B5000"}, {"range": "C1:D5000"}]})", true},
+        {R"({"cells": [{"range": "A1:B5000"}, {"range": "C1:D5000"}, {"at": "A1"}]})", false},
+        {R"({"cells": [{"at": "D5000", "text": "x"}]})", true},
+        {R"({"cells": [{"at": "A20001", "text": "x"}]})", false},
+        {R"({"cells": [{"at": "XFD1048576", "text": "x"}]})", false},
+        {R"({"merges": ["A1:D5000"]})", true},
+        {R"({"merges": ["A1:D5000", "E1:E1"]})", false},
+        {R"({"boxes": [{"range": "A1:A10000"}]})", false},
+        {R"({"boxes": [{"range": "A1:XFD1048576"}]})", false},
+        {R"({"drawings": [{"line": [1, 1, 1000, 1000]}]})", false},
+    };
+    for (const auto& c : cases) {
+        Sheet one;
+        QString why;
+        EXPECT_EQ(one.OpenText(c.json, QStringLiteral("T.json"), &why), c.opens) << c.json.toStdString() << " " << why.toStdString();
+    }
+
+    // Every template of ours lies far below the limit.
+    const QDir templates(QStringLiteral(VANTORA_SOURCE_DIR "/data/templates"));
+    const QStringList names = templates.entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(names.size(), 16);
+    for (const QString& name : names) {
+        Sheet real;
+        QString why;
+        EXPECT_TRUE(real.Open(templates.filePath(name), &why)) << why.toStdString();
+        EXPECT_LE(qint64(real.LastRow()) * real.LastColumn(), platform::kMaxTemplateCells / 20) << name.toStdString();
+    }
+}
+
 TEST(SheetCells, WritesByAddressAndByRowAndColumn)
 {
     Sheet sheet = OpenTemplate();
