@@ -1,5 +1,7 @@
 #include "platform/Sheet.h"
 
+#include "platform/SaveFile.h"
+
 #include "platform/Modal.h"
 #include "platform/Printers.h"
 
@@ -13,6 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QSet>
 #include <QPrintPreviewDialog>
@@ -927,6 +930,39 @@ bool RenderPages(const Sheet& sheet, QPagedPaintDevice& device, const QPageLayou
     return painter.end();
 }
 
+// Writes the sheet as a PDF file of `copies` pages: the document is made in
+// memory, checked, and saved through the save helper (a temporary file beside
+// `path`, every write checked, then renamed), so a full disk or a folder that
+// cannot be written leaves an old file as it was and is reported with its
+// cause.
+bool WritePdf(const Sheet& sheet, const QString& path, int resolution, int copies, QString* error)
+{
+    const auto fail = [&](const QString& cause) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, cause);
+        return false;
+    };
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("the document cannot be made"));
+        QPdfWriter writer(&buffer);
+        writer.setResolution(resolution);
+        writer.setCreator(QStringLiteral("Vantora"));
+        const QPageLayout layout = LayoutOf(sheet.PageSetup());
+        writer.setPageLayout(layout);
+        QString why;
+        if (!RenderPages(sheet, writer, layout, copies, &why))
+            return fail(why.isEmpty() ? QStringLiteral("the document cannot be made") : why);
+    }
+    const qsizetype tail = document.lastIndexOf("%%EOF");
+    if (!document.startsWith("%PDF-") || tail < 0 || tail < document.size() - 16)
+        return fail(QStringLiteral("the document was not made whole"));
+    const SaveResult saved = SaveFile(path, document);
+    return saved.ok || fail(saved.error);
+}
+
 } // namespace
 
 void Sheet::Preview(QWidget* parent) const
@@ -945,30 +981,29 @@ void Sheet::Preview(QWidget* parent) const
 bool Sheet::Print(const QString& printerName, int copies, QString* error, const QString& pdfPath) const
 {
     copies = std::max(1, copies);
-    QPrinter printer(QPrinter::HighResolution);
     if (printerName == kPdfPrinterName) {
         if (pdfPath.isEmpty()) {
             if (error)
                 *error = QStringLiteral("no PDF file was named");
             return false;
         }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
-    } else {
-        if (QPrinterInfo::printerInfo(printerName).isNull()) {
-            if (error)
-                *error = QStringLiteral("the printer \"%1\" is not installed").arg(printerName);
-            return false;
-        }
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(printerName);
+        // Copies are pages of their own in a file.
+        return WritePdf(*this, pdfPath, QPrinter(QPrinter::HighResolution).resolution(), copies, error);
     }
+    if (QPrinterInfo::printerInfo(printerName).isNull()) {
+        if (error)
+            *error = QStringLiteral("the printer \"%1\" is not installed").arg(printerName);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(printerName);
     SetUpPrinter(printer);
     printer.setCollateCopies(true);
     // A device that prints copies itself gets the count; on any other the
     // copies are pages of their own.
     int pages = copies;
-    if (printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies()) {
+    if (printer.supportsMultipleCopies()) {
         printer.setCopyCount(copies);
         pages = 1;
     }
@@ -999,16 +1034,7 @@ QImage Sheet::PageImage(double dpi) const
 
 bool Sheet::RenderPdf(const QString& path, QString* error) const
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    const QPageLayout layout = LayoutOf(page_);
-    writer.setPageLayout(layout);
-    if (!RenderPages(*this, writer, layout, 1, error)) {
-        if (error && error->isEmpty())
-            *error = QStringLiteral("%1 cannot be written").arg(path);
-        return false;
-    }
-    return true;
+    return WritePdf(*this, path, 300, 1, error);
 }
 
 } // namespace platform

@@ -1,14 +1,17 @@
 // The sheet engine: templates, cell writes, rendering, printing to PDF and the
 // saved workbook read back.
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "WorkbookReader.h"
 #include "platform/Printers.h"
 #include "platform/Sheet.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <functional>
 
 using platform::CellRef;
 using platform::Sheet;
@@ -247,6 +250,83 @@ TEST(SheetPrint, PrintsCopiesToThePdfPrinterAndRefusesUnknownPrinters)
     ASSERT_TRUE(sheet.RenderPdf(folder.file(QStringLiteral("one.pdf")), &error));
     EXPECT_EQ(PdfPageCount(ReadFileBytes(folder.file(QStringLiteral("one.pdf")))), 1);
     EXPECT_FALSE(sheet.RenderPdf(folder.file(QStringLiteral("missing/one.pdf")), &error));
+}
+
+TEST(SheetPrint, APdfThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    TestFolder folder;
+    const Sheet sheet = OpenTemplate();
+    const QString pdf = folder.file(QStringLiteral("out.pdf"));
+    QString error;
+    ASSERT_TRUE(sheet.Print(platform::kPdfPrinterName, 2, &error, pdf)) << error.toStdString();
+    const QByteArray old = "%PDF-1.4 the old printout\n%%EOF\n";
+    // The "PDF" printer and a page rendered straight to a file alike: a disk
+    // that fills up anywhere in the file keeps the old one and leaves nothing.
+    const std::function<bool()> outputs[] = {
+        [&] { return sheet.Print(platform::kPdfPrinterName, 2, nullptr, pdf); },
+        [&] { return sheet.RenderPdf(pdf); },
+    };
+    for (const auto& output : outputs) {
+        // (Each document carries its time of making, so its size varies by a
+        // few bytes.)
+        ASSERT_TRUE(output());
+        const qint64 size = QFileInfo(pdf).size();
+        for (const qint64 limit : {qint64(0), qint64(1), size / 3, size / 2, size - 200}) {
+            SCOPED_TRACE(testing::Message() << "room for " << limit << " of " << size << " bytes");
+            WriteFileBytes(pdf, old);
+            EXPECT_EQ(SaveUnderFileSizeLimit(limit, output), LimitedSave::Failed);
+            EXPECT_EQ(ReadFileBytes(pdf), old);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("out")),
+                      QStringList{QStringLiteral("out.pdf")});
+        }
+        EXPECT_EQ(SaveUnderFileSizeLimit(4 * size, output), LimitedSave::Succeeded);
+        EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF-"));
+        EXPECT_TRUE(ReadFileBytes(pdf).trimmed().endsWith("%%EOF"));
+    }
+    // The cause is told.
+    EXPECT_EQ(SaveUnderFileSizeLimit(100, [&] {
+                  QString why;
+                  return !sheet.Print(platform::kPdfPrinterName, 1, &why, pdf)
+                         && why == pdf + QStringLiteral(": File too large");
+              }),
+              LimitedSave::Succeeded);
+    // A folder in the way of the file is reported too.
+    const QString busy = folder.file(QStringLiteral("busy.pdf"));
+    ASSERT_TRUE(QDir().mkpath(busy));
+    EXPECT_FALSE(sheet.Print(platform::kPdfPrinterName, 1, &error, busy));
+    EXPECT_TRUE(error.startsWith(busy + QStringLiteral(": "))) << error.toStdString();
+}
+
+TEST(SheetWorkbook, AFullDiskKeepsTheOldWorkbook)
+{
+    TestFolder folder;
+    // Without drawings: their picture is painted with threads a forked
+    // process does not have.
+    Sheet sheet;
+    QString error;
+    ASSERT_TRUE(sheet.OpenText(R"({"cells": [{"at": "A1", "text": "Τίτλος", "bold": true},
+                                            {"at": "B3", "value": 25.25, "format": "#,##0.0"}],
+                                  "merges": ["A1:C1"], "boxes": [{"range": "A2:C5"}]})",
+                               QStringLiteral("test"), &error))
+        << error.toStdString();
+    sheet.Protect();
+    const QString path = folder.file(QStringLiteral("study_PSS.xlsx"));
+    // The size a save makes in a process of its own.
+    ASSERT_EQ(SaveUnderFileSizeLimit(1 << 20, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Succeeded);
+    const qint64 size = QFileInfo(path).size();
+    // A workbook carries its time of making, so its size varies by a few
+    // bytes. A limit below the size of one of its parts cuts that part in the
+    // writer's own temporary files: the workbook is then damaged inside.
+    for (const qint64 limit : {qint64(0), qint64(1), qint64(100), size / 3, size / 2, size - 200}) {
+        SCOPED_TRACE(testing::Message() << "room for " << limit << " of " << size << " bytes");
+        WriteFileBytes(path, "the old workbook");
+        EXPECT_EQ(SaveUnderFileSizeLimit(limit, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Failed);
+        EXPECT_EQ(ReadFileBytes(path), "the old workbook");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("study_PSS")),
+                  QStringList{QStringLiteral("study_PSS.xlsx")});
+    }
+    EXPECT_EQ(SaveUnderFileSizeLimit(4 * size, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Succeeded);
+    EXPECT_EQ(ReadWorkbookCells(path).value("A1").value, QStringLiteral("Τίτλος"));
 }
 
 TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)
