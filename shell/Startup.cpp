@@ -137,7 +137,7 @@ StartupResult RunStartupFlow()
     DeleteTempFiles();
     platform::RemoveInterruptedSaves(
         ProgramFolderPath(),
-        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile});
+        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile, kSaveJournalFile});
     platform::RemoveInterruptedSaves(QFileInfo(ProgramLogPath()).absolutePath(),
                                      {QFileInfo(ProgramLogPath()).fileName()});
     for (int round = 0; round < kMaxSeasonRounds; ++round) {

@@ -1,6 +1,7 @@
 // The process file: its bytes, both layouts, and refusal of damaged files.
 #include "process/ProcessFile.h"
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -143,4 +144,12 @@ TEST(ProcessFile, AFailedSaveLeavesNothingBehind)
     EXPECT_FALSE(SaveProcessFile(folder.file(QStringLiteral("missing/a.psy")), KnownProcess()));
     EXPECT_EQ(ReadFileBytes(path), QByteArray("old"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.psy")});
+}
+
+TEST(ProcessFile, AFullDiskKeepsTheOldFile)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("full.psy"));
+    ExpectFullDiskKeepsTheOldFile(path, "-1\r\n\"Metric\"\r\n", [&] { return SaveProcessFile(path, KnownProcess()); });
+    ExpectFullDiskKeepsTheOldFile(path, {}, [&] { return SaveProcessFile(path, KnownProcess()); }, /*oldMissing=*/true);
 }
