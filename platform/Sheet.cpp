@@ -987,8 +987,10 @@ bool Sheet::Print(const QString& printerName, int copies, QString* error, const 
                 *error = QStringLiteral("no PDF file was named");
             return false;
         }
-        // Copies are pages of their own in a file.
-        return WritePdf(*this, pdfPath, QPrinter(QPrinter::HighResolution).resolution(), copies, error);
+        // Copies are pages of their own in a file, at the resolution of a
+        // printer's high resolution.
+        constexpr int kPdfPrinterResolution = 1200;
+        return WritePdf(*this, pdfPath, kPdfPrinterResolution, copies, error);
     }
     if (QPrinterInfo::printerInfo(printerName).isNull()) {
         if (error)
