@@ -223,3 +223,23 @@ TEST_F(RecentFilesTest, CtrlF2InTheSummerWindowShowsTheListOrSaysThereIsNone)
     w->close();
     FrmPsyDat::SetProgramEndHandler({});
 }
+
+TEST(RecentFiles, AListCutAnywhereGivesOnlyWholeEntries)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("RecentFiles.txt"));
+    const QStringList entries = {QStringLiteral("C:\\KF\\A.KVK"), QStringLiteral("D:\\W\\B.XVK"),
+                                 QStringLiteral("/home/st/c.kvk")};
+    QByteArray whole;
+    for (const QString& e : entries)
+        whole += "\"" + e.toLatin1() + "\"\r\n";
+    for (qsizetype size = 0; size <= whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        WriteFileBytes(path, whole.left(size));
+        const QStringList read = ReadRecentFiles(path);
+        EXPECT_EQ(read, entries.mid(0, read.size()));
+        // A removal keeps what it cannot read byte for byte.
+        ASSERT_TRUE(RemoveRecentEntry(99, path));
+        EXPECT_EQ(ReadFileBytes(path), whole.left(size));
+    }
+}
