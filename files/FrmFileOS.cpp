@@ -110,7 +110,7 @@ FrmFileOS::FrmFileOS(QWidget* parent) : QDialog(parent)
     connect(TxtFileName, &QLineEdit::textChanged, this, [this] { TxtFileName_Change(); });
     // Pasted or dropped text keeps only what the key filter lets in.
     connect(TxtFileName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = FilterFileNameText(text, Study.DecimalSepCode);
+        const QString kept = FilterFileNameText(text);
         if (kept != text)
             TxtFileName->setText(kept);
     });
@@ -383,7 +383,7 @@ bool FrmFileOS::eventFilter(QObject* watched, QEvent* event)
         const QString text = key->text();
         const bool editing = text.isEmpty() || text == QLatin1String("\b") || text == QLatin1String("\r") ||
                              key->matches(QKeySequence::Paste) || key->modifiers() & Qt::ControlModifier;
-        if (!editing && FilterFileNameText(text, Study.DecimalSepCode) != text)
+        if (!editing && FilterFileNameText(text) != text)
             return true;   // swallowed
     }
     return QDialog::eventFilter(watched, event);

@@ -2,7 +2,9 @@
 
 #include "files/DialogControls.h"
 #include "files/StudyIndex.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "shell/Messages.h"
 #include "shell/Files.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
@@ -82,18 +84,22 @@ void FrmOpenSave::Form_Load()
     FileList->clear();
     FileList->addItems(names_);
 
-    MakeCurrentStudiesFile(Folder, names_, Study.IsSummer, Study.IsWinter);
-    QFile index(StudyIndexPath());
-    const QByteArray bytes = index.open(QIODevice::ReadOnly) ? index.readAll() : QByteArray();
-    const qsizetype count = std::min<qsizetype>(bytes.size() / kStudyRecordLength, names_.size());
-    // A title the index could not take is shown empty; the entries always
-    // stand for the study files of the listing, in its order.
+    // The list shows the records just built from the folder, never an index
+    // of an earlier showing that could not be replaced.
+    QString error;
+    if (!MakeCurrentStudiesFile(Folder, names_, Study.IsSummer, Study.IsWinter, StudyIndexPath(), &records_,
+                                &error)) {
+        DoubleBeep();
+        platform::ShowMessageBox(
+            MessageText({QStringLiteral("... ΔΕΝ ήταν δυνατή η εγγραφή του Ευρετηρίου των Μελετών ..."),
+                         StudyIndexPath(), QStringLiteral("Αιτία : ") + error,
+                         QStringLiteral("... Οι Τίτλοι διαβάστηκαν τώρα από τα Αρχεία των Μελετών ...")}),
+            platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
+    }
     LstStudies->clear();
-    for (qsizetype n = 0; n < names_.size(); ++n) {
-        const QString title =
-            n < count ? DecodeStudyListRecord(bytes.mid(n * kStudyRecordLength, kStudyRecordLength)).Title : QString();
-        auto* item = new QListWidgetItem(title, LstStudies);
-        item->setToolTip(title);
+    for (const StudyListRecord& record : std::as_const(records_)) {
+        auto* item = new QListWidgetItem(record.Title, LstStudies);
+        item->setToolTip(record.Title);
     }
     LblNumber->setText(FormatNumber(static_cast<double>(names_.size()), QStringLiteral("##,###")));
     SetListHorizontalExtent(*LstStudies);
@@ -122,7 +128,7 @@ void FrmOpenSave::LstStudies_Click()
     const int row = SelectedRow();
     if (row < 0 || row >= names_.size())
         return;
-    const StudyListRecord record = ReadStudyListRecord(row + 1);
+    const StudyListRecord& record = records_[row];
     setWindowTitle(LstStudies->item(row)->text());
     LblFilePath->setText(Folder);
     LblFileName->setText(names_[row]);

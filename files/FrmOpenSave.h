@@ -5,7 +5,10 @@
 // button hands over to the own file dialog.
 #pragma once
 
+#include "files/StudyIndex.h"
+
 #include <QDialog>
+#include <QList>
 #include <QStringList>
 
 class QLabel;
@@ -50,5 +53,7 @@ protected:
 
 private:
     QStringList names_;
+    // The records of this showing's index, as it was built from the folder.
+    QList<StudyListRecord> records_;
     bool activated_ = false;
 };

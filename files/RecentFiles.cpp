@@ -1,8 +1,10 @@
 #include "files/RecentFiles.h"
 
+#include "platform/SaveFile.h"
 #include "shell/Files.h"
 #include "shell/TextRecords.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 QString RecentFilesPath() { return ProgramFolderPath() + QStringLiteral("RecentFiles.txt"); }
@@ -28,13 +30,59 @@ RecentEntryParts FileData(const QString& entry)
     return parts;
 }
 
+namespace {
+
+// The list of the load program is a few kilobytes; far larger is no list.
+constexpr qint64 kMaxRecentFilesSize = 1024 * 1024;
+
+RecentFilesLine ParseRecentFilesLine(const QByteArray& bytes)
+{
+    RecentFilesLine line;
+    line.bytes = bytes;
+    QByteArray content = bytes;
+    if (content.endsWith('\n'))
+        content.chop(1);
+    if (content.endsWith('\r'))
+        content.chop(1);
+    const QByteArray item = content.trimmed();
+    if (item.size() < 2 || !item.startsWith('"') || !item.endsWith('"'))
+        return line;
+    TextRecordReader reader(item + "\r\n");
+    QString entry;
+    if (reader.text(entry) && reader.atEnd() && !entry.trimmed().isEmpty()) {
+        line.understood = true;
+        line.entry = entry;
+    }
+    return line;
+}
+
+} // namespace
+
+QList<RecentFilesLine> ReadRecentFilesLines(const QString& path)
+{
+    QList<RecentFilesLine> lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxRecentFilesSize)
+        return lines;
+    const QByteArray bytes = file.read(kMaxRecentFilesSize + 1);
+    if (bytes.size() > kMaxRecentFilesSize || file.error() != QFileDevice::NoError)
+        return lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        lines << ParseRecentFilesLine(bytes.mid(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
 QStringList ReadRecentFiles(const QString& path)
 {
     QStringList entries;
-    TextRecordReader reader = TextRecordReader::fromFile(path);
-    QString entry;
-    while (reader.text(entry))
-        entries << entry;
+    for (const RecentFilesLine& line : ReadRecentFilesLines(path))
+        if (line.understood)
+            entries << line.entry;
     return entries;
 }
 
@@ -53,13 +101,17 @@ QString RecentListLine(const QString& entry, bool afterRemoval)
 
 bool RemoveRecentEntry(int n, const QString& path)
 {
-    const QStringList entries = ReadRecentFiles(path);
-    TextRecordWriter writer;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (i + 1 != n)
-            writer.text(entries[i]).endRecord();
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > kMaxRecentFilesSize)
+        return false;   // not read, so never rewritten
+    QByteArray kept;
+    int entry = 0;
+    for (const RecentFilesLine& line : ReadRecentFilesLines(path)) {
+        if (line.understood && ++entry == n)
+            continue;
+        kept += line.bytes;
     }
-    return writer.save(path);
+    return platform::SaveFile(path, kept).ok;
 }
 
 bool RecentEntryUsable(const QString& entry)

@@ -20,8 +20,21 @@ struct RecentEntryParts {
 };
 RecentEntryParts FileData(const QString& entry);
 
-// The entries of the list, in order; reading stops at the first item that is
-// not a quoted text. A missing file gives none.
+// One line of the list as it lies on disk, its line end included. A line
+// that holds one quoted text (blanks around it allowed) is understood as an
+// entry; any other line (empty, cut short, several items, bytes of another
+// kind) is not, and is kept as it is.
+struct RecentFilesLine {
+    QByteArray bytes;
+    bool understood = false;
+    QString entry;
+};
+// The lines of the list in order; none for a missing file, or one far larger
+// than a list (it is then never rewritten either).
+QList<RecentFilesLine> ReadRecentFilesLines(const QString& path = RecentFilesPath());
+
+// The entries of the list, in order: the understood lines; a line that is not
+// understood is passed over and the lines after it are read on.
 QStringList ReadRecentFiles(const QString& path = RecentFilesPath());
 
 // The line the list shows for an entry: the name and then the place of the
@@ -30,9 +43,10 @@ QStringList ReadRecentFiles(const QString& path = RecentFilesPath());
 // full stops after the name.
 QString RecentListLine(const QString& entry, bool afterRemoval);
 
-// Rewrites the list without its entry n (from 1), through a temporary file.
-// False when it cannot be written (the list is then as it was); a list with
-// fewer entries is rewritten whole.
+// Rewrites the list without its entry n (from 1, counted among the
+// understood lines), through a temporary file; every other line, understood
+// or not, is written back byte for byte. False when it cannot be written (the
+// list is then as it was); a list with fewer entries is rewritten whole.
 bool RemoveRecentEntry(int n, const QString& path = RecentFilesPath());
 
 // Whether an entry may be taken as the current file: it names an existing

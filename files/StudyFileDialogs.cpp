@@ -3,7 +3,6 @@
 #include "files/FrmFileOS.h"
 #include "files/FrmOpenSave.h"
 #include "platform/Beep.h"
-#include "platform/CodePage1253.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "shell/Messages.h"
@@ -44,20 +43,16 @@ void ConfirmOverwrite()
     Study.ErrorCode = answer == platform::MsgAnswer::Yes ? 10 : -1;
 }
 
-bool FileNameCharPasses(QChar c, int16_t decimalSepCode)
+bool FileNameCharPasses(QChar c)
 {
-    const int code = platform::Cp1253Code(c);
-    if (code < 32 || code > 230 || c.unicode() == decimalSepCode || code == decimalSepCode)
-        return false;
-    static const QByteArray refused = "\"#$%'()*+,./:;<=>?[\\]^`{|}\x7f";
-    return !refused.contains(char(code));
+    return c != u'/' && c != u'\\' && c != u'*' && c != u'?' && c.category() != QChar::Other_Control;
 }
 
-QString FilterFileNameText(const QString& text, int16_t decimalSepCode)
+QString FilterFileNameText(const QString& text)
 {
     QString kept;
     for (const QChar c : text) {
-        if (FileNameCharPasses(c, decimalSepCode))
+        if (FileNameCharPasses(c) && !(c == u'.' && kept.endsWith(u'.')))
             kept += c;
     }
     return kept;

@@ -20,15 +20,16 @@ void ShowStudyFileDialog();
 void ConfirmOverwrite();
 
 // The key filter of the file-name box: whether a typed character may enter a
-// name. Letters, digits, the blank, ! & - @ _ ~ and the Greek letters of code
-// page 1253 (codes 32 to 230) pass; the regional decimal separator
-// (`decimalSepCode`), the characters that have a meaning in paths or
-// patterns, and characters outside the code page do not.
-bool FileNameCharPasses(QChar c, int16_t decimalSepCode);
+// name. Every character a file name can hold passes (Greek letters small and
+// capital, accents, the full stop of "Κτίριο.1", the blank, punctuation)
+// except the folder separators / and \, the wildcards * and ?, and control
+// characters.
+bool FileNameCharPasses(QChar c);
 
-// The text with every character that the key filter refuses removed (pasted
-// or dropped text).
-QString FilterFileNameText(const QString& text, int16_t decimalSepCode);
+// The text with every character that the key filter refuses removed, and a
+// full stop that would follow another ("..") left out (pasted, dropped or
+// typed text).
+QString FilterFileNameText(const QString& text);
 
 // Whether `name` can be taken as the name of a file inside the chosen folder:
 // not empty or blank, no folder separator, no "..", no wildcard, no control

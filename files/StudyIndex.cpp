@@ -79,9 +79,12 @@ QStringList ListStudyFiles(const QString& folder, const QString& pattern)
 }
 
 bool MakeCurrentStudiesFile(QString& folder, const QStringList& names, int16_t isSummer,
-                            int16_t isWinter, const QString& indexPath)
+                            int16_t isWinter, const QString& indexPath, QList<StudyListRecord>* records,
+                            QString* error)
 {
     folder = AddBackslash(folder);
+    if (records)
+        records->clear();
     QByteArray index;
     index.reserve(qsizetype(names.size()) * kStudyRecordLength);
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -96,8 +99,13 @@ bool MakeCurrentStudiesFile(QString& folder, const QStringList& names, int16_t i
         int16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
         GetFileDateTime(folder + name, record.Date, record.Time, year, month, day, hour, minute, second);
         index += EncodeStudyListRecord(record);
+        if (records)
+            *records << DecodeStudyListRecord(EncodeStudyListRecord(record));   // as the index holds it
     }
-    return platform::SaveFile(indexPath, index).ok;
+    const platform::SaveResult saved = platform::SaveFile(indexPath, index);
+    if (error)
+        *error = saved.error;
+    return saved.ok;
 }
 
 StudyListRecord ReadStudyListRecord(int n, const QString& indexPath)

@@ -47,9 +47,12 @@ QStringList ListStudyFiles(const QString& folder, const QString& pattern);
 // `folder` (given a trailing "/" when it lacks one), the titles read from the
 // title files of the season (".TAS" when isSummer is non-zero, else ".TAW").
 // A study whose title file is missing or unreadable gets an empty title. The
-// index is written through a temporary file; false when it cannot be written.
+// index is written through a temporary file; false when it cannot be written
+// (an old index then stays as it was), with the reason in `error`. `records`,
+// when given, receives the records built, whether or not they were written.
 bool MakeCurrentStudiesFile(QString& folder, const QStringList& names, int16_t isSummer,
-                            int16_t isWinter, const QString& indexPath = StudyIndexPath());
+                            int16_t isWinter, const QString& indexPath = StudyIndexPath(),
+                            QList<StudyListRecord>* records = nullptr, QString* error = nullptr);
 
 // Record n (from 1) of the index; a record with number 0 when there is none.
 StudyListRecord ReadStudyListRecord(int n, const QString& indexPath = StudyIndexPath());

@@ -1,5 +1,7 @@
 #include "platform/Sheet.h"
 
+#include "platform/SaveFile.h"
+
 #include "platform/Modal.h"
 #include "platform/Printers.h"
 
@@ -13,7 +15,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
+#include <QBuffer>
 #include <QPdfWriter>
+#include <QSet>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,6 +26,9 @@
 #include <cmath>
 
 namespace platform {
+
+// For sets of cells.
+static size_t qHash(const CellRef& ref, size_t seed = 0) noexcept { return qHashMulti(seed, ref.row, ref.col); }
 
 namespace {
 
@@ -382,6 +389,20 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         return true;
     };
 
+    // Every cell the template fills counts toward kMaxTemplateCells, checked
+    // before the cells are filled, so a damaged template is refused at once.
+    qint64 filled = 0;
+    const auto fill = [&filled](qint64 cells) {
+        filled += cells;
+        return filled <= kMaxTemplateCells;
+    };
+    const auto tooMany = [&] {
+        return fail(QStringLiteral("more than %1 cells").arg(kMaxTemplateCells));
+    };
+    const auto area = [](const CellRange& r) {
+        return qint64(r.last.row - r.first.row + 1) * (r.last.col - r.first.col + 1);
+    };
+
     for (const QJsonValue& v : root.value(QLatin1String("cells")).toArray()) {
         const QJsonObject o = v.toObject();
         SheetStyle st;
@@ -394,6 +415,8 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
             const auto ref = ParseCellAddress(where);
             if (!ref)
                 return fail(QStringLiteral("cell address \"%1\"").arg(where));
+            if (!fill(1))
+                return tooMany();
             CellData& cell = At(*ref);
             cell.style.Merge(st);
             if (o.contains(QLatin1String("text")))
@@ -404,24 +427,29 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
                 cell.value = o.value(QLatin1String("value")).toDouble();
         } else {
             const auto range = ParseCellRange(where);
-            if (!range || qint64(range->last.row - range->first.row + 1) * (range->last.col - range->first.col + 1) > 10000)
+            if (!range || area(*range) > 10000)
                 return fail(QStringLiteral("cell range \"%1\"").arg(where));
+            if (!fill(area(*range)))
+                return tooMany();
             for (int r = range->first.row; r <= range->last.row; ++r)
                 for (int c = range->first.col; c <= range->last.col; ++c)
                     At({r, c}).style.Merge(st);
         }
     }
 
+    QSet<CellRef> merged;   // the cells of the merges so far
     for (const QJsonValue& v : root.value(QLatin1String("merges")).toArray()) {
         const auto range = ParseCellRange(v.toString());
         if (!range)
             return fail(QStringLiteral("merge \"%1\"").arg(v.toString()));
-        for (const CellRange& m : std::as_const(merges_)) {
-            const bool apart = range->last.row < m.first.row || range->first.row > m.last.row
-                               || range->last.col < m.first.col || range->first.col > m.last.col;
-            if (!apart)
-                return fail(QStringLiteral("merge \"%1\" overlaps another").arg(v.toString()));
-        }
+        if (!fill(area(*range)))
+            return tooMany();
+        for (int r = range->first.row; r <= range->last.row; ++r)
+            for (int c = range->first.col; c <= range->last.col; ++c)
+                if (Q_UNLIKELY(merged.contains({r, c})))
+                    return fail(QStringLiteral("merge \"%1\" overlaps another").arg(v.toString()));
+                else
+                    merged.insert({r, c});
         merges_.append(*range);
     }
 
@@ -431,6 +459,8 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         const auto weight = ParseWeight(o.value(QLatin1String("weight")).toString(QStringLiteral("medium")));
         if (!range || !weight)
             return fail(QStringLiteral("box \"%1\"").arg(o.value(QLatin1String("range")).toString()));
+        if (!fill(2 * qint64(range->last.row - range->first.row + 1) + 2 * qint64(range->last.col - range->first.col + 1)))
+            return tooMany();
         for (int c = range->first.col; c <= range->last.col; ++c) {
             At({range->first.row, c}).style.top = *weight;
             At({range->last.row, c}).style.bottom = *weight;
@@ -487,8 +517,15 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         d.dash = o.value(QLatin1String("dash")).toBool(false);
         if (!d.color.isValid() || (d.fill && !d.fill->isValid()) || !(d.width >= 0 && d.width < 20))
             return fail(QStringLiteral("drawing colour or width"));
+        if (!fill(1))
+            return tooMany();
         drawings_.append(d);
     }
+    // The printout covers A1 to the last cell reached, which bounds the work
+    // of every output.
+    const CellRef last = LastCell();
+    if (qint64(last.row) * last.col > kMaxTemplateCells)
+        return fail(QStringLiteral("it reaches %1, beyond %2 cells").arg(CellAddress(last)).arg(kMaxTemplateCells));
     open_ = true;
     return true;
 }
@@ -893,6 +930,39 @@ bool RenderPages(const Sheet& sheet, QPagedPaintDevice& device, const QPageLayou
     return painter.end();
 }
 
+// Writes the sheet as a PDF file of `copies` pages: the document is made in
+// memory, checked, and saved through the save helper (a temporary file beside
+// `path`, every write checked, then renamed), so a full disk or a folder that
+// cannot be written leaves an old file as it was and is reported with its
+// cause.
+bool WritePdf(const Sheet& sheet, const QString& path, int resolution, int copies, QString* error)
+{
+    const auto fail = [&](const QString& cause) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, cause);
+        return false;
+    };
+    QByteArray document;
+    {
+        QBuffer buffer(&document);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("the document cannot be made"));
+        QPdfWriter writer(&buffer);
+        writer.setResolution(resolution);
+        writer.setCreator(QStringLiteral("Vantora"));
+        const QPageLayout layout = LayoutOf(sheet.PageSetup());
+        writer.setPageLayout(layout);
+        QString why;
+        if (!RenderPages(sheet, writer, layout, copies, &why))
+            return fail(why.isEmpty() ? QStringLiteral("the document cannot be made") : why);
+    }
+    const qsizetype tail = document.lastIndexOf("%%EOF");
+    if (!document.startsWith("%PDF-") || tail < 0 || tail < document.size() - 16)
+        return fail(QStringLiteral("the document was not made whole"));
+    const SaveResult saved = SaveFile(path, document);
+    return saved.ok || fail(saved.error);
+}
+
 } // namespace
 
 void Sheet::Preview(QWidget* parent) const
@@ -911,30 +981,31 @@ void Sheet::Preview(QWidget* parent) const
 bool Sheet::Print(const QString& printerName, int copies, QString* error, const QString& pdfPath) const
 {
     copies = std::max(1, copies);
-    QPrinter printer(QPrinter::HighResolution);
     if (printerName == kPdfPrinterName) {
         if (pdfPath.isEmpty()) {
             if (error)
                 *error = QStringLiteral("no PDF file was named");
             return false;
         }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfPath);
-    } else {
-        if (QPrinterInfo::printerInfo(printerName).isNull()) {
-            if (error)
-                *error = QStringLiteral("the printer \"%1\" is not installed").arg(printerName);
-            return false;
-        }
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(printerName);
+        // Copies are pages of their own in a file, at the resolution of a
+        // printer's high resolution.
+        constexpr int kPdfPrinterResolution = 1200;
+        return WritePdf(*this, pdfPath, kPdfPrinterResolution, copies, error);
     }
+    if (QPrinterInfo::printerInfo(printerName).isNull()) {
+        if (error)
+            *error = QStringLiteral("the printer \"%1\" is not installed").arg(printerName);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(printerName);
     SetUpPrinter(printer);
     printer.setCollateCopies(true);
     // A device that prints copies itself gets the count; on any other the
     // copies are pages of their own.
     int pages = copies;
-    if (printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies()) {
+    if (printer.supportsMultipleCopies()) {
         printer.setCopyCount(copies);
         pages = 1;
     }
@@ -965,16 +1036,7 @@ QImage Sheet::PageImage(double dpi) const
 
 bool Sheet::RenderPdf(const QString& path, QString* error) const
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    const QPageLayout layout = LayoutOf(page_);
-    writer.setPageLayout(layout);
-    if (!RenderPages(*this, writer, layout, 1, error)) {
-        if (error && error->isEmpty())
-            *error = QStringLiteral("%1 cannot be written").arg(path);
-        return false;
-    }
-    return true;
+    return WritePdf(*this, path, 300, 1, error);
 }
 
 } // namespace platform

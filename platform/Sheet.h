@@ -128,6 +128,14 @@ std::optional<CellRange> ParseCellRange(const QString& text);
 // {12, 2} -> "B12".
 QString CellAddress(CellRef ref);
 
+// The most cells a template may fill: each cell written or styled by its
+// entries (every cell of a range), each side cell of a box, each cell of a
+// merge and each drawing count once, and the area from A1 to the last cell
+// the sheet reaches may not exceed it either. Our largest template fills 202
+// and reaches 51 rows by 18 columns (918 cells); a template beyond the limit
+// is refused as damaged before any of it is filled.
+inline constexpr qint64 kMaxTemplateCells = 20000;
+
 class Sheet {
 public:
     Sheet();

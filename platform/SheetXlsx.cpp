@@ -8,11 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <map>
+#include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -128,6 +131,48 @@ QByteArray DrawingsPicture(const Sheet& sheet, QSize& pixels)
     return png;
 }
 
+// Whether the workbook at `path` reads back whole: a zip whose every part
+// unpacks with its checksum, the XML parts well formed to their end, the
+// pictures readable. `why` says what is wrong otherwise.
+bool WorkbookIsWhole(const QString& path, QString& why)
+{
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip) {
+        why = QStringLiteral("the workbook was not written whole");
+        return false;
+    }
+    constexpr uint64_t kMaxPart = 64 * 1024 * 1024;
+    bool whole = true;
+    for (int status = unzGoToFirstFile(zip); whole && status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        char name[512] = {};
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
+            || info.uncompressed_size > kMaxPart || unzOpenCurrentFile(zip) != UNZ_OK) {
+            whole = false;
+            break;
+        }
+        QByteArray part(qsizetype(info.uncompressed_size), '\0');
+        const int read = part.isEmpty() ? 0 : unzReadCurrentFile(zip, part.data(), unsigned(part.size()));
+        char extra = 0;
+        whole = read == part.size() && unzReadCurrentFile(zip, &extra, 1) == 0 && unzCloseCurrentFile(zip) == UNZ_OK;
+        const QString entry = QString::fromUtf8(name);
+        if (whole && (entry.endsWith(QLatin1String(".xml")) || entry.endsWith(QLatin1String(".rels")))) {
+            QXmlStreamReader xml(part);
+            while (!xml.atEnd())
+                xml.readNext();
+            whole = !xml.hasError();
+        } else if (whole && entry.endsWith(QLatin1String(".png"))) {
+            whole = !QImage::fromData(part, "PNG").isNull();
+        }
+        if (!whole)
+            why = QStringLiteral("the part %1 of the workbook was not written whole").arg(entry);
+    }
+    unzClose(zip);
+    if (!whole && why.isEmpty())
+        why = QStringLiteral("the workbook was not written whole");
+    return whole;
+}
+
 } // namespace
 
 bool Sheet::SaveXlsx(const QString& path, QString* error) const
@@ -232,6 +277,19 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     const lxw_error closed = workbook_close(wb);
     if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR)
         return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(status != LXW_NO_ERROR ? status : closed))));
+    // The writer passes over some failed writes (a part cut short in its
+    // temporary files is packed as it is): the workbook is read back, every
+    // part of it checked, and synced, before it takes the workbook's name.
+    QString damage;
+    if (!WorkbookIsWhole(tempPath, damage))
+        return discard(QStringLiteral("%1: %2").arg(path, damage));
+    {
+        QFile written(tempPath);
+        if (!written.open(QIODevice::ReadWrite))
+            return discard(QStringLiteral("%1: %2").arg(path, written.errorString()));
+        if (::fsync(written.handle()) != 0 && errno != EINVAL && errno != EROFS)
+            return discard(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
     QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                         | QFileDevice::ReadOther);
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0)

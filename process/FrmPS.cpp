@@ -17,6 +17,7 @@
 #include "shell/Printers.h"
 #include "shell/SheetPrinting.h"
 #include "shell/StudyState.h"
+#include "shell/StudyTitleFile.h"
 #include "shell/Widgets.h"
 #include "shell/WindowServices.h"
 
@@ -487,6 +488,16 @@ void FrmPS::BuildControls()
     connect(OptMetric, &QRadioButton::toggled, this, [this](bool on) { if (on) OptMetric_Click(); });
     connect(OptEnglish, &QRadioButton::toggled, this, [this](bool on) { if (on) OptEnglish_Click(); });
     connect(TxtThema, &QLineEdit::textChanged, this, [this] { TxtThema_Change(); });
+    // Pasted or dropped text is made storable, as a typed double quote is
+    // refused: the process file writes the title as one quoted item.
+    connect(TxtThema, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString stored = StorableTitle(text);
+        if (stored == text)
+            return;
+        const int cursor = int(StorableTitle(text.left(TxtThema->cursorPosition())).size());
+        TxtThema->setText(stored);
+        TxtThema->setCursorPosition(cursor);
+    });
 
     for (QLineEdit* box : {TxtFlowRate, TxtTDBin, TxtTWBin, TxtRHin, TxtTDBout, TxtTWBout, TxtRHout}) {
         NumberBox::Attach(box, {
@@ -797,11 +808,14 @@ bool FrmPS::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == TxtThema) {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
+            const auto* press = static_cast<QKeyEvent*>(event);
+            const int key = press->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
                 TxtThema_LostFocus();
                 return true;
             }
+            if (press->text().contains(QLatin1Char('"')))
+                return true;   // the process file could not hold it
         } else if (event->type() == QEvent::FocusIn) {
             SelectActiveText();
         } else if (event->type() == QEvent::FocusOut) {
@@ -1232,7 +1246,7 @@ bool FrmPS::SaveAsFile()
     if (HasBackground(TxtSens, kNegativeLoad)) s.Fields[kSens] = -s.Fields[kSens];
     if (HasBackground(TxtLat, kNegativeLoad)) s.Fields[kLat] = -s.Fields[kLat];
 
-    const QString title = TxtThema->text().trimmed();
+    const QString title = StorableTitle(TxtThema->text()).trimmed();
     s.ProcessTitle = title == kTitlePlaceholder ? QString() : title;
 
     file.MetricFlag = s.MetricFlag;

@@ -39,6 +39,10 @@ bool SaveProcessFile(const QString& path, const ProcessFile& f) { return Records
 
 ProcessFileStatus DecodeProcessFile(const QByteArray& bytes, ProcessFile& result)
 {
+    // Every line is written with its line end: a file that stops inside one
+    // was cut short.
+    if (!TextRecordReader::EndsWithItsLineEnd(bytes))
+        return ProcessFileStatus::Damaged;
     TextRecordReader r(bytes);
     ProcessFile f;
     auto flag = [](int16_t v, std::initializer_list<int16_t> allowed) {
@@ -53,9 +57,18 @@ ProcessFileStatus DecodeProcessFile(const QByteArray& bytes, ProcessFile& result
     ok = ok && r.text(f.Title);
     if (!ok)
         return ProcessFileStatus::Damaged;
-    if (r.atEnd()) {
-        f.InRHEntered = f.OutRHEntered = -1;   // the older layout
-    } else if (!(r.integer(f.InRHEntered) && r.integer(f.OutRHEntered) && r.atEnd())) {
+    // The two flags of the given humidities: a file that ends before either of
+    // them (the older layout ends after the title) has both humidities given
+    // by their relative humidity.
+    int16_t in = -1, out = -1;
+    if (r.integer(in) && r.integer(out)) {
+        if (!r.atEnd())
+            return ProcessFileStatus::Damaged;
+        f.InRHEntered = in;
+        f.OutRHEntered = out;
+    } else if (r.status() == TextRecordReader::Status::EndOfFile) {
+        f.InRHEntered = f.OutRHEntered = -1;
+    } else {
         return ProcessFileStatus::Damaged;
     }
     if (!flag(f.MetricFlag, {-1, 0}) || !flag(f.LoadInKcal, {1, -1, 0}) || !flag(f.LoadInWatt, {-1, 0}) ||

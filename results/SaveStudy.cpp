@@ -25,7 +25,8 @@ void KeepFreshAirAsGiven(StudyState& s)
 
 } // namespace
 
-bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, StudyState& s)
+bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, StudyState& s,
+                     platform::SaveTogetherResult* outcome)
 {
     KeepFreshAirAsGiven(s);
     // Only the study file carries the loads as typed; the state keeps the
@@ -37,9 +38,44 @@ bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, Stud
     }
     const QString titlePath = StudyTitleFilePath(studyPath, s.IsSummer, s.IsWinter);
     const QByteArray study = StudyResultsFileBytes(w.StudyKindWord, w.ResultsUnitCode, saved);
+    platform::SaveTogetherResult result;
     if (titlePath.isEmpty())
-        return false;
-    return SaveFilesTogether({{studyPath, study}, {titlePath, StudyTitleFileBytes(s.StudyTitle, s.LoadUnitName)}});
+        result.error = QStringLiteral("no title file for this season");
+    else
+        result = SaveFilesTogetherWithOutcome(
+            {{studyPath, study}, {titlePath, StudyTitleFileBytes(s.StudyTitle, s.LoadUnitName)}});
+    const bool ok = result.ok;
+    if (outcome)
+        *outcome = std::move(result);
+    return ok;
+}
+
+QStringList FailedStudySaveText(const QString& studyPath, const platform::SaveTogetherResult& outcome)
+{
+    QStringList lines = {QStringLiteral("... ΔΕΝ ήταν δυνατή η αποθήκευση της Μελέτης ..."), studyPath};
+    if (!outcome.error.isEmpty())
+        lines << QStringLiteral("Αιτία : ") + outcome.error;
+    if (outcome.restored) {
+        int16_t existed = 0;
+        FileExists(studyPath, existed);
+        lines << (existed != 0 ? QStringLiteral("... Το Αρχείο που υπήρχε έμεινε όπως ήταν ...")
+                               : QStringLiteral("... Δεν γράφτηκε κανένα Αρχείο ..."));
+        return lines;
+    }
+    lines << QStringLiteral("... Τα Αρχεία ΔΕΝ ήταν δυνατό να επανέλθουν όπως ήταν ...")
+          << QStringLiteral("Στον δίσκο βρίσκονται τώρα :");
+    for (const platform::FileOnDisk& file : outcome.files) {
+        if (file.content == platform::FileOnDisk::Content::New) {
+            lines << file.path + QStringLiteral("  :  το ΝΕΟ Αρχείο, αυτής της αποθήκευσης");
+            if (!file.oldCopy.isEmpty())
+                lines << QStringLiteral("     (το Αρχείο που υπήρχε φυλάχτηκε ως : ") + file.oldCopy + u')';
+        } else if (file.existed) {
+            lines << file.path + QStringLiteral("  :  το Αρχείο που υπήρχε, όπως ήταν");
+        } else {
+            lines << file.path + QStringLiteral("  :  δεν υπάρχει, όπως και πριν");
+        }
+    }
+    return lines;
 }
 
 bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s)
@@ -65,12 +101,11 @@ bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s)
     const QString studyPath = WithStudyExtension(s.FileName, pattern);
     int16_t existed = 0;
     FileExists(studyPath, existed);
-    if (!WriteStudyFiles(studyPath, w, s)) {
+    platform::SaveTogetherResult outcome;
+    if (!WriteStudyFiles(studyPath, w, s, &outcome)) {
         DoubleBeep();
-        platform::ShowMessageBox(
-            MessageText({QStringLiteral("... ΔΕΝ ήταν δυνατή η αποθήκευση της Μελέτης ..."), studyPath,
-                         QStringLiteral("... Το Αρχείο που υπήρχε έμεινε όπως ήταν ...")}),
-            platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
+        platform::ShowMessageBox(MessageText(FailedStudySaveText(studyPath, outcome)), platform::MsgButtons::OK,
+                                 platform::MsgIcon::Critical, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
         s.FileName = before;
         return false;
     }

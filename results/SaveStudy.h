@@ -5,7 +5,10 @@
 #include "results/ResultsState.h"
 #include "shell/StudyState.h"
 
+#include "platform/SaveFile.h"
+
 #include <QString>
+#include <QStringList>
 
 // `SavePSFile`: asks for the file in the own file dialog (save request) and
 // saves the study there. The study file and its title file are written to
@@ -19,5 +22,12 @@ bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s = Study);
 
 // Writes the study `s` to `studyPath` and its title file, as the save does
 // once the name is chosen (the loads as typed, the fresh air as given). True
-// when both files were written.
-bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, StudyState& s);
+// when both files were written; after a failure both are as they were, or
+// `outcome` says what each holds.
+bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, StudyState& s,
+                     platform::SaveTogetherResult* outcome = nullptr);
+
+// The lines of the message of a save that failed: the study, the cause, and
+// what is on disk: the files as they were, or, where they could not be put
+// back, each file and what it now holds.
+QStringList FailedStudySaveText(const QString& studyPath, const platform::SaveTogetherResult& outcome);

@@ -7,6 +7,7 @@
 #include "FrmTitle.h"
 #include "Messages.h"
 #include "Printers.h"
+#include "StudyFiles.h"
 #include "StudyState.h"
 #include "TextRecords.h"
 #include "platform/CodePage1253.h"
@@ -132,10 +133,11 @@ void ShowSeasonChoice()
 StartupResult RunStartupFlow()
 {
     RegisterProgramInLog(kProgramName, kProgramFileName);
+    CompleteInterruptedStudySave();
     DeleteTempFiles();
     platform::RemoveInterruptedSaves(
         ProgramFolderPath(),
-        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile});
+        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile, kSaveJournalFile});
     platform::RemoveInterruptedSaves(QFileInfo(ProgramLogPath()).absolutePath(),
                                      {QFileInfo(ProgramLogPath()).fileName()});
     for (int round = 0; round < kMaxSeasonRounds; ++round) {

@@ -1,6 +1,7 @@
 #include "shell/StudyFiles.h"
 
 #include "platform/SaveFile.h"
+#include "shell/Files.h"
 
 #include <QFile>
 
@@ -58,36 +59,17 @@ void DeleteStudyCompanions(const QString& studyPath, int16_t isSummer, int16_t i
         QFile::remove(path);
 }
 
+platform::SaveTogetherResult SaveFilesTogetherWithOutcome(const std::vector<std::pair<QString, QByteArray>>& files)
+{
+    return platform::SaveFilesTogether(files, ProgramFolderPath() + kSaveJournalFile);
+}
+
 bool SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files)
 {
-    // Each file goes through the save helper; when one fails, those saved
-    // before it get their old contents back (or go, where there was none).
-    struct Earlier {
-        QString path;
-        bool existed = false;
-        QByteArray contents;
-    };
-    std::vector<Earlier> saved;
-    const auto rollBack = [&saved] {
-        for (const Earlier& e : saved) {
-            if (e.existed)
-                platform::SaveFile(e.path, e.contents);
-            else
-                QFile::remove(e.path);
-        }
-        return false;
-    };
-    for (const auto& [path, bytes] : files) {
-        Earlier earlier{path, QFile::exists(path), {}};
-        if (earlier.existed) {
-            QFile old(path);
-            if (!old.open(QIODevice::ReadOnly))
-                return rollBack();
-            earlier.contents = old.readAll();
-        }
-        if (!platform::SaveFile(path, bytes).ok)
-            return rollBack();
-        saved.push_back(std::move(earlier));
-    }
-    return true;
+    return SaveFilesTogetherWithOutcome(files).ok;
+}
+
+void CompleteInterruptedStudySave()
+{
+    platform::CompleteInterruptedSaveTogether(ProgramFolderPath() + kSaveJournalFile);
 }

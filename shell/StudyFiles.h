@@ -5,6 +5,7 @@
 // separators, so a path written on another system splits the same way.
 #pragma once
 
+#include "platform/SaveFile.h"
 #include "shell/StudyState.h"
 
 #include <QByteArray>
@@ -37,8 +38,17 @@ QStringList StudyCompanionPaths(const QString& studyPath, int16_t isSummer, int1
 // Deletes the companion files that exist; one that cannot go is passed over.
 void DeleteStudyCompanions(const QString& studyPath, int16_t isSummer, int16_t isWinter);
 
-// Saves the files one after the other through the save helper (a temporary
-// file beside each, every write checked, then renamed over the old one). When
-// one cannot be saved, those saved before it are put back as they were, and
-// the result is false: the files are then as they were before the call.
+// The journal of the saves of files together, in the program folder: it
+// stays only when the program was stopped in the middle of such a save.
+inline const QString kSaveJournalFile = QStringLiteral("StudySave.jnl");
+
+// Saves the files together (platform::SaveFilesTogether), the journal in the
+// program folder: after a failure they are all as they were, or the result
+// says what each holds; a program stopped between the renames has them
+// completed at its next start. True when all were saved.
 bool SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files);
+platform::SaveTogetherResult SaveFilesTogetherWithOutcome(const std::vector<std::pair<QString, QByteArray>>& files);
+
+// At start, before the work files are cleared: completes a save of files
+// together that a stopped program left between its renames.
+void CompleteInterruptedStudySave();

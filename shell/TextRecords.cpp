@@ -82,6 +82,11 @@ TextRecordWriter& TextRecordWriter::endRecord()
     return *this;
 }
 
+QByteArray TextRecordWriter::bytes() const
+{
+    return recordOpen_ ? data_ + "\r\n" : data_;
+}
+
 bool TextRecordWriter::save(const QString& path, QString* error) const
 {
     if (!valid_) {
@@ -89,10 +94,7 @@ bool TextRecordWriter::save(const QString& path, QString* error) const
             *error = QStringLiteral("a text holds a double quote");
         return false;
     }
-    QByteArray out = data_;
-    if (recordOpen_)
-        out += "\r\n";
-    const platform::SaveResult saved = platform::SaveFile(path, out);
+    const platform::SaveResult saved = platform::SaveFile(path, bytes());
     if (error)
         *error = saved.error;
     return saved.ok;
@@ -121,8 +123,20 @@ TextRecordReader TextRecordReader::fromFile(const QString& path, qint64 maxSize)
         r.status_ = Status::CannotOpen;
         return r;
     }
+    if (!EndsWithItsLineEnd(bytes)) {
+        r.status_ = Status::Malformed;
+        return r;
+    }
     r.data_ = bytes;
     return r;
+}
+
+bool TextRecordReader::EndsWithItsLineEnd(const QByteArray& bytes)
+{
+    qsizetype end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t'))
+        --end;
+    return end == 0 || bytes[end - 1] == '\n';
 }
 
 bool TextRecordReader::atEnd()

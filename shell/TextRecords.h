@@ -18,7 +18,8 @@ public:
     // Ends the current record (line).
     TextRecordWriter& endRecord();
 
-    QByteArray bytes() const { return data_; }
+    // The records, the last one ended with its line end too.
+    QByteArray bytes() const;
     // False once a text was given that the reader could not take back whole
     // (one holding a double quote): such records are never saved.
     bool valid() const { return valid_; }
@@ -49,8 +50,15 @@ public:
     TextRecordReader() = default;
     explicit TextRecordReader(const QByteArray& bytes) : data_(bytes) {}
     // Reads the whole file; status() is CannotOpen when it cannot be read,
-    // Malformed when it is larger than `maxSize` (it is then not read).
+    // Malformed when it is larger than `maxSize` (it is then not read), and
+    // Malformed when it stops inside a record (see EndsWithItsLineEnd): every
+    // record the program writes ends with its line end, so such a file was cut
+    // short, and its last item may be a shorter number than the one written.
     static TextRecordReader fromFile(const QString& path, qint64 maxSize = kMaxRecordFileSize);
+
+    // Whether the records of `bytes` end with a line end, blanks after it
+    // aside (a file of blanks only, or an empty one, holds no record to cut).
+    static bool EndsWithItsLineEnd(const QByteArray& bytes);
 
     // Each read takes the next item whatever line it stands on. Once a read
     // fails the reader stays failed and every later read fails too.

@@ -13,12 +13,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -108,6 +111,45 @@ TEST_F(FileDialogTest, TitleListShowsTheTitlesAndOpensTheSelectedStudy)
     EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("Studies.std"))).size(), 3 * 526);
 }
 
+TEST_F(FileDialogTest, AnIndexThatCannotBeRewrittenIsReportedAndNeverShown)
+{
+    MakeStudy(QStringLiteral("A"), "Γραφεία");
+    MakeStudy(QStringLiteral("B"), "Κατάστημα");
+    Open({[](QDialog& d) { d.reject(); }});
+    const QByteArray stale = ReadFileBytes(folder.file(QStringLiteral("Studies.std")));
+    ASSERT_EQ(stale.size(), 2 * 526);
+    // A study that sorts first: every title of the old index now stands one
+    // place too high.
+    MakeStudy(QStringLiteral("0"), "Νέα μελέτη");
+
+    // The disk fills up: the index cannot be rewritten.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 600;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    messages.answers = {MsgAnswer::OK};
+    Open({[&](QDialog& d) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        auto& list = dynamic_cast<FrmOpenSave&>(d);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("ΔΕΝ ήταν δυνατή η εγγραφή του Ευρετηρίου")));
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("File too large")));
+        ASSERT_EQ(list.LstStudies->count(), 3);
+        EXPECT_EQ(list.LstStudies->item(0)->text(), QStringLiteral("Νέα μελέτη"));
+        EXPECT_EQ(list.LstStudies->item(1)->text(), QStringLiteral("Γραφεία"));
+        list.LstStudies->setCurrentRow(0);
+        EXPECT_EQ(list.windowTitle(), QStringLiteral("Νέα μελέτη"));
+        EXPECT_EQ(list.LblFileName->text(), QStringLiteral("0.AIR"));
+        list.CmdOpenSave->click();
+    }});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("0.AIR"));
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("Studies.std"))), stale);
+}
+
 TEST_F(FileDialogTest, EscapeOrTheCloseBoxLeaveEscape)
 {
     MakeStudy(QStringLiteral("A"), "Γραφεία");
@@ -174,11 +216,11 @@ TEST_F(FileDialogTest, SaveModeProposesTheStudyNameAndAddsTheExtension)
         own.CmdClassic->click();   // refused in save mode
         EXPECT_TRUE(own.isVisible());
         own.TxtFileName->selectAll();
-        QTest::keyClicks(own.TxtFileName, QStringLiteral("NEW/1.x*"));   // the filter drops / . *
-        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("NEW1x"));
+        QTest::keyClicks(own.TxtFileName, QStringLiteral("NEW/1.x*"));   // the filter drops / *
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("NEW1.x"));
         own.CmdOK->click();
     }});
-    EXPECT_EQ(Study.FileName, studies + QStringLiteral("NEW1x.AIR"));
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("NEW1.x.AIR"));
     EXPECT_EQ(Study.StudyName, QStringLiteral("OLD"));
     EXPECT_EQ(Study.DataNotSaved, -1);   // cleared only by a save that succeeds
     EXPECT_EQ(Study.FileDialogOpenMode, 0);
@@ -253,10 +295,39 @@ TEST_F(FileDialogTest, PastedNamesKeepOnlyWhatTheFilterPasses)
         own.TxtFileName->setFocus();
         own.TxtFileName->clear();
         QTest::keyClick(own.TxtFileName, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("tmpΚΤΙΡΙΟ1"));
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral(".tmpΚΤΙΡΙΟ:1"));
+        own.TxtFileName->setText(QStringLiteral("tmpΚΤΙΡΙΟ:1"));
         QTest::keyClick(own.TxtFileName, Qt::Key_Return);   // Enter accepts the name
     }});
-    EXPECT_EQ(Study.FileName, studies + QStringLiteral("tmpΚΤΙΡΙΟ1.AIR"));
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("tmpΚΤΙΡΙΟ:1.AIR"));
+}
+
+TEST_F(FileDialogTest, AGreekNameIsTypedAsItIs)
+{
+    // Each key as the keyboard sends it: its character as the event's text.
+    const auto type = [](QLineEdit* box, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &release);
+        }
+    };
+    Study.DataNotSaved = -1;
+    Save({[&](QDialog& d) {
+        auto& own = dynamic_cast<FrmFileOS&>(d);
+        own.TxtFileName->setFocus();
+        own.TxtFileName->clear();
+        type(own.TxtFileName, QStringLiteral("Κτίριο.1"));
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("Κτίριο.1"));
+        // Only separators, wildcards, control characters and ".." stay out.
+        own.TxtFileName->clear();
+        type(own.TxtFileName, QStringLiteral("ωραίο/μέρος*?\\..ψ") + QChar(7));
+        EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("ωραίομέρος.ψ"));
+        own.TxtFileName->setText(QStringLiteral("Κτίριο.1"));
+        own.CmdOK->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("Κτίριο.1.AIR"));
 }
 
 TEST_F(FileDialogTest, FoldersMoveUpDownAndToTheDefault)

@@ -161,6 +161,38 @@ TEST_F(RecentFilesTest, RemovalRewritesTheListWithoutTheEntry)
     EXPECT_TRUE(Study.FileName.isEmpty());
 }
 
+TEST_F(RecentFilesTest, ALineTheListCannotTakeIsShownNeverAndKeptByteForByte)
+{
+    // A, B, C (damaged), D, E; removing A leaves B, C, D, E with C as it was.
+    const QString list = folder.file(QStringLiteral("RecentFiles.txt"));
+    const QByteArray damaged[] = {"\"" + loads.toUtf8() + "C.KV\r\n",     // cut inside its item
+                                  "  \t\xff\xfe garbage, \"x\"\r\n",       // not one quoted item
+                                  "\r\n"};                                  // empty
+    for (const QByteArray& c : damaged) {
+        SCOPED_TRACE(c.toStdString());
+        const QByteArray a = "\"" + (loads + "A.KVK").toUtf8() + "\"\r\n", b = "\"" + (loads + "B.XVK").toUtf8() + "\"\r\n",
+                         d = "\"" + (loads + "c.kvk").toUtf8() + "\"\n", e = "\"" + (loads + "D.TXT").toUtf8() + "\"";
+        WriteFileBytes(list, a + b + c + d + e);
+        EXPECT_EQ(ReadRecentFiles(list).size(), 4);
+        messages.answers = {MsgAnswer::Yes};
+        Show([&](FrmRecFiles& dialog) {
+            ASSERT_EQ(dialog.List1->count(), 4);
+            EXPECT_TRUE(dialog.List1->item(3)->text().startsWith(QStringLiteral("D.TXT")));
+            dialog.List1->setCurrentRow(0);
+            QTest::mouseDClick(dialog.Image1, Qt::LeftButton);
+            ASSERT_EQ(dialog.List1->count(), 3);
+            EXPECT_TRUE(dialog.List1->item(0)->text().startsWith(QStringLiteral("B.XVK")));
+            EXPECT_TRUE(dialog.List1->item(2)->text().startsWith(QStringLiteral("D.TXT")));
+            dialog.CmdCancel->click();
+        });
+        EXPECT_EQ(ReadFileBytes(list), b + c + d + e);
+        // The entry after the damaged line can be removed and picked too.
+        ASSERT_TRUE(RemoveRecentEntry(2, list));
+        EXPECT_EQ(ReadFileBytes(list), b + c + e);
+        messages.shown.clear();
+    }
+}
+
 TEST_F(RecentFilesTest, CtrlF2InTheSummerWindowShowsTheListOrSaysThereIsNone)
 {
     UseSummerWindowStudy(QStringLiteral("Μελέτη"));
@@ -190,4 +222,24 @@ TEST_F(RecentFilesTest, CtrlF2InTheSummerWindowShowsTheListOrSaysThereIsNone)
     Study.SeasonChanging = -1;
     w->close();
     FrmPsyDat::SetProgramEndHandler({});
+}
+
+TEST(RecentFiles, AListCutAnywhereGivesOnlyWholeEntries)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("RecentFiles.txt"));
+    const QStringList entries = {QStringLiteral("C:\\KF\\A.KVK"), QStringLiteral("D:\\W\\B.XVK"),
+                                 QStringLiteral("/home/st/c.kvk")};
+    QByteArray whole;
+    for (const QString& e : entries)
+        whole += "\"" + e.toLatin1() + "\"\r\n";
+    for (qsizetype size = 0; size <= whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        WriteFileBytes(path, whole.left(size));
+        const QStringList read = ReadRecentFiles(path);
+        EXPECT_EQ(read, entries.mid(0, read.size()));
+        // A removal keeps what it cannot read byte for byte.
+        ASSERT_TRUE(RemoveRecentEntry(99, path));
+        EXPECT_EQ(ReadFileBytes(path), whole.left(size));
+    }
 }

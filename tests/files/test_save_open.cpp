@@ -14,6 +14,7 @@
 #include "shell/FileDateTime.h"
 #include "shell/Numbers.h"
 #include "shell/RecordFiles.h"
+#include "shell/StudyFiles.h"
 #include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 #include "summer/FrmPsyDat.h"
@@ -34,6 +35,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -398,6 +400,81 @@ TEST_F(SaveOpenTest, FailedOrCancelledSaveLeavesTheOldStudyAndTheUnsavedMark)
         }
     }
     messages.answers.clear();
+}
+
+TEST_F(SaveOpenTest, UnderAFileSizeLimitTheStudyAndItsTitleAreBothOldOrBothNew)
+{
+    // The new study file is shorter than the old one and its title long: the
+    // case in which putting the old study back under the same limit failed.
+    ResultsWindowState rw;
+    CalculatedStudy(Study, rw);
+    Study.StudyTitle = QString(78, QChar(0x039A));   // Κ..., one byte each on disk
+    const QString study = studies + QStringLiteral("PAIR.AIR");
+    const QString title = studies + QStringLiteral("PAIR.TAS");
+    const QByteArray oldStudy(900, 'o'), oldTitle = "\"old\"\r\n\"KCAL\"\r\n";
+    WriteFileBytes(study, oldStudy);
+    WriteFileBytes(title, oldTitle);
+    StudyState s = Study;
+    ASSERT_TRUE(WriteStudyFiles(study, rw, s));
+    const QByteArray newStudy = ReadFileBytes(study), newTitle = ReadFileBytes(title);
+    ASSERT_LT(newStudy.size(), oldStudy.size());
+    const QStringList listing = QDir(studies).entryList(QDir::Files | QDir::Hidden);
+    std::set<qint64> limits = {177, 256, 512};
+    for (qint64 l = 0; l <= 1000; l += 37)
+        limits.insert(l);
+    for (const qint64 limit : limits) {
+        SCOPED_TRACE(testing::Message() << "room for " << limit << " bytes");
+        WriteFileBytes(study, oldStudy);
+        WriteFileBytes(title, oldTitle);
+        const LimitedSave saved = SaveUnderFileSizeLimit(limit, [&] {
+            StudyState copy = Study;
+            return WriteStudyFiles(study, rw, copy);
+        });
+        ASSERT_NE(saved, LimitedSave::ChildDied);
+        const bool wasNew = saved == LimitedSave::Succeeded;
+        EXPECT_EQ(ReadFileBytes(study), wasNew ? newStudy : oldStudy);
+        EXPECT_EQ(ReadFileBytes(title), wasNew ? newTitle : oldTitle);
+        EXPECT_EQ(QDir(studies).entryList(QDir::Files | QDir::Hidden), listing);
+        EXPECT_FALSE(QFile::exists(folder.file(kSaveJournalFile)));
+    }
+}
+
+TEST_F(SaveOpenTest, APairThatCannotBePutBackIsToldAsItLiesOnDisk)
+{
+    using Step = platform::SaveTogetherStep;
+    ResultsWindowState rw;
+    CalculatedStudy(Study, rw);
+    const QString study = studies + QStringLiteral("MIX.AIR");
+    const QString title = studies + QStringLiteral("MIX.TAS");
+    WriteFileBytes(study, "old study\r\n");
+    WriteFileBytes(title, "\"old\"\r\n\"KCAL\"\r\n");
+    Entries.ShowStudyFileDialog = [&] { Study.FileName = study; };
+    // The title cannot take the place of the old one, and the study already
+    // written cannot go back either.
+    platform::SetSaveTogetherHook([](Step s, int i) {
+        return !((s == Step::Rename && i == 1) || (s == Step::RollBack && i == 0));
+    });
+    ScriptedMessages messages{MsgAnswer::OK};
+    EXPECT_FALSE(SaveStudyFromResults(rw));
+    platform::SetSaveTogetherHook({});
+    EXPECT_EQ(Study.DataNotSaved, -1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const QString text = messages.shown[0].text;
+    EXPECT_FALSE(text.contains(QStringLiteral("έμεινε όπως ήταν")));
+    const QStringList lines = text.split(QChar(13));
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], QStringLiteral("... ΔΕΝ ήταν δυνατή η αποθήκευση της Μελέτης ..."));
+    EXPECT_EQ(lines[2], QStringLiteral("Αιτία : ") + QFileInfo(title).absoluteFilePath() + QStringLiteral(": No space left on device"));
+    EXPECT_EQ(lines[3], QStringLiteral("... Τα Αρχεία ΔΕΝ ήταν δυνατό να επανέλθουν όπως ήταν ..."));
+    EXPECT_EQ(lines[4], QStringLiteral("Στον δίσκο βρίσκονται τώρα :"));
+    EXPECT_EQ(lines[5], QFileInfo(study).absoluteFilePath() + QStringLiteral("  :  το ΝΕΟ Αρχείο, αυτής της αποθήκευσης"));
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("     (το Αρχείο που υπήρχε φυλάχτηκε ως : ")));
+    EXPECT_EQ(lines[7], QFileInfo(title).absoluteFilePath() + QStringLiteral("  :  το Αρχείο που υπήρχε, όπως ήταν"));
+    // And so it is.
+    EXPECT_NE(ReadFileBytes(study), "old study\r\n");
+    EXPECT_EQ(ReadFileBytes(title), "\"old\"\r\n\"KCAL\"\r\n");
+    const QString kept = lines[6].section(QStringLiteral(" : "), 1).chopped(1);
+    EXPECT_EQ(ReadFileBytes(kept), "old study\r\n");
 }
 
 // ------------------------------------------------------------ opening that goes wrong

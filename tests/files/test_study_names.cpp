@@ -74,32 +74,27 @@ TEST(StudyPaths, CompanionsFollowTheSeasonAndLeaveTheTitleFile)
     DeleteStudyCompanions(base + QStringLiteral(".WIR"), 0, 1);   // missing companions are passed over
 }
 
-TEST(FileNameBox, KeyFilterLetsNameCharactersThrough)
+TEST(FileNameBox, KeyFilterLetsEveryNameCharacterThrough)
 {
     struct Case {
         QChar c;
         bool passes;
     };
     const Case cases[] = {
-        {u'a', true},  {u'Z', true},   {u'7', true},  {u' ', true},  {u'!', true},  {u'&', true},
-        {u'-', true},  {u'@', true},   {u'_', true},  {u'~', true},  {u'Α', true},  {u'Ω', true},
-        {u'ά', true},  {u'ε', true},   {u'ζ', true},   // code 230, the last that passes
-        {u'η', false},                                  // code 231
-        {u'ω', false},
-        {u'ώ', false},                                  // code 254
-        {u'"', false}, {u'#', false},  {u'$', false}, {u'%', false}, {u'\'', false}, {u'(', false},
-        {u')', false}, {u'*', false},  {u'+', false}, {u',', false}, {u'.', false},  {u'/', false},
-        {u':', false}, {u';', false},  {u'<', false}, {u'=', false}, {u'>', false},  {u'?', false},
-        {u'[', false}, {u'\\', false}, {u']', false}, {u'^', false}, {u'`', false},  {u'{', false},
-        {u'|', false}, {u'}', false},  {QChar(127), false}, {QChar(9), false}, {QChar(0x4E2D), false},
+        {u'a', true},   {u'Z', true},  {u'7', true},  {u' ', true},  {u'!', true},  {u'&', true},
+        {u'-', true},   {u'@', true},  {u'_', true},  {u'~', true},  {u'Α', true},  {u'Ω', true},
+        {u'ά', true},   {u'ε', true},  {u'ζ', true},  {u'η', true},  {u'ι', true},  {u'ο', true},
+        {u'ρ', true},   {u'τ', true},  {u'ω', true},  {u'ώ', true},  {u'ΐ', true},  {u'ς', true},
+        {u'.', true},   {u',', true},  {u'(', true},  {u')', true},  {u'+', true},  {u'#', true},
+        {u'é', true},   {QChar(0x4E2D), true},
+        {u'/', false},  {u'\\', false}, {u'*', false}, {u'?', false},
+        {QChar(0), false}, {QChar(9), false}, {QChar(10), false}, {QChar(13), false}, {QChar(27), false},
+        {QChar(127), false}, {QChar(0x85), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString(c.c).toStdString());
-        EXPECT_EQ(FileNameCharPasses(c.c, u','), c.passes);
+        EXPECT_EQ(FileNameCharPasses(c.c), c.passes);
     }
-    // The regional decimal separator is refused, whatever its character.
-    EXPECT_TRUE(FileNameCharPasses(u'-', u','));
-    EXPECT_FALSE(FileNameCharPasses(u'-', u'-'));
 }
 
 TEST(FileNameBox, PastedTextKeepsOnlyWhatTheFilterPasses)
@@ -109,16 +104,18 @@ TEST(FileNameBox, PastedTextKeepsOnlyWhatTheFilterPasses)
         const char* kept;
     };
     const Case cases[] = {
-        {"../../etc/passwd", "etcpasswd"},
-        {"C:\\ST\\ABC.AIR", "CSTABCAIR"},
+        {"../../etc/passwd", ".etcpasswd"},
+        {"C:\\ST\\ABC.AIR", "C:STABC.AIR"},
         {"ΜΕΛΕΤΗ *?1", "ΜΕΛΕΤΗ 1"},
-        {"Μελέτη", "Μεέ"},   // the small letters from η on lie above code 230
+        {"Μελέτη", "Μελέτη"},
+        {"Κτίριο.1", "Κτίριο.1"},
         {"a\tb\nc", "abc"},
+        {"a...b", "a.b"},
         {"ΚΤΙΡΙΟ_Α-2", "ΚΤΙΡΙΟ_Α-2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pasted);
-        EXPECT_EQ(FilterFileNameText(QString::fromUtf8(c.pasted), u','), QString::fromUtf8(c.kept));
+        EXPECT_EQ(FilterFileNameText(QString::fromUtf8(c.pasted)), QString::fromUtf8(c.kept));
     }
 }
 

@@ -121,7 +121,9 @@ TEST(StudyTitleFile, ReadsTheOlderLayoutAsKcalAndRefusesBrokenFiles)
         {"current layout", "\"" PSYXI_1253 "\"\r\n\"BTUh\"\r\n", Status::Ok, "ΨΥΞΗ", "BTUh"},
         {"empty title", "\"\"\r\n\"WATT\"\r\n", Status::Ok, "", "WATT"},
         {"older layout", "\"" PSYXI_1253 "\"\r\n", Status::OlderLayout, "ΨΥΞΗ", "KCAL"},
-        {"older layout without line end", "\"Old\"", Status::OlderLayout, "Old", "KCAL"},
+        // Every record is written with its line end: without it the file was cut.
+        {"older layout without line end", "\"Old\"", Status::Failed, "", ""},
+        {"current layout without line end", "\"T\"\r\n\"WATT\"", Status::Failed, "", ""},
         {"missing file", nullptr, Status::Failed, "", ""},
         {"empty file", "", Status::Failed, "", ""},
         {"unclosed quote", "\"Title\r\n\"KCAL\r\n", Status::Failed, "", ""},

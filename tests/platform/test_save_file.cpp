@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +88,197 @@ TEST(SaveFile, RemovesWhatAnInterruptedSaveLeftAndNothingElse)
     QStringList expected = kept;
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- files together
+
+namespace {
+
+// Two files saved together in a folder of their own, the journal beside them.
+class SaveTogetherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        a = dir.filePath(QStringLiteral("S.AIR"));
+        b = dir.filePath(QStringLiteral("S.TAS"));
+        journal = dir.filePath(QStringLiteral("StudySave.jnl"));
+    }
+    void TearDown() override { platform::SetSaveTogetherHook({}); }
+
+    // The old pair: a long study and a short title; the new one the other way
+    // round, so that a cut in either shows.
+    void PutOld()
+    {
+        WriteFileBytes(a, oldA);
+        WriteFileBytes(b, oldB);
+    }
+    bool Save() const { return platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal).ok; }
+    QStringList Listing() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    void ExpectOld() const
+    {
+        EXPECT_EQ(ReadFileBytes(a), oldA);
+        EXPECT_EQ(ReadFileBytes(b), oldB);
+        EXPECT_EQ(Listing(), (QStringList{"S.AIR", "S.TAS"}));
+    }
+    void ExpectNew() const
+    {
+        EXPECT_EQ(ReadFileBytes(a), newA);
+        EXPECT_EQ(ReadFileBytes(b), newB);
+        EXPECT_EQ(Listing(), (QStringList{"S.AIR", "S.TAS"}));
+    }
+
+    QTemporaryDir dir;
+    QString a, b, journal;
+    const QByteArray oldA = Pattern(300), oldB = "\"old title\"\r\n\"KCAL\"\r\n";
+    const QByteArray newA = Pattern(50), newB = QByteArray(400, 'T') + "\r\n";
+};
+
+TEST_F(SaveTogetherTest, UnderAnyFileSizeLimitBothAreOldOrBothNew)
+{
+    std::set<qint64> limits = {177, 256, 512};
+    for (qint64 l = 0; l <= 1200; l += 19)
+        limits.insert(l);
+    for (const qint64 limit : limits) {
+        SCOPED_TRACE(testing::Message() << "room for " << limit << " bytes");
+        PutOld();
+        const LimitedSave saved = SaveUnderFileSizeLimit(limit, [&] { return Save(); });
+        ASSERT_NE(saved, LimitedSave::ChildDied);
+        if (saved == LimitedSave::Failed)
+            ExpectOld();
+        else
+            ExpectNew();
+    }
+}
+
+TEST_F(SaveTogetherTest, AFailureAtAnyStepLeavesBothOldWithItsReason)
+{
+    using Step = platform::SaveTogetherStep;
+    const std::pair<Step, int> failing[] = {{Step::WriteNew, 0}, {Step::WriteNew, 1}, {Step::Commit, 0},
+                                            {Step::Rename, 0},   {Step::Rename, 1}};
+    for (const auto& [step, index] : failing) {
+        SCOPED_TRACE(testing::Message() << int(step) << "/" << index);
+        PutOld();
+        platform::SetSaveTogetherHook([step, index](Step s, int i) { return !(s == step && i == index); });
+        const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.restored);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("No space left")));
+        ExpectOld();
+    }
+    // New files where there were none go again.
+    QFile::remove(a);
+    QFile::remove(b);
+    platform::SetSaveTogetherHook([](Step s, int i) { return !(s == Step::Rename && i == 1); });
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Listing(), QStringList());
+}
+
+TEST_F(SaveTogetherTest, AFolderInTheWayOfTheSecondFilePutsTheFirstBack)
+{
+    PutOld();
+    QFile::remove(b);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("S.TAS")));
+    const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.restored);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(ReadFileBytes(a), oldA);
+    EXPECT_EQ(Listing(), QStringList{"S.AIR"});
+}
+
+TEST_F(SaveTogetherTest, APairThatCannotBePutBackIsReportedFileByFile)
+{
+    using Step = platform::SaveTogetherStep;
+    PutOld();
+    platform::SetSaveTogetherHook([](Step s, int i) {
+        return !((s == Step::Rename && i == 1) || (s == Step::RollBack && i == 0));
+    });
+    const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.restored);
+    ASSERT_EQ(r.files.size(), 2u);
+    EXPECT_EQ(r.files[0].path, QFileInfo(a).absoluteFilePath());
+    EXPECT_EQ(r.files[0].content, platform::FileOnDisk::Content::New);
+    EXPECT_EQ(r.files[1].content, platform::FileOnDisk::Content::Old);
+    EXPECT_TRUE(r.files[1].existed);
+    // What the result says is what the disk holds, and the old study is kept.
+    EXPECT_EQ(ReadFileBytes(a), newA);
+    EXPECT_EQ(ReadFileBytes(b), oldB);
+    EXPECT_EQ(ReadFileBytes(r.files[0].oldCopy), oldA);
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
+TEST_F(SaveTogetherTest, AKillAtAnyStepIsCompletedOrUndoneAtTheNextStart)
+{
+    using Step = platform::SaveTogetherStep;
+    struct Case {
+        Step step;
+        int index;
+        bool completed;   // the new pair after the next start
+    };
+    const Case cases[] = {{Step::WriteNew, 0, false}, {Step::WriteNew, 1, false}, {Step::Commit, 0, false},
+                          {Step::Rename, 0, true},    {Step::Rename, 1, true},    {Step::Finish, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.step) << "/" << c.index);
+        PutOld();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            platform::SetSaveTogetherHook([&c](Step s, int i) {
+                if (s == c.step && i == c.index)
+                    ::_exit(9);   // killed here
+                return true;
+            });
+            Save();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+        EXPECT_TRUE(QFile::exists(journal));
+        // Stopped between the renames: one file old, one new.
+        if (c.step == Step::Rename && c.index == 1) {
+            EXPECT_EQ(ReadFileBytes(a), newA);
+            EXPECT_EQ(ReadFileBytes(b), oldB);
+        }
+        EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
+        EXPECT_FALSE(QFile::exists(journal));
+        if (c.completed)
+            ExpectNew();
+        else
+            ExpectOld();
+    }
+    // Nothing to do without a journal; a journal naming other files than its
+    // own temporary ones touches none of them.
+    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
+    WriteFileBytes(dir.filePath(QStringLiteral("X")), "x");
+    WriteFileBytes(journal, "committed\n" + a.toUtf8() + "\t../X\t\n");
+    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
+    EXPECT_TRUE(QFile::remove(dir.filePath(QStringLiteral("X"))));
+    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
+    ExpectNew();
+}
+
+TEST_F(SaveTogetherTest, AReadOnlyFolderIsReportedAndChangesNothing)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    PutOld();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // The journal lies in a folder that can be written; the study's cannot.
+    QTemporaryDir programFolder;
+    const platform::SaveTogetherResult r = platform::SaveFilesTogether(
+        {{a, newA}, {b, newB}}, programFolder.filePath(QStringLiteral("StudySave.jnl")));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.restored);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("Permission denied")));
+    ExpectOld();
+    EXPECT_TRUE(QDir(programFolder.path()).isEmpty());
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 // The sheet engine: templates, cell writes, rendering, printing to PDF and the
 // saved workbook read back.
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "WorkbookReader.h"
 #include "platform/Printers.h"
 #include "platform/Sheet.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <functional>
 
 using platform::CellRef;
 using platform::Sheet;
@@ -110,6 +113,54 @@ TEST(SheetTemplate, RefusesMalformedTemplatesWithTheirReason)
     EXPECT_TRUE(error.startsWith(QLatin1String("/nonexistent/VK.json")));
 }
 
+TEST(SheetTemplate, ATemplateFillingTooManyCellsIsRefusedAsDamaged)
+{
+    // 15 KB: 400 ranges of 10,000 cells each, all over the same cells.
+    QByteArray ranges;
+    for (int i = 0; i < 400; ++i)
+        ranges += QByteArray(i ? "," : "") + R"({"range": "A1:J1000", "bold": true})";
+    Sheet sheet;
+    QString error;
+    EXPECT_FALSE(sheet.OpenText("{\"cells\": [" + ranges + "]}", QStringLiteral("T.json"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("more than 20000 cells"))) << error.toStdString();
+    EXPECT_FALSE(sheet.IsOpen());
+    EXPECT_TRUE(sheet.Cells().isEmpty());
+
+    // At the limit a template opens; one cell more, filled or reached, and it
+    // is refused. Boxes, merges and drawings count as well.
+    const struct {
+        QByteArray json;
+        bool opens;
+    } cases[] = {
+        {R"({"cells": [{"range": "A1:B5000"}, {"range": "C1:D5000"}]})", true},
+        {R"({"cells": [{"range": "A1:B5000"}, {"range": "C1:D5000"}, {"at": "A1"}]})", false},
+        {R"({"cells": [{"at": "D5000", "text": "x"}]})", true},
+        {R"({"cells": [{"at": "A20001", "text": "x"}]})", false},
+        {R"({"cells": [{"at": "XFD1048576", "text": "x"}]})", false},
+        {R"({"merges": ["A1:D5000"]})", true},
+        {R"({"merges": ["A1:D5000", "E1:E1"]})", false},
+        {R"({"boxes": [{"range": "A1:A10000"}]})", false},
+        {R"({"boxes": [{"range": "A1:XFD1048576"}]})", false},
+        {R"({"drawings": [{"line": [1, 1, 1000, 1000]}]})", false},
+    };
+    for (const auto& c : cases) {
+        Sheet one;
+        QString why;
+        EXPECT_EQ(one.OpenText(c.json, QStringLiteral("T.json"), &why), c.opens) << c.json.toStdString() << " " << why.toStdString();
+    }
+
+    // Every template of ours lies far below the limit.
+    const QDir templates(QStringLiteral(VANTORA_SOURCE_DIR "/data/templates"));
+    const QStringList names = templates.entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_EQ(names.size(), 16);
+    for (const QString& name : names) {
+        Sheet real;
+        QString why;
+        EXPECT_TRUE(real.Open(templates.filePath(name), &why)) << why.toStdString();
+        EXPECT_LE(qint64(real.LastRow()) * real.LastColumn(), platform::kMaxTemplateCells / 20) << name.toStdString();
+    }
+}
+
 TEST(SheetCells, WritesByAddressAndByRowAndColumn)
 {
     Sheet sheet = OpenTemplate();
@@ -199,6 +250,83 @@ TEST(SheetPrint, PrintsCopiesToThePdfPrinterAndRefusesUnknownPrinters)
     ASSERT_TRUE(sheet.RenderPdf(folder.file(QStringLiteral("one.pdf")), &error));
     EXPECT_EQ(PdfPageCount(ReadFileBytes(folder.file(QStringLiteral("one.pdf")))), 1);
     EXPECT_FALSE(sheet.RenderPdf(folder.file(QStringLiteral("missing/one.pdf")), &error));
+}
+
+TEST(SheetPrint, APdfThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    TestFolder folder;
+    const Sheet sheet = OpenTemplate();
+    const QString pdf = folder.file(QStringLiteral("out.pdf"));
+    QString error;
+    ASSERT_TRUE(sheet.Print(platform::kPdfPrinterName, 2, &error, pdf)) << error.toStdString();
+    const QByteArray old = "%PDF-1.4 the old printout\n%%EOF\n";
+    // The "PDF" printer and a page rendered straight to a file alike: a disk
+    // that fills up anywhere in the file keeps the old one and leaves nothing.
+    const std::function<bool()> outputs[] = {
+        [&] { return sheet.Print(platform::kPdfPrinterName, 2, nullptr, pdf); },
+        [&] { return sheet.RenderPdf(pdf); },
+    };
+    for (const auto& output : outputs) {
+        // (Each document carries its time of making, so its size varies by a
+        // few bytes.)
+        ASSERT_TRUE(output());
+        const qint64 size = QFileInfo(pdf).size();
+        for (const qint64 limit : {qint64(0), qint64(1), size / 3, size / 2, size - 200}) {
+            SCOPED_TRACE(testing::Message() << "room for " << limit << " of " << size << " bytes");
+            WriteFileBytes(pdf, old);
+            EXPECT_EQ(SaveUnderFileSizeLimit(limit, output), LimitedSave::Failed);
+            EXPECT_EQ(ReadFileBytes(pdf), old);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("out")),
+                      QStringList{QStringLiteral("out.pdf")});
+        }
+        EXPECT_EQ(SaveUnderFileSizeLimit(4 * size, output), LimitedSave::Succeeded);
+        EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF-"));
+        EXPECT_TRUE(ReadFileBytes(pdf).trimmed().endsWith("%%EOF"));
+    }
+    // The cause is told.
+    EXPECT_EQ(SaveUnderFileSizeLimit(100, [&] {
+                  QString why;
+                  return !sheet.Print(platform::kPdfPrinterName, 1, &why, pdf)
+                         && why == pdf + QStringLiteral(": File too large");
+              }),
+              LimitedSave::Succeeded);
+    // A folder in the way of the file is reported too.
+    const QString busy = folder.file(QStringLiteral("busy.pdf"));
+    ASSERT_TRUE(QDir().mkpath(busy));
+    EXPECT_FALSE(sheet.Print(platform::kPdfPrinterName, 1, &error, busy));
+    EXPECT_TRUE(error.startsWith(busy + QStringLiteral(": "))) << error.toStdString();
+}
+
+TEST(SheetWorkbook, AFullDiskKeepsTheOldWorkbook)
+{
+    TestFolder folder;
+    // Without drawings: their picture is painted with threads a forked
+    // process does not have.
+    Sheet sheet;
+    QString error;
+    ASSERT_TRUE(sheet.OpenText(R"({"cells": [{"at": "A1", "text": "Τίτλος", "bold": true},
+                                            {"at": "B3", "value": 25.25, "format": "#,##0.0"}],
+                                  "merges": ["A1:C1"], "boxes": [{"range": "A2:C5"}]})",
+                               QStringLiteral("test"), &error))
+        << error.toStdString();
+    sheet.Protect();
+    const QString path = folder.file(QStringLiteral("study_PSS.xlsx"));
+    // The size a save makes in a process of its own.
+    ASSERT_EQ(SaveUnderFileSizeLimit(1 << 20, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Succeeded);
+    const qint64 size = QFileInfo(path).size();
+    // A workbook carries its time of making, so its size varies by a few
+    // bytes. A limit below the size of one of its parts cuts that part in the
+    // writer's own temporary files: the workbook is then damaged inside.
+    for (const qint64 limit : {qint64(0), qint64(1), qint64(100), size / 3, size / 2, size - 200}) {
+        SCOPED_TRACE(testing::Message() << "room for " << limit << " of " << size << " bytes");
+        WriteFileBytes(path, "the old workbook");
+        EXPECT_EQ(SaveUnderFileSizeLimit(limit, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Failed);
+        EXPECT_EQ(ReadFileBytes(path), "the old workbook");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("study_PSS")),
+                  QStringList{QStringLiteral("study_PSS.xlsx")});
+    }
+    EXPECT_EQ(SaveUnderFileSizeLimit(4 * size, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Succeeded);
+    EXPECT_EQ(ReadWorkbookCells(path).value("A1").value, QStringLiteral("Τίτλος"));
 }
 
 TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)

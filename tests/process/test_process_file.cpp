@@ -1,6 +1,7 @@
 // The process file: its bytes, both layouts, and refusal of damaged files.
 #include "process/ProcessFile.h"
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -67,6 +68,44 @@ TEST(ProcessFile, RoundTripAndTheOlderLayout)
     EXPECT_EQ(fromOlder.Values, saved.Values);
 }
 
+TEST(ProcessFile, AFileEndingBeforeEitherHumidityFlagHasBothGivenByRelativeHumidity)
+{
+    const QByteArray good = EncodeProcessFile(KnownProcess());
+    ASSERT_TRUE(good.endsWith("0\r\n-1\r\n"));
+    // 20 lines (the older layout) and 21 lines alike.
+    for (const QByteArray& bytes : {good.left(good.lastIndexOf("0\r\n-1\r\n")), good.left(good.lastIndexOf("-1\r\n"))}) {
+        SCOPED_TRACE(bytes.count('\n'));
+        ProcessFile f;
+        f.InRHEntered = f.OutRHEntered = 0;
+        ASSERT_EQ(DecodeProcessFile(bytes, f), ProcessFileStatus::Ok);
+        EXPECT_EQ(f.InRHEntered, -1);
+        EXPECT_EQ(f.OutRHEntered, -1);
+        EXPECT_EQ(f.Values, KnownProcess().Values);
+        EXPECT_EQ(f.Title, KnownProcess().Title);
+    }
+}
+
+TEST(ProcessFile, AFileCutAnywhereIsRefusedOrReadWhole)
+{
+    const ProcessFile known = KnownProcess();
+    const QByteArray whole = EncodeProcessFile(known);
+    for (qsizetype size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(testing::Message() << "cut to " << size << " bytes");
+        const QByteArray cut = whole.left(size);
+        ProcessFile f;
+        if (DecodeProcessFile(cut, f) != ProcessFileStatus::Ok)
+            continue;
+        // Read: only where a shorter file of its own ends, after the title or
+        // after the first flag, and then every value as written.
+        EXPECT_TRUE(cut.endsWith("\r\n"));
+        EXPECT_GE(cut.count('\n'), 20);
+        EXPECT_EQ(f.Values, known.Values);
+        EXPECT_EQ(f.Title, known.Title);
+        EXPECT_EQ(f.InRHEntered, -1);
+        EXPECT_EQ(f.OutRHEntered, -1);
+    }
+}
+
 TEST(ProcessFile, DamagedFilesAreRefusedWhole)
 {
     const QByteArray good = EncodeProcessFile(KnownProcess());
@@ -83,7 +122,7 @@ TEST(ProcessFile, DamagedFilesAreRefusedWhole)
     l = lines(); l[8] = "1E+99\r"; cases.push_back({"a value beyond a single", join(l)});
     l = lines(); l[20] = "3\r"; cases.push_back({"unknown entered flag", join(l)});
     cases.push_back({"one item too many", good + "0\r\n"});
-    cases.push_back({"21 items", good.left(good.lastIndexOf("-1\r\n"))});
+    cases.push_back({"cut inside its last line", good.chopped(2)});
     cases.push_back({"a title without its closing quote", good.left(good.indexOf("\xca") + 3)});
     for (const Case& c : cases) {
         ProcessFile f;
@@ -105,4 +144,12 @@ TEST(ProcessFile, AFailedSaveLeavesNothingBehind)
     EXPECT_FALSE(SaveProcessFile(folder.file(QStringLiteral("missing/a.psy")), KnownProcess()));
     EXPECT_EQ(ReadFileBytes(path), QByteArray("old"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.psy")});
+}
+
+TEST(ProcessFile, AFullDiskKeepsTheOldFile)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("full.psy"));
+    ExpectFullDiskKeepsTheOldFile(path, "-1\r\n\"Metric\"\r\n", [&] { return SaveProcessFile(path, KnownProcess()); });
+    ExpectFullDiskKeepsTheOldFile(path, {}, [&] { return SaveProcessFile(path, KnownProcess()); }, /*oldMissing=*/true);
 }

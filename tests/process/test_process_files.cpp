@@ -8,6 +8,8 @@
 #include "process/ProcessFile.h"
 #include "process/ProcessPrint.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 
 using namespace process;
@@ -249,6 +251,45 @@ TEST_F(ProcessFilesTest, DamagedFilesAreRefusedAndTheOlderLayoutOpens)
     EXPECT_TRUE(FrmPS::HasBackground(w->TxtTWBout, FrmPS::kYellow));
     EXPECT_EQ(ProcessState().InRHEntered, -1);
     EXPECT_EQ(BoxTexts().mid(0, 11), shown.mid(0, 11));
+
+    // 21 items, the second flag missing: the same, both flags -1.
+    fileAnswers = {Psy("a.psy")};
+    w->CmdOpen->click();
+    ASSERT_EQ(ProcessState().InRHEntered, 0);
+    QByteArray twentyOne = good;
+    twentyOne.chop(QByteArray("-1\r\n").size());
+    WriteFileBytes(Psy("21.psy"), twentyOne);
+    fileAnswers = {Psy("21.psy")};
+    Answer({});
+    w->CmdOpen->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(ProcessState().InRHEntered, -1);
+    EXPECT_EQ(ProcessState().OutRHEntered, -1);
+    EXPECT_TRUE(FrmPS::HasBackground(w->TxtTWBin, FrmPS::kYellow));
+    EXPECT_TRUE(FrmPS::HasBackground(w->TxtTWBout, FrmPS::kYellow));
+    EXPECT_EQ(BoxTexts().mid(0, 11), shown.mid(0, 11));
+}
+
+TEST_F(ProcessFilesTest, TheTitleBoxTakesNoDoubleQuoteSoTheSaveNeverFailsOnIt)
+{
+    TypeMetricProcess();
+    w->CmdCalc->click();
+    QTest::mouseClick(w->LblThema, Qt::LeftButton);
+    w->TxtThema->clear();
+    QTest::keyClicks(w->TxtThema, QStringLiteral("Room \"A\""));
+    EXPECT_EQ(w->TxtThema->text(), QStringLiteral("Room A"));
+    // Pasted text loses its quotes too.
+    QApplication::clipboard()->setText(QStringLiteral(" \"2\""));
+    w->TxtThema->end(false);
+    QTest::keySequence(w->TxtThema, QKeySequence::Paste);
+    EXPECT_EQ(w->TxtThema->text(), QStringLiteral("Room A 2"));
+    QTest::keyClick(w->TxtThema, Qt::Key_Return);
+
+    fileAnswers = {Psy("quote.psy")};
+    Answer({});
+    w->CmdSave->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(Item(ReadFileBytes(Psy("quote.psy")), 20), QStringLiteral("\"Room A 2\""));
 }
 
 TEST_F(ProcessFilesTest, TheProgramsOwnFileDialogs)

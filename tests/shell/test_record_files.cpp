@@ -196,7 +196,10 @@ TEST_F(RecordFilesTest, ShortOrGarbledFilesAreReportedAndLeaveTheStateAlone)
     } cases[] = {
         {"empty", QByteArray(), RecordStatus::EndOfFile},
         {"cut in record 5", good.left(good.indexOf("58.5")), RecordStatus::EndOfFile},
-        {"last item missing", good.left(lastComma), RecordStatus::EndOfFile},
+        // A file that stops inside a record was cut short, whatever it still holds.
+        {"last item missing", good.left(lastComma), RecordStatus::Malformed},
+        {"cut inside the last item", good.chopped(3), RecordStatus::Malformed},
+        {"last line end missing", good.chopped(2), RecordStatus::Malformed},
         {"text unterminated", "\"AAA_NA,1\r\n", RecordStatus::Malformed},
         {"letters for a number", QByteArray(good).replace("81.6", "8x.6"), RecordStatus::Malformed},
         {"text where a number goes", QByteArray(good).replace("39.75", "\"39.75\""), RecordStatus::Malformed},

@@ -9,6 +9,7 @@
 #include "shell/FrmPSSW.h"
 #include "shell/FrmTitle.h"
 #include "shell/Startup.h"
+#include "shell/StudyFiles.h"
 #include "shell/StudyState.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -243,6 +246,39 @@ TEST_F(Startup, StartRemovesWhatAnInterruptedSaveLeft)
         EXPECT_FALSE(QFile::exists(folder.file(name))) << name.toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(folder.file(name))) << name.toStdString();
+}
+
+TEST_F(Startup, StartCompletesAStudySaveStoppedBetweenItsTwoFiles)
+{
+    const QString study = folder.file("K.AIR"), title = folder.file("K.TAS");
+    WriteFileBytes(study, "old study\r\n");
+    WriteFileBytes(title, "\"old\"\r\n");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Killed after the study file took its new name, before the title did.
+        platform::SetSaveTogetherHook([](platform::SaveTogetherStep s, int i) {
+            if (s == platform::SaveTogetherStep::Rename && i == 1)
+                ::_exit(9);
+            return true;
+        });
+        SaveFilesTogether({{study, "new study\r\n"}, {title, "\"new\"\r\n"}});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    EXPECT_EQ(ReadFileBytes(study), "new study\r\n");
+    EXPECT_EQ(ReadFileBytes(title), "\"old\"\r\n");
+
+    ModalScript modals{Choose(true)};
+    ScriptedMessages none;
+    EXPECT_EQ(RunStartupFlow(), StartupResult::StudyWindowOpened);
+    EXPECT_EQ(ReadFileBytes(study), "new study\r\n");
+    EXPECT_EQ(ReadFileBytes(title), "\"new\"\r\n");
+    EXPECT_FALSE(QFile::exists(folder.file(kSaveJournalFile)));
+    const QStringList hidden = QDir(folder.path()).entryList({".K.*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
 }
 
 TEST_F(Startup, CancelNoShowsTheChoiceAgainThenSummerOpensTheStudy)
