@@ -285,7 +285,7 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
         return discard(QStringLiteral("%1: %2").arg(path, damage));
     {
         QFile written(tempPath);
-        if (!written.open(QIODevice::ReadWrite))
+        if (!written.open(QIODevice::ReadOnly))
             return discard(QStringLiteral("%1: %2").arg(path, written.errorString()));
         if (::fsync(written.handle()) != 0 && errno != EINVAL && errno != EROFS)
             return discard(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
