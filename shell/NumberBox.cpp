@@ -77,6 +77,7 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
+        firstClickSelects_ = false;
         return key(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
         if (CountsAsEntry(event))
@@ -85,7 +86,17 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         if (CountsAsEntry(event)) {
             selectOnRelease_ = false;
+            firstClickSelects_ = false;
             focusOut();
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        // The first click after the entry selects the text as the entry did,
+        // also when the focus came by a key or from the window (a list that
+        // hands the focus on to its box): typing then replaces the text.
+        if (firstClickSelects_) {
+            firstClickSelects_ = false;
+            selectOnRelease_ = true;
         }
         break;
     case QEvent::MouseButtonRelease:
@@ -131,6 +142,7 @@ void NumberBox::focusIn(bool byMouse)
     // selection lets pending events run and a quick click's release may
     // already come through there.
     selectOnRelease_ = byMouse;
+    firstClickSelects_ = !byMouse;
     QLineEdit* box = box_;
     rememberNow();
     if (hooks_.gotFocus)

@@ -12,7 +12,9 @@
 //   - On entry: the text and the number shown are remembered (textAtFocus,
 //     valueAtFocus), `gotFocus` runs (e.g. the thousands separators are taken
 //     out for editing), then the text is selected, so that typing replaces
-//     it; a click into the box selects it again when the button comes up.
+//     it; the first click into the box after the entry (the click that gave
+//     the focus, or the first one after a key or the program gave it)
+//     selects it again when the button comes up.
 //   - On leaving: a number at or beyond `maxMagnitude`, or beyond the largest
 //     double, is refused (the box shows again what it showed on entry, or
 //     nothing), then `lostFocus` runs: the window's computation for the box.
@@ -99,4 +101,6 @@ private:
     QString textAtFocus_;
     float valueAtFocus_ = 0.0f;
     bool selectOnRelease_ = false;
+    // Set on an entry that came without a click, until a key or a click.
+    bool firstClickSelects_ = false;
 };

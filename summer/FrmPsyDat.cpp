@@ -166,7 +166,6 @@ void FrmPsyDat::BuildControls()
     OptPerCent = new QRadioButton(this);
     OptPerCent->setObjectName(QStringLiteral("OptPerCent"));
     LblPerCent = MakeLabel(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
     CboPerC = new QComboBox(this);
     CboPerC->setObjectName(QStringLiteral("CboPerC"));
     CboPerC->setEditable(true);
@@ -175,19 +174,23 @@ void FrmPsyDat::BuildControls()
     // A percentage of the supply air: whole numbers of up to two digits, no
     // sign (all the air fresh is a kind of air handling of its own).
     CboPerC->setValidator(new QIntValidator(0, 99, CboPerC));
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
     choices->addWidget(OptPerCent, 2, 0);
     choices->addWidget(LblPerCent, 2, 1);
-    choices->addWidget(Label2, 2, 2);
-    choices->addWidget(CboPerC, 2, 3);
-    choices->addWidget(Label3, 2, 4);
+    choices->addWidget(CboPerC, 2, 2);
     auto* group = new QButtonGroup(this);
     group->addButton(OptAmount);
     group->addButton(OptPerCent);
 
+    // The load unit reads as one line: "ΕΠΙΛΕΓΟΥΜΕ ΤΟ : [unit] ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ".
+    auto* unitsRow = new QHBoxLayout;
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
     CboUnits = new QComboBox(this);
     CboUnits->setObjectName(QStringLiteral("CboUnits"));
-    choices->addWidget(CboUnits, 3, 0, 1, 6);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
+    unitsRow->addWidget(Label2);
+    unitsRow->addWidget(CboUnits, 1);
+    unitsRow->addWidget(Label3);
+    choices->addLayout(unitsRow, 3, 0, 1, 6);
     choices->setColumnStretch(5, 1);
     main->addLayout(choices);
 

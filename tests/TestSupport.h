@@ -10,6 +10,8 @@
 #include "platform/SingleInstance.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QString>
 #include <QFile>
@@ -186,3 +188,13 @@ private:
     std::string saved_ = "C";
     bool active_ = false;
 };
+
+// The folder of the windows' screenshots, for a look by eye: "screenshots"
+// in the build folder (two levels above the test programs).
+inline QString ScreenshotFolder()
+{
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../screenshots")).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
+}

@@ -646,7 +646,6 @@ void FrmPsyDaW::OptPerCent_Click()
 
 void FrmPsyDaW::LblAmount_Click()
 {
-    if (!OptAmount->isEnabled()) return;
     OptAmount_Click();
     TxtAmount->setFocus();
 }

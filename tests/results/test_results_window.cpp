@@ -7,6 +7,7 @@
 #include "SummerStudyFixture.h"
 #include "results/FrmPSRes.h"
 #include "results/FrmPSVee.h"
+#include "platform/Window.h"
 #include "results/ResultsUnits.h"
 #include "results/SupplyRecalc.h"
 #include "shell/Numbers.h"
@@ -284,16 +285,20 @@ TEST_F(ResultsWindowTest, SupplyDialogRefusesTemperaturesOutsideItsRules)
 // Both windows open centred on the screen (a little below the middle).
 TEST_F(ResultsWindowTest, WindowsOpenCentred)
 {
+    const QRect screen(0, 0, 1366, 768);
+    platform::SetScreenArea(screen);
     Calculate(EnglishWorkedExample());
     auto w = Open();
     FrmPSVee dialog("78,00", "58,50", kResultsEnglish);
     dialog.show();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (QWidget* window : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&dialog)}) {
         const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << window->objectName().toStdString();
         EXPECT_NEAR(frame.center().x(), screen.center().x(), 4) << window->objectName().toStdString();
-        EXPECT_NEAR(frame.center().y(), screen.center().y() + 13, 4) << window->objectName().toStdString();
+        if (frame.height() + 26 < screen.height())   // room for the 200 twips below the centre
+            EXPECT_NEAR(frame.center().y(), screen.center().y() + 13, 4) << window->objectName().toStdString();
     }
+    platform::SetScreenArea({});
 }
 
 // The change through the window: dialog, recalculation, new boxes, the file
