@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -406,6 +407,9 @@ void FrmPS::BuildControls()
     heading(QStringLiteral("Φορτία της Μεταβολής"));
     TxtSens = Box(this, "TxtSens", true);
     TxtLat = Box(this, "TxtLat", true);
+    // The loads of the largest flow the flow box takes show whole.
+    for (QLineEdit* box : {TxtSens, TxtLat})
+        box->setFixedWidth(std::max(box->width(), WidthToShow(box, kWidestResultText)));
     LblUNsens = Label(this, "LblUNsens", QStringLiteral("Kcal/h"));
     LblUNlat = Label(this, "LblUNlat", QStringLiteral("Kcal/h"));
     Label11 = Label(this, "Label11", QStringLiteral("Αισθητό Φορτίο Αέρος : "));
