@@ -217,7 +217,7 @@ TEST(MessageBox, ABoxIsWideEnoughForItsTitle)
         operated = true;
         boxWidth = box->width();
         titleWidth = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title);
-        box->grab().save(QApplication::applicationDirPath() + QStringLiteral("/message_box_title.png"));
+        box->grab().save(ScreenshotFolder() + QStringLiteral("/message_box_title.png"));
         box->buttons().constLast()->click();
     });
     platform::ShowMessageBox(QStringLiteral("Συνέχεια ;"), MsgButtons::YesNo, MsgIcon::Question, title, 2);
@@ -235,6 +235,7 @@ TEST(MessageBox, AQuestionThatNamesItsButtonsHasButtonsOfThoseNames)
     ShowAndOperate(MsgButtons::YesNoCancel, 3,
                    [&](QMessageBox& box) {
                        for (QAbstractButton* b : box.buttons()) texts << b->text();
+                       box.grab().save(ScreenshotFolder() + QStringLiteral("/message_box_named_buttons.png"));
                    },
                    named);
     texts.sort();

@@ -464,6 +464,7 @@ TEST_F(ProcessFilesTest, TheWindowPrintsTheTitleItShowsAndKeepsItsButtonsInPlace
     TypeEnglishWorkedProcess();
     w->CmdCalc->click();
     EXPECT_EQ(w->LblThema->text(), QStringLiteral("Αίθουσα Α"));
+    w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPS.png"));
     platform::Sheet sheet;
     ASSERT_TRUE(w->FillSheet(sheet));
     EXPECT_EQ(sheet.Cell("A5").toString(), w->LblThema->text());

@@ -687,4 +687,5 @@ TEST_F(SummerWindowTest, TheLoadUnitCaptionsStandBesideTheLoadUnitList)
     EXPECT_GE(left(w->Label3), right(w->CboUnits));
     // Not on the row of the fresh-air percentage.
     EXPECT_GT(std::abs(rowOf(w->Label2) - rowOf(w->CboPerC)), 5);
+    w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPsyDat.png"));
 }
