@@ -700,3 +700,24 @@ TEST_F(DesignerListTest, OpeningTheListFromAnotherWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignerListTest, BothWindowsOpenWholeAndCentredOnA1366By768Screen)
+{
+    WriteList({kAnna});
+    SmallScreen screen;
+    {
+        FrmCLPass window;
+        window.show();
+        ExpectWholeAndCentred(window, "FrmCLPass");
+    }
+    {
+        FrmCLient window;
+        window.show();
+        ExpectWholeAndCentred(window, "FrmCLient");
+        window.reject();
+    }
+}
+
+} // namespace

@@ -689,3 +689,10 @@ TEST_F(SummerWindowTest, TheLoadUnitCaptionsStandBesideTheLoadUnitList)
     EXPECT_GT(std::abs(rowOf(w->Label2) - rowOf(w->CboPerC)), 5);
     w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPsyDat.png"));
 }
+
+TEST_F(SummerWindowTest, OpensWholeAndCentredOnA1366By768Screen)
+{
+    SmallScreen screen;
+    Reopen();
+    ExpectWholeAndCentred(*w, "FrmPsyDat");
+}

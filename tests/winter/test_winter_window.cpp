@@ -669,3 +669,11 @@ TEST_F(WinterWindowTest, AClickIntoTheSummerFlowBoxLetsTypingReplaceItsText)
     QCoreApplication::processEvents();
     EXPECT_FALSE(w->TxtAmount->hasSelectedText());
 }
+
+TEST_F(WinterWindowTest, OpensWholeAndCentredOnA1366By768Screen)
+{
+    SmallScreen screen;
+    Reopen();
+    ExpectWholeAndCentred(*w, "FrmPsyDaW");
+    w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPsyDaW.png"));
+}
