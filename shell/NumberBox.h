@@ -44,6 +44,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 class QKeyEvent;
 class QLineEdit;
 
@@ -74,6 +76,12 @@ public:
     // The helper of a box, or nullptr when the box has none.
     static NumberBox* Of(const QObject* box);
     static bool IsNumberBox(const QObject* box) { return Of(box) != nullptr; }
+    // Gives `box` only the selection of a number box: its whole text is
+    // selected on entry and at the first click after the entry (however the
+    // focus came), so that typing replaces it. Every number box has it; an
+    // editable list's field (a percentage) takes it alone, with the list as
+    // `focusWidget`, which takes the focus and the keys for its field.
+    static void SelectTextOnEntry(QLineEdit* box, QWidget* focusWidget = nullptr);
     // The most characters a box with this bound takes: "-999.999.999,99" for 1e9.
     static int MaxTextLength(double maxMagnitude);
 
@@ -100,7 +108,4 @@ private:
     NumberBoxHooks hooks_;
     QString textAtFocus_;
     float valueAtFocus_ = 0.0f;
-    bool selectOnRelease_ = false;
-    // Set on an entry that came without a click, until a key or a click.
-    bool firstClickSelects_ = false;
 };

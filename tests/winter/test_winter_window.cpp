@@ -677,3 +677,18 @@ TEST_F(WinterWindowTest, OpensWholeAndCentredOnA1366By768Screen)
     ExpectWholeAndCentred(*w, "FrmPsyDaW");
     w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPsyDaW.png"));
 }
+
+TEST_F(WinterWindowTest, AClickIntoThePercentageLetsTypingReplaceIt)
+{
+    // The percentage caption hands the focus to the list's field, which shows
+    // "10"; the user's click that follows must not put the cursor inside it.
+    QTest::mouseClick(w->LblPerCent, Qt::LeftButton);
+    QLineEdit* percent = w->CboPerC->lineEdit();
+    ASSERT_TRUE(percent->hasFocus());
+    ASSERT_EQ(percent->text(), QStringLiteral("10"));
+    QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(4, percent->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(percent->selectedText(), QStringLiteral("10"));
+    QTest::keyClicks(percent, QStringLiteral("25"));
+    EXPECT_EQ(w->CboPerC->currentText(), QStringLiteral("25"));
+}
