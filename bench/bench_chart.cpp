@@ -22,12 +22,12 @@ PsyDrawModule LoadedModule()
         std::abort();
     ChartProcessRecord r;
     r.Kind = 2;
-    r.N = {35, 24, 0};
-    r.M = {28, 20.1, 0};
-    r.T = {13, 12.2, 0};
-    r.S = {17, 13.9, 0};
-    r.X = {25, 18.5, 0};
-    r.ADP = {11.5, 11.5, 0};
+    r.N = {35, 24, 0, {}};
+    r.M = {28, 20.1, 0, {}};
+    r.T = {13, 12.2, 0, {}};
+    r.S = {17, 13.9, 0, {}};
+    r.X = {25, 18.5, 0, {}};
+    r.ADP = {11.5, 11.5, 0, {}};
     SetDiagramProcess(r, m);
     return m;
 }

@@ -23,6 +23,7 @@ void ShowChartForRequest(const ChartRequest& request)
         return;
     }
     SetDiagramProcess(request.Process);
+    PsyDraw.WinterStudy = request.Winter;
     PsyDraw.ChartTmin = request.Tmin;
     PsyDraw.ChartTmax = request.Tmax;
     PsyDraw.ChartXmax = request.Xmax;

@@ -1,67 +1,89 @@
 #include "ChartReadout.h"
 
+#include "psychro/Psychro.h"
+#include "psychro/Units.h"
 #include "shell/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
-ChartReadoutValues ReadOutValues(PsyDrawModule& m, float x, float y)
+using namespace psychro;
+
+namespace {
+
+bool InchPound(const PsyDrawModule& m) { return m.ChartUnits != 0; }
+
+SaturationTable TableOf(const PsyDrawModule& m)
 {
-    clsDataPoints& data = *m.ChartData;
-    const double X = x, Y = y;
-    const double k = data.TempVsAbsHum();
-    const int32_t minT = data.MinTemp(), maxT = data.MaxTemp();
+    return m.WinterStudy ? SaturationTable::To150 : SaturationTable::To130;
+}
+
+// A temperature of the chart in °F, and back.
+float ToF(const PsyDrawModule& m, double t) { return InchPound(m) ? Single(t) : Single(FahrenheitFromCelsius(t)); }
+double FromF(const PsyDrawModule& m, float tF) { return InchPound(m) ? tF : CelsiusFromFahrenheit(tF); }
+
+// Humidity units of the chart per lb/lb.
+double HumidityPerRatio(const PsyDrawModule& m) { return InchPound(m) ? kGrainsPerPound : kGramsPerKg; }
+
+// Enthalpy units of the chart per Btu/lb.
+double EnthalpyPerBtulb(const PsyDrawModule& m) { return InchPound(m) ? 1.0 : kKcalkgPerBtulb * kKjPerKcal; }
+
+} // namespace
+
+ChartReadoutValues ReadOutValues(const PsyDrawModule& m, float x, float y)
+{
     ChartReadoutValues v;
-    v.DryBulb = X;
-    v.AbsHum = Y;
+    v.DryBulb = x;
+    v.AbsHum = y;
+    const float tF = ToF(m, x);
+    const float w = Single(y / HumidityPerRatio(m));
+    v.Enthalpy = Enthalpy(tF, w) * EnthalpyPerBtulb(m);
 
-    // Wet bulb: between the two wet-bulb lines around the point's zero-humidity intercept.
-    const double t0 = X - Y * k;
-    if (Y >= 0 && t0 >= data.Point(static_cast<int16_t>(minT)).TempX0()) {
-        double p = data.Point(static_cast<int16_t>(minT)).TempX0();
-        for (int32_t i = minT + 1; i <= maxT; ++i) {
-            const double xi = data.Point(static_cast<int16_t>(i)).TempX0();
-            if (xi > t0) {
-                v.WetBulb = i - (xi - t0) / (xi - p);
-                break;
-            }
-            p = xi;
-        }
-    }
-
-    // Enthalpy: the constant-enthalpy line through the point meets the scale.
-    const double t1 = X - Y * k;
-    v.Enthalpy = ((t1 - m.EnthScaleX0) / (1 - k / m.EnthScaleSlope) + m.EnthScaleX0 - m.EnthScaleZeroX) *
-                 m.EnthScalePerX;
-
-    // Relative humidity: between the curves of the whole tens around the point.
-    if (minT <= X && X < maxT && Y > 0) {
-        const auto i = static_cast<int32_t>(std::floor(X));
-        const double f = X - i;
-        double lower[11], upper[11];
-        {
-            clsDataPoint& row = data.Point(static_cast<int16_t>(i));
-            for (int16_t j = 0; j <= 10; ++j)
-                lower[j] = row.AbsHum(j);
-        }
-        {
-            clsDataPoint& row = data.Point(static_cast<int16_t>(i + 1));
-            for (int16_t j = 0; j <= 10; ++j)
-                upper[j] = row.AbsHum(j);
-        }
-        const double wsat = (1 - f) * lower[10] + f * upper[10];
-        if (!(static_cast<float>(wsat) < y)) {
-            double wup = wsat;
-            for (int j = 9; j >= 0; --j) {
-                const double wj = j == 0 ? 0.0 : (1 - f) * lower[j] + f * upper[j];
-                if (static_cast<float>(wj) <= y) {
-                    v.RelHum = wup > wj ? 10 * (j + (Y - wj) / (wup - wj)) : 10.0 * j;
-                    break;
-                }
-                wup = wj;
-            }
-        }
-    }
+    const SaturationTable table = TableOf(m);
+    if (y < 0 || !(tF >= kTableFirst && tF <= TableLast(table)))
+        return v;
+    SaturationLookup lookup(table);
+    const float ps = lookup.pressure(tF);
+    // Above the saturation curve (as the chart draws it, in single
+    // precision) the air holds no state.
+    const auto saturated = static_cast<float>(HumidityRatio(ps) * HumidityPerRatio(m));
+    if (saturated < y)
+        return v;
+    const float pv = VapourPressure(w);
+    if (y > 0 && ps > 0)
+        v.RelHum = std::min(100.0, 100.0 * Single(static_cast<double>(pv) / ps));
+    const float start = m.WinterStudy ? kWinterFirstTrial : kSummerFirstTrial;
+    const float wb = WetBulbSearch(lookup, tF, pv, start, false);
+    // A search that ends on the table's first degree found no wet bulb in it.
+    if (std::isfinite(wb) && wb > kTableFirst)
+        v.WetBulb = FromF(m, std::min(wb, tF));
     return v;
+}
+
+ChartReadoutValues ReadOutValues(const PsyDrawModule& m, const ChartPoint& state)
+{
+    ChartReadoutValues v =
+        ReadOutValues(m, static_cast<float>(state.DryBulb), static_cast<float>(state.AbsHum));
+    v.DryBulb = state.DryBulb;
+    v.WetBulb = state.WetBulb;
+    // A state the calculation found saturated, which its rounding leaves a
+    // hair above the curve.
+    if (!v.RelHum && state.AbsHum > 0)
+        v.RelHum = 100.0;
+    return v;
+}
+
+double StateHumidity(const PsyDrawModule& m, const ChartPoint& state)
+{
+    const float tF = ToF(m, state.DryBulb);
+    float w;
+    if (state.Enthalpy) {
+        w = HumidityRatioFromEnthalpy(Single(*state.Enthalpy / EnthalpyPerBtulb(m)), tF);
+    } else {
+        const RatioAndGrains air = RelativeHumidityFromWetBulb(tF, ToF(m, state.WetBulb), TableOf(m));
+        w = Single(static_cast<double>(air.grains) / kGrainsPerPound);
+    }
+    return w * HumidityPerRatio(m);
 }
 
 ChartReadoutTexts ReadOutTexts(const ChartReadoutValues& v)

@@ -144,6 +144,10 @@ void ChartTarget::Print(const QString& text)
     if (!FontTransparent && angle == 0.0) {
         p.fillRect(QRectF(at, QSizeF(metrics.horizontalAdvance(text), metrics.height())), ToQColor(BackColor));
     }
+    QTransform turn;
+    turn.translate(at.x(), at.y());
+    turn.rotate(-angle);
+    printed_.push_back({text, font, at, angle, turn.map(QPolygonF(QRectF(0, 0, metrics.horizontalAdvance(text), metrics.height())))});
     p.setPen(ToQColor(ForeColor));
     if (angle == 0.0) {
         p.drawText(at + QPointF(0, metrics.ascent()), text);

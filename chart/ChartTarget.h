@@ -12,11 +12,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPolygonF>
 #include <QPainter>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A colour in the red | green << 8 | blue << 16 form. -1 stands for the fore
 // colour where a drawing call takes a colour.
@@ -52,6 +54,17 @@ using FontHandle = std::shared_ptr<const LogFont>;
 struct PolygonPoint {
     int32_t x = 0;
     int32_t y = 0;
+};
+
+// A text as printed on the target: its characters, the font and the angle it
+// was printed in, its reference point (top-left corner) and its box, both in
+// pixels of the target.
+struct PrintedText {
+    QString text;
+    QFont font;
+    QPointF at;
+    double angle = 0;
+    QPolygonF box;
 };
 
 // The face the chart's texts are set in: metric-compatible with the face the
@@ -146,6 +159,9 @@ public:
     void ClipTo(double x1, double y1, double x2, double y2);
     void ClearClip();
 
+    // Every text printed since the target was made, in order.
+    const std::vector<PrintedText>& PrintedTexts() const { return printed_; }
+
     QImage& Image() { return image_; }
     // Ends the painting (the image is complete); drawing calls after it paint again.
     void Flush();
@@ -165,6 +181,7 @@ private:
     int32_t scaleMode_ = 3;
     double kx_ = 1, ky_ = 1;
     FontHandle selected_;
+    std::vector<PrintedText> printed_;
     // Font caches (the font properties and logical fonts they were made from).
     mutable QFont ownFont_;
     mutable QString ownKeyName_;

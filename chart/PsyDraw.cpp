@@ -1,10 +1,14 @@
 #include "PsyDraw.h"
 
+#include "chart/ChartReadout.h"
 #include "chart/DrawSurface.h"
 #include "chart/TextInAngle.h"
 #include "platform/Folders.h"
 
 #include <QFile>
+#include <QLineF>
+#include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +21,31 @@ namespace {
 constexpr qint64 kMaxTableBytes = 1 << 20;
 // The most ticks the enthalpy scale draws.
 constexpr int kMaxEnthalpyTicks = 10000;
+
+// The least distance in pixels between two wet-bulb lines, between two
+// relative-humidity curves and between two labels of the chart: where they
+// would come closer, lines and labels are thinned to round values.
+constexpr double kMinLineGapPx = 4;
+constexpr double kMinCurveGapPx = 3;
+constexpr double kMinLabelGapPx = 6;
+// The round steps, in degrees, at which thinned wet-bulb lines and labels are kept.
+constexpr int32_t kRoundSteps[] = {1, 2, 5, 10, 20, 50};
+
+// Whether t is a whole multiple of step (negative t too).
+bool MultipleOf(int32_t t, int32_t step) { return t % step == 0; }
+
+// Whether the segment from a to b runs through (or inside) the polygon.
+bool Crosses(const QLineF& segment, const QPolygonF& polygon)
+{
+    if (polygon.containsPoint(segment.p1(), Qt::OddEvenFill) || polygon.containsPoint(segment.p2(), Qt::OddEvenFill))
+        return true;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QLineF edge(polygon[i], polygon[(i + 1) % polygon.size()]);
+        if (segment.intersects(edge) == QLineF::BoundedIntersection)
+            return true;
+    }
+    return false;
+}
 
 QString Zeros(const QString& like) { return QString(like.size(), QLatin1Char('0')); }
 double Atn1() { return std::atan(1.0); }
@@ -128,6 +157,8 @@ private:
     bool TopCrossing();
     void TemperatureAxis();
     void HumidityAxis();
+    void ThinWetBulbLines();
+    bool LineShown(int32_t t) const { return lineShown_[static_cast<size_t>(t - tmin_)] != 0; }
     void DryAndWetBulbLines();
     void EnthalpyScale();
     void WetBulbLabels();
@@ -140,6 +171,12 @@ private:
     RhLabel RelativeHumidityLabel(int i);
     void Curves();
     void WetBulbTitle();
+    void PrintEnthalpyLabels(const std::vector<QPolygonF>& keepClear);
+    // The box of a text printed at (x, y) (its top-left corner) at an angle,
+    // in pixels of the target.
+    QPolygonF TextBox(const QString& text, double x, double y, double angle) const;
+    QPointF Pixel(double x, double y) const { return {t_.PixelX(x), t_.PixelY(y)}; }
+    bool ClearOfTexts(const QPolygonF& box, const std::vector<QLineF>& lines) const;
     void Overlay();
     void ProcessHumidity(ChartPoint& p);
     void Label(const QString& text, const ChartPoint& p, int placement);
@@ -160,6 +197,15 @@ private:
     // Wet-bulb labels: the last one printed, for the title's pointer.
     double prevTop_ = 0, prevX_ = 0, lastW_ = 0;
     int32_t sz_ = 0;
+    // The whole degrees whose wet-bulb line is drawn (index t - tmin_).
+    std::vector<char> lineShown_;
+    // The labels of the enthalpy scale, printed last, clear of the wet-bulb title.
+    struct PendingText {
+        QString text;
+        double x = 0, y = 0;
+    };
+    std::vector<PendingText> enthalpyLabels_;
+    double enthalpyAngle_ = 0;
 };
 
 bool ChartDrawing::Draw(int32_t tmin, int32_t tmax, int32_t hmax, int32_t defaultHumMax)
@@ -170,6 +216,7 @@ bool ChartDrawing::Draw(int32_t tmin, int32_t tmax, int32_t hmax, int32_t defaul
     WetBulbEnds();
     if (!CoordinateSystem() || !TopCrossing())
         return false;
+    ThinWetBulbLines();
     TemperatureAxis();
     HumidityAxis();
     s_.PrintRotatedText(90, QStringLiteral("Απόλυτη Υγρασία σε ") + m_.ChartHumUnit, xR_ + sx_ / 2, 0);
@@ -312,6 +359,38 @@ void ChartDrawing::HumidityAxis()
     }
 }
 
+// The wet-bulb lines are parallel: two of them lie apart, across the lines,
+// by the pixels between their zero-humidity ends times the sine of their
+// angle on screen. A line is drawn where it keeps kMinLineGapPx from the
+// line drawn before it and its degree is a multiple of the least round step
+// that keeps that distance there; so where the lines crowd (the cold end of
+// the chart) every second, fifth or tenth one is drawn.
+void ChartDrawing::ThinWetBulbLines()
+{
+    const double kx = 1 / std::abs(dx_), ky = 1 / std::abs(dy_);
+    const double sine = ky / std::hypot(k() * kx, ky);
+    auto x0 = [&](int32_t t) {
+        return data_.Point(static_cast<int16_t>(std::clamp(t, data_.MinTemp(), data_.MaxTemp()))).TempX0();
+    };
+    auto gap = [&](int32_t a, int32_t b) { return std::abs(x0(b) - x0(a)) * kx * sine; };
+    lineShown_.assign(static_cast<size_t>(tmax_ - tmin_ + 1), 0);
+    bool any = false;
+    int32_t last = tmin_;
+    for (int32_t t = tmin_; t <= tmax_ - 1; ++t) {
+        int32_t step = 1;
+        for (int32_t candidate : kRoundSteps) {
+            step = candidate;
+            if (gap(t, t + candidate) >= kMinLineGapPx)
+                break;
+        }
+        if (!MultipleOf(t, step) || (any && gap(last, t) < kMinLineGapPx))
+            continue;
+        lineShown_[static_cast<size_t>(t - tmin_)] = 1;
+        last = t;
+        any = true;
+    }
+}
+
 void ChartDrawing::DryAndWetBulbLines()
 {
     double lastY = 0;
@@ -321,7 +400,7 @@ void ChartDrawing::DryAndWetBulbLines()
         const double p2t = row.P2Temp(), p2w = row.P2AbsHum(), x0 = row.TempX0();
         if (s <= hmax_) {
             s_.LineFrom(false, t, 0, true, 0, s, m_.ChartLightColor, 0);
-            if (s > lastY) {
+            if (s > lastY && LineShown(t)) {
                 lastY = s_.CurrentY() + 1 / k() + thy_ / 3;
                 s_.LineTo(false, p2t, p2w, m_.ChartDarkColor, 0);
             }
@@ -330,7 +409,7 @@ void ChartDrawing::DryAndWetBulbLines()
             const double x = t + (x0 - t) * (s - hmax_) / s;
             s_.SetCurrentX(x);
             s_.SetCurrentY(hmax_);
-            if (x < tmax_)
+            if (x < tmax_ && LineShown(t))
                 s_.LineTo(false, p2t, p2w, m_.ChartDarkColor, 0);
         }
     }
@@ -343,7 +422,8 @@ void ChartDrawing::EnthalpyScale()
     const double a = std::atan(r_ / m_.EnthScaleSlope);
     const double ca = std::cos(a), sa = std::sin(a);
     m_.EnthTickSlope = (1 / std::tan(a + 2 * Atn1())) * r_;
-    s_.SetTextAngle(a * 45 / Atn1());
+    enthalpyAngle_ = a * 45 / Atn1();
+    s_.SetTextAngle(enthalpyAngle_);
 
     const int32_t iT = static_cast<int32_t>(std::floor(tsatTop_));
     const double f = tsatTop_ - iT;
@@ -381,7 +461,7 @@ void ChartDrawing::EnthalpyScale()
         if (e % major == 0) {
             const QString text = QString::number(e);
             const double hw = -tw(text) / 2;
-            PrintAt(text, x + o26 + hw * ca, o26 / m_.EnthTickSlope + y + hw * sa / r_);
+            enthalpyLabels_.push_back({text, x + o26 + hw * ca, o26 / m_.EnthTickSlope + y + hw * sa / r_});
             tick = -o15;
         } else {
             tick = -o15 * 0.6;
@@ -405,10 +485,39 @@ void ChartDrawing::WetBulbLabels()
     // would be printed under it.
     const double rhRowBottom = hmax_ - p3y_ - thy_;
     const double rhLabelLeft = tsatTop_ - tw(QStringLiteral("100%")) / 2 - sx_;
+    // The box of the label of a degree (chart units) and the pixels between two boxes.
+    struct Box {
+        double left, right, bottom, top;
+    };
+    auto boxOf = [&](int32_t t) {
+        const double s0 = sat(std::min(t, tmax_));
+        const double wl = tw(QString::number(t));
+        const double off = (thy_ / 2 + dyl) * k() + wl / 2;
+        return Box{t + off - wl, t + off, s0 + dyl, s0 + thy_ + dyl};
+    };
+    auto apart = [&](const Box& a, const Box& b) {
+        const double across = std::max(a.left - b.right, b.left - a.right) / std::abs(dx_);
+        const double up = std::max(a.bottom - b.top, b.bottom - a.top) / std::abs(dy_);
+        return std::max(across, up);
+    };
+    // The saturation humidity between whole degrees.
+    auto satAt = [&](double x) {
+        const double lo = std::clamp(std::floor(x), static_cast<double>(tmin_), static_cast<double>(tmax_ - 1));
+        const auto i = static_cast<int32_t>(lo);
+        return sat(i) + (x - lo) * (sat(i + 1) - sat(i));
+    };
+    struct Shown {
+        int32_t t;
+        double left, bottom;
+        QString text;
+    };
+    std::vector<Shown> shown;
     double lastY = 0;
+    bool printed = false;
+    Box prev{};
     for (int32_t t = tmin_; t <= tmax_ - 1; ++t) {
         const double s0 = sat(t);
-        if (s0 <= lastY)
+        if (s0 <= lastY || !LineShown(t))
             continue;
         lastY = s0 + 1 / k() + thy_ / 3;
         if (s0 >= hmax_)
@@ -416,18 +525,39 @@ void ChartDrawing::WetBulbLabels()
         const QString text = QString::number(t);
         const double wl = tw(text);
         const double off = (thy_ / 2 + dyl) * k() + wl / 2;
-        const double left = t - wl + off;
-        const bool suppressed = (s0 + dyl < prevTop_ && prevX_ + sx_ > left) ||
+        const Box box = boxOf(t);
+        // Labels are kept at the round degrees of the least step that keeps
+        // them kMinLabelGapPx apart here, and never come closer than that to
+        // the label printed before.
+        int32_t step = 1;
+        for (int32_t candidate : kRoundSteps) {
+            step = candidate;
+            if (apart(box, boxOf(t + candidate)) >= kMinLabelGapPx)
+                break;
+        }
+        const bool suppressed = !MultipleOf(t, step) || (printed && apart(prev, box) < kMinLabelGapPx) ||
                                 (s0 + thy_ + dyl > rhRowBottom && t + off > rhLabelLeft);
         const double d = ((t - m_.EnthScaleX0) - s0 * m_.EnthScaleSlope) / (std::abs(m_.EnthScaleSlope / k()) + 1);
         s_.LineFrom(false, t, s0, false, t - d, s0 - d / k(), m_.ChartDarkColor, 0);
         if (suppressed)
             continue;
-        s_.LineFrom(false, t + off, s0, true, -wl, thy_ + dyl, t_.BackColor, 2);
+        // Where the saturation curve is nearly flat it would clip the label's
+        // lower right corner: the label stands a pixel above the curve there.
+        const double bottom = std::max(s0 + dyl, satAt(t + off) + std::abs(dy_));
+        shown.push_back({t, t + off - wl, bottom, text});
         prevX_ = t + off;
-        prevTop_ = s_.CurrentY();
+        prevTop_ = bottom + thy_;
         lastW_ = wl;
-        t_.Print(text);
+        prev = box;
+        printed = true;
+    }
+    // The labels over every guide line, each on its own background.
+    for (const Shown& l : shown) {
+        const double wl = tw(l.text);
+        s_.LineFrom(false, l.left + wl, l.bottom - dyl, true, -wl, thy_ + dyl, t_.BackColor, 2);
+        s_.SetCurrentX(l.left);
+        s_.SetCurrentY(l.bottom + thy_);
+        t_.Print(l.text);
     }
 }
 
@@ -479,8 +609,20 @@ void ChartDrawing::Curves()
 
     s_.LineFrom(false, tmin_, 0, false, tmin_, sat(tmin_), kForeColor, 0);
     for (int i = 1; i <= 10; ++i) {
-        s_.PointSet(tmin_, rh(i, tmin_), kForeColor);
-        for (int32_t t = tmin_ + 1; t <= tmax_; ++t) {
+        // Where the curves crowd (the cold end, where the air holds little
+        // water) a curve begins only at the first degree where it lies
+        // kMinCurveGapPx from its neighbours: the saturation curve runs
+        // throughout, the 50 % curve from where half the saturation humidity
+        // is that far, the others from where a tenth of it is.
+        const double share = i == 10 ? 0.0 : i == 5 ? 0.5 : 0.1;
+        int32_t first = tmin_;
+        while (share > 0 && first < tmax_ && sat(first) * share / std::abs(dy_) < kMinCurveGapPx)
+            ++first;
+        if (first >= tmax_)
+            continue;
+        const bool whole = first == tmin_;
+        s_.PointSet(first, rh(i, first), kForeColor);
+        for (int32_t t = first + 1; t <= tmax_; ++t) {
             double x = t;
             double y = rh(i, t);
             const bool crossed = y > hmax_;
@@ -498,44 +640,114 @@ void ChartDrawing::Curves()
         if (!shown[i])
             continue;
         const RhLabel& l = labels[i];
+        if (!whole && l.x < first)
+            continue;   // the curve begins right of where its label would stand
         s_.LineFrom(false, l.x + l.width, l.y - thy_, true, -l.width, thy_, t_.BackColor, 2);
         t_.Print(l.text);
     }
 }
 
+QPolygonF ChartDrawing::TextBox(const QString& text, double x, double y, double angle) const
+{
+    QTransform turn;
+    turn.translate(std::round(t_.PixelX(x)), std::round(t_.PixelY(y)));
+    turn.rotate(-angle);
+    const double w = std::abs(t_.XToPixels(tw(text)));
+    const double h = std::abs(t_.YToPixels(s_.TextHeight(text)));
+    return turn.map(QPolygonF(QRectF(0, 0, w, h)));
+}
+
+bool ChartDrawing::ClearOfTexts(const QPolygonF& box, const std::vector<QLineF>& lines) const
+{
+    const QRectF frame(0, 0, t_.PixelWidth(), t_.PixelHeight());
+    if (!frame.contains(box.boundingRect()))
+        return false;
+    for (const PrintedText& text : t_.PrintedTexts()) {
+        if (text.box.intersects(box))
+            return false;
+        for (const QLineF& line : lines)
+            if (Crosses(line, text.box))
+                return false;
+    }
+    return true;
+}
+
+// The wet-bulb title in the top margin with a pointer down to the last
+// wet-bulb label printed: left of the label as usual, or right of it where
+// the pointer would run through a label there. Where neither keeps clear of
+// every label the title stands alone. The enthalpy labels give way to it.
 void ChartDrawing::WetBulbTitle()
 {
     s_.SetTextAngle(0);
     const QString title = QStringLiteral("Θερμοκρασία Υγρού Θερμομέτρου σε °") + m_.ChartTempUnit;
-    const double xr = (prevX_ - lastW_ / 2) - 20 * sx_;
+    const double width = tw(title);
+    const double centre = prevX_ - lastW_ / 2;
     const double yt = s_.ScaleTop() - thy_ / 2;
-    PrintAt(title, xr - tw(title), yt);
-    s_.LineFrom(false, xr + 2 * sx_, yt - thy_ / 2, true, 14 * sx_, 0, kForeColor, 0);
-    s_.LineTo(true, 4 * sx_, -4 * sx_ / r_, kForeColor, 0);
-    s_.LineTo(false, s_.CurrentX(), prevTop_ + 0.2 * thy_, kForeColor, 0);
-    s_.LineFrom(true, -6 * dx_, 6 * dy_, true, 6 * dx_, -6 * dy_, kForeColor, 0);
-    s_.LineTo(true, 7 * dx_, 7 * dy_, kForeColor, 0);
+    const double ym = yt - thy_ / 2;
+    const double tipY = prevTop_ + 0.2 * thy_;
+    const QPointF tip(centre, tipY);
+    struct Layout {
+        double titleX;
+        std::vector<QPointF> pointer;   // chart units, from the title to the tip
+    };
+    const double xr = centre - 20 * sx_;
+    const Layout left{xr - width,
+                      {{xr + 2 * sx_, ym}, {xr + 16 * sx_, ym}, {centre, ym - 4 * sx_ / r_}, tip}};
+    const double rightEdge = s_.ScaleLeft() + s_.ScaleWidth() - sx_;
+    const double xl = std::min(centre + 20 * sx_, rightEdge - width);
+    const Layout right{xl, {{xl - 2 * sx_, ym}, {centre + 4 * sx_, ym}, {centre, ym - 4 * sx_ / r_}, tip}};
+    auto segments = [&](const Layout& l) {
+        std::vector<QLineF> lines;
+        for (size_t i = 0; i + 1 < l.pointer.size(); ++i)
+            lines.emplace_back(Pixel(l.pointer[i].x(), l.pointer[i].y()),
+                               Pixel(l.pointer[i + 1].x(), l.pointer[i + 1].y()));
+        // The two strokes of the arrowhead.
+        lines.emplace_back(Pixel(centre - 6 * dx_, tipY + 6 * dy_), Pixel(centre, tipY));
+        lines.emplace_back(Pixel(centre, tipY), Pixel(centre + 7 * dx_, tipY + 7 * dy_));
+        return lines;
+    };
+    const Layout* chosen = nullptr;
+    if (ClearOfTexts(TextBox(title, left.titleX, yt, 0), segments(left)))
+        chosen = &left;
+    else if (xl - 2 * sx_ >= centre + 4 * sx_ && ClearOfTexts(TextBox(title, right.titleX, yt, 0), segments(right)))
+        chosen = &right;
+
+    const double titleX = chosen ? chosen->titleX : left.titleX;
+    std::vector<QPolygonF> keepClear = {TextBox(title, titleX, yt, 0)};
+    PrintAt(title, titleX, yt);
+    if (chosen) {
+        const std::vector<QPointF>& p = chosen->pointer;
+        s_.LineFrom(false, p[0].x(), p[0].y(), false, p[1].x(), p[1].y(), kForeColor, 0);
+        for (size_t i = 2; i < p.size(); ++i)
+            s_.LineTo(false, p[i].x(), p[i].y(), kForeColor, 0);
+        s_.LineFrom(true, -6 * dx_, 6 * dy_, true, 6 * dx_, -6 * dy_, kForeColor, 0);
+        s_.LineTo(true, 7 * dx_, 7 * dy_, kForeColor, 0);
+        for (const QLineF& line : segments(*chosen)) {
+            // A line as a thin box of its own, for the labels to keep clear of.
+            const QPointF across = QLineF(QPointF(), QPointF(-line.dy(), line.dx())).unitVector().p2() * 2.0;
+            keepClear.push_back(QPolygonF({line.p1() + across, line.p2() + across, line.p2() - across,
+                                           line.p1() - across}));
+        }
+    }
+    PrintEnthalpyLabels(keepClear);
+}
+
+void ChartDrawing::PrintEnthalpyLabels(const std::vector<QPolygonF>& keepClear)
+{
+    s_.SetTextAngle(enthalpyAngle_);
+    for (const PendingText& label : enthalpyLabels_) {
+        const QPolygonF box = TextBox(label.text, label.x, label.y, enthalpyAngle_);
+        if (std::none_of(keepClear.begin(), keepClear.end(), [&](const QPolygonF& p) { return p.intersects(box); }))
+            PrintAt(label.text, label.x, label.y);
+    }
+    s_.SetTextAngle(0);
 }
 
 // ------------------------------------------------------------------ process overlay
 
 enum Placement { kRight, kLeftCentred, kLeftAbove, kLeftBelow, kAbove, kBelow };
 
-void ChartDrawing::ProcessHumidity(ChartPoint& p)
-{
-    const double wetBulb = std::isfinite(p.WetBulb) ? p.WetBulb : tmin_;
-    const auto iw = static_cast<int32_t>(
-        std::clamp<double>(std::floor(wetBulb), tmin_, static_cast<double>(tmax_ - 1)));
-    auto onLine = [&](int32_t row) {
-        const double x0 = data_.Point(static_cast<int16_t>(row)).TempX0();
-        const double s = sat(row);
-        return (x0 - p.DryBulb) * s / (x0 - row);
-    };
-    const double w1 = onLine(iw);
-    const double w2 = onLine(iw + 1);
-    const double f = (iw + 1) - p.WetBulb;
-    p.AbsHum = (1 - f) * w2 + f * w1;
-}
+void ChartDrawing::ProcessHumidity(ChartPoint& p) { p.AbsHum = StateHumidity(m_, p); }
 
 void ChartDrawing::Label(const QString& text, const ChartPoint& p, int placement)
 {
@@ -549,6 +761,36 @@ void ChartDrawing::Label(const QString& text, const ChartPoint& p, int placement
     case kLeftBelow: y = p.AbsHum - thy_ / 2; break;
     case kAbove: x = p.DryBulb - w / 2; y = p.AbsHum + 1.5 * thy_; break;
     case kBelow: x = p.DryBulb - w / 2; y = p.AbsHum - thy_ / 2; break;
+    }
+    // A letter stands where it falls inside the frame and clear of the
+    // chart's texts: at its own place if it can, else at the first of the
+    // other places around its point that is.
+    auto inside = [&](double lx, double ly) {
+        return lx >= tmin_ && lx + w <= tmax_ && ly - thy_ >= 0 && ly <= hmax_;
+    };
+    auto clear = [&](double lx, double ly) {
+        // The letter's background is cleared a few pixels beyond its box.
+        const QPolygonF box(TextBox(text, lx, ly, 0).boundingRect().adjusted(-2, -1, 4, 4));
+        return std::none_of(t_.PrintedTexts().begin(), t_.PrintedTexts().end(),
+                            [&](const PrintedText& other) { return other.box.intersects(box); });
+    };
+    if (!(inside(x, y) && clear(x, y))) {
+        const std::pair<double, double> around[] = {
+            {p.DryBulb - w / 2, p.AbsHum + 1.5 * thy_}, {p.DryBulb - w / 2, p.AbsHum - thy_ / 2},
+            {p.DryBulb + 2 * sx_, p.AbsHum + thy_ / 2},  {p.DryBulb - 2 * sx_ - w, p.AbsHum + thy_ / 2},
+            {p.DryBulb + 2 * sx_, p.AbsHum + 1.2 * thy_}, {p.DryBulb - 2 * sx_ - w, p.AbsHum + 1.2 * thy_},
+            {p.DryBulb + 2 * sx_, p.AbsHum - thy_ / 2},  {p.DryBulb - 2 * sx_ - w, p.AbsHum - thy_ / 2},
+            {p.DryBulb - w / 2, p.AbsHum + 2.5 * thy_},  {p.DryBulb + 4 * sx_, p.AbsHum + 1.5 * thy_},
+            {p.DryBulb - 4 * sx_ - w, p.AbsHum + 1.5 * thy_}};
+        // Failing those, the first inside the frame.
+        bool placed = false;
+        for (bool mustBeClear : {true, false})
+            for (const auto& [lx, ly] : around)
+                if (!placed && inside(lx, ly) && (!mustBeClear || clear(lx, ly))) {
+                    x = lx;
+                    y = ly;
+                    placed = true;
+                }
     }
     s_.SetCurrentX(x);
     s_.SetCurrentY(y);
@@ -597,7 +839,7 @@ void ChartDrawing::Overlay()
         ProcessHumidity(*p);
     const int32_t kind = pr.Kind;
     sz_ = OverlaySizeUnit(s_.OriginalWidth());
-    const ChartColor colour = kind == 3 ? RGB(224, 0, 0) : RGB(0, 0, 255);
+    const ChartColor colour = kind == 3 ? kHeatingColour : kCoolingColour;
     auto same = [](const ChartPoint& a, const ChartPoint& b) {
         return a.DryBulb == b.DryBulb && a.WetBulb == b.WetBulb;
     };
@@ -628,9 +870,16 @@ void ChartDrawing::Overlay()
     circle();
     lineTo(pr.T);
     circle();
+    // The reheat of a summer study heats the air: its leg is drawn in the
+    // heating colour.
+    const bool reheatLeg = kind == 2 && !sameTS;
+    auto useColour = [&](ChartColor c) { t_.FillColor = t_.ForeColor = c; };
     if (kind > 1 && !sameTS) {
+        if (reheatLeg)
+            useColour(kHeatingColour);
         lineTo(pr.S);
         circle();
+        useColour(colour);
     }
 
     double a0x = 0, a0y = 0, a1x = 0, a1y = 0;
@@ -688,7 +937,10 @@ void ChartDrawing::Overlay()
     prev = &pr.T;
     if (kind > 1 && !sameXS && !sameTS) {
         Label(QStringLiteral("S"), pr.S, kind == 3 ? kAbove : kBelow);
+        if (reheatLeg)
+            useColour(kHeatingColour);
         Arrowhead(prev->DryBulb, prev->AbsHum, pr.S.DryBulb, pr.S.AbsHum);
+        useColour(colour);
         prev = &pr.S;
     }
     if (kind == 1)
@@ -709,6 +961,12 @@ void ChartDrawing::Overlay()
     if (!sameXM)
         Arrowhead(xX, xY, pr.M.DryBulb, pr.M.AbsHum);
     t_.ClearClip();
+
+    m_.DrawnStates = {pr.N, pr.M, pr.T, pr.X};
+    if (kind > 1 && !sameTS)
+        m_.DrawnStates.push_back(pr.S);
+    if (kind < 3)
+        m_.DrawnStates.push_back(pr.ADP);
 }
 
 } // namespace
@@ -717,6 +975,8 @@ bool DrawDiagram(ChartTarget& target, int16_t rotated, int32_t units, int32_t tm
                  PsyDrawModule& m)
 {
     m.ChartReady = false;
+    m.ChartUnits = units != 0 ? 1 : 0;
+    m.DrawnStates.clear();
     int32_t defaultHumMax;
     if (units != 0) {
         m.ChartData = m.ChartDataIP;

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 struct PsyDrawModule {
     // The two sets of the table, and the one the chart on show uses.
@@ -19,10 +20,18 @@ struct PsyDrawModule {
     ChartColor ChartDarkColor = RGB(128, 128, 128);
 
     ChartProcessRecord ChartProcess;
+    // The study is a winter one: the air under the mouse and the states
+    // without an enthalpy are worked out as the winter calculation does,
+    // else as the summer one does.
+    bool WinterStudy = false;
+    // The states of the process the drawing marked with a circle, with the
+    // humidities it gave them.
+    std::vector<ChartPoint> DrawnStates;
     int32_t ChartTmin = 0;
     int32_t ChartTmax = 0;
     int32_t ChartXmax = 0;
     int32_t ChartHumMax = 0;
+    int32_t ChartUnits = 0;   // the unit set of the chart on show: 0 metric, 1 inch-pound
     QString ChartTempUnit;
     QString ChartHumUnit;
     QString ChartEnthUnit;
@@ -39,6 +48,11 @@ struct PsyDrawModule {
     // read-out may run.
     bool ChartReady = false;
 };
+
+// Colours of the process: cooling (and a study that neither heats nor cools)
+// blue, heating red; a summer study's reheat leg is heating.
+inline constexpr ChartColor kCoolingColour = RGB(0, 0, 255);
+inline constexpr ChartColor kHeatingColour = RGB(224, 0, 0);
 
 // The module of the run.
 extern PsyDrawModule PsyDraw;

@@ -212,6 +212,24 @@ void frmPsyDrawForm::PixelToChart(double pixelX, double pixelY, float& x, float&
     y = static_cast<float>(scaleTop_ + pixelY * scaleHeight_ / std::max(1, chart_.height()));
 }
 
+const ChartPoint* frmPsyDrawForm::StateAtPixel(double pixelX, double pixelY) const
+{
+    // Within the circle of a state, or a pixel or two beside it.
+    const double reach = OverlaySizeUnit(chart_.width()) + 2.0;
+    const ChartPoint* nearest = nullptr;
+    double best = reach * reach;
+    for (const ChartPoint& p : PsyDraw.DrawnStates) {
+        const double px = (p.DryBulb - scaleLeft_) * chart_.width() / scaleWidth_;
+        const double py = (p.AbsHum - scaleTop_) * chart_.height() / scaleHeight_;
+        const double d = (px - pixelX) * (px - pixelX) + (py - pixelY) * (py - pixelY);
+        if (d <= best) {
+            best = d;
+            nearest = &p;
+        }
+    }
+    return nearest;
+}
+
 void frmPsyDrawForm::mouseMoveEvent(QMouseEvent* event)
 {
     Form_MouseMove(event->position().x(), event->position().y());
@@ -226,7 +244,8 @@ void frmPsyDrawForm::Form_MouseMove(double pixelX, double pixelY)
     chartBusy_ = true;
     float x, y;
     PixelToChart(pixelX, pixelY, x, y);
-    const ChartReadoutTexts t = ReadOutTexts(ReadOutValues(PsyDraw, x, y));
+    const ChartPoint* state = StateAtPixel(pixelX, pixelY);
+    const ChartReadoutTexts t = ReadOutTexts(state ? ReadOutValues(PsyDraw, *state) : ReadOutValues(PsyDraw, x, y));
     lblTempD->setText(t.TempD);
     lblTempW->setText(t.TempW);
     lblAbsHum->setText(t.AbsHum);

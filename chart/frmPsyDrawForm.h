@@ -4,6 +4,8 @@
 // and again when its size changes; a mouse move only reads out.
 #pragma once
 
+#include "shell/ChartProcess.h"
+
 #include <QDialog>
 #include <QImage>
 #include <cstdint>
@@ -30,6 +32,9 @@ public:
     void Form_MouseMove(double pixelX, double pixelY);
     // Chart coordinates of a pixel of the window.
     void PixelToChart(double pixelX, double pixelY, float& x, float& y) const;
+    // The state of the process drawn at a pixel of the window (within its
+    // circle), if any: the read-out there shows that state.
+    const ChartPoint* StateAtPixel(double pixelX, double pixelY) const;
 
     // The window on show, if any.
     static frmPsyDrawForm* Visible();

@@ -3,6 +3,7 @@
 #include "psychro/Psychro.h"
 #include "psychro/Units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace process {
@@ -30,7 +31,9 @@ bool FindWB_AH(float t, float rh, bool cooling, float& wetBulb, float& grains)
         wetBulb = kTableFirst;
         return false;
     }
-    wetBulb = WetBulbSearch(lookup, t, pw, FirstWetBulbTrial(cooling, t), true);
+    // Near saturation the search may stop on the whole degree above the dry
+    // bulb; air of 100 % or less has its wet bulb at its dry bulb at most.
+    wetBulb = std::min(WetBulbSearch(lookup, t, pw, FirstWetBulbTrial(cooling, t), true), t);
     return true;
 }
 

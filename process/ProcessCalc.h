@@ -40,7 +40,8 @@ inline bool RHGiven(int16_t mode) { return mode == kRHGiven || mode == kReadFrom
 // Wet bulb (°F) and humidity ratio (grains per pound) of air of dry bulb t
 // (°F) and relative humidity rh (%). The search for the wet bulb starts at
 // 30 °F in a cooling process, otherwise at 7 °F (at -10 °F below a dry bulb of
-// 10 °F). False when the wet bulb lies below the saturation table.
+// 10 °F). The wet bulb is never above the dry bulb. False when the wet bulb
+// lies below the saturation table.
 bool FindWB_AH(float t, float rh, bool cooling, float& wetBulb, float& grains);
 
 // Relative humidity (a fraction) and humidity ratio (grains per pound) of air

@@ -103,6 +103,13 @@ float DryBulbFromEnthalpy(float h, float w)
 }
 
 
+float HumidityRatioFromEnthalpy(float h, float tF)
+{
+    const double t = tF;
+    return Single((h - 0.24 * t) / (1060.5 + 0.45 * t));
+}
+
+
 float DryBulbFromCarrier(float wF, float psW, float pv)
 {
     return Single(wF + (double(psW) - pv) * (2800.0 - 1.3 * wF) / (P() - psW));
@@ -287,7 +294,7 @@ WetBulbAndGrains AirFromRelativeHumidity(float tF, float rhPercent, bool cooling
     SaturationLookup lookup(table);
     const float pw = Single(static_cast<double>(r) * lookup.pressure(tF));
     const float start = FirstWetBulbTrial(cooling, tF);
-    return {FiniteOrZero(WetBulbSearch(lookup, tF, pw, start, true)),
+    return {FiniteOrZero(std::min(WetBulbSearch(lookup, tF, pw, start, true), tF)),
             FiniteOrZero(Single(static_cast<double>(kGrainsPerPound) * HumidityRatio(pw)))};
 }
 
@@ -306,6 +313,17 @@ RatioAndGrains RelativeHumidityFromWetBulb(float tF, float wbF, SaturationTable 
 float GramsPerKgFromGrains(float grains)
 {
     return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);
+}
+
+bool BeyondSaturation(float tF, float wbF, float grains, double tRoundingF, double grainsRounding)
+{
+    if (!std::isfinite(tF) || !std::isfinite(wbF) || !std::isfinite(grains))
+        return true;
+    if (wbF > tF + kWetBulbSearchStepF)
+        return true;
+    const double t = std::clamp(double(tF) + tRoundingF, double(kTableFirst), double(kExtendedTableLast));
+    const double saturated = kGrainsPerPound * double(HumidityRatio(FindSatPressure(float(t), SaturationTable::To150)));
+    return grains > saturated * (1.0 + kSaturationAllowance) + grainsRounding;
 }
 
 bool CarriesSensibleLoad(double flowCfm, double dtF, double loadBtuh, double temperatureStepF,

@@ -75,12 +75,36 @@ inline float Single(double x)
     return static_cast<float>(x);
 }
 
-// Limits of a result that an air-handling unit can have. A wet bulb may lie
-// this much above its dry bulb (°F): the whole-degree steps of the searches
-// leave smaller excesses. Supply air may miss the sensible load it carries by
-// this fraction, beyond what the rounding of the shown values can change.
-inline constexpr float kWetBulbExcessAllowedF = 1.0f;
+// Limits of a result that an air-handling unit can have.
+//
+// Air above saturation is judged by its humidity ratio against that of
+// saturated air at its dry bulb. The only allowance is what the saturation
+// table's own rounding needs: its coarsest entries (0.1027 .. 0.1571 inHg,
+// 20 to 29 °F) are written to four significant figures, so an entry may stand
+// up to half a unit of its last digit, 0.00005 / 0.1027 = 4.9e-4 of its value,
+// from the pressure it stands for; the humidity ratio, p / (P - p), moves by
+// that fraction (times 1 + p / (P - p), at most 1.003 where the entries are that
+// coarse). Every other entry is finer. A state that the table puts exactly at
+// saturation (air at 100 %, a wet bulb equal to its dry bulb) passes with
+// nothing to spare; mixing two such states fogs by far more than this.
+inline constexpr double kSaturationAllowance = 5.0e-4;
+// A wet bulb found from a vapour pressure may stop on the whole degree above
+// its dry bulb, within the search's tolerance, for air that is not saturated:
+// less than this (°F). Beyond it the state itself is wrong.
+inline constexpr float kWetBulbSearchStepF = 1.0f;
+// Supply air may miss the sensible load it carries by this fraction, beyond
+// what the rounding of the shown values can change.
 inline constexpr double kSensibleBalanceAllowed = 0.05;
+
+// Whether air of dry bulb tF (°F), wet bulb wbF and humidity `grains` (gr/lb)
+// is beyond saturation: it holds more water than saturated air at its dry bulb
+// (with kSaturationAllowance, and what rounding the shown dry bulb by up to
+// `tRoundingF` and the humidity by up to `grainsRounding` can change), or its
+// wet bulb lies more than kWetBulbSearchStepF above its dry bulb. Saturation is
+// taken from the table -10..150 °F, at its end values outside it. Values that
+// are not finite are beyond saturation.
+bool BeyondSaturation(float tF, float wbF, float grains, double tRoundingF = 0.0,
+                      double grainsRounding = 0.0);
 
 // Whether supply air of `flowCfm`, supplied `dtF` °F away from the room dry
 // bulb (cooler in summer, warmer in winter), carries `loadBtuh` within
@@ -167,6 +191,8 @@ float VapourPressureOfGrains(float grains);
 inline float Enthalpy(float tF, float w);
 // Dry bulb (°F) of moist air of enthalpy h (Btu/lb) and humidity ratio w.
 float DryBulbFromEnthalpy(float h, float w);
+// Humidity ratio (lb/lb) of moist air of enthalpy h (Btu/lb) at dry bulb t (°F).
+float HumidityRatioFromEnthalpy(float h, float tF);
 // Carrier's and Ferrel's psychrometer equations: vapour pressure of air of dry
 // bulb t and wet bulb w, given ps = the saturation pressure at w.
 inline float Carrier(float tF, float wF, float psW);
@@ -193,8 +219,9 @@ float WetBulbSearch(SaturationLookup& lookup, float tF, float pw, float startF,
 
 // Wet bulb (°F) and humidity (gr/lb) of air of dry bulb tF (°F) and relative
 // humidity rhPercent, as the air-state boxes find them: Ferrel's equation
-// below 63 °F, the first trial of the season, the table span given. A value
-// that is not finite comes back as 0.
+// below 63 °F, the first trial of the season, the table span given. The wet
+// bulb is never above the dry bulb (the search may stop on the whole degree
+// above it near saturation). A value that is not finite comes back as 0.
 struct WetBulbAndGrains {
     float wetBulbF = 0;
     float grains = 0;

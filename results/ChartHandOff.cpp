@@ -1,5 +1,6 @@
 #include "ChartHandOff.h"
 
+#include "psychro/Units.h"
 #include "results/ResultsUnits.h"
 
 #include <cmath>
@@ -9,10 +10,19 @@ namespace {
 // Whether the window shows a new supply temperature of a summer study.
 bool NewSupplyOnShow(const StudyState& s, const ResultsWindowState& w)
 {
-    return s.IsSummer != 0 && w.NewSupplyShown && HasNewSupply(s);
+    return w.NewSupplyShown && NewSupplyHeld(s);
 }
 
-ChartPoint Point(float db, float wb) { return {db, wb, 0}; }
+ChartPoint Point(float db, float wb) { return {db, wb, 0, {}}; }
+
+// A state with the enthalpy the window shows for it, in the chart's unit:
+// kJ/kg on a metric chart (the window holds kcal/kg), Btu/lb on an
+// inch-pound one.
+ChartPoint Point(float db, float wb, float h, int16_t metricUnits)
+{
+    const double enthalpy = metricUnits == 0 ? h : h * psychro::kKjPerKcal;
+    return {db, wb, 0, enthalpy};
+}
 
 } // namespace
 
@@ -39,24 +49,26 @@ ChartRequest SettingData(const StudyState& s, const ResultsWindowState& w)
     else
         p.Kind = 0;
 
-    p.N = Point(s.OutDB, s.OutWB);
-    p.M = Point(s.MixDB, s.MixWB);
-    p.T = Point(s.CoilDB, s.CoilWB);
+    p.N = Point(s.OutDB, s.OutWB);   // the window shows no enthalpy of N and X
+    p.M = Point(s.MixDB, s.MixWB, s.MixH, metricUnits);
+    p.T = newSupply ? Point(s.NewCoilDB, s.NewCoilWB, s.NewCoilH, metricUnits)
+                    : Point(s.CoilDB, s.CoilWB, s.CoilH, metricUnits);
     if (newSupply)
-        p.S = Point(s.NewSupplyDB, s.NewSupplyWB);
+        p.S = Point(s.NewSupplyDB, s.NewSupplyWB, s.NewSupplyH, metricUnits);
     else if (HasSupplyPoint(s))
-        p.S = Point(s.SupplyDB, s.SupplyWB);
+        p.S = Point(s.SupplyDB, s.SupplyWB, s.SupplyH, metricUnits);
     else
         p.S = p.T;   // no supply point apart from the coil leaving point
     p.X = Point(s.RoomDB, s.RoomWB);
     const double adp = metricUnits == 0 ? s.ADP : (static_cast<double>(s.ADP) - 32) * 5 / 9;
-    p.ADP = {adp, adp, 0};
+    p.ADP = {adp, adp, 0, {}};
     return r;
 }
 
 ChartRequest ChartRequestForResults(const StudyState& s, const ResultsWindowState& w)
 {
     ChartRequest r = SettingData(s, w);
+    r.Winter = s.IsSummer == 0 && s.IsWinter != 0;
     const int16_t metricUnits = MetricUnitsForCode(w.ResultsUnitCode);
     const bool season = s.IsSummer != 0 || s.IsWinter != 0;
     if (metricUnits == 1 && season) {

@@ -1,6 +1,7 @@
 #include "results/DiagramPrintout.h"
 
 #include "results/ResultsState.h"
+#include "results/ResultsUnits.h"
 #include "shell/Numbers.h"
 #include "shell/SheetPrinting.h"
 
@@ -29,11 +30,15 @@ constexpr int kEnthalpyUnitRow = 26;
 
 QVector<DiagramPoint> DiagramPoints(const StudyState& s, DiagramKind kind)
 {
-    QVector<DiagramPoint> points = {{QLatin1Char('M'), s.MixDB, s.MixWB, s.MixH},
-                                    {QLatin1Char('T'), s.CoilDB, s.CoilWB, s.CoilH}};
+    // After a new supply temperature the unit runs with the new coil leaving
+    // point and supply state (the mixing point is already that of its flow).
+    const bool raised = NewSupplyHeld(s);
+    QVector<DiagramPoint> points = {{QLatin1Char('M'), s.MixDB, s.MixWB, s.MixH}, {QLatin1Char('T'), s.CoilDB, s.CoilWB, s.CoilH}};
+    if (raised)
+        points[1] = {QLatin1Char('T'), s.NewCoilDB, s.NewCoilWB, s.NewCoilH};
     if (kind == DiagramKind::Hum)
         points.append({QLatin1Char('S'), s.SupplyDB, s.SupplyWB, s.SupplyH});
-    else if (kind == DiagramKind::Reh && s.NewReheat != 0)
+    else if (kind == DiagramKind::Reh && raised)
         points.append({QLatin1Char('S'), s.NewSupplyDB, s.NewSupplyWB, s.NewSupplyH});
     else if (kind == DiagramKind::Reh)
         points.append({QLatin1Char('S'), s.SupplyDB, s.SupplyWB, s.SupplyH});
@@ -42,16 +47,10 @@ QVector<DiagramPoint> DiagramPoints(const StudyState& s, DiagramKind kind)
 
 DiagramTexts DiagramBoxTexts(const StudyState& s, const DiagramPoint& p)
 {
-    const float db = RoundTo(p.db, 1);
-    const float wb = RoundTo(p.wb, 1);
-    const float h = RoundTo(p.h, 2);
-    // " [°F]" / " [°C]", and the enthalpy in the unit of the results window.
-    const QString caption = PrintedEnthalpyCaption(s);
-    if (ShownUnitCode(s) == kResultsEnglish)
-        return {ToLocalDecimal(db) + QStringLiteral(" [°F]"), ToLocalDecimal(wb) + QStringLiteral(" [°F]"),
-                ToLocalDecimal(h) + QLatin1Char(' ') + caption};
-    return {ToLocalDecimal(db) + QStringLiteral(" [°C]"), ToLocalDecimal(wb) + QStringLiteral(" [°C]"),
-            FormatNumber(PrintedEnthalpy(s, h), QStringLiteral("#,##0.000")) + QLatin1Char(' ') + caption};
+    // Each value reads as the results window shows it, with its unit.
+    const QString degrees = ShownUnitCode(s) == kResultsEnglish ? QStringLiteral(" [°F]") : QStringLiteral(" [°C]");
+    return {ShownText(Shown::Temperature, p.db) + degrees, ShownText(Shown::Temperature, p.wb) + degrees,
+            ShownText(Shown::Enthalpy, PrintedEnthalpy(s, p.h)) + QLatin1Char(' ') + PrintedEnthalpyCaption(s)};
 }
 
 QString DiagramTemplateName(DiagramKind kind)
@@ -80,13 +79,14 @@ QVector<SheetWrite> DiagramCellMap(const StudyState& s, DiagramKind kind)
     for (qsizetype i = 0; i < points.size(); ++i) {
         const DiagramPoint& p = points[i];
         const PointColumns c = columns[i];
-        cells.append({at(kValueRow, c.db), static_cast<double>(p.db)});
+        const QString temperature = ShownPattern(Shown::Temperature);
+        cells.append({at(kValueRow, c.db), static_cast<double>(p.db), temperature});
         if (english)
             cells.append({at(kTemperatureUnitRow, c.db), QStringLiteral("[ °F ]")});
-        cells.append({at(kValueRow, c.wb), static_cast<double>(p.wb)});
+        cells.append({at(kValueRow, c.wb), static_cast<double>(p.wb), temperature});
         if (english)
             cells.append({at(kTemperatureUnitRow, c.wb), QStringLiteral("[ °F ]")});
-        cells.append({at(kEnthalpyRow, c.wb), PrintedEnthalpy(s, p.h)});
+        cells.append({at(kEnthalpyRow, c.wb), PrintedEnthalpy(s, p.h), ShownPattern(Shown::Enthalpy)});
         if (enthalpyCaptionWritten)
             cells.append({at(kEnthalpyUnitRow, c.wb), enthalpyCaption});
     }
@@ -97,8 +97,7 @@ bool FillDiagramSheet(DiagramKind kind, platform::Sheet& sheet)
 {
     if (!OpenPrintTemplate(DiagramTemplateName(kind), sheet))
         return false;
-    for (const SheetWrite& w : DiagramCellMap(Study, kind))
-        sheet.SetCell(w.cell, w.value);
+    WriteSheetCells(sheet, DiagramCellMap(Study, kind));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Printers.h"
 #include "results/ButtonPictures.h"
+#include "results/ResultsUnits.h"
 #include "platform/Window.h"
 #include "shell/Printers.h"
 #include "shell/SheetPrinting.h"
@@ -167,7 +168,7 @@ QLineEdit* PointBox(QWidget* parent, const QString& name)
 std::optional<DiagramKind> DiagramForStudy(const StudyState& s)
 {
     if (s.IsSummer) {
-        const bool noReheat = s.Reheat == 0 && s.NewReheat == 0;
+        const bool noReheat = s.Reheat == 0 && s.NewReheat == 0 && !NewSupplyHeld(s);
         if (noReheat && (s.SupplyDB == 0 || s.SupplyDB == kNotComputed || s.SupplyDB == s.CoilDB))
             return DiagramKind::NoHum;
         if (!noReheat)

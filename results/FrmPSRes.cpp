@@ -34,8 +34,6 @@
 
 namespace {
 
-const QString kPatternTemp = QStringLiteral("0.00");
-const QString kPatternFlow = QStringLiteral("#,###,##0.0");
 const QString kToEnglishCaption = QStringLiteral("ΑγγλοΣαξωνικό Σύστημα");
 const QString kToMetricCaption = QStringLiteral("Μετρικό Σύστημα");
 const QString kCoilMessageTitle = QStringLiteral("... ΧΑΡΑΚΤΗΡΙΣΤΙΚΑ ΑΕΡΑ ΣΤΗΝ ΕΞΟΔΟ ΤΟΥ ΣΤΟΙΧΕΙΟΥ ...");
@@ -86,10 +84,11 @@ void AddRow(QGridLayout* grid, QWidget* label, QWidget* value, QWidget* unit)
         grid->addWidget(unit, row, 2);
 }
 
-// A value that was not computed shows as dashes, never as a number.
-void Show(QLineEdit* box, double value, const QString& pattern)
+// A value that was not computed shows as dashes, never as a number; any
+// other reads as its quantity reads everywhere.
+void Show(QLineEdit* box, double value, Shown quantity)
 {
-    box->setText(IsNotComputedMarker(static_cast<float>(value)) ? kNotComputedText : FormatNumber(value, pattern));
+    box->setText(IsNotComputedMarker(static_cast<float>(value)) ? kNotComputedText : ShownText(quantity, value));
 }
 
 // The process picture: outdoor and room air meeting in the mixing box, the
@@ -523,7 +522,7 @@ void FrmPSRes::Form_Activate()
         LblSpecial->setText(s.LoadUnitBtu
                                 ? QStringLiteral("Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ CFM ] :")
                                 : QStringLiteral("Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ m³/h ] :"));
-        Show(TxtSpecial, s.SummerAirFlow, QStringLiteral("#,##0.0"));
+        Show(TxtSpecial, s.SummerAirFlow, Shown::AirFlow);
     }
 }
 
@@ -610,9 +609,7 @@ void FrmPSRes::ShowLoadCaptions()
 void FrmPSRes::SSTab1_Click(int)
 {
     ShowLoadCaptions();
-    const bool three = PowersNeedThreeDecimals(Study) && state_.ResultsUnitCode != kResultsEnglish;
-    Show(TxtSens, state_.TypedSensLoad, QStringLiteral("#,##0.00"));
-    Show(TxtLat, state_.TypedLatLoad, three ? QStringLiteral("#,##0.000") : QStringLiteral("#,##0.00"));
+    ShowTypedLoads();
 }
 
 bool FrmPSRes::TxtEnvDB_KeyPress(int keyAscii) const
@@ -652,18 +649,20 @@ void FrmPSRes::MessagesRPS()
                    : answer == platform::MsgAnswer::No ? QStringLiteral("NO")
                                                        : QStringLiteral("CANCEL");
     } else if (s.ErrorCode == -100) {
-        // The new coil point is held in the units of the last change or switch.
-        const bool english = state_.UnitsShown != QLatin1String("Metric");
+        // The new coil point is held in the units the window shows, and reads
+        // as the window's other points read.
+        // Before any change the window knows no new coil point: English.
+        const int16_t code = state_.UnitsShown.isEmpty() ? kResultsEnglish : state_.ResultsUnitCode;
+        const bool english = code == kResultsEnglish;
         const QString deg = english ? QStringLiteral("  [°F]") : QStringLiteral("  [°C]");
-        const QString enth = english ? QStringLiteral("  [Btu/Lb]") : QStringLiteral("  [Kcal/Kg]");
-        const QString pattern = QStringLiteral("#.0");
+        const QString enth = QStringLiteral("  ") + EnthalpyCaption(s, code);
         const QString text =
             QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΟ ΣΤΟΙΧΕΙΟ............") +
-            FormatNumber(s.NewCoilDB, pattern) + deg + QChar(13) +
+            ShownText(Shown::Temperature, s.NewCoilDB) + deg + QChar(13) +
             QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΟ ΣΤΟΙΧΕΙΟ............") +
-            FormatNumber(s.NewCoilWB, pattern) + deg + QChar(13) +
+            ShownText(Shown::Temperature, s.NewCoilWB) + deg + QChar(13) +
             QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΟ ΣΤΟΙΧΕΙΟ............................") +
-            FormatNumber(s.NewCoilH, pattern) + enth + QChar(13);
+            ShownText(Shown::Enthalpy, ShownEnthalpy(s, code, s.NewCoilH)) + enth + QChar(13);
         platform::ShowMessageBox(text, platform::MsgButtons::OK, platform::MsgIcon::Information, kCoilMessageTitle);
     }
 }
@@ -770,18 +769,23 @@ void FrmPSRes::CmdUnitsR_Click() { CmdUnitsD_Click(); }
 void FrmPSRes::MakeChanges()
 {
     const TypedLoads typed = ReadTypedLoads();
-    const bool away = state_.ResultsUnitCode == loadedUnitCode_;
-    if (away && !state_.NewSupplyShown)
-        cameWith_ = Study;
+    // Switching back to the units of the previous switch restores the values
+    // held then, so the window shows again exactly what it showed; any other
+    // switch keeps the values it leaves for the way back.
+    const bool back = beforeSwitch_.has_value();
+    const StudyState held = Study;
     if (state_.ResultsUnitCode == kResultsEnglish)
         ConvertResultsToMetric(Study, state_, typed);
     else
         ConvertResultsToEnglish(Study, state_, typed);
-    if (!away && cameWith_)
-        CopyUnitValues(*cameWith_, Study);
-    switched_ = true;
+    if (back) {
+        CopyUnitValues(*beforeSwitch_, Study);
+        beforeSwitch_.reset();
+    } else {
+        beforeSwitch_ = held;
+    }
     WriteUnitCaptions();
-    RefreshValues();
+    ShowValues();
 }
 
 void FrmPSRes::WriteUnitCaptions()
@@ -795,73 +799,63 @@ void FrmPSRes::ShowFreshAirAsEntered()
     if (s.KindRecirc100)
         TxtOA->clear();
     else if (s.FreshAirKind == QLatin1String("C"))
-        Show(TxtOA, s.FreshAirAmount, kPatternFlow);
+        Show(TxtOA, s.FreshAirAmount, Shown::AirFlow);
     else if (s.FreshAirKind == QLatin1String("P"))
-        Show(TxtOA, s.FreshAirGiven, kPatternFlow);
+        Show(TxtOA, s.FreshAirGiven, Shown::AirFlow);
 }
 
 void FrmPSRes::ShowAirPoints(bool newSupply)
 {
     const StudyState& s = Study;
     const int16_t code = state_.ResultsUnitCode;
-    Show(TxtEnvDB, s.OutDB, kPatternTemp);
-    Show(TxtEnvWB, s.OutWB, kPatternTemp);
-    Show(TxtSpaDB, s.RoomDB, kPatternTemp);
-    Show(TxtSpaWB, s.RoomWB, kPatternTemp);
-    Show(TxtDB_M, s.MixDB, kPatternTemp);
-    Show(TxtWB_M, s.MixWB, kPatternTemp);
-    Show(TxtH_M, ShownEnthalpy(s, code, s.MixH), kPatternTemp);
+    Show(TxtEnvDB, s.OutDB, Shown::Temperature);
+    Show(TxtEnvWB, s.OutWB, Shown::Temperature);
+    Show(TxtSpaDB, s.RoomDB, Shown::Temperature);
+    Show(TxtSpaWB, s.RoomWB, Shown::Temperature);
+    Show(TxtDB_M, s.MixDB, Shown::Temperature);
+    Show(TxtWB_M, s.MixWB, Shown::Temperature);
+    Show(TxtH_M, ShownEnthalpy(s, code, s.MixH), Shown::Enthalpy);
     // The air leaving the unit: the new supply state, the study's supply
     // point, or the coil leaving point when no supply point was computed.
     const bool supply = HasSupplyPoint(s);
     const float db = newSupply ? s.NewSupplyDB : supply ? s.SupplyDB : s.CoilDB;
     const float wb = newSupply ? s.NewSupplyWB : supply ? s.SupplyWB : s.CoilWB;
     const float h = newSupply ? s.NewSupplyH : supply ? s.SupplyH : s.CoilH;
-    Show(TxtDB_T, db, kPatternTemp);
-    Show(TxtWB_T, wb, kPatternTemp);
-    Show(TxtH_T, ShownEnthalpy(s, code, h), kPatternTemp);
+    Show(TxtDB_T, db, Shown::Temperature);
+    Show(TxtWB_T, wb, Shown::Temperature);
+    Show(TxtH_T, ShownEnthalpy(s, code, h), Shown::Enthalpy);
 }
 
+void FrmPSRes::ShowTypedLoads()
+{
+    // The loads exactly as typed: converted to kcal/h and back, a load of
+    // W, kW or RT would come back off in its last digits.
+    const Shown power = PowerReading(Study, state_.ResultsUnitCode);
+    Show(TxtSens, state_.TypedSensLoad, power);
+    if (Study.IsSummer)
+        Show(TxtLat, state_.TypedLatLoad, power);
+}
+
+// Every value box, in the one reading of each quantity: the same texts at
+// window load, after a unit switch and after a new supply temperature.
 void FrmPSRes::ShowValues()
 {
     const StudyState& s = Study;
     const int16_t code = state_.ResultsUnitCode;
-    const bool three = PowersNeedThreeDecimals(s) && code != kResultsEnglish;
-    const QString powerPattern = three ? QStringLiteral("#,###,##0.000") : QStringLiteral("#,###,##0.00");
-    ShowAirPoints(false);
-    // The loads exactly as typed: converted to kcal/h and back, a load of
-    // W, kW or RT would come back off in its last digits.
-    Show(TxtSens, state_.TypedSensLoad, QStringLiteral("#,###,##0.00"));
-    if (s.IsSummer)
-        Show(TxtLat, state_.TypedLatLoad, powerPattern);
-    ShowFreshAirAsEntered();
-    Show(TxtFlowRate, s.SupplyFlow, kPatternFlow);
-    Show(TxtPower, ShownPower(s, code, s.CoilLoad), powerPattern);
-    if (s.IsSummer)
-        Show(TxtReheat, ShownPower(s, code, s.Reheat), kPatternFlow);
-    else if (s.IsWinter)
-        Show(TxtReheat, s.HumidifierWater, kPatternFlow);
-    Show(TxtFA, s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow, QStringLiteral("#,###,##0"));
-}
-
-void FrmPSRes::RefreshValues()
-{
-    const StudyState& s = Study;
-    const int16_t code = state_.ResultsUnitCode;
     const bool newSupply = state_.NewSupplyShown;
+    const Shown power = PowerReading(s, code);
     ShowAirPoints(newSupply);
-    Show(TxtSens, state_.TypedSensLoad, QStringLiteral("#,##0.##"));
-    Show(TxtLat, state_.TypedLatLoad, QStringLiteral("#,##0.##"));
+    ShowTypedLoads();
     ShowFreshAirAsEntered();
-    Show(TxtFlowRate, newSupply ? s.NewAirFlow : s.SupplyFlow, kPatternFlow);
-    Show(TxtPower, ShownPower(s, code, newSupply ? s.NewCoilLoad : s.CoilLoad), kPatternFlow);
+    Show(TxtFlowRate, newSupply ? s.NewAirFlow : s.SupplyFlow, Shown::AirFlow);
+    Show(TxtPower, ShownPower(s, code, newSupply ? s.NewCoilLoad : s.CoilLoad), power);
     if (s.IsSummer) {
         const float reheat = newSupply ? static_cast<float>(static_cast<double>(s.Reheat) + s.NewReheat) : s.Reheat;
-        Show(TxtReheat, ShownPower(s, code, reheat), kPatternFlow);
+        Show(TxtReheat, ShownPower(s, code, reheat), power);
     } else if (s.IsWinter) {
-        Show(TxtReheat, s.HumidifierWater, kPatternFlow);
+        Show(TxtReheat, s.HumidifierWater, Shown::Water);
     }
-    Show(TxtFA, s.FreshAirFlow, kPatternFlow);
+    Show(TxtFA, s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow, Shown::AirFlow);
 }
 
 // ---------------------------------------------------------------- new supply temperature
@@ -882,17 +876,17 @@ void FrmPSRes::CmdChangeT_Click()
     case NewSupplyOutcome::NoRequest:
         return;
     case NewSupplyOutcome::Applied:
-        cameWith_.reset();
+        beforeSwitch_.reset();
         ShpVee->show();
         // Every box again: the held values have been read afresh.
-        if (switched_)
-            RefreshValues();
-        else
-            ShowValues();
+        ShowValues();
         ShowNewSupplyValues();
         return;
     case NewSupplyOutcome::ZeroFlow:
         reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Παροχή Αέρα ΔΕΝ προκύπτει θετική ...");
+        break;
+    case NewSupplyOutcome::Unsound:
+        reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Μονάδα ΔΕΝ έχει φυσικά δυνατή λειτουργία ...");
         break;
     case NewSupplyOutcome::Unreadable:
         reason = QStringLiteral("... ΔΕΝ είναι δυνατόν να διαβασθούν τα Αποτελέσματα των Υπολογισμών ...");
@@ -908,14 +902,8 @@ void FrmPSRes::CmdChangeT_Click()
 
 void FrmPSRes::ShowNewSupplyValues()
 {
-    const StudyState& s = Study;
-    const int16_t code = state_.ResultsUnitCode;
-    Show(TxtDB_T, s.NewSupplyDB, QStringLiteral("#,##0.00"));
-    Show(TxtWB_T, s.NewSupplyWB, QStringLiteral("#,##0.00"));
-    Show(TxtH_T, ShownEnthalpy(s, code, s.NewSupplyH), QStringLiteral("#,##0.0"));
-    Show(TxtFlowRate, s.NewAirFlow, kPatternFlow);
-    Show(TxtPower, ShownPower(s, code, s.NewCoilLoad), kPatternFlow);
-    Show(TxtReheat, ShownPower(s, code, static_cast<float>(static_cast<double>(s.Reheat) + s.NewReheat)), kPatternFlow);
+    // The boxes of the air leaving the unit, the flow, the capacity and the
+    // reheat already show the new values (ShowValues); the labels follow.
     Text22->setText(QStringLiteral("ΘΕΡΜΟΚΡ. < Ξ.Θ. > ΤΟΥ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ.............."));
     Text21->setText(QStringLiteral("ΘΕΡΜΟΚΡ. < Υ.Θ. > ΤΟΥ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ.............."));
     Text20->setText(QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ................................"));

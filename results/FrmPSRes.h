@@ -100,11 +100,10 @@ private:
     void Form_Unload();
     void BackToStudyWindow();
     void MakeChanges();
-    // The values of every box as the window loads them.
+    // The values of every box, each quantity in its one reading.
     void ShowValues();
-    // The values of every box after a unit switch, with the patterns of the
-    // switch (the loads as typed, powers with one decimal).
-    void RefreshValues();
+    // The loads as typed in the study window.
+    void ShowTypedLoads();
     // The outdoor, room, mixing and leaving air states.
     void ShowAirPoints(bool newSupply);
     // The fresh air as entered: an amount, or a percentage that stays one.
@@ -119,9 +118,8 @@ private:
 
     ResultsWindowState state_;
     int16_t loadedUnitCode_ = 0;   // the unit code the study came in
-    // The held values in the units they came in, while no new supply
-    // temperature has replaced them: switching back restores them.
-    std::optional<StudyState> cameWith_;
-    bool switched_ = false;   // the units have been switched at least once
+    // The held values before the last switch of units, until the switch back
+    // or a new supply temperature: switching back restores them.
+    std::optional<StudyState> beforeSwitch_;
     bool unloaded_ = false;
 };

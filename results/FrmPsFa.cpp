@@ -29,7 +29,7 @@ QLineEdit* Box(QWidget* parent, const char* name, const QString& text, int width
 
 } // namespace
 
-FrmPsFa::FrmPsFa(const QString& sensUnit, const QString& latUnit, double sensLoad, double latLoad,
+FrmPsFa::FrmPsFa(const QString& sensUnit, const QString& latUnit, double sensLoad, double latLoad, Shown reading,
                  QWidget* parent)
     : QDialog(parent)
 {
@@ -41,10 +41,9 @@ FrmPsFa::FrmPsFa(const QString& sensUnit, const QString& latUnit, double sensLoa
     Text1->setObjectName(QStringLiteral("Text1"));
     Text4 = new QLabel(QStringLiteral("Λανθάνον  Φορτίο Νωπού Αέρα......................"), this);
     Text4->setObjectName(QStringLiteral("Text4"));
-    const QString pattern = QStringLiteral("#,###,##0.0");
-    Text2 = Box(this, "Text2", FormatNumber(sensLoad, pattern), 110, Qt::AlignRight);
+    Text2 = Box(this, "Text2", ShownText(reading, sensLoad), 110, Qt::AlignRight);
     Text3 = Box(this, "Text3", sensUnit, 80, Qt::AlignLeft);
-    Text5 = Box(this, "Text5", FormatNumber(latLoad, pattern), 110, Qt::AlignRight);
+    Text5 = Box(this, "Text5", ShownText(reading, latLoad), 110, Qt::AlignRight);
     Text6 = Box(this, "Text6", latUnit, 80, Qt::AlignLeft);
     // Wide enough for the largest loads a study within the checks brings.
     for (QLineEdit* box : {Text2, Text5})

@@ -2,6 +2,8 @@
 // brings to the coil, with the load-unit captions of the results window.
 #pragma once
 
+#include "shell/ValueFormats.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -12,7 +14,7 @@ class FrmPsFa : public QDialog {
     Q_OBJECT
 public:
     // The captions as the results window's load boxes read when the box opens.
-    FrmPsFa(const QString& sensUnit, const QString& latUnit, double sensLoad, double latLoad,
+    FrmPsFa(const QString& sensUnit, const QString& latUnit, double sensLoad, double latLoad, Shown reading,
             QWidget* parent = nullptr);
 
     QLabel *Text1, *Text4;

@@ -56,7 +56,7 @@ void ShowFreshAirLoads(QWidget* parent, const QString& sensUnit, const QString& 
                          : s.MetricUnits == 32 ? kResultsBtuhCelsius
                                                : kResultsMetric;
     FrmPsFa box(sensUnit, latUnit, ShownPower(s, code, s.FreshAirSensLoad), ShownPower(s, code, s.FreshAirLatLoad),
-                parent);
+                PowerReading(s, code), parent);
     platform::ExecModal(box);
 }
 

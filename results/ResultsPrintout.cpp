@@ -58,11 +58,16 @@ QString ResultsTemplateName(const StudyState& s)
 QVector<SheetWrite> ResultsCellMap(const StudyState& s)
 {
     const int16_t code = ShownUnitCode(s);
-    // Loads and powers in the unit the results window shows them in.
+    // Every number as the results window shows it, in the number format of
+    // its quantity there.
+    const QString power = ShownPattern(PowerReading(s, code));
+    const QString temperature = ShownPattern(Shown::Temperature);
+    const QString humidity = ShownPattern(Shown::RelativeHumidity);
+    const QString flow = ShownPattern(Shown::AirFlow);
     auto load = [&](float v) { return QVariant(ShownPower(s, code, v)); };
     auto single = [](float v) { return QVariant(static_cast<double>(v)); };
     auto enthalpy = [&](float h) { return QVariant(PrintedEnthalpy(s, h)); };
-    const bool raised = s.IsSummer && s.NewReheat != 0 && s.NewSupplyDB > 0;
+    const bool raised = NewSupplyHeld(s);
     const bool percent = s.FreshAirKind == QLatin1String("P");
 
     QString kind;
@@ -82,68 +87,74 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
         {QStringLiteral("A1"), QStringLiteral("Μελετητής : ") + PrintoutDesigner()},
         {QStringLiteral("A4"), s.StudyTitle.trimmed()},
         {QStringLiteral("A7"), season + kind},
-        {QStringLiteral("B12"), single(s.OutDB)},
-        {QStringLiteral("B13"), single(s.OutWB)},
-        {QStringLiteral("B14"), single(s.OutRH)},
-        {QStringLiteral("B17"), single(s.RoomDB)},
-        {QStringLiteral("B18"), single(s.RoomWB)},
-        {QStringLiteral("B19"), single(s.RoomRH)},
-        {QStringLiteral("B22"), load(s.SensLoad)},
-        {QStringLiteral("B23"), load(s.LatLoad)},
-        {QStringLiteral("B24"), single(s.FreshAirGiven)},
+        {QStringLiteral("B12"), single(s.OutDB), temperature},
+        {QStringLiteral("B13"), single(s.OutWB), temperature},
+        {QStringLiteral("B14"), single(s.OutRH), humidity},
+        {QStringLiteral("B17"), single(s.RoomDB), temperature},
+        {QStringLiteral("B18"), single(s.RoomWB), temperature},
+        {QStringLiteral("B19"), single(s.RoomRH), humidity},
+        {QStringLiteral("B22"), load(s.SensLoad), power},
+        {QStringLiteral("B23"), load(s.LatLoad), power},
+        {QStringLiteral("B24"), single(s.FreshAirGiven), flow},
     };
     if (percent)
         cells.append({QStringLiteral("C24"), QStringLiteral("[ % ]")});
-    if (raised && percent) {
-        cells.append({QStringLiteral("A25"),
-                      QStringLiteral("Η Παροχή του Νωπού Αέρα, επί τοις %, είναι μικρότερη της ζητηθείσης,")});
-        cells.append({QStringLiteral("A26"),
-                      QStringLiteral("λόγω Αύξησης της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα, από τον χρήστη")});
-    } else if (raised) {
+    // A percentage of fresh air keeps its share of the new flow (the fresh
+    // air grows with it), so the raised supply temperature has one note.
+    if (raised) {
         cells.append({QStringLiteral("A25"),
                       QStringLiteral("Υπάρχει Αύξηση της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα,")});
         cells.append({QStringLiteral("A26"), QStringLiteral("με επέμβαση του χρήστη")});
     }
     const QString enthalpyCaption = PrintedEnthalpyCaption(s);
     cells += {
-        {QStringLiteral("B29"), single(s.MixDB)},
-        {QStringLiteral("B30"), single(s.MixWB)},
-        {QStringLiteral("B31"), enthalpy(s.MixH)},
+        {QStringLiteral("B29"), single(s.MixDB), temperature},
+        {QStringLiteral("B30"), single(s.MixWB), temperature},
+        {QStringLiteral("B31"), enthalpy(s.MixH), ShownPattern(Shown::Enthalpy)},
         {QStringLiteral("C31"), enthalpyCaption},
-        {QStringLiteral("B34"), single(raised ? s.NewCoilDB : s.CoilDB)},
-        {QStringLiteral("B35"), single(raised ? s.NewCoilWB : s.CoilWB)},
-        {QStringLiteral("B36"), enthalpy(raised ? s.NewCoilH : s.CoilH)},
+        {QStringLiteral("B34"), single(raised ? s.NewCoilDB : s.CoilDB), temperature},
+        {QStringLiteral("B35"), single(raised ? s.NewCoilWB : s.CoilWB), temperature},
+        {QStringLiteral("B36"), enthalpy(raised ? s.NewCoilH : s.CoilH), ShownPattern(Shown::Enthalpy)},
         {QStringLiteral("C36"), enthalpyCaption},
-        {QStringLiteral("B38"), single(s.FreshAirFlow)},
-        {QStringLiteral("B39"), load(s.FreshAirSensLoad)},
-        {QStringLiteral("B40"), load(s.FreshAirLatLoad)},
+        {QStringLiteral("B38"), single(s.FreshAirFlow), flow},
+        {QStringLiteral("B39"), load(s.FreshAirSensLoad), power},
+        {QStringLiteral("B40"), load(s.FreshAirLatLoad), power},
     };
     if (s.IsSummer)
-        cells.append({QStringLiteral("B42"), load(s.Reheat + s.NewReheat)});
+        cells.append({QStringLiteral("B42"), load(s.Reheat + s.NewReheat), power});
     else
-        cells.append({QStringLiteral("B42"), single(s.HighRHResults[26])});
+        cells.append({QStringLiteral("B42"), single(s.HighRHResults[26]), ShownPattern(Shown::Water)});
 
     // The supply state: after reheat, after a raised supply temperature, or
     // the air leaving the coil unchanged. A winter supply point that was not
     // computed carries a marker, never a temperature.
     const bool winterSupply = s.IsWinter && s.SupplyDB != 0 && !IsNotComputedMarker(s.SupplyDB);
-    if ((s.IsSummer && s.Reheat != 0 && s.NewSupplyDB <= 0) || winterSupply) {
-        cells.append({QStringLiteral("B44"), single(s.SupplyDB)});
-        cells.append({QStringLiteral("B45"), single(s.SupplyWB)});
+    if ((s.IsSummer && s.Reheat != 0 && !raised) || winterSupply) {
+        cells.append({QStringLiteral("B44"), single(s.SupplyDB), temperature});
+        cells.append({QStringLiteral("B45"), single(s.SupplyWB), temperature});
     } else if (raised) {
-        cells.append({QStringLiteral("B44"), single(s.NewSupplyDB)});
-        cells.append({QStringLiteral("B45"), single(s.NewSupplyWB)});
+        cells.append({QStringLiteral("B44"), single(s.NewSupplyDB), temperature});
+        cells.append({QStringLiteral("B45"), single(s.NewSupplyWB), temperature});
     } else if ((s.IsSummer && s.Reheat == 0) || s.IsWinter) {
-        cells.append({QStringLiteral("B44"), single(s.CoilDB)});
-        cells.append({QStringLiteral("B45"), single(s.CoilWB)});
+        cells.append({QStringLiteral("B44"), single(s.CoilDB), temperature});
+        cells.append({QStringLiteral("B45"), single(s.CoilWB), temperature});
     }
     if (s.IsWinter)
         cells.append({QStringLiteral("A46"), s.SummerAirFlow != 0
                                                  ? QVariant(QStringLiteral(" Η Παροχή του Αέρα, προέρχεται από τον Ανεμιστήρα του Καλοκαιριού"))
                                                  : QVariant()});
-    cells.append({QStringLiteral("B47"), single(raised ? s.NewAirFlow : s.SupplyFlow)});
-    cells.append({QStringLiteral("B49"), load(raised ? s.NewCoilLoad : s.CoilLoad)});
+    cells.append({QStringLiteral("B47"), single(raised ? s.NewAirFlow : s.SupplyFlow), flow});
+    cells.append({QStringLiteral("B49"), load(raised ? s.NewCoilLoad : s.CoilLoad), power});
     return cells;
+}
+
+void WriteSheetCells(platform::Sheet& sheet, const QVector<SheetWrite>& cells)
+{
+    for (const SheetWrite& w : cells) {
+        sheet.SetCell(w.cell, w.value);
+        if (!w.format.isEmpty())
+            sheet.SetNumberFormat(w.cell, w.format);
+    }
 }
 
 bool ResultsArePrintable(const QVector<SheetWrite>& cells, const StudyState& s)
@@ -151,7 +162,7 @@ bool ResultsArePrintable(const QVector<SheetWrite>& cells, const StudyState& s)
     for (const SheetWrite& w : cells)
         if (w.value.typeId() == QMetaType::Double && !std::isfinite(w.value.toDouble()))
             return false;
-    const bool raised = s.IsSummer && s.NewReheat != 0 && s.NewSupplyDB > 0;
+    const bool raised = NewSupplyHeld(s);
     const float flow = raised ? s.NewAirFlow : s.SupplyFlow;
     return std::isfinite(flow) && flow > 0;
 }
@@ -198,8 +209,7 @@ bool FillResultsSheet(platform::Sheet& sheet)
         s.Busy = 0;
         return false;
     }
-    for (const SheetWrite& w : cells)
-        sheet.SetCell(w.cell, w.value);
+    WriteSheetCells(sheet, cells);
     return true;
 }
 

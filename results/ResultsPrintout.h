@@ -20,6 +20,9 @@ class Sheet;
 struct SheetWrite {
     QString cell;
     QVariant value;
+    // The number format of a number written (the reading of its quantity in
+    // the windows); empty keeps the template's.
+    QString format = {};
 };
 
 // The window unit code (0 metric, 1 English, 32 Btu/h with °C) of the values
@@ -37,6 +40,9 @@ QString ResultsTemplateName(const StudyState& s);
 
 // The cells of the results printout, in the order they are written.
 QVector<SheetWrite> ResultsCellMap(const StudyState& s);
+
+// Writes the cells into the sheet, each number with its number format.
+void WriteSheetCells(platform::Sheet& sheet, const QVector<SheetWrite>& cells);
 
 // The study's results are fit to print: every number finite and the supply
 // air flow positive.

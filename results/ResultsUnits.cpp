@@ -89,6 +89,8 @@ bool HasNewSupply(const StudyState& s)
     return s.NewSupplyDB != 0 && !IsNotComputedMarker(s.NewSupplyDB);
 }
 
+bool NewSupplyHeld(const StudyState& s) { return s.IsSummer != 0 && HasNewSupply(s); }
+
 void CopyUnitValues(const StudyState& from, StudyState& to)
 {
     for (float StudyState::*v :
@@ -219,6 +221,11 @@ double ShownPower(const StudyState& s, int16_t unitCode, float p)
 bool PowersNeedThreeDecimals(const StudyState& s)
 {
     return s.ResultUnitKW || s.ResultUnitRT;
+}
+
+Shown PowerReading(const StudyState& s, int16_t unitCode)
+{
+    return PowersNeedThreeDecimals(s) && unitCode != kResultsEnglish ? Shown::PowerKwOrTons : Shown::Power;
 }
 
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode)

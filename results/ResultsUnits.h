@@ -10,6 +10,7 @@
 #include "results/ResultsState.h"
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
+#include "shell/ValueFormats.h"
 #include "psychro/Units.h"
 
 // Conversion constants shared by the window and the recalculation.
@@ -38,6 +39,10 @@ struct TypedLoads {
 bool HasSupplyPoint(const StudyState& s);
 // True when a new supply temperature is held (NewSupplyDB neither 0 nor a marker).
 bool HasNewSupply(const StudyState& s);
+// True when a summer study holds a new supply temperature: the results window,
+// the chart, the diagram and the printout then all show the unit at it (its
+// mixing point, the new coil leaving point, the new supply state and flow).
+bool NewSupplyHeld(const StudyState& s);
 
 // Converts the held values in place to metric (from English) or to English
 // (from metric) and sets the window's unit code, UnitsShown and MetricUnits
@@ -63,6 +68,9 @@ double ShownEnthalpy(const StudyState& s, int16_t unitCode, float h);
 double ShownPower(const StudyState& s, int16_t unitCode, float p);
 // True when powers are shown in kW or refrigeration tons (three decimals).
 bool PowersNeedThreeDecimals(const StudyState& s);
+// How a power held in the window's units reads (kW and tons with three
+// decimals, every other unit with two).
+Shown PowerReading(const StudyState& s, int16_t unitCode);
 
 // The enthalpy caption for the window's unit code.
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode);

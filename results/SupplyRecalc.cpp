@@ -5,8 +5,10 @@
 #include "shell/TextRecords.h"
 #include "psychro/Psychro.h"
 #include "shell/RecordFiles.h"
+#include "shell/Entries.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,12 +111,16 @@ void Convert_To_Metric(StudyState& s, bool powers)
     ConvertStudy(s, powers, ToCelsius, ToKcalkg, 1.0 / kBtuhPerKcalh, kM3hPerCfm);
 }
 
-void MakeNewCalc(StudyState& s)
+namespace {
+
+// The supply air at the new temperature s.NewSupplyDB with the moisture of
+// the air leaving the coil (`grains` gr/lb, `w` lb/lb): its humidity, relative
+// humidity (a fraction), wet bulb and enthalpy.
+void NewSupplyState(StudyState& s, float grains, float w)
 {
-    s.NewSupplyDB = Round1(s.NewSupplyDB);
     const float T = s.NewSupplyDB;
-    s.NewSupplyWgr = s.CoilWgr;
-    const float pw = psychro::VapourPressureOfGrains(s.CoilWgr);
+    s.NewSupplyWgr = grains;
+    const float pw = psychro::VapourPressureOfGrains(grains);
     // Both look-ups write into the same value: a failed second one leaves p2 = p1.
     const float whole = std::floor(T);
     float p = 0;
@@ -125,7 +131,16 @@ void MakeNewCalc(StudyState& s)
     const float pws = Stored(p1 + (static_cast<double>(T) - whole) * (static_cast<double>(p2) - p1));
     s.NewSupplyRH = Stored(static_cast<double>(pw) / pws);
     s.NewSupplyWB = NewWetBulb(s, T, pw);
-    s.NewSupplyH = psychro::Enthalpy(T, s.CoilW);
+    s.NewSupplyH = psychro::Enthalpy(T, w);
+}
+
+} // namespace
+
+void MakeNewCalc(StudyState& s)
+{
+    s.NewSupplyDB = Round1(s.NewSupplyDB);
+    const float T = s.NewSupplyDB;
+    NewSupplyState(s, s.CoilWgr, s.CoilW);
     s.NewReheat = Stored((static_cast<double>(T) - s.CoilDB) * (s.SupplyFlow * kSensibleFactor));
     s.NewAirFlow = Stored((static_cast<double>(s.SensLoad) + s.Reheat) /
                           (kSensibleFactor * (static_cast<double>(s.RoomDB) - T)));
@@ -143,6 +158,79 @@ void CalcNewCoilOut(StudyState& s)
     const float pw = psychro::VapourPressure(w);
     s.NewCoilWB = NewWetBulb(s, s.NewCoilDB, pw);
     s.NewCoilH = psychro::Enthalpy(s.NewCoilDB, w);
+}
+
+bool RecalculateForNewSupply(StudyState& s)
+{
+    StudyState work = s;
+    MakeNewCalc(work);
+    const double flow = work.NewAirFlow;
+    if (!(Finite(work.NewAirFlow) && work.NewAirFlow > 0))
+        return false;
+
+    // The mixing point of the new flow. A fresh-air amount stays the amount,
+    // so its share of the larger flow falls; a percentage keeps its share and
+    // the fresh air grows with the flow (and so do its loads).
+    const bool mixing = work.KindMixing == 1 && work.KindRecirc100 != 1;
+    const bool amount = work.FreshAirKind == QLatin1String("C");
+    StudyState forCoil = work;
+    if (mixing && amount) {
+        const double f = std::min(1.0, work.FreshAirFlow / flow);
+        // Rounded as the calculation rounds its mixing point.
+        work.MixDB = Round1(f * work.OutDB + (1.0 - f) * work.RoomDB);
+        work.MixWgr = Round1(f * work.OutWgr + (1.0 - f) * work.RoomWgr);
+        work.MixW = Stored(static_cast<double>(work.MixWgr) / psychro::kGrainsPerPound);
+        work.MixWB = Round1(NewWetBulb(work, work.MixDB, psychro::VapourPressure(work.MixW)));
+        work.MixH = psychro::Round2(psychro::Enthalpy(work.MixDB, work.MixW));
+        forCoil = work;
+    } else if (mixing && work.FreshAirFlow > 0) {
+        // The percentage of the new flow: the fresh air and its loads grow
+        // with the flow, and the mixing point stays.
+        const double grown = static_cast<double>(work.FreshAirGiven) / 100.0 * flow / work.FreshAirFlow;
+        work.FreshAirFlow = Stored(work.FreshAirFlow * grown);
+        work.FreshAirSensLoad = Stored(work.FreshAirSensLoad * grown);
+        work.FreshAirLatLoad = Stored(work.FreshAirLatLoad * grown);
+        forCoil = work;
+    }
+    if (!mixing && work.KindRecirc100 == 1)
+        forCoil.FreshAirSensLoad = 0;
+
+    CalcNewCoilOut(forCoil);
+    work.NewCoilDB = forCoil.NewCoilDB;
+    work.NewCoilWB = forCoil.NewCoilWB;
+    work.NewCoilWgr = forCoil.NewCoilWgr;
+    work.NewCoilH = forCoil.NewCoilH;
+
+    // The supply air carries the moisture of the air leaving the coil; the
+    // reheat and the capacity are those of the new flow.
+    const float coilW = Stored(static_cast<double>(work.NewCoilWgr) / psychro::kGrainsPerPound);
+    NewSupplyState(work, work.NewCoilWgr, coilW);
+    work.NewReheat = Stored((static_cast<double>(work.NewSupplyDB) - work.NewCoilDB) * (flow * kSensibleFactor));
+    work.NewCoilLoad = Stored((static_cast<double>(work.MixH) - work.NewCoilH) * (flow * kMassFlowFactor));
+    for (float v : {work.NewSupplyWB, work.NewSupplyH, work.NewSupplyRH, work.NewCoilDB, work.NewCoilWB,
+                    work.NewCoilH, work.NewReheat, work.NewCoilLoad, work.MixDB, work.MixWB, work.MixH})
+        if (!Finite(v))
+            return false;
+    work.ADP = s.ADP;
+    s = work;
+    return true;
+}
+
+StudyState StateAfterNewSupply(const StudyState& s)
+{
+    StudyState u = s;
+    u.CoilDB = s.NewCoilDB;
+    u.CoilWB = s.NewCoilWB;
+    u.CoilH = s.NewCoilH;
+    u.CoilWgr = s.NewCoilWgr;
+    u.SupplyDB = s.NewSupplyDB;
+    u.SupplyWB = s.NewSupplyWB;
+    u.SupplyH = s.NewSupplyH;
+    u.SupplyWgr = s.NewSupplyWgr;
+    u.SupplyFlow = s.NewAirFlow;
+    u.CoilLoad = s.NewCoilLoad;
+    u.Reheat = Stored(static_cast<double>(s.Reheat) + s.NewReheat);
+    return u;
 }
 
 NewSupplyOutcome ApplyNewSupplyTemperature(ResultsWindowState& w, StudyState& s)
@@ -175,12 +263,11 @@ NewSupplyOutcome ApplyNewSupplyTemperature(ResultsWindowState& w, StudyState& s)
     if (shownCode != kResultsEnglish)
         ToFahrenheit(work.NewSupplyDB);
 
-    const float keptADP = work.ADP;
-    MakeNewCalc(work);
-    if (!(Finite(work.NewAirFlow) && work.NewAirFlow > 0))
+    if (!RecalculateForNewSupply(work))
         return NewSupplyOutcome::ZeroFlow;
-    CalcNewCoilOut(work);
-    work.ADP = keptADP;
+    // The unit at the new temperature must be one that can exist.
+    if (CallEntry(Entries.StudyWindow(Season::Summer).ResultsUnsound, StateAfterNewSupply(work)))
+        return NewSupplyOutcome::Unsound;
 
     // Back to the units the window shows.
     if (shownCode == kResultsMetric) {

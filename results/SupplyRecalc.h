@@ -35,11 +35,31 @@ void MakeNewCalc(StudyState& s);
 // and the new coil leaving point NewCoilDB, NewCoilWB, NewCoilWgr, NewCoilH.
 void CalcNewCoilOut(StudyState& s);
 
+// The unit at the new supply temperature, all on the new air flow (the state
+// in English units, the requested temperature in s.NewSupplyDB, °F). On the
+// air flow of MakeNewCalc: the mixing point for that flow (a fresh-air amount
+// is a smaller share of a larger flow; a percentage keeps its share, so the
+// fresh-air flow and its loads grow with the flow), the
+// coil leaving point of CalcNewCoilOut for that mixing point, the supply air
+// at the new temperature with the moisture of that coil leaving air, the
+// reheat from the coil leaving point to the new temperature and the coil
+// capacity from the mixing point to the coil leaving point. The mixing point
+// replaces MixDB, MixWB, MixH, MixW and MixWgr; the apparatus dew point of the
+// study is kept. False, with `s` unchanged, when the temperature gives no
+// positive finite air flow.
+bool RecalculateForNewSupply(StudyState& s);
+
+// The state as the unit runs after the change (English units): the new
+// mixing point, coil leaving point, supply point, flow, capacity and reheat in
+// the places of the calculated ones, for the physical checks of a study.
+StudyState StateAfterNewSupply(const StudyState& s);
+
 enum class NewSupplyOutcome {
     Applied,      // the new values are held, shown units kept, PSY_RES.TMP rewritten
     NoRequest,    // no PSY_VEE.TMP: the dialog was cancelled
     Unreadable,   // PSY_RES.TMP or PSY_VEE.TMP could not be read whole
     ZeroFlow,     // the new temperature gives no positive air flow
+    Unsound,      // the unit at the new temperature is one no unit can have
     WriteFailed   // PSY_RES.TMP could not be written
 };
 

@@ -1,15 +1,21 @@
 // The process of a study as the psychrometric chart draws it: the kind of the
 // process and its six air states, in the chart's units (°C and g/kg, or °F and
-// grains per pound). The results window fills the kind, dry and wet bulbs; the
-// chart fills the absolute humidities from its own table.
+// grains per pound). The results window fills the kind, dry and wet bulbs and
+// the enthalpies it shows; the chart fills the absolute humidities.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 struct ChartPoint {
     double DryBulb = 0;
     double WetBulb = 0;
     double AbsHum = 0;
+    // The enthalpy the results window shows for the state, in the chart's
+    // unit (kJ/kg or Btu/lb), when it has one: the chart then places the
+    // state where the air has that enthalpy, so that the read-out over it
+    // shows the results' value.
+    std::optional<double> Enthalpy;
 };
 
 struct ChartProcessRecord {
@@ -32,4 +38,6 @@ struct ChartRequest {
     int32_t Tmin = 0;
     int32_t Tmax = 0;
     int32_t Xmax = 0;
+    // A winter study: the chart reads the air as the winter calculation does.
+    bool Winter = false;
 };

@@ -13,6 +13,8 @@
 
 enum class Season { Summer = 0, Winter = 1 };
 
+struct StudyState;
+
 // What a window reaches of the study window of one season.
 struct StudyWindowEntries {
     std::function<void()> Show;                      // FrmPsyDat / FrmPsyDaW, modeless
@@ -28,6 +30,9 @@ struct StudyWindowEntries {
     std::function<void()> HideWait;                  // hides TxtWait
     // Shows a study title in LblThema.
     std::function<void(const QString&)> SetTitleLabel;
+    // The season's physical checks of calculated results (English units, as
+    // the calculation leaves them): true when no unit can have them.
+    std::function<bool(const StudyState&)> ResultsUnsound;
 };
 
 struct WindowEntries {

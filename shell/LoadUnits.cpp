@@ -1,4 +1,5 @@
 #include "LoadUnits.h"
+#include "shell/ValueFormats.h"
 
 #include "Numbers.h"
 #include "StudyState.h"
@@ -195,10 +196,10 @@ void SetResultUnitLabels(QWidget* w)
 {
     const StudyState& s = Study;
     ApplyUnitCaptions(w, ResultUnitCaptions(s));
-    SetControlText(w, QStringLiteral("TxtEnvDB"), FormatNumber(s.OutDB, QStringLiteral("0.00")));
-    SetControlText(w, QStringLiteral("TxtEnvWB"), FormatNumber(s.OutWB, QStringLiteral("0.00")));
-    SetControlText(w, QStringLiteral("TxtEnvRH"), FormatNumber(s.OutRH, QStringLiteral("0.0")));
-    SetControlText(w, QStringLiteral("TxtSpaDB"), FormatNumber(s.RoomDB, QStringLiteral("0.00")));
-    SetControlText(w, QStringLiteral("TxtSpaWB"), FormatNumber(s.RoomWB, QStringLiteral("0.00")));
-    SetControlText(w, QStringLiteral("TxtSpaRH"), FormatNumber(s.RoomRH, QStringLiteral("0.0")));
+    SetControlText(w, QStringLiteral("TxtEnvDB"), ShownText(Shown::Temperature, s.OutDB));
+    SetControlText(w, QStringLiteral("TxtEnvWB"), ShownText(Shown::Temperature, s.OutWB));
+    SetControlText(w, QStringLiteral("TxtEnvRH"), ShownText(Shown::RelativeHumidity, s.OutRH));
+    SetControlText(w, QStringLiteral("TxtSpaDB"), ShownText(Shown::Temperature, s.RoomDB));
+    SetControlText(w, QStringLiteral("TxtSpaWB"), ShownText(Shown::Temperature, s.RoomWB));
+    SetControlText(w, QStringLiteral("TxtSpaRH"), ShownText(Shown::RelativeHumidity, s.RoomRH));
 }

@@ -129,10 +129,21 @@ bool CommitOpenedStudy(OpenedStudy& opened, StudyState& s)
     }
     s = opened.state;
     s.StudyTitle = opened.title;
-    s.LoadUnitName = opened.unitWord;
+    s.LoadUnitName = OpenedStudyUnitWord(opened.unitWord, opened.unitCode);
     s.FileName = opened.studyPath;
     s.DataNotSaved = 0;
     return true;
+}
+
+QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode)
+{
+    if (unitCode == 1)
+        return QStringLiteral("BTU");
+    if (unitCode == 32)
+        return QStringLiteral("BTUh");
+    static const QStringList metricWords = {QStringLiteral("WATT"), QStringLiteral("KCAL"), QStringLiteral("KW"),
+                                            QStringLiteral("RT")};
+    return metricWords.contains(titleWord) ? titleWord : QStringLiteral("KCAL");
 }
 
 void ShowOpenRefusal(const OpenedStudy& opened)

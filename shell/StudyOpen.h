@@ -17,7 +17,8 @@
 // have, is refused and left untouched.
 //
 // CommitOpenedStudy then copies the study to the work file PSY_RES.TMP and
-// takes the copy over into the study state, clearing DataNotSaved.
+// takes the copy over into the study state, clearing DataNotSaved; the load
+// unit it takes is the one the study file's values are in (OpenedStudyUnitWord).
 #pragma once
 
 #include "shell/StudyState.h"
@@ -54,6 +55,14 @@ OpenedStudy ReadStudyForOpen(const QString& path, const QString& pattern, const 
 // and DataNotSaved = 0. When the work file cannot be written, `s` is left as
 // it was, opened.status becomes WorkFileFailed and the result is false.
 bool CommitOpenedStudy(OpenedStudy& opened, StudyState& s = Study);
+
+// The load-unit word under which an opened study's values read as they are.
+// The study file's own unit code decides, whatever its title file says (the
+// two may come from different saves, or the results may have been saved
+// while they showed the other unit system): 1 (English) gives "BTU", 32
+// (Btu/h loads with °C) "BTUh", 0 (metric) the title file's word when it
+// names a metric load unit ("WATT", "KCAL", "KW", "RT"), else "KCAL".
+QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode);
 
 // The message box of a refused opening (stop icon, OK). Nothing else.
 void ShowOpenRefusal(const OpenedStudy& opened);

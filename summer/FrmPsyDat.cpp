@@ -719,13 +719,17 @@ void FrmPsyDat::PutValuesOnSummerForm()
     // The lists' and options' handlers run as a user's choice would and may
     // change values of the state; the study is read back from the work file
     // after them.
-    const auto readBack = [&s] {
+    int16_t unitCode = 0;
+    const auto readBack = [&s, &unitCode] {
         QString kind;
-        int16_t code = 0;
-        ReadStudyResultsFile(ResultsLayout::Current, kind, code, s);
+        ReadStudyResultsFile(ResultsLayout::Current, kind, unitCode, s);
     };
     LblThema->setText(s.StudyTitle);
     readBack();
+    // A study is shown in the units its values are in: the load unit of its
+    // title file unless the file holds its values in other units (a study
+    // saved while the results showed the other unit system).
+    s.LoadUnitName = OpenedStudyUnitWord(s.LoadUnitName, unitCode);
 
     static const QStringList unitWords = {QStringLiteral("WATT"), QStringLiteral("KCAL"), QStringLiteral("KW"),
                                           QStringLiteral("RT"),   QStringLiteral("BTUh"), QStringLiteral("BTU")};

@@ -1,6 +1,7 @@
 #include "SummerEntries.h"
 
 #include "FrmPsyDat.h"
+#include "SummerSoundness.h"
 #include "shell/Entries.h"
 #include "shell/StudyState.h"
 
@@ -43,6 +44,7 @@ void RegisterSummerEntries()
     summer.HideWait = [] {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->TxtWait->setVisible(false);
     };
+    summer.ResultsUnsound = [](const StudyState& s) { return CheckSummerResults(s) != SummerSoundness::Sound; };
     summer.SetTitleLabel = [](const QString& title) {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->LblThema->setText(title);
     };

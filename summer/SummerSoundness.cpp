@@ -10,10 +10,19 @@ namespace {
 // a whole CFM or m³/h: what the balance may miss through rounding alone.
 constexpr double kShownTemperatureStepF = 0.2;
 constexpr double kShownFlowStepCfm = 0.5;
+// The calculation rounds the dry bulbs and humidity ratios it checks here to
+// 0.1 °F and 0.1 gr/lb: each may stand half a step from the state computed.
+constexpr double kRoundedDryBulbF = 0.05;
+constexpr double kRoundedGrains = 0.05;
+// The coil line runs from the apparatus dew point with the humidity of
+// saturated air at the whole degree of the table at or above that point: the
+// coil leaving point may hold what saturation gains over one degree (times
+// the share of the line, below 1) more than at its own dry bulb.
+constexpr double kAdpWholeDegreeF = 1.0;
 
-bool WetBulbTooHigh(float dryBulb, float wetBulb)
+bool BeyondSaturation(float dryBulb, float wetBulb, float grains, double tableRoundingF = 0.0)
 {
-    return !(wetBulb <= dryBulb + psychro::kWetBulbExcessAllowedF);
+    return psychro::BeyondSaturation(dryBulb, wetBulb, grains, kRoundedDryBulbF + tableRoundingF, kRoundedGrains);
 }
 
 } // namespace
@@ -28,9 +37,10 @@ SummerSoundness CheckSummerResults(const StudyState& s)
         return SummerSoundness::NegativeCoilLoad;
 
     const bool supplyShown = s.SupplyDB != kNotComputed;
-    if (WetBulbTooHigh(s.MixDB, s.MixWB) || WetBulbTooHigh(s.CoilDB, s.CoilWB)
-        || (supplyShown && WetBulbTooHigh(s.SupplyDB, s.SupplyWB)))
-        return SummerSoundness::WetBulbAboveDryBulb;
+    if (BeyondSaturation(s.MixDB, s.MixWB, s.MixWgr)
+        || BeyondSaturation(s.CoilDB, s.CoilWB, s.CoilWgr, kAdpWholeDegreeF)
+        || (supplyShown && BeyondSaturation(s.SupplyDB, s.SupplyWB, s.SupplyWgr, kAdpWholeDegreeF)))
+        return SummerSoundness::BeyondSaturation;
 
     // On the mixing and recirculation roads the supply air holds the room at
     // its dry bulb: 1.08 x flow x (room - supply) is the room's sensible load.

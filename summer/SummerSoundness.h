@@ -4,7 +4,9 @@
 // below a dry room's dew point), a negative coil capacity, a wet bulb well
 // above its dry bulb, or supply air that no longer carries the room's
 // sensible load (the supply flow raised to the fresh air after the reheat
-// was fixed). Such a study is refused instead of shown.
+// was fixed), or air beyond saturation: more water than saturated air holds at
+// its dry bulb (fog), judged as the kernel judges it for both seasons. Such a
+// study is refused instead of shown.
 #pragma once
 
 #include "shell/StudyState.h"
@@ -13,7 +15,7 @@ enum class SummerSoundness {
     Sound,
     NegativeReheat,
     NegativeCoilLoad,
-    WetBulbAboveDryBulb,
+    BeyondSaturation,   // fog by the humidity ratio, or a wet bulb above its dry bulb
     SupplyFlowNotPositive,
     SensibleBalance,
 };

@@ -7,6 +7,7 @@
 #include "shell/Files.h"
 #include "shell/RecordFiles.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -45,6 +46,7 @@ public:
     void run()
     {
         unitChoice();
+        sizeForFreshAir();
         if (!supplyLimits())
             return;
         if (s.SummerAirFlow != 0.0f)
@@ -101,6 +103,20 @@ private:
             s.SummerAirFlow = S(D(s.SensLoad) / (kSensibleFactor * (D(s.SupplyDB) - s.RoomDB)));
     }
 
+    // All the air fresh: the unit supplies the larger of the flow its supply
+    // temperature was found for and the fresh air. When the fresh air is the
+    // larger, the supply temperature is found again for the fresh-air flow, so
+    // that the air supplied carries the room load and no more. (It only ever
+    // comes down: below the coil leaving temperature given for another unit.)
+    void sizeForFreshAir()
+    {
+        if (s.FreshAirLoads == 0 || FreshAirAsPercent(s) || !(s.FreshAirFlow > s.SummerAirFlow))
+            return;
+        const float supplyDB = S(D(s.RoomDB) + D(s.SensLoad) / (kSensibleFactor * s.FreshAirFlow));
+        if (supplyDB < s.SupplyDB)
+            s.SupplyDB = supplyDB;
+    }
+
     // False when the calculation stops at the supply-temperature limits.
     bool supplyLimits()
     {
@@ -129,10 +145,8 @@ private:
 
     float wetBulbOfRatio(float t, float w)
     {
-        // A search that found no crossing ends below the table (no defined
-        // wet bulb) or above the dry bulb (beyond saturation, refused later).
-        const float wb = WetBulbFromVapourPressure(t, S(VapourPressure(w)));
-        if (!std::isfinite(wb) || wb < kTableFirst)
+        const float wb = WetBulbOfAir(t, w);
+        if (!std::isfinite(wb))
             throw CalcStop{kCalcImpossible};
         return wb;
     }
@@ -192,12 +206,25 @@ private:
                 throw CalcStop{kCalcImpossible};
         if (!(s.SupplyFlow > 0.0f) || (s.FreshAirLoads != 0 && !(s.FreshAirFlow > 0.0f)))
             throw CalcStop{kNoAirFlow};
-        for (auto [db, wb] : {std::pair{s.MixDB, s.MixWB}, std::pair{s.CoilDB, s.CoilWB},
-                              std::pair{s.SupplyDB, s.SupplyWB}})
-            if (D(wb) > D(db) + kWetBulbExcessAllowedF)
-                throw CalcStop{kFoggingPoint};
+        // Air beyond saturation, judged by its humidity ratio (the mixing point
+        // of 100 % fresh air is the outdoor point).
+        const float mixGrains = s.FreshAirLoads == 0 ? s.MixWgr : s.OutWgr;
+        if (BeyondSaturation(s.MixDB, s.MixWB, mixGrains) || BeyondSaturation(s.CoilDB, s.CoilWB, s.CoilWgr)
+            || BeyondSaturation(s.SupplyDB, s.SupplyWB, s.SupplyWgr))
+            throw CalcStop{kFoggingPoint};
         if (D(s.CoilDB) < D(s.MixDB) - kCoilRoundingF)
             throw CalcStop{kCoilCools};
+        // The humidifier adds water; the room never asks it to take any out
+        // (the room takes the humidity of wetter fresh air, see
+        // RoomTakesOutdoorHumidity), so a negative water is a fault.
+        if (s.HumidifierWater < 0.0f || s.HumidifierWaterKg < 0.0f)
+            throw CalcStop{kCalcImpossible};
+        // Air that is not beyond saturation has its wet bulb at its dry bulb
+        // at most; the searches may stop on the whole degree above it. The
+        // humidifier keeps the wet bulb: the coil's is the supply's.
+        s.MixWB = std::min(s.MixWB, s.MixDB);
+        s.SupplyWB = std::min(s.SupplyWB, s.SupplyDB);
+        s.CoilWB = std::min(s.SupplyWB, s.CoilDB);
     }
 
     void finalValues()
@@ -214,19 +241,32 @@ private:
             *v = Round2(*v);
         for (float* v : {&s.SupplyFlow, &s.SummerAirFlow, &s.CoilLoad})
             *v = RoundWhole(*v);
-        s.FreshAirSensLoad = RoundWhole(kSensibleFactor * s.SupplyFlow * (D(s.RoomDB) - s.OutDB));
-        s.FreshAirLatLoad = RoundWhole(kLatentFactor * s.SupplyFlow * (D(s.RoomWgr) - s.OutWgr));
+        const double qf = freshAirFlow();
+        s.FreshAirSensLoad = RoundWhole(kSensibleFactor * qf * (D(s.RoomDB) - s.OutDB));
+        s.FreshAirLatLoad = RoundWhole(kLatentFactor * qf * (D(s.RoomWgr) - s.OutWgr));
         s.HumidifierWater = Round2(s.HumidifierWater);
         s.HumidifierWaterKg = Round2(s.HumidifierWaterKg);
         s.HighRHResults[26] = s.HumidifierWaterKg;
     }
 
-    // Mixing and 100 % recirculation: the supply air, as shown, carries the
-    // room load within the tolerance and what the rounding of the shown flow
-    // and temperatures can change.
+    // The fresh air the loads of the results are for: the amount given, the
+    // percentage of the supply flow, all of the supply flow with 100 % fresh
+    // air, none with 100 % recirculation (whose 0.1 CFM only marks the kind).
+    double freshAirFlow() const
+    {
+        if (s.KindRecirc100 == 1)
+            return 0.0;
+        if (s.FreshAirLoads != 0)
+            return s.SupplyFlow;
+        return s.FreshAirFlow;
+    }
+
+    // Every road that carries the room load (all but fresh air that takes no
+    // load): the supply air, as shown, carries it within the tolerance and what
+    // the rounding of the shown flow and temperatures can change.
     void carriesTheLoad()
     {
-        if (s.FreshAirLoads != 0)
+        if (freshWithoutLoads())
             return;
         if (!(s.SupplyFlow > 0.0f))
             throw CalcStop{kNoAirFlow};
@@ -245,6 +285,23 @@ void airPoint(float t, float wb, float& w, float& grains, float& h)
     h = a.H;
 }
 
+// The outdoor air is more humid than the room: the room takes its humidity
+// ratio (a humidifier adds water, it cannot take any out), and its relative
+// humidity (a fraction), wet bulb and enthalpy follow from its dry bulb and
+// that humidity.
+void RoomTakesOutdoorHumidity(StudyState& s)
+{
+    s.RoomW = s.OutW;
+    s.RoomWgr = s.OutWgr;
+    const float pv = S(VapourPressure(s.RoomW));
+    s.RoomRH = S(D(pv) / SaturationPressure(s.RoomDB));
+    const float wb = WetBulbOfAir(s.RoomDB, s.RoomW);
+    if (!std::isfinite(wb))
+        throw CalcStop{kCalcImpossible};
+    s.RoomWB = std::min(wb, s.RoomDB);
+    s.RoomH = S(Enthalpy(s.RoomDB, s.RoomW));
+}
+
 void bypassAndRoomHumidity(StudyState& s)
 {
     if (s.FreshAirSensLoad == 0.0f && s.FreshAirLatLoad == 0.0f) {
@@ -254,14 +311,9 @@ void bypassAndRoomHumidity(StudyState& s)
         s.RoomWgr = s.OutWgr;
         s.BF = kBypassHumid;
     } else if (s.FreshAirLatLoad < 0.0f) {
-        // The outdoor air is more humid than the room: the room takes its
-        // humidity ratio, and its relative humidity (a fraction) follows.
-        s.RoomW = s.OutW;
-        s.RoomWgr = s.OutWgr;
+        RoomTakesOutdoorHumidity(s);
         s.BF = kBypassHumid;
         s.FreshAirLatLoad = 0.0f;
-        const float pv = S(VapourPressure(s.RoomW));
-        s.RoomRH = S(D(pv) / SaturationPressure(s.RoomDB));
     } else {
         s.BF = kBypassDry;
     }
@@ -340,6 +392,10 @@ void CalculateWinterStudy(StudyState& s, const WaitBox& wait)
             s.FreshAirSensLoad = S(kSensibleFactor * qf * (D(s.RoomDB) - s.OutDB));
             s.FreshAirLatLoad = S(kLatentFactor * qf * (D(s.RoomWgr) - s.OutWgr));
             bypassAndRoomHumidity(s);
+        } else if (s.OutWgr > s.RoomWgr) {
+            // All the air fresh and wetter than the room: no water to add,
+            // and the supply keeps the fresh air's humidity.
+            RoomTakesOutdoorHumidity(s);
         }
     } catch (const CalcStop& stop) {
         s.ErrorCode = stop.code;

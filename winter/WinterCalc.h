@@ -22,10 +22,23 @@
 //                                 MessagesPS(), set 0, stop. Nothing of the
 //                                 study is a result then.
 //   No result left in the state after a 0 is NaN or infinite, and every study
-//   that ends with 0 holds together physically: no wet bulb more than 1 °F
-//   above its dry bulb at the mixing, coil and supply points, a coil that
-//   heats, positive finite flows, and (mixing and 100 % recirculation) supply
-//   air that carries the room's load within 5 % beyond rounding.
+//   that ends with 0 holds together physically: no air beyond saturation at
+//   the mixing, coil and supply points (judged by the humidity ratio, see
+//   psychro::BeyondSaturation) and their wet bulbs at their dry bulbs at most,
+//   a coil that heats, a humidifier water of 0 or more, positive finite flows,
+//   and, on every road that carries the room load (all but 100 % fresh air
+//   without the loads), supply air that carries it within 5 % beyond rounding.
+//
+// Where the method leaves a fault, the calculation mends it:
+//   - 100 % fresh air: the supply temperature is found for the flow the unit
+//     supplies (the fresh air, when it is more than the flow the temperature
+//     was found for), never above the temperature first found;
+//   - fresh air more humid than the room, on every road: the room takes its
+//     humidity ratio, with its relative humidity, wet bulb and enthalpy found
+//     afresh, so the humidifier adds no water and never a negative amount;
+//   - the fresh-air loads of the results are on the fresh-air flow: the amount,
+//     the percentage of the supply flow, the whole supply flow with 100 % fresh
+//     air, none with 100 % recirculation.
 #pragma once
 
 #include "shell/StudyState.h"

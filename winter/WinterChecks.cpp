@@ -243,7 +243,9 @@ WinterMessage WinterMessageFor(int16_t code, int16_t metricUnits, int16_t englis
     case kFoggingPoint:
         m.title = kRefusedDataTitle;
         m.text = Lines({QStringLiteral("... Ο Αέρας της Μονάδας (Ανάμιξη, Έξοδος από το Στοιχείο ή Προσαγωγή) "
-                                       "περνά πέρα από τον Κορεσμό: η Θερμοκρασία Υ.Θ. υπερβαίνει την Ξ.Θ. ..."),
+                                       "περνά πέρα από τον Κορεσμό (Ομίχλη) ..."),
+                        QStringLiteral("... Η Απόλυτη Υγρασία του υπερβαίνει εκείνη του Κορεσμένου Αέρα "
+                                       "στη Θερμοκρασία Ξ.Θ. του ..."),
                         QStringLiteral("... Ελέγξτε την Υγρασία των Χώρων και την ποσότητα του Νωπού Αέρα ..."),
                         kNoCalculation});
         break;

@@ -51,7 +51,7 @@ inline constexpr int16_t kSupplyTooHot = -100;       // stop: supply above 150 Â
 inline constexpr int16_t kSupplyHotQuestion = -102;  // question: supply above 131 Â°F
 inline constexpr int16_t kFreshAirExceedsSupply = -2003;
 // Refusals of the calculation: a result that no unit can have.
-inline constexpr int16_t kFoggingPoint = -2004;       // a wet bulb above its dry bulb
+inline constexpr int16_t kFoggingPoint = -2004;       // air beyond saturation (fog)
 inline constexpr int16_t kCoilCools = -2005;          // the heating coil leaves colder air
 inline constexpr int16_t kNoAirFlow = -2006;          // supply or fresh air not positive
 inline constexpr int16_t kLoadNotCarried = -2007;     // supply air does not carry the load

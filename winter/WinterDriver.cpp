@@ -176,7 +176,9 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
 
     s.SummerAirFlow = summerAirFlow;
     if (s.MetricUnits == 1 || s.MetricUnits == 32) winter::Convert_Metric();
-    s.GivenCoilOutDB = s.SupplyDB;
+    // Another unit keeps the coil leaving temperature typed, which the study
+    // opens with again, though all the air fresh may be supplied cooler.
+    s.GivenCoilOutDB = in.KindyIndex == 0 ? Number(coilText) : s.SupplyDB;
 
     ProgramFolderPath();
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits)) return Stop(winter::kWorkFileUnwritable, view, true);

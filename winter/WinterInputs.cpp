@@ -171,16 +171,6 @@ AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int 
     return a;
 }
 
-QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode)
-{
-    const int position = LoadCachePosition(titleWord);
-    if (unitCode == 1) return QStringLiteral("BTU");
-    if (titleWord == QLatin1String("BTU") || position < 0)
-        return unitCode == 32 ? QStringLiteral("BTUh") : QStringLiteral("KCAL");
-    if (unitCode == 0 && titleWord == QLatin1String("BTUh")) return QStringLiteral("KCAL");
-    return titleWord;
-}
-
 double OpenedStudyLoad(double load, int16_t unitCode, const QString& unitWord)
 {
     const auto all = LoadInEveryUnit(load, unitCode == 0 ? QStringLiteral("KCAL") : QStringLiteral("BTUh"));

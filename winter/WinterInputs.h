@@ -91,12 +91,6 @@ AirHumidity WinterWetBulbFromRH(bool outdoor, float dryBulb, float rh, int units
 // (RHValid false, the RH in Study unchanged).
 AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int unitsIndex);
 
-// The load-unit word under which an opened study's values read as they are:
-// the word of its title file when it fits the file's unit code (0 metric with
-// loads in kcal/h, 32 °C with loads in Btu/h, 1 English), else the word of the
-// file's own units ("KCAL", "BTUh", "BTU").
-QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode);
-
 // The load of an opened study (kcal/h for the unit code 0, Btu/h for 1 and 32)
 // in the load unit `unitWord`.
 double OpenedStudyLoad(double load, int16_t unitCode, const QString& unitWord);

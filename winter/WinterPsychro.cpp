@@ -3,6 +3,7 @@
 #include "psychro/Psychro.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace psychro;
 
@@ -36,6 +37,12 @@ float WetBulbFromVapourPressure(float tF, float pw)
 {
     SaturationLookup lookup(kWinterTable);
     return WetBulbSearch(lookup, tF, pw, kWinterFirstTrial, false);
+}
+
+float WetBulbOfAir(float tF, float w)
+{
+    const float wb = WetBulbFromVapourPressure(tF, VapourPressure(w));
+    return std::isfinite(wb) && wb >= kTableFirst ? wb : std::numeric_limits<float>::quiet_NaN();
 }
 
 bool CelsiusUnits(int unitsIndex) { return unitsIndex >= 0 && unitsIndex <= 4; }

@@ -35,6 +35,11 @@ AirProperties AirFromWetBulb(float tF, float wbF);
 // the table. The result may be non-finite only when t or pw is.
 float WetBulbFromVapourPressure(float tF, float pw);
 
+// Wet bulb (°F) of air of dry bulb t (°F) and humidity ratio w (lb/lb): the
+// search above on the vapour pressure of w. NaN where the air has no wet bulb
+// in the table (it would lie below -10 °F) or t or w is not finite.
+float WetBulbOfAir(float tF, float w);
+
 // True for the positions of the units list whose temperatures are in °C
 // (watts, kcal/h, kW, refrigeration tons, Btu/h with °C: 0 to 4).
 bool CelsiusUnits(int unitsIndex);

@@ -171,9 +171,9 @@ TEST_F(ChartHandOffTest, FreshAirLoadsBoxInTheUnitsOfItsCaptions)
         bool watts;
         const char *sens, *lat, *caption;
     } cases[] = {
-        {"kcal/h", 1, false, "1.000,0", "2.500,3", "[Kcal/h]"},
-        {"watts", 1, true, "1.163,0", "2.907,8", "[Watt]"},
-        {"English", 0, false, "1.000,0", "2.500,3", "[Btu/h]"},
+        {"kcal/h", 1, false, "1.000,00", "2.500,25", "[Kcal/h]"},
+        {"watts", 1, true, "1.162,99", "2.907,76", "[Watt]"},
+        {"English", 0, false, "1.000,00", "2.500,25", "[Btu/h]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

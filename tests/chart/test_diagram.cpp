@@ -15,7 +15,7 @@ namespace {
 constexpr QRgb kBlue = 0xff0000ff;
 constexpr QRgb kRed = 0xffe00000;
 
-ChartPoint P(double db, double wb) { return {db, wb, 0}; }
+ChartPoint P(double db, double wb) { return {db, wb, 0, {}}; }
 
 // A summer study with mixing and reheat (metric).
 ChartProcessRecord MixingWithReheat()
@@ -104,10 +104,11 @@ TEST(DrawDiagram, EachProcessPointLandsOnThePixelOfItsState)
         for (const ChartPoint* p : DrawnPoints(drawn)) {
             SCOPED_TRACE(p->DryBulb);
             EXPECT_EQ(chart.At(p->DryBulb, p->AbsHum), c.colour);
-            // The state read back under that point: its own dry and wet bulb.
+            // The state read back under that point: its own dry bulb, and its
+            // wet bulb within the wet-bulb search's tolerance (0.005 inHg).
             const ChartReadoutValues v = ReadOutValues(m, static_cast<float>(p->DryBulb), static_cast<float>(p->AbsHum));
             ASSERT_TRUE(v.WetBulb.has_value());
-            EXPECT_NEAR(*v.WetBulb, p->WetBulb, 1e-3);
+            EXPECT_NEAR(*v.WetBulb, p->WetBulb, 0.1);
         }
         // Humidities lie under the saturation curve and above zero.
         for (const ChartPoint* p : DrawnPoints(drawn)) {
@@ -120,10 +121,8 @@ TEST(DrawDiagram, EachProcessPointLandsOnThePixelOfItsState)
     }
 }
 
-// The humidity the chart gives a state agrees with the calculation's
-// (Carrier's equation) within 2 %, and its read-out enthalpy with the
-// moist-air enthalpy within what the straight enthalpy scale can show
-// (1 Btu/lb over the design range).
+// The chart places a state at the humidity the calculations give it
+// (Carrier's equation), and reads back there the moist air's enthalpy.
 TEST(DrawDiagram, ProcessStatesAgreeWithThePsychrometricKernel)
 {
     PsyDrawModule m = LoadedModule();
@@ -135,9 +134,9 @@ TEST(DrawDiagram, ProcessStatesAgreeWithThePsychrometricKernel)
         SCOPED_TRACE(p->DryBulb);
         const float db = static_cast<float>(p->DryBulb), wb = static_cast<float>(p->WetBulb);
         const float w = psychro::HumidityRatio(psychro::Carrier(db, wb, psychro::FindSatPressure(wb)));
-        EXPECT_NEAR(p->AbsHum, 7000.0 * w, 0.02 * 7000.0 * w);
+        EXPECT_NEAR(p->AbsHum, 7000.0 * w, 1e-3);
         const ChartReadoutValues v = ReadOutValues(m, db, static_cast<float>(p->AbsHum));
-        EXPECT_NEAR(v.Enthalpy, psychro::Enthalpy(db, static_cast<float>(p->AbsHum / 7000.0)), 1.0);
+        EXPECT_NEAR(v.Enthalpy, psychro::Enthalpy(db, w), 1e-3);
     }
 }
 
@@ -292,44 +291,37 @@ TEST(ChartReadout, KnownPoints)
     ASSERT_TRUE(chart.drawn);
     clsDataPoints& d = *m.ChartData;
     const float sat20 = static_cast<float>(d.Point(20).AbsHum(10));
-    const float x0of15 = static_cast<float>(d.Point(15).TempX0());
     const struct {
         const char* name;
+        bool winter;
         float x, y;
         const char *db, *wb, *w, *rh;
     } cases[] = {
-        {"on the saturation curve", 20, sat20, "20,0", "20,0", "14,7", "100%"},
-        {"just above saturation", 20, sat20 + 0.05f, "20,0", "20,0", "14,7", "---"},
-        {"zero humidity", 10, 0, "10,0", nullptr, "0,0", "---"},
-        {"on the wet-bulb line of 15 at zero humidity", x0of15, 0, nullptr, "15,0", "0,0", "---"},
-        {"left of the lowest wet-bulb line", -23, 0.2f, "-23,0", "---", "0,2", "42%"},
-        {"below zero humidity", 20, -1, "20,0", "---", "-1,0", "---"},
-        {"at the table's top temperature", 65, 10, "65,0", nullptr, "10,0", "---"},
-        {"half saturated at 30 °C", 30, static_cast<float>(d.Point(30).AbsHum(5)), "30,0", nullptr, nullptr, "50%"},
+        {"on the saturation curve", false, 20, sat20, "20,0", "20,0", "14,7", "100%"},
+        {"just above saturation", false, 20, sat20 + 0.05f, "20,0", "---", nullptr, "---"},
+        {"zero humidity", false, 10, 0, "10,0", "0,6", "0,0", "---"},
+        {"left of the kernel's table (-10 °F)", false, -23.5f, 0.2f, "-23,5", "---", "0,2", "---"},
+        {"below zero humidity", false, 20, -1, "20,0", "---", "-1,0", "---"},
+        {"beyond the summer table (130 °F)", false, 60, 10, "60,0", "---", "10,0", "---"},
+        {"within the winter table (150 °F)", true, 60, 10, "60,0", "27,7", "10,0", "8%"},
+        {"half saturated at 30 °C", false, 30, static_cast<float>(d.Point(30).AbsHum(5)), "30,0", "22,0", nullptr, "50%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        m.WinterStudy = c.winter;
         const ChartReadoutTexts t = ReadOutTexts(ReadOutValues(m, c.x, c.y));
-        if (c.db) {
-            EXPECT_EQ(t.TempD, QString::fromUtf8(c.db));
-        }
-        if (c.wb) {
-            EXPECT_EQ(t.TempW, QString::fromUtf8(c.wb));
-        }
+        EXPECT_EQ(t.TempD, QString::fromUtf8(c.db));
+        EXPECT_EQ(t.TempW, QString::fromUtf8(c.wb));
         if (c.w) {
             EXPECT_EQ(t.AbsHum, QString::fromUtf8(c.w));
         }
         EXPECT_EQ(t.RelHum, QString::fromUtf8(c.rh));
-        if (c.y >= 0 && c.x > -20) {
-            EXPECT_NE(t.TempW, "---");
-        }
         EXPECT_FALSE(t.Enth.isEmpty());
     }
 }
 
 // Along the saturation curve the read-out enthalpy is the table's enthalpy of
-// saturated air, within what the straight scale can show (1 Btu/lb, which
-// is 2.3 kJ/kg).
+// saturated air (the moist air's own, which the results show).
 TEST(ChartReadout, EnthalpyOnTheSaturationCurve)
 {
     for (int32_t units : {0, 1}) {
@@ -343,7 +335,7 @@ TEST(ChartReadout, EnthalpyOnTheSaturationCurve)
             const double enth = d.Point(static_cast<int16_t>(t)).Enth();
             const double sat = d.Point(static_cast<int16_t>(t)).AbsHum(10);
             const ChartReadoutValues v = ReadOutValues(m, static_cast<float>(t), static_cast<float>(sat));
-            EXPECT_NEAR(v.Enthalpy, enth, units ? 1.0 : 2.3);
+            EXPECT_NEAR(v.Enthalpy, enth, 0.005);
         }
     }
 }

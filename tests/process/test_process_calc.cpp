@@ -299,3 +299,24 @@ TEST(ProcessCalculation, SetValuesFillsTheOtherSystem)
     for (int i = kFlow; i <= kLat; ++i)
         EXPECT_NEAR(m2[i], m[i], 1e-3 * std::max(1.0f, std::fabs(m[i]))) << i;
 }
+
+TEST(ProcessRoutines, AWetBulbFromARelativeHumidityIsNeverAboveItsDryBulb)
+{
+    // 20.9 °F at 100 %: the search stops, within its tolerance, on 21 °F.
+    int atTheDryBulb = 0;
+    for (bool cooling : {false, true})
+        for (int tenths = -100; tenths <= 1300; ++tenths) {
+            const float t = float(tenths) / 10.0f;
+            for (float rh : {98.0f, 99.0f, 100.0f}) {
+                float wb = 0, grains = 0;
+                if (!FindWB_AH(t, rh, cooling, wb, grains))
+                    continue;
+                ASSERT_LE(wb, t) << t << " " << rh;
+                atTheDryBulb += wb == t;
+            }
+        }
+    EXPECT_GT(atTheDryBulb, 0);
+    float wb = 0, grains = 0;
+    ASSERT_TRUE(FindWB_AH(20.9f, 100.0f, false, wb, grains));
+    EXPECT_EQ(wb, 20.9f);
+}

@@ -330,3 +330,54 @@ TEST(Psychro, SaturationHumidityRatioIsTheHumidityRatioOfTheTable)
         }
     }
 }
+
+TEST(Psychro, AWetBulbFromARelativeHumidityIsNeverAboveItsDryBulb)
+{
+    // Near saturation the search may stop, within its tolerance, on the whole
+    // degree above the dry bulb (20.9 °F at 100 % stops on 21 °F).
+    int aboveBeforeTheCap = 0;
+    for (SaturationTable table : {SaturationTable::To130, SaturationTable::To150})
+        for (bool cooling : {false, true})
+            for (int tenths = -100; tenths <= 1300; ++tenths) {
+                const float t = float(tenths) / 10.0f;
+                for (float rh : {98.0f, 98.5f, 99.0f, 99.5f, 100.0f}) {
+                    const WetBulbAndGrains air = AirFromRelativeHumidity(t, rh, cooling, table);
+                    ASSERT_LE(air.wetBulbF, t) << t << " " << rh << " " << cooling;
+                    SaturationLookup lookup(table);
+                    const float pw = Single(double(Single(rh / 100.0)) * lookup.pressure(t));
+                    aboveBeforeTheCap += WetBulbSearch(lookup, t, pw, FirstWetBulbTrial(cooling, t), true) > t;
+                }
+            }
+    EXPECT_GT(aboveBeforeTheCap, 100);
+    EXPECT_EQ(AirFromRelativeHumidity(20.9f, 100.0f, false).wetBulbF, 20.9f);
+    EXPECT_EQ(AirFromRelativeHumidity(59.0f, 100.0f, false).wetBulbF, 59.0f);  // the worked value
+}
+
+TEST(Psychro, AirBeyondSaturationIsJudgedByItsHumidityRatio)
+{
+    auto saturated = [](float t) {
+        return float(7000.0 * HumidityRatio(FindSatPressure(t, SaturationTable::To150)));
+    };
+    for (float t : {-10.0f, -4.0f, 20.9f, 32.0f, 59.0f, 68.0f, 85.35f, 129.9f, 131.5f, 150.0f}) {
+        const float g = saturated(t);
+        // Saturated air, and air within the table's rounding of it, is not fog.
+        EXPECT_FALSE(BeyondSaturation(t, t, g)) << t;
+        EXPECT_FALSE(BeyondSaturation(t, t - 3.0f, g * 1.0004f)) << t;
+        EXPECT_FALSE(BeyondSaturation(t, t - 10.0f, 0.5f * g)) << t;
+        // A thousandth more water is, whatever the wet bulb says.
+        EXPECT_TRUE(BeyondSaturation(t, t - 0.5f, g * 1.001f + 0.001f)) << t;
+        // The rounding of shown values widens the judgement by what it can change.
+        const float shown = Round1(saturated(t + 0.05f));
+        EXPECT_FALSE(BeyondSaturation(t, t, shown, 0.05, 0.05)) << t;
+        EXPECT_TRUE(BeyondSaturation(t, t, saturated(t + 0.05f) * 1.001f + 0.06f, 0.05, 0.05)) << t;
+    }
+    // A wet bulb more than the search's step above its dry bulb, and values
+    // that are not numbers, are never sound.
+    EXPECT_TRUE(BeyondSaturation(68.0f, 69.1f, 50.0f));
+    EXPECT_FALSE(BeyondSaturation(68.0f, 68.9f, 50.0f));
+    EXPECT_TRUE(BeyondSaturation(68.0f, 60.0f, NAN));
+    EXPECT_TRUE(BeyondSaturation(NAN, 60.0f, 50.0f));
+    // Beyond the ends of the table, its end values.
+    EXPECT_FALSE(BeyondSaturation(160.0f, 100.0f, saturated(150.0f)));
+    EXPECT_TRUE(BeyondSaturation(-20.0f, -20.0f, saturated(-10.0f) * 1.01f));
+}

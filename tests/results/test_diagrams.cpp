@@ -80,14 +80,16 @@ TEST_F(DiagramTest, BoxesShowRoundedValuesInTheUnitsOfTheResults)
         const char* dbText;
         const char* hText;
     } cases[] = {
-        {"English", 6, 0, 75.04f, 30.254f, "75 [°F]", "30,25 [Btu/Lb]"},
-        {"metric in W", 1, 1, -2.36f, 12.35f, "-2,4 [°C]", "51,706 [KJ/Kg]"},
-        {"metric in kcal/h", 2, 1, -2.35f, 12.35f, "-2,3 [°C]", "12,350 [Kcal/Kg]"},
-        {"metric in kW", 3, 1, 24.96f, 1234.5f, "25 [°C]", "5.168,543 [KJ/Kg]"},
+        // Every value reads as the results window shows it: two decimals,
+        // the enthalpy in the window's unit.
+        {"English", 6, 0, 75.04f, 30.254f, "75,04 [°F]", "30,25 [Btu/Lb]"},
+        {"metric in W", 1, 1, -2.36f, 12.35f, "-2,36 [°C]", "51,71 [KJ/Kg]"},
+        {"metric in kcal/h", 2, 1, -2.35f, 12.35f, "-2,35 [°C]", "12,35 [Kcal/Kg]"},
+        {"metric in kW", 3, 1, 24.96f, 1234.5f, "24,96 [°C]", "5.168,54 [KJ/Kg]"},
         // Held in kcal/kg already: shown as held, as in the results window.
-        {"Btu/h with °C", 5, 32, 13.25f, 10, "13,3 [°C]", "10,000 [Kcal/Kg]"},
-        {"kcal/h shown in English", 2, 0, 55.8f, 23.1f, "55,8 [°F]", "23,1 [Btu/Lb]"},
-        {"Btu/h with °C shown in metric", 5, 1, 13.2f, 10, "13,2 [°C]", "41,868 [KJ/Kg]"},
+        {"Btu/h with °C", 5, 32, 13.25f, 10, "13,25 [°C]", "10,00 [Kcal/Kg]"},
+        {"kcal/h shown in English", 2, 0, 55.8f, 23.1f, "55,80 [°F]", "23,10 [Btu/Lb]"},
+        {"Btu/h with °C shown in metric", 5, 1, 13.2f, 10, "13,20 [°C]", "41,87 [KJ/Kg]"},
     };
     for (const auto& c : cases) {
         StudyState s = DiagramState(c.unit);
@@ -211,10 +213,10 @@ TEST_F(DiagramTest, WindowsShowTheirPointsAndElements)
     EXPECT_EQ(hum.windowTitle(), QStringLiteral("Σχηματική Διάταξη Θερμοκρασιών"));
     EXPECT_EQ(hum.Label1->text(), QStringLiteral("Στοιχείο Κλιματιστικής Μονάδας"));
     EXPECT_EQ(hum.Label2->text(), QStringLiteral("Υγραντήρες"));
-    EXPECT_EQ(hum.TxtDB_M->text(), QStringLiteral("16 [°C]"));
-    EXPECT_EQ(hum.TxtWB_T->text(), QStringLiteral("17 [°C]"));
-    EXPECT_EQ(hum.Txt_h_S->text(), QStringLiteral("47,729 [KJ/Kg]"));
-    EXPECT_EQ(hum.TxtDB_S->text(), QStringLiteral("32 [°C]"));
+    EXPECT_EQ(hum.TxtDB_M->text(), QStringLiteral("16,00 [°C]"));
+    EXPECT_EQ(hum.TxtWB_T->text(), QStringLiteral("17,00 [°C]"));
+    EXPECT_EQ(hum.Txt_h_S->text(), QStringLiteral("47,73 [KJ/Kg]"));
+    EXPECT_EQ(hum.TxtDB_S->text(), QStringLiteral("32,00 [°C]"));
     EXPECT_TRUE(hum.LblWait->isHidden());
     EXPECT_TRUE(hum.TxtDB_M->isReadOnly());
 
@@ -223,7 +225,7 @@ TEST_F(DiagramTest, WindowsShowTheirPointsAndElements)
     EXPECT_EQ(plain.Label2, nullptr);
     EXPECT_EQ(plain.TxtDB_S, nullptr);
     EXPECT_EQ(plain.findChildren<QLineEdit*>().size(), 6);
-    EXPECT_EQ(plain.Txt_h_T->text(), QStringLiteral("8,500 [Kcal/Kg]"));
+    EXPECT_EQ(plain.Txt_h_T->text(), QStringLiteral("8,50 [Kcal/Kg]"));
 
     DiagramState(6);
     Study.Reheat = 15000;
@@ -233,7 +235,7 @@ TEST_F(DiagramTest, WindowsShowTheirPointsAndElements)
     Study.NewSupplyH = 24.456f;
     FrmPSReh reheat;
     EXPECT_EQ(reheat.Label2->text(), QStringLiteral("Αναθέρμανση"));
-    EXPECT_EQ(reheat.TxtDB_S->text(), QStringLiteral("64 [°F]"));
+    EXPECT_EQ(reheat.TxtDB_S->text(), QStringLiteral("64,04 [°F]"));
     EXPECT_EQ(reheat.Txt_h_S->text(), QStringLiteral("24,46 [Btu/Lb]"));
 
     // The window draws: the unit and its points are on it.

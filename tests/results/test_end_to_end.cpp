@@ -52,7 +52,7 @@ TEST_F(EndToEndTest, WorkedExampleFromTheStartToTheResultsWindow)
 
     ASSERT_TRUE(modal.steps.empty());
     const QStringList expected = {"81,60", "67,30", "31,65", "58,50", "57,00", "24,32", "[°F]",
-                                  "[Btu/Lb]", "100.000,00", "1.000,0", "0,0"};
+                                  "[Btu/Lb]", "100.000,00", "1.000,0", "0,00"};
     EXPECT_EQ(results, expected);
     EXPECT_TRUE(w->isVisible());          // shown again by the back button
     EXPECT_FALSE(w->TxtWait->isVisible());

@@ -135,8 +135,9 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
              RaiseSupplyTemperature();
          }, "VK_PS_MSWa.xls",
          {{"B24", Held(20)}, {"C24", Text("[ % ]")},
-          {"A25", Text("Η Παροχή του Νωπού Αέρα, επί τοις %, είναι μικρότερη της ζητηθείσης,")},
-          {"A26", Text("λόγω Αύξησης της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα, από τον χρήστη")},
+          // The percentage keeps its share of the new flow: the note of a raise.
+          {"A25", Text("Υπάρχει Αύξηση της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα,")},
+          {"A26", Text("με επέμβαση του χρήστη")},
           {"B34", Held(12.8f)}, {"B35", Held(12.1f)}, {"B36", Number(double(8.2f) * 4.18675)},
           {"B42", Number(800.0 / kWattDivisor)}, {"B44", Held(17)}, {"B45", Held(14.5f)},
           {"B47", Held(3000)}, {"B49", Number(18000.0 / kWattDivisor)}},

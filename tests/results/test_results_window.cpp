@@ -78,7 +78,7 @@ TEST_F(ResultsWindowTest, WorkedExampleIsShownWithItsResults)
     const std::pair<const char*, QString> expected[] = {
         {"TxtEnvDB", "95,00"},   {"TxtEnvWB", "75,00"},   {"TxtSpaDB", "78,00"},     {"TxtSpaWB", "65,00"},
         {"TxtDB_M", "81,60"},    {"TxtWB_M", "67,30"},    {"TxtH_M", "31,65"},       {"TxtDB_T", "58,50"},
-        {"TxtWB_T", "57,00"},    {"TxtH_T", "24,32"},     {"TxtReheat", "0,0"},      {"TxtOA", "1.000,0"},
+        {"TxtWB_T", "57,00"},    {"TxtH_T", "24,32"},     {"TxtReheat", "0,00"},      {"TxtOA", "1.000,0"},
         {"TxtSens", "100.000,00"}, {"TxtLat", "20.000,00"}, {"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"},
         {"TxtHTUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"},   {"TxtPUn", "[Btu/h]"},     {"TxtRehUN", "[Btu/h]"},
         {"TxtUnSens", "[Btu/h]"}, {"TxtOAUn", "[CFM]"},  {"CmdUnitsD", "Μετρικό Σύστημα"},
@@ -181,9 +181,9 @@ TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheRoomLoadAsCoilCapa
     EXPECT_EQ(TextOf(*w, "TxtOAUn"), QString());
 }
 
-// The switch shows the other system with the patterns of the switch: the
-// loads as typed (in Btu/h in English), powers and the fresh-air flow with one
-// decimal. Switching back restores every caption and the held values exactly.
+// The switch shows the other system in the same readings: the loads as typed
+// (in Btu/h in English), powers with two decimals, flows with one. Switching
+// back shows exactly the texts shown before.
 TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
 {
     struct Case {
@@ -195,17 +195,17 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
          {{"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"}, {"TxtPUn", "[Btu/h]"},
           {"TxtUnSens", "[Btu/h]"}, {"TxtRehUN", "[Btu/h]"}, {"CmdUnitsD", "Μετρικό Σύστημα"},
           {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtSpaDB", "77,00"}, {"TxtEnvDB", "95,00"},
-          {"TxtSens", "198.546,15"}, {"TxtLat", "39.709,23"}, {"TxtReheat", "0,0"}},
-         {{"TxtSens", "50.000"}, {"TxtLat", "10.000"}}},
+          {"TxtSens", "198.546,15"}, {"TxtLat", "39.709,23"}, {"TxtReheat", "0,00"}},
+         {}},
         {MetricStudy(kWatt, "58149,18", "11629,84"),
          {{"TxtHTUn", "[Btu/Lb]"}, {"TxtUnLat", "[Btu/h]"}, {"TxtOAUn", "[CFM]"}, {"TxtOA", "1.000,0"},
           {"TxtSens", "198.545,72"}},
-         {{"TxtSens", "58.149,18"}, {"TxtLat", "11.629,84"}}},
+         {}},
         {EnglishWorkedExample(),
          {{"TxtDBUnits", "[°C]"}, {"TxtHMUn", "[KJ/Kg]"}, {"TxtFAUn", "[m³/h]"}, {"TxtPUn", "[Btu/h]"},
           {"CmdUnitsD", "ΑγγλοΣαξωνικό Σύστημα"}, {"TxtSpaDB", "25,56"}, {"TxtOA", "1.700,0"},
-          {"TxtDB_T", "14,72"}, {"TxtSens", "100.000"}, {"TxtUnSens", "[Btu/h]"}},
-         {{"TxtSens", "100.000"}, {"TxtLat", "20.000"}}},
+          {"TxtDB_T", "14,72"}, {"TxtSens", "100.000,00"}, {"TxtUnSens", "[Btu/h]"}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.study.envDB.toStdString() + " " + std::to_string(c.study.unit));
@@ -216,8 +216,10 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
         w->CmdUnitsR->click();
         for (const auto& [name, text] : c.switched)
             EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)), text) << name;
-        // Powers and the fresh-air flow: one decimal.
-        for (const char* name : {"TxtPower", "TxtFA", "TxtFlowRate", "TxtReheat"})
+        // Powers with two decimals, the flows with one.
+        for (const char* name : {"TxtPower", "TxtReheat"})
+            EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)).section(',', 1).size(), 2) << name;
+        for (const char* name : {"TxtFA", "TxtFlowRate"})
             EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)).section(',', 1).size(), 1) << name;
         EXPECT_NE(Study.MetricUnits, held.MetricUnits);
         // "Not computed" markers are never converted.
@@ -228,12 +230,8 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
         std::map<QString, QString> expected = before;
         for (const auto& [name, text] : c.back)
             expected[QString::fromLatin1(name)] = text;
-        for (const auto& [name, text] : AllTexts(*w)) {
-            if (name == "TxtPower" || name == "TxtFA")   // one decimal now
-                EXPECT_NEAR(ParseNumber(text), ParseNumber(expected[name]), 0.05) << name.toStdString();
-            else
-                EXPECT_EQ(text, expected[name]) << name.toStdString();
-        }
+        for (const auto& [name, text] : AllTexts(*w))
+            EXPECT_EQ(text, expected[name]) << name.toStdString();
         EXPECT_EQ(Study.MetricUnits, held.MetricUnits);
         EXPECT_EQ(w->State().ResultsUnitCode, held.EnglishUnits);
         for (auto [got, want] : {std::pair{Study.CoilDB, held.CoilDB}, std::pair{Study.SensLoad, held.SensLoad},
@@ -338,7 +336,7 @@ TEST_F(ResultsWindowTest, NewSupplyTemperatureIsAppliedAndShown)
     messages.answers = {MsgAnswer::OK};
     QTest::mouseDClick(w->Image2, Qt::LeftButton);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_TRUE(messages.LastText().contains(FormatNumber(Study.NewCoilDB, "#.0") + "  [°C]"));
+    EXPECT_TRUE(messages.LastText().contains(FormatNumber(Study.NewCoilDB, "0.00") + "  [°C]"));
 
     // Switched to English, the new supply state is shown in °F.
     w->CmdUnitsR->click();
@@ -425,7 +423,7 @@ TEST_F(ResultsWindowTest, SwitchedStudyTakesNewSupplyTemperaturesInTheUnitsShown
     messages.answers = {MsgAnswer::OK};
     w->MessagesRPS();
     EXPECT_TRUE(messages.LastText().contains("  [°C]"));
-    EXPECT_TRUE(messages.LastText().contains("  [Kcal/Kg]"));
+    EXPECT_TRUE(messages.LastText().contains("  [KJ/Kg]"));   // as the window shows enthalpies
     Study.ErrorCode = 0;
 }
 

@@ -225,8 +225,10 @@ TEST_F(SupplyChangeTest, MetricStudyMatchesItsEnglishTwinAndSwitchedWindowsAgree
     const StudyState metricResult = Study;
     EXPECT_FLOAT_EQ(metricResult.NewSupplyDB, 18.0f);
     ExpectFileAgrees(metric);
-    // The moisture of the new points stays in grains per pound.
-    EXPECT_NEAR(metricResult.NewSupplyWgr, metricResult.CoilWgr, 0.05);
+    // The moisture of the new points stays in grains per pound; the supply
+    // air carries the moisture of the air leaving the coil at the new flow.
+    EXPECT_NEAR(metricResult.NewSupplyWgr, metricResult.NewCoilWgr, 0.05);
+    EXPECT_NEAR(metricResult.NewSupplyWgr, metricResult.CoilWgr, 0.5);
     EXPECT_GT(metricResult.NewCoilWgr, 30.0f);
 
     // The same study switched to English first, then 64.4 °F typed: no value

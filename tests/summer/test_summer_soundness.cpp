@@ -3,6 +3,7 @@
 #include "summer/SummerPsychro.h"
 #include "summer/SummerCalc.h"
 #include "summer/SummerSoundness.h"
+#include "psychro/Psychro.h"
 
 #include "shell/StudyState.h"
 
@@ -91,6 +92,7 @@ TEST(SummerSoundness, ImpossibleUnitsOfTheMethodAreRecognised)
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <iostream>
 #include <random>
 
 namespace {
@@ -249,4 +251,66 @@ TEST(SummerSoundness, AFreshAirPercentageWithoutASettledFlowStopsTheCalculation)
     EXPECT_EQ(MessagesPS(), QStringLiteral("CboPerC"));
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.LastText().contains(QStringLiteral("Ποσοστό Νωπού Αέρα")));
+}
+
+TEST(SummerSoundness, AirBeyondSaturationIsJudgedByItsHumidityRatio)
+{
+    // The worked study is sound; the same results with a mixing point that
+    // holds 3 % more water than saturated air at its dry bulb are fog, though
+    // its wet bulb stays below its dry bulb.
+    ASSERT_EQ(RunEnglishStudy({"AAA_NA", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 1000}), SummerSoundness::Sound);
+    const StudyState sound = Study;
+    const double saturated =
+        7000.0 * psychro::HumidityRatio(psychro::FindSatPressure(sound.MixDB + 0.05f));
+    Study.MixWgr = float(saturated * 1.03);
+    EXPECT_LT(Study.MixWB, Study.MixDB);
+    EXPECT_EQ(CheckSummerResults(Study), SummerSoundness::BeyondSaturation);
+    // Saturated to the rounding of the shown values is not fog.
+    Study.MixWgr = psychro::Round1(saturated);
+    EXPECT_EQ(CheckSummerResults(Study), SummerSoundness::Sound);
+    // Nor is the coil point, but a wet bulb far above its dry bulb still is wrong.
+    Study = sound;
+    Study.CoilWB = Study.CoilDB + 1.5f;
+    EXPECT_EQ(CheckSummerResults(Study), SummerSoundness::BeyondSaturation);
+}
+
+TEST(SummerSoundness, SweepCountsTheStudiesTheHumidityRatioRefuses)
+{
+    // Summer studies over the window's ranges, straight through the
+    // calculation: how many the fog judgement by the humidity ratio refuses,
+    // and how many of those a wet bulb more than 1 °F above its dry bulb would
+    // have refused already.
+    std::mt19937 random(4471);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const char* const kinds[] = {"AAA_NA", "AA_100", "NA_PAF", "NA_DPF"};
+    int studies = 0, fog = 0, fogByWetBulb = 0, sound = 0;
+    for (int n = 0; n < 8000; ++n) {
+        const int kind = n % 4;
+        const float outDB = float(std::round(uniform(68, 130) * 10) / 10);
+        const float roomDB = float(std::round(uniform(50, std::min(92.0, outDB - 9.5)) * 10) / 10);
+        const float outRH = float(std::round(uniform(18, 100))), roomRH = float(std::round(uniform(35, 80)));
+        const float sens = float(std::round(uniform(1000, 600000))), lat = float(std::round(uniform(0, 200000)));
+        const bool percent = kind != 1 && n % 8 >= 4;
+        const float fresh = kind == 1 ? 0.1f : percent ? float(std::round(uniform(1, 99))) : float(std::round(uniform(10, 30000)));
+        int16_t code = 0;
+        const SummerSoundness verdict =
+            RunEnglishStudy({kinds[kind], outDB, 0, outRH, roomDB, 0, roomRH, sens, lat, percent, fresh}, &code);
+        if (code != 0)
+            continue;
+        ++studies;
+        if (verdict == SummerSoundness::Sound)
+            ++sound;
+        if (verdict != SummerSoundness::BeyondSaturation)
+            continue;
+        ++fog;
+        const StudyState& s = Study;
+        const bool supplyShown = s.SupplyDB != kNotComputed;
+        fogByWetBulb += s.MixWB > s.MixDB + 1.0f || s.CoilWB > s.CoilDB + 1.0f
+                        || (supplyShown && s.SupplyWB > s.SupplyDB + 1.0f);
+    }
+    std::cout << studies << " summer studies calculated, " << sound << " sound; beyond saturation: " << fog
+              << ", of which " << fogByWetBulb << " by a wet bulb above its dry bulb as well" << std::endl;
+    RecordProperty("beyond saturation", fog);
+    RecordProperty("of which by the wet bulb as well", fogByWetBulb);
+    EXPECT_GT(sound, studies / 4);
 }

@@ -231,8 +231,8 @@ TEST_F(WinterCalcTest, RoundingOfTheResults)
         EXPECT_TRUE(decimals(v, 100.0)) << v;
     for (float v : {s.SupplyFlow, s.SummerAirFlow, s.CoilLoad, s.FreshAirSensLoad, s.FreshAirLatLoad})
         EXPECT_EQ(v, std::floor(v)) << v;
-    // The fresh-air loads of the results come from the supply flow.
-    EXPECT_EQ(s.FreshAirSensLoad, std::floor(1.08 * s.SupplyFlow * (double(s.RoomDB) - s.OutDB) + 0.5));
+    // The fresh-air loads of the results come from the fresh-air flow.
+    EXPECT_EQ(s.FreshAirSensLoad, std::floor(1.08 * s.FreshAirFlow * (double(s.RoomDB) - s.OutDB) + 0.5));
     EXPECT_EQ(s.HighRHResults[26], s.HumidifierWaterKg);
     EXPECT_GT(s.HumidifierWaterKg, 0.0f);
     EXPECT_EQ(s.BF, 0.15f);
@@ -254,7 +254,7 @@ TEST_F(WinterCalcTest, RefusesWhatNoUnitCanHave)
     fog.load = 251329.0f;
     fog.fresh = 1581.0f;
     fog.summerFlow = 5055.0f;
-    WinterStudy humidFresh;  // the coil would have to cool the humid fresh air
+    WinterStudy humidFresh;  // humid fresh air that takes no load
     humidFresh.kind = 3;
     humidFresh.outDB = 55.0f;
     humidFresh.outRH = 95.0f;
@@ -285,7 +285,6 @@ TEST_F(WinterCalcTest, RefusesWhatNoUnitCanHave)
     tinyLoad.fresh = 0.0f;
     const Case cases[] = {
         {"mixing point fogs", fog, kFoggingPoint, {MsgAnswer::Yes}},  // supply 131.04 °F asks first
-        {"coil leaves colder air", humidFresh, kCoilCools},
         {"100 % fresh air without fresh air", noFresh, kNoAirFlow},
         {"coil at room temperature", coilAtRoom, kCoilTempRefused},
         {"coil below room temperature", coilBelowRoom, kCoilTempRefused},
@@ -443,4 +442,194 @@ TEST_F(WinterCalcTest, CalculateReadsTheInputFileOfAMetricStudy)
     Calculate();
     EXPECT_EQ(Study.ErrorCode, kInputUnreadable);
     EXPECT_EQ(Study.OutDB, 42.0f);
+}
+
+TEST_F(WinterCalcTest, AllFreshAirIsSuppliedWarmEnoughForTheRoomLoadAndNoWarmer)
+{
+    // Room 68 °F, 30000 Btu/h. Whatever the unit, the air it supplies carries
+    // the room load: 1.08 x flow x (supply - room) = load, to the rounding of
+    // the shown flow and temperature.
+    struct Case {
+        const char* name;
+        bool sameUnit;
+        float summerFlow, coilTemp, fresh;
+        float supplyDB, supplyFlow;
+    } cases[] = {
+        // The fresh air is more than the summer flow: supplied at
+        // 68 + 30000 / (1.08 x 1500), not at 68 + 30000 / (1.08 x 1000).
+        {"same unit, more fresh air than in summer", true, 1000.0f, 0.0f, 1500.0f, 86.5f, 1500.0f},
+        {"same unit, less fresh air than in summer", true, 1000.0f, 0.0f, 400.0f, 95.8f, 1000.0f},
+        // Another unit leaving at 113 °F would need 617 CFM; 1000 CFM of fresh
+        // air carry the load at 68 + 30000 / 1080 = 95.8 °F.
+        {"another unit, more fresh air than it needs", false, 0.0f, 113.0f, 1000.0f, 95.8f, 1000.0f},
+        {"another unit, less fresh air than it needs", false, 0.0f, 113.0f, 400.0f, 113.0f, 617.0f},
+    };
+    for (const Case& c : cases) {
+        WinterStudy w;
+        w.kind = 2;
+        w.sameUnit = c.sameUnit;
+        w.summerFlow = c.summerFlow;
+        w.coilTemp = c.coilTemp;
+        w.fresh = c.fresh;
+        const StudyState s = Run(w);
+        ASSERT_EQ(s.ErrorCode, 0) << c.name;
+        EXPECT_EQ(s.SupplyDB, c.supplyDB) << c.name;
+        EXPECT_EQ(s.SupplyFlow, c.supplyFlow) << c.name;
+        const double dt = double(s.SupplyDB) - s.RoomDB;
+        EXPECT_NEAR(1.08 * s.SupplyFlow * dt, 30000.0, 1.08 * (0.1 * s.SupplyFlow + 0.5 * dt)) << c.name;
+        EXPECT_TRUE(shown.empty()) << c.name;
+    }
+
+    // The supply-temperature limits are those of the air supplied: 300 CFM in
+    // summer would supply at 160.6 °F, but 1000 CFM of fresh air at 95.8 °F.
+    WinterStudy hot;
+    hot.kind = 2;
+    hot.summerFlow = 300.0f;
+    hot.fresh = 1000.0f;
+    const StudyState s = Run(hot);
+    EXPECT_EQ(s.ErrorCode, 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(s.SupplyDB, 95.8f);
+}
+
+TEST_F(WinterCalcTest, AllFreshAirWetterThanTheRoomNeedsNoWater)
+{
+    // Outdoor 55 °F at 95 % is wetter than a room of 68 °F at 35 %. A
+    // humidifier cannot take water out: it adds none, the supply keeps the
+    // fresh air's humidity, and so does the room, whose relative humidity,
+    // wet bulb and enthalpy follow from it.
+    for (int kind : {2, 3}) {
+        WinterStudy w;
+        w.kind = kind;
+        w.outDB = 55.0f;
+        w.outRH = 95.0f;
+        w.roomDB = 68.0f;
+        w.roomRH = 35.0f;
+        w.fresh = 1000.0f;
+        w.summerFlow = 1000.0f;
+        w.load = kind == 3 ? 0.0f : 30000.0f;
+        w.sameUnit = kind == 2;
+        w.coilTemp = 68.0f;
+        const StudyState s = Run(w);
+        ASSERT_EQ(s.ErrorCode, 0) << kind;
+        EXPECT_EQ(s.HumidifierWater, 0.0f) << kind;
+        EXPECT_EQ(s.HumidifierWaterKg, 0.0f) << kind;
+        EXPECT_EQ(s.HighRHResults[26], 0.0f) << kind;
+        EXPECT_EQ(s.RoomWgr, s.OutWgr) << kind;
+        EXPECT_EQ(s.SupplyWgr, s.OutWgr) << kind;
+        EXPECT_EQ(s.CoilWgr, s.OutWgr) << kind;
+        EXPECT_EQ(s.CoilH, s.SupplyH) << kind;
+        EXPECT_NEAR(s.CoilDB, s.SupplyDB, 0.1f) << kind;  // no humidifier between them
+        EXPECT_GE(s.CoilDB, s.MixDB) << kind;              // the coil heats
+        // The room: 55 °F at 95 % holds 0.41386 inHg; at 68 °F that is 60 %.
+        const float ps55 = 0.43564f;
+        const float ps68 = 0.69021f;
+        // (The outdoor humidity comes from its wet bulb, found within the
+        // search's tolerance.)
+        EXPECT_NEAR(s.RoomRH, 100.0 * 0.95 * ps55 / ps68, 1.5) << kind;
+        EXPECT_NEAR(s.RoomH, 0.24 * 68.0 + s.RoomWgr / 7000.0 * (1060.5 + 0.45 * 68.0), 0.02) << kind;
+        EXPECT_LE(s.RoomWB, s.RoomDB) << kind;
+        EXPECT_NEAR(AirFromWetBulb(s.RoomDB, s.RoomWB).Wgr, s.RoomWgr, 1.0) << kind;
+        EXPECT_EQ(s.FreshAirLatLoad, 0.0f) << kind;
+    }
+}
+
+TEST_F(WinterCalcTest, RoomThatTakesTheOutdoorHumidityIsOneState)
+{
+    // The worked study: outdoor 59 °F at 100 %, room 68 °F at 35 %. The room
+    // takes the outdoor humidity ratio (73 %); its wet bulb and enthalpy are
+    // those of 68 °F at that humidity, and the mixing point mixes them.
+    WinterStudy w;
+    w.outDB = 59.0f;
+    w.outRH = 100.0f;
+    w.roomDB = 68.0f;
+    w.roomRH = 35.0f;
+    w.fresh = 100.0f;
+    w.load = 10000.0f;
+    const StudyState s = Run(w);
+    ASSERT_EQ(s.ErrorCode, 0);
+    EXPECT_EQ(s.RoomRH, 73.0f);
+    EXPECT_EQ(s.RoomWgr, s.OutWgr);
+    const double roomW = s.OutWgr / 7000.0;
+    EXPECT_NEAR(s.RoomH, 0.24 * 68.0 + roomW * (1060.5 + 0.45 * 68.0), 0.02);
+    EXPECT_NEAR(s.RoomH, 27.94, 0.02);  // 74.54 gr/lb; not the 21.85 Btu/lb of 35 %
+    EXPECT_GT(s.RoomWB, 61.5f);         // not the 53.3 °F of 35 %
+    EXPECT_LE(s.RoomWB, s.RoomDB);
+    EXPECT_NEAR(AirFromWetBulb(s.RoomDB, s.RoomWB).Wgr, s.RoomWgr, 1.0);
+    // Mixing 100 CFM of fresh air into 1000 CFM of supply.
+    EXPECT_NEAR(s.MixH, 0.1 * s.OutH + 0.9 * s.RoomH, 0.011);
+}
+
+TEST_F(WinterCalcTest, FogIsJudgedByTheHumidityRatio)
+{
+    // Outdoor 29.5 °F at 42.4 % mixed with a room of 72.4 °F at 98.4 %: the
+    // mixing point holds 7 % more water than saturated air at its dry bulb,
+    // though its wet bulb lies less than 1 °F above it.
+    WinterStudy w;
+    w.outDB = 29.5f;
+    w.outRH = 42.4f;
+    w.roomDB = 72.4f;
+    w.roomRH = 98.4f;
+    w.load = 3548.0f;
+    w.summerFlow = 1025.0f;
+    w.fresh = 691.0f;
+    const StudyState s = Run(w);
+    EXPECT_EQ(s.ErrorCode, kFoggingPoint);
+    const float saturated = 7000.0f * psychro::HumidityRatio(SaturationPressure(s.MixDB));
+    EXPECT_GT(s.MixWgr, 1.07f * saturated);
+    EXPECT_LT(s.MixWB, s.MixDB + 1.0f);
+    EXPECT_TRUE(psychro::BeyondSaturation(s.MixDB, s.MixWB, s.MixWgr));
+    // Nothing rounded: a refused study is no result.
+    EXPECT_EQ(s.RoomRH, 98.4f);
+}
+
+TEST_F(WinterCalcTest, FreshAirLoadsAreThoseOfTheFreshAir)
+{
+    // Room 68 °F, outdoor 14 °F: 1.08 x fresh-air flow x 54 °F.
+    struct Case {
+        const char* name;
+        int kind;
+        bool percent;
+        float fresh;
+        double flow;  // the fresh-air flow of the loads
+    } cases[] = {
+        {"an amount", 0, false, 200.0f, 200.0},
+        {"a percentage of the supply", 0, true, 20.0f, 200.0},
+        {"all of the supply air", 2, false, 400.0f, 1000.0},
+        {"all of the supply air, without the loads", 3, false, 1500.0f, 1500.0},
+        {"no fresh air with all air recirculated", 1, false, 0.0f, 0.0},
+    };
+    for (const Case& c : cases) {
+        WinterStudy w;
+        w.kind = c.kind;
+        w.percent = c.percent;
+        w.fresh = c.fresh;
+        w.summerFlow = 1000.0f;
+        if (c.kind == 3)
+            w.load = 0.0f;
+        const StudyState s = Run(w);
+        ASSERT_EQ(s.ErrorCode, 0) << c.name;
+        EXPECT_EQ(s.FreshAirSensLoad, std::floor(1.08 * c.flow * 54.0 + 0.5)) << c.name;
+        EXPECT_EQ(s.FreshAirLatLoad, std::floor(0.68 * c.flow * (double(s.RoomWgr) - s.OutWgr) + 0.5)) << c.name;
+    }
+
+    // 746 m³/h of fresh air from -5 to 21 °C need about 6.5 kW, whatever the
+    // supply flow (here 2,490 m³/h).
+    WinterStudy metric;
+    metric.metric = true;
+    metric.outDB = -5.0f;
+    metric.roomDB = 21.0f;
+    metric.load = 20000.0f;  // kcal/h
+    metric.summerFlow = 2490.0f;
+    metric.fresh = 746.0f;
+    // Converted to English units as Calculate does on reading the study.
+    StudyState s;
+    ZeroVariables(s);
+    FillWinterStudy(s, metric);
+    Convert_British(s);
+    CalculateWinterStudy(s);
+    ASSERT_EQ(s.ErrorCode, 0);
+    Convert_Metric(s);
+    const double watts = s.FreshAirSensLoad / 0.8598554730415344;
+    EXPECT_NEAR(watts, 6500.0, 30.0);
 }

@@ -9,8 +9,10 @@
 #include "winter/WinterCalc.h"
 #include "winter/WinterChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -228,4 +230,157 @@ TEST(WinterSweep, CornersOfTheRanges)
                                             << s.ErrorCode << " " << at;
                                     }
                                 }
+}
+
+namespace {
+
+// Humidity (gr/lb) of saturated air at t °F, from the saturation table.
+double SaturatedGrains(double tF)
+{
+    const double ps = psychro::FindSatPressure(float(std::clamp(tF, -10.0, 150.0)), psychro::SaturationTable::To150);
+    return 7000.0 * (53.276 / 85.6) * ps / (29.921 - ps);
+}
+
+// The fresh-air flow the loads of the results are for.
+double FreshAirFlowOf(const StudyState& s, const WinterStudy& t)
+{
+    if (t.kind == 1)
+        return 0.0;
+    if (t.kind >= 2)
+        return s.SupplyFlow;
+    return s.FreshAirFlow;
+}
+
+// The physics of every accepted study, on its rounded results (English units):
+// nothing that a unit cannot have.
+void ExpectPhysical(const StudyState& s, const WinterStudy& t)
+{
+    const std::string at = t.describe();
+    const double q = s.SupplyFlow;
+    ASSERT_TRUE(std::isfinite(q) && q > 0.0) << at;
+    ASSERT_TRUE(std::isfinite(s.FreshAirFlow) && s.FreshAirFlow >= 0.0f) << at;
+    if (t.kind >= 2) {
+        EXPECT_GT(s.FreshAirFlow, 0.0f) << at;
+    }
+    struct Point {
+        const char* name;
+        float db, wb, grains;
+    };
+    const float mixGrains = t.kind >= 2 ? s.OutWgr : s.MixWgr;
+    for (const Point& p : {Point{"N", s.OutDB, s.OutWB, s.OutWgr}, Point{"X", s.RoomDB, s.RoomWB, s.RoomWgr},
+                           Point{"M", s.MixDB, s.MixWB, mixGrains}, Point{"T", s.CoilDB, s.CoilWB, s.CoilWgr},
+                           Point{"S", s.SupplyDB, s.SupplyWB, s.SupplyWgr}}) {
+        // Not above saturation by its humidity ratio (the shown dry bulb and
+        // humidity are rounded to 0.1), and a wet bulb not above its dry bulb.
+        EXPECT_LE(p.grains, SaturatedGrains(p.db + 0.05) * 1.0005 + 0.05) << p.name << " " << at;
+        EXPECT_LE(p.wb, p.db) << p.name << " " << at;
+    }
+    // The room point is one state: its enthalpy and wet bulb are those of its
+    // dry bulb and humidity (rounded to 0.1 °F, 0.1 gr, 0.01 Btu/lb; the wet
+    // bulb within the search's tolerance).
+    const double roomW = s.RoomWgr / 7000.0;
+    EXPECT_NEAR(s.RoomH, 0.24 * s.RoomDB + roomW * (1060.5 + 0.45 * s.RoomDB), 0.03) << at;
+    EXPECT_NEAR(winter::AirFromWetBulb(s.RoomDB, s.RoomWB).Wgr, s.RoomWgr, 1.5) << at;
+    // The humidifier adds water; the coil heats.
+    EXPECT_GE(s.HumidifierWater, 0.0f) << at;
+    EXPECT_GE(s.HumidifierWaterKg, 0.0f) << at;
+    EXPECT_GE(s.CoilDB, s.MixDB - 0.15f) << at;
+    EXPECT_GE(s.CoilLoad, 0.0f) << at;
+    const double heat = 4.45 * q * (double(s.CoilH) - s.MixH);
+    EXPECT_NEAR(s.CoilLoad, heat, 4.45 * q * 0.011 + std::fabs(heat) * 0.5 / q + 1.0) << at;
+    EXPECT_EQ(s.CoilH, s.SupplyH) << at;
+    EXPECT_EQ(s.SupplyWgr, s.RoomWgr) << at;
+    // Every road that carries the room load: the supply air carries it, to the
+    // rounding of the shown flow and temperatures.
+    if (t.kind <= 2) {
+        const double dt = double(s.SupplyDB) - s.RoomDB;
+        EXPECT_NEAR(1.08 * q * dt, s.SensLoad, 1.08 * (0.1 * q + 0.5 * std::fabs(dt)) + 1.0) << at;
+    }
+    // The fresh-air loads are the fresh air's, on the fresh-air flow.
+    const double qf = FreshAirFlowOf(s, t);
+    // (A percentage is of the unrounded flow; large loads are singles.)
+    const double flowRounding = t.percent ? t.fresh / 100.0 * 0.5 : 0.0;
+    const double sens = 1.08 * qf * (double(s.RoomDB) - s.OutDB);
+    const double lat = 0.68 * qf * (double(s.RoomWgr) - s.OutWgr);
+    EXPECT_NEAR(s.FreshAirSensLoad, sens,
+                1.08 * flowRounding * (double(s.RoomDB) - s.OutDB) + 0.5 + 1.2e-7 * std::fabs(sens)) << at;
+    EXPECT_NEAR(s.FreshAirLatLoad, lat,
+                0.68 * flowRounding * std::fabs(double(s.RoomWgr) - s.OutWgr) + 0.5 + 1.2e-7 * std::fabs(lat)) << at;
+}
+
+} // namespace
+
+TEST(WinterSweep, EveryAcceptedStudyIsPhysicalAndTheRefusalsAreCounted)
+{
+    // Studies as the window admits them: every kind, the fresh air as an
+    // amount or a percentage, the same or another unit, °F or °C. All the air
+    // fresh without the room loads has no load and supplies at room temperature.
+    TestFolder folder;
+    ResetStudyState();
+    Answers answers;
+    std::mt19937 rng(5200);
+    std::map<std::string, int> counts;
+    int studies = 0, accepted = 0;
+    for (int round = 0; round < 400; ++round)
+        for (bool metric : {false, true})
+            for (int kind = 0; kind < 4; ++kind)
+                for (bool sameUnit : {true, false})
+                    for (bool percent : {false, true}) {
+                        if (percent && kind != 0)
+                            continue;
+                        WinterStudy t = RandomStudy(rng, metric, kind, sameUnit, percent);
+                        if (kind == 3)
+                            t.load = 0.0f;
+                        // The window's plausibility checks refuse the coldest wet bulbs.
+                        StudyState typed;
+                        FillWinterStudy(typed, t);
+                        // The window also asks for a fresh-air amount, and offers
+                        // percentages up to 99.
+                        if (typed.OutWB <= (metric ? -12.0f : 10.4f) || typed.RoomWB <= (metric ? 10.0f : 50.0f)
+                            || (kind != 1 && t.fresh == 0.0f) || (t.percent && t.fresh > 99.0f)) {
+                            ++counts["refused by the window's checks"];
+                            continue;
+                        }
+                        StudyState s = Prepare(t);
+                        // What the room and outdoor air hold before the calculation.
+                        const float outGr = winter::AirFromWetBulb(s.OutDB, s.OutWB).Wgr;
+                        const float roomGr = winter::AirFromWetBulb(s.RoomDB, s.RoomWB).Wgr;
+                        CalculateWinterStudy(s);
+                        ++studies;
+                        const std::string at = t.describe();
+                        if (s.ErrorCode == kFoggingPoint) {
+                            // The old test: a wet bulb more than 1 °F above its dry bulb.
+                            const bool wetBulb = s.MixWB > s.MixDB + 1.0f || s.CoilWB > s.CoilDB + 1.0f
+                                                 || s.SupplyWB > s.SupplyDB + 1.0f;
+                            ++counts[wetBulb ? "fog, also by the wet bulb" : "fog, by the humidity ratio only (new)"];
+                            continue;
+                        }
+                        if (s.ErrorCode == kLoadNotCarried) {
+                            ++counts[kind >= 2 ? "load not carried, all air fresh (new)" : "load not carried, mixing"];
+                            continue;
+                        }
+                        if (s.ErrorCode != 0) {
+                            ++counts["code " + std::to_string(s.ErrorCode)];
+                            continue;
+                        }
+                        ++accepted;
+                        if (kind >= 2 && outGr > roomGr)
+                            ++counts["all air fresh and wetter than the room: no water, room takes its humidity"];
+                        if (kind <= 1 && s.BF == 0.05f)
+                            ++counts["mixing with wetter fresh air: room takes its humidity"];
+                        if (kind == 2 && s.FreshAirFlow > (sameUnit ? t.summerFlow / (metric ? 1.7f : 1.0f) : 0.0f)
+                            && s.SupplyFlow == psychro::RoundWhole(s.FreshAirFlow))
+                            ++counts["all air fresh, supply found for the fresh-air flow"];
+                        ASSERT_TRUE(Finite(s)) << at;
+                        ExpectPhysical(s, t);
+                        if (HasFailure())
+                            return;
+                    }
+    std::ostringstream summary;
+    summary << studies << " studies, " << accepted << " accepted; ";
+    for (const auto& [what, n] : counts)
+        summary << what << ": " << n << "; ";
+    std::cout << summary.str() << std::endl;
+    RecordProperty("outcomes", summary.str());
+    EXPECT_GT(accepted, studies / 2);
 }

@@ -2,6 +2,9 @@
 // their order, what it hands to the calculation, and the worked studies
 // calculated through it.
 #include "WinterWindowFixture.h"
+#include "results/FrmPsFa.h"
+#include "results/ResultsActions.h"
+#include "results/ResultsPrintout.h"
 #include "shell/Numbers.h"
 #include "winter/WinterChecks.h"
 
@@ -255,4 +258,82 @@ TEST_F(WinterWindowTest, HotSupplyAsksOrStopsAndMixingColderThanOutdoorIsRefused
     EXPECT_EQ(resultsShown, 1);
     EXPECT_FALSE(w->TxtWait->isVisible());
     EXPECT_EQ(Study.ErrorCode, 0);
+}
+
+TEST_F(WinterWindowTest, FogIsRefusedWithItsReasonAndWritesNoResults)
+{
+    // Outdoor 29.5 °F at 42.4 % into a room of 72.4 °F at 98.4 %: the mixing
+    // point holds 7 % more water than saturated air at its dry bulb.
+    TypedWinterStudy t;
+    t.envDB = "29.5";
+    t.envRH = "42.4";
+    t.spaDB = "72.4";
+    t.spaRH = "98.4";
+    t.sens = "3548";
+    t.amount = "691";
+    t.summerFlow = "1025";
+    TypeWinterStudy(*w, t);
+    QFile::remove(StudyResultsFilePath());
+    {
+        Answer({MsgAnswer::OK});
+        w->CmdVantora->click();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("*** ΑΠΑΡΑΔΕΚΤΑ ΔΕΔΟΜΕΝΑ *** "))
+            << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("πέρα από τον Κορεσμό (Ομίχλη)")));
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Οι Υπολογισμοί ΔΕΝ θα γίνουν")));
+    }
+    EXPECT_EQ(resultsShown, 0);
+    EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
+    EXPECT_FALSE(w->TxtWait->isVisible());
+    EXPECT_EQ(Study.ErrorCode, 0);
+}
+
+TEST_F(WinterWindowTest, AllFreshAirOfAnotherUnitIsSuppliedForItsFlow)
+{
+    // 2000 CFM of fresh air taking a 30000 Btu/h load, another unit leaving at
+    // 113 °F (which would need 617 CFM): supplied at 68 + 30000 / 2160 = 81.9 °F.
+    // The fresh-air loads are those of the 2000 CFM from 32 °F.
+    TypedWinterStudy t;
+    t.kind = 2;
+    t.amount = "2000";
+    t.sameUnit = false;
+    t.coil = "113";
+    TypeWinterStudy(*w, t);
+    w->CmdVantora->click();
+    ASSERT_EQ(resultsShown, 1);
+    EXPECT_EQ(results.s.SupplyFlow, 2000.0f);
+    EXPECT_EQ(results.s.SupplyDB, 81.9f);
+    EXPECT_EQ(results.s.FreshAirSensLoad, 77760.0f);  // 1.08 x 2000 x 36
+    // The study opens again with the coil leaving temperature typed.
+    EXPECT_EQ(results.s.GivenCoilOutDB, 113.0f);
+}
+
+TEST_F(WinterWindowTest, FreshAirLoadsAreTheFreshAirsInTheBoxAndThePrintout)
+{
+    // 200 CFM of fresh air from 32 to 68 °F through a 500 CFM unit: 1.08 x 200
+    // x 36 = 7,776 Btu/h, the figure stored, shown in the fresh-air loads box
+    // and printed.
+    TypeWinterStudy(*w, {});
+    w->CmdVantora->click();
+    ASSERT_EQ(resultsShown, 1);
+    EXPECT_EQ(results.s.FreshAirSensLoad, 7776.0f);
+    EXPECT_EQ(Study.FreshAirSensLoad, 7776.0f);
+    QString boxText;
+    {
+        ModalScript modal{[&](QDialog& d) {
+            boxText = dynamic_cast<FrmPsFa&>(d).Text2->text();
+            d.reject();
+        }};
+        ShowFreshAirLoads(nullptr, QStringLiteral("[Btu/h]"), QStringLiteral("[Btu/h]"));
+    }
+    EXPECT_EQ(boxText, QStringLiteral("7,776.00"));
+    bool printed = false;
+    for (const SheetWrite& cell : ResultsCellMap(Study)) {
+        if (cell.cell == QLatin1String("B39")) {
+            EXPECT_DOUBLE_EQ(cell.value.toDouble(), 7776.0);
+            printed = true;
+        }
+    }
+    EXPECT_TRUE(printed);
 }

@@ -1,0 +1,184 @@
+// A summer study typed into the summer window as a user types it, calculated,
+// and operated in the results window; what every place then shows of it.
+#pragma once
+
+#include "SummerStudyFixture.h"
+#include "TestSupport.h"
+#include "results/DiagramPrintout.h"
+#include "results/FrmPSDiagram.h"
+#include "results/FrmPSRes.h"
+#include "results/FrmPSVee.h"
+#include "results/ResultsEntries.h"
+#include "results/ResultsPrintout.h"
+#include "results/ResultsUnits.h"
+#include "shell/Entries.h"
+#include "shell/Numbers.h"
+#include "shell/StudyState.h"
+#include "shell/ValueFormats.h"
+#include "summer/FrmPsyDat.h"
+#include "summer/SummerEntries.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+// One summer study as it is typed.
+struct TypedSummer {
+    int unit = 1;                 // position in the load-unit list (5: Btu/h with °F)
+    int kind = 0;                 // 0 mixing, 1 100 % recirculation
+    QString envDB = "35", envRH = "40", spaDB = "25", spaWB = "18.5";
+    QString sens = "8600", lat = "1720";
+    QString amount = "1500";      // fresh air as an amount, or
+    QString percent;              // as a percentage
+    QString spaRH;                // typed in place of the room wet bulb when given
+};
+
+// The texts of every box of a window.
+inline std::map<QString, QString> BoxTexts(QWidget& d)
+{
+    std::map<QString, QString> texts;
+    for (QLineEdit* box : d.findChildren<QLineEdit*>()) texts[box->objectName()] = box->text();
+    return texts;
+}
+
+class SeamsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        Entries = WindowEntries{};
+        UseSummerWindowStudy(QStringLiteral("Μελέτη"));
+        FrmPsyDat::SetProgramEndHandler([] {});
+        RegisterSummerEntries();
+        RegisterResultsEntries();
+        Entries.ShowChart = [this](const ChartRequest& r) { charts.push_back(r); };
+        OpenWindow();
+    }
+    void TearDown() override
+    {
+        CloseWindow();
+        FrmPsyDat::SetProgramEndHandler({});
+        Entries = WindowEntries{};
+    }
+
+    void OpenWindow()
+    {
+        w = std::make_unique<FrmPsyDat>();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void CloseWindow()
+    {
+        if (!w) return;
+        Study.SeasonChanging = -1;
+        w->close();
+        w.reset();
+    }
+
+    void Type(const TypedSummer& t)
+    {
+        if (t.unit == 5 && t.envDB.isEmpty()) {
+            TypeWorkedEnglishStudy(*w);
+        } else if (!t.spaRH.isEmpty()) {
+            w->CboUnits->setCurrentIndex(t.unit);
+            TypeIntoBox(w->TxtEnvDB, t.envDB, w->CboKind);
+            w->CmdRHn->click();
+            TypeIntoBox(w->TxtEnvRH, t.envRH, w->TxtSpaDB);
+            TypeIntoBox(w->TxtSpaDB, t.spaDB, w->CboKind);
+            w->CmdRHx->click();
+            TypeIntoBox(w->TxtSpaRH, t.spaRH, w->TxtSens);
+            TypeIntoBox(w->TxtSens, t.sens, w->TxtLat);
+            TypeIntoBox(w->TxtLat, t.lat, w->TxtAmount);
+        } else {
+            w->CboUnits->setCurrentIndex(t.unit);
+            TypeIntoBox(w->TxtEnvDB, t.envDB, w->CboKind);
+            w->CmdRHn->click();
+            TypeIntoBox(w->TxtEnvRH, t.envRH, w->TxtSpaDB);
+            TypeIntoBox(w->TxtSpaDB, t.spaDB, w->CboKind);
+            w->CmdWBx->click();
+            TypeIntoBox(w->TxtSpaWB, t.spaWB, w->TxtSens);
+            TypeIntoBox(w->TxtSens, t.sens, w->TxtLat);
+            TypeIntoBox(w->TxtLat, t.lat, w->TxtAmount);
+        }
+        w->CboKind->setCurrentIndex(t.kind);
+        if (t.kind != 0) return;
+        if (t.percent.isEmpty()) {
+            TypeIntoBox(w->TxtAmount, t.amount, w->CboKind);
+        } else {
+            w->OptPerCent->click();
+            w->CboPerC->lineEdit()->clear();
+            QTest::keyClicks(w->CboPerC->lineEdit(), t.percent);
+            w->CboKind->setFocus();
+        }
+    }
+
+    // Calculates; `inResults` runs in the results window, then its back
+    // button (an unsaved study is left unsaved). False when no results window
+    // was shown.
+    bool Calculate(const std::function<void(FrmPSRes&)>& inResults)
+    {
+        bool shown = false;
+        modal.steps.push_back([&](QDialog& d) {
+            auto& res = dynamic_cast<FrmPSRes&>(d);
+            shown = true;
+            inResults(res);
+            if (res.isVisible()) {
+                if (Study.DataNotSaved) messages.answers.push_back(platform::MsgAnswer::No);
+                res.CmdRData->click();
+            }
+        });
+        w->CmdVantora->click();
+        if (!shown) modal.steps.clear();
+        return shown;
+    }
+
+    // A new supply temperature typed into the supply-temperature dialog.
+    void NewSupplyTemperature(FrmPSRes& res, const QString& typed)
+    {
+        modal.steps.push_front([typed](QDialog& d) {
+            auto& vee = dynamic_cast<FrmPSVee&>(d);
+            vee.TxtVee->setText(typed);
+            vee.CmdOK->click();
+        });
+        res.CmdChangeT->click();
+    }
+
+    static std::map<QString, QString> Texts(QWidget& d) { return BoxTexts(d); }
+
+    // The diagram window the diagram button shows, read and closed.
+    std::map<QString, QString> DiagramTexts(FrmPSRes& res)
+    {
+        std::map<QString, QString> texts;
+        modal.steps.push_front([&](QDialog& d) {
+            texts = Texts(d);
+            dynamic_cast<FrmPSDiagram&>(d).SSCommand1->click();
+        });
+        res.Cmd_Dgrm->click();
+        return texts;
+    }
+
+    TestFolder folder;
+    ScriptedMessages messages;
+    ModalScript modal{};
+    std::unique_ptr<FrmPsyDat> w;
+    std::vector<ChartRequest> charts;
+};
+
+// The number a box or diagram text shows, without its unit.
+inline double ShownNumber(const QString& text) { return ParseNumber(text.section(QLatin1Char(' '), 0, 0)); }
+
+// A printout cell as it reads with its number format.
+inline QString CellText(const QVector<SheetWrite>& cells, const QString& name)
+{
+    for (const SheetWrite& c : cells)
+        if (c.cell == name) return FormatNumber(c.value.toDouble(), c.format);
+    return QStringLiteral("(no cell)");
+}
