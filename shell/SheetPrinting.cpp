@@ -111,6 +111,7 @@ bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const
     if (Study.ErrorCode == kPrinterDialogCancelled) {
         Study.ErrorCode = 0;
         Study.Busy = 0;
+        platform::SetPdfOutputFile({});
         return false;
     }
     printerName = platform::CurrentPrinterName();

@@ -174,6 +174,8 @@ void FrmPsyDat::BuildControls()
     // A percentage of the supply air: whole numbers of up to two digits, no
     // sign (all the air fresh is a kind of air handling of its own).
     CboPerC->setValidator(new QIntValidator(0, 99, CboPerC));
+    // Its whole text is selected on entry and at the first click after it.
+    NumberBox::SelectTextOnEntry(CboPerC->lineEdit(), CboPerC);
     choices->addWidget(OptPerCent, 2, 0);
     choices->addWidget(LblPerCent, 2, 1);
     choices->addWidget(CboPerC, 2, 2);
@@ -321,7 +323,6 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
 {
     // The number boxes' keys, focus and clicks are their helpers' (NumberBox).
     if (NumberBox::IsNumberBox(watched)) return QWidget::eventFilter(watched, event);
-    auto* box = qobject_cast<QLineEdit*>(watched);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -331,14 +332,9 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        // The click that gave the focus also places the cursor and drops the
-        // selection; it is made again when the button comes up, so that typing
-        // replaces the text. It is noted before the focus handler runs, since
-        // that lets pending events run.
-        if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) {
-            selectAfterClick_ = reason == Qt::MouseFocusReason ? CboPerC->lineEdit() : nullptr;
+        // (A click's own selection is the field's helper's.)
+        if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit()))
             CboPerC_GotFocus();
-        }
         break;
     }
     case QEvent::MouseButtonPress:
@@ -353,7 +349,6 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
         if (watched == SSCommand3 &&
             (mouse->button() != Qt::LeftButton || !SSCommand3->rect().contains(mouse->position().toPoint())))
             ExitPressed = 0;
-        if (box) SelectAfterClick(box);
         break;
     }
     default:
@@ -362,14 +357,6 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmPsyDat::SelectAfterClick(QLineEdit* box)
-{
-    if (box != selectAfterClick_)
-        return;
-    selectAfterClick_ = nullptr;
-    if (box->hasFocus())
-        box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
-}
 
 void FrmPsyDat::EnterPressed(QLineEdit* box)
 {
