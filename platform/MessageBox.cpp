@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -34,6 +37,37 @@ QString GreekButtonText(MsgAnswer answer)
     case MsgAnswer::None: break;
     }
     return {};
+}
+
+// The Latin name of a button, as a message text may call it.
+QString LatinButtonName(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::OK: return QStringLiteral("OK");
+    case MsgAnswer::Cancel: return QStringLiteral("CANCEL");
+    case MsgAnswer::Abort: return QStringLiteral("ABORT");
+    case MsgAnswer::Retry: return QStringLiteral("RETRY");
+    case MsgAnswer::Ignore: return QStringLiteral("IGNORE");
+    case MsgAnswer::Yes: return QStringLiteral("YES");
+    case MsgAnswer::No: return QStringLiteral("NO");
+    case MsgAnswer::None: break;
+    }
+    return {};
+}
+
+// A name as typed on a Greek keyboard may mix in Greek capitals that look
+// like Latin ones ("ΝO"); they are read as the Latin letters.
+QString AsLatinCapitals(const QString& name)
+{
+    static const QString greek = QStringLiteral("ΑΒΕΖΗΙΚΜΝΟΡΤΥΧ");
+    static const QString latin = QStringLiteral("ABEZHIKMNOPTYX");
+    QString out = name.toUpper();
+    for (QChar& c : out) {
+        const qsizetype at = greek.indexOf(c);
+        if (at >= 0)
+            c = latin.at(at);
+    }
+    return out;
 }
 
 std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons)
@@ -86,6 +120,8 @@ public:
     using QMessageBox::QMessageBox;
     bool refuseClose = false;
 
+    QString title;
+
 protected:
     // The toolkit wraps any text wider than half the screen (at most 500
     // pixels), which breaks the long centred lines of the program's messages
@@ -97,7 +133,8 @@ protected:
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label || !layout()) return;
         label->setWordWrap(false);
-        const QSize wanted = layout()->totalMinimumSize();
+        // Never narrower than its title, so that the title bar shows it whole.
+        const QSize wanted = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
         const QScreen* s = screen();
         const int available = s ? s->availableGeometry().width() : wanted.width();
         if (wanted.width() <= available) {
@@ -147,12 +184,13 @@ MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
     shown.replace(QChar('\r'), QChar('\n'));
 
     PlatformMessageBox box(QApplication::activeWindow());
+    box.title = title;
     box.setWindowTitle(title);
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
     box.setIcon(IconOf(icon));
     for (const ButtonSpec& spec : specs)
-        box.addButton(spec.button)->setText(GreekButtonText(spec.answer));
+        box.addButton(spec.button)->setText(MessageButtonText(spec.answer, text));
     const size_t defaultIndex =
         defaultButton >= 1 && size_t(defaultButton) <= specs.size() ? size_t(defaultButton - 1) : 0;
     box.setDefaultButton(specs[defaultIndex].button);
@@ -168,6 +206,26 @@ MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
         if (clicked && clicked == box.button(spec.button))
             return spec.answer;
     return MsgAnswer::None;
+}
+
+int TitleBarWidth(const QString& title)
+{
+    // The window's icon and its minimise, maximise and close buttons, with
+    // the frame: what a title bar holds beside its text.
+    constexpr int kTitleBarFurniture = 4 * 32 + 2 * 16;
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return metrics.horizontalAdvance(title) + kTitleBarFurniture;
+}
+
+QString MessageButtonText(MsgAnswer answer, const QString& text)
+{
+    static const QRegularExpression named(QStringLiteral("<\\s*([^<>\\s]+)\\s*>"));
+    const QString latin = LatinButtonName(answer);
+    for (auto it = named.globalMatch(text); it.hasNext();) {
+        if (AsLatinCapitals(it.next().captured(1)) == latin)
+            return latin;
+    }
+    return GreekButtonText(answer);
 }
 
 void SetMessageResponder(MessageResponder responder) { g_responder = std::move(responder); }

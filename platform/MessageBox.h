@@ -27,6 +27,17 @@ struct MessageRequest {
 MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title, int defaultButton = 1);
 
+// The width, in pixels, that a window needs to show `title` whole in its
+// title bar (the title's text in the title font, with room for the window's
+// icon and its title-bar buttons). A message box is never narrower.
+int TitleBarWidth(const QString& title);
+
+// The text of the button that gives `answer` in a box showing `text`: where
+// the text names its buttons ("< YES > για ΕΞΟΔΟ, < ΝO > ..., < CANCEL >"),
+// the button carries the name it is called by there ("YES", "NO",
+// "CANCEL"); otherwise the usual Greek text ("Ναι", "Όχι", "Άκυρο", ...).
+QString MessageButtonText(MsgAnswer answer, const QString& text);
+
 using MessageResponder = std::function<MsgAnswer(const MessageRequest&)>;
 // Installs a responder in place of the real boxes; an empty one restores them.
 void SetMessageResponder(MessageResponder responder);

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,12 @@ QString& currentName()
 {
     static QString name;
     return name;
+}
+
+QString& pdfOutputFile()
+{
+    static QString path;
+    return path;
 }
 
 } // namespace
@@ -122,6 +129,14 @@ bool ExecPrintDialog(QString& printerName, QPrinter& settings, QWidget* parent)
     CopyPrintSettings(settings, printer);
     const QString preset = PrinterName(printer);
 
+    // The PDF printer's file is asked for here, in the dialog's output-file
+    // field, with the file proposed by the caller; it is asked nowhere else.
+    const QString proposedFile = pdfOutputFile();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !proposedFile.isEmpty())
+        printer.setOutputFileName(proposedFile);
+    if (!proposedFile.isEmpty())
+        printer.setDocName(QFileInfo(proposedFile).completeBaseName());
+
     QPrintDialog dialog(&printer, parent);
     // No selection and no page numbers; printing to a file is the PDF printer.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
@@ -131,8 +146,16 @@ bool ExecPrintDialog(QString& printerName, QPrinter& settings, QWidget* parent)
         return false;
     const QString picked = PrinterName(printer);
     printerName = picked != preset ? picked : dialog.property(kPrintDialogPrinterProperty).toString();
+    if (printerName != kPdfPrinterName)
+        pdfOutputFile().clear();
+    else if (printer.outputFormat() == QPrinter::PdfFormat)
+        pdfOutputFile() = printer.outputFileName();
     CopyPrintSettings(printer, settings);
     return true;
 }
+
+QString PdfOutputFile() { return pdfOutputFile(); }
+
+void SetPdfOutputFile(const QString& path) { pdfOutputFile() = path; }
 
 } // namespace platform

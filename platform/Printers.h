@@ -58,4 +58,11 @@ void CopyPrintSettings(const QPrinter& from, QPrinter& to);
 inline constexpr char kPrintDialogPrinterProperty[] = "printerName";
 bool ExecPrintDialog(QString& printerName, QPrinter& settings, QWidget* parent);
 
+// The file the "PDF" printer writes next, as the printer dialog shows it in
+// its output-file field: set before the dialog to propose a file, read after
+// it for the file the user kept or typed there (empty when none was chosen,
+// or another printer was).
+QString PdfOutputFile();
+void SetPdfOutputFile(const QString& path);
+
 } // namespace platform

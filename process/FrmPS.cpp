@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -407,6 +408,9 @@ void FrmPS::BuildControls()
     heading(QStringLiteral("Φορτία της Μεταβολής"));
     TxtSens = Box(this, "TxtSens", true);
     TxtLat = Box(this, "TxtLat", true);
+    // The loads of the largest flow the flow box takes show whole.
+    for (QLineEdit* box : {TxtSens, TxtLat})
+        box->setFixedWidth(std::max(box->width(), WidthToShow(box, kWidestResultText)));
     LblUNsens = Label(this, "LblUNsens", QStringLiteral("Kcal/h"));
     LblUNlat = Label(this, "LblUNlat", QStringLiteral("Kcal/h"));
     Label11 = Label(this, "Label11", QStringLiteral("Αισθητό Φορτίο Αέρος : "));
@@ -464,6 +468,11 @@ void FrmPS::BuildControls()
     LblWait = Label(this, "LblWait", QStringLiteral("... ΠΑΡΑΚΑΛΩ, ΠΕΡΙΜΕΝΕΤΕ ..."));
     LblWait->setAlignment(Qt::AlignCenter);
     LblWait->setStyleSheet(QStringLiteral("QLabel { color: rgb(128,0,0); font-weight: bold; }"));
+    // Its row is kept while it is hidden, so that showing it moves nothing in
+    // this fixed-size window.
+    QSizePolicy waitPolicy = LblWait->sizePolicy();
+    waitPolicy.setRetainSizeWhenHidden(true);
+    LblWait->setSizePolicy(waitPolicy);
     LblWait->setVisible(false);
     main->addWidget(LblWait);
 
@@ -1006,6 +1015,17 @@ void FrmPS::PutValuesOnForm()
         ShowLoad(TxtLat, v[kLat]);
     }
     TxtThema->setText(s.ProcessTitle.isEmpty() ? kTitlePlaceholder : s.ProcessTitle);
+    // The label shows the title box also when its text was already there (a
+    // new study blanked only the label).
+    TxtThema_Change();
+}
+
+QString FrmPS::PrintedTitle() const
+{
+    // The title as the window shows it (none when it shows none); in place of
+    // the placeholder the study's title, which is only read.
+    const QString title = LblThema->text().trimmed();
+    return title == kTitlePlaceholder ? Study.StudyTitle.trimmed() : title;
 }
 
 // --- Units
@@ -1391,6 +1411,8 @@ void FrmPS::CmdPreview_Click() { PrintOrPreview(2); }
 
 void FrmPS::PrintOrPreview(int16_t mode)
 {
+    if (mode == 2)
+        Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
     LookIfPrintMakesSense();
     if (Study.ErrorCode == -1) {
         Study.ErrorCode = 0;
@@ -1399,7 +1421,8 @@ void FrmPS::PrintOrPreview(int16_t mode)
     Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
     QString printer;
     int16_t copies = 1;
-    if (mode == 1 && !ChoosePrinter(this, printer, copies)) {
+    // A preview, too, is made for the printer chosen in the printer dialog.
+    if (!ChoosePrinter(this, printer, copies, PrintoutDocumentName(S().ProcessFilePath, PrintedTitle()))) {
         LblWait->setVisible(false);
         return;
     }
@@ -1463,9 +1486,7 @@ bool FrmPS::FillSheet(platform::Sheet& sheet)
     p.Sens = {s.SensKcal, s.SensWatt, s.SensKW, s.SensBtu};
     p.Lat = {s.LatKcal, s.LatWatt, s.LatKW, s.LatBtu};
     p.Designer = PrintoutDesigner();
-    // The process's own title; the study's title is only read.
-    const QString title = TxtThema->text().trimmed();
-    p.Title = title.isEmpty() || title == kTitlePlaceholder ? Study.StudyTitle.trimmed() : title;
+    p.Title = PrintedTitle();
     for (const ProcessCell& cell : ProcessCellMap(p)) {
         sheet.SetCell(cell.at, cell.value);
         if (!cell.format.isEmpty())

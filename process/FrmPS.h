@@ -199,6 +199,8 @@ private:
     void EnthalpyButton(bool initialFirst);
     void LoadButton(int16_t which);
     void PrintOrPreview(int16_t mode);
+    // The title a printout carries: the one the window shows.
+    QString PrintedTitle() const;
     // Shows a file dialog; "" when cancelled.
     QString AskFile(bool save, const QString& folder, const QString& filter, const QString& preset);
 

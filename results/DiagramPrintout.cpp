@@ -109,16 +109,18 @@ void PrintDiagram(DiagramKind kind, int16_t& PrintMode, const QString& PrinterNa
     if (!FillDiagramSheet(kind, sheet))
         return;
     if (PrintMode == kPrintPreview || PrintMode == kPrintOut) {
-        const QString document = WorkbookStudyName(Study.FileName);
-        OutputSheet(sheet, PrintMode, PrinterName, Copies,
-                    (document.isEmpty() ? QString() : document + QLatin1Char('_'))
-                        + QFileInfo(DiagramTemplateName(kind)).completeBaseName(),
-                    parent);
+        OutputSheet(sheet, PrintMode, PrinterName, Copies, DiagramDocumentName(kind), parent);
     }
     Study.Busy = 0;
 }
 
 } // namespace
+
+QString DiagramDocumentName(DiagramKind kind)
+{
+    return PrintoutDocumentName(Study.FileName, Study.StudyTitle) + QLatin1Char('_')
+           + QFileInfo(DiagramTemplateName(kind)).completeBaseName();
+}
 
 void Print_By_Excel_Hum(int16_t& PrintMode, QString& PrinterName, int16_t& Copies, QWidget* parent)
 {

@@ -136,7 +136,6 @@ void FrmPSPrn::Form_Load()
                                                    : QStringLiteral("ΕΚΤΥΠΩΣΗ ΑΠΟΤΕΛΕΣΜΑΤΩΝ ΨΥΧΡΟΜΕΤΡΙΑΣ"));
     Cbo_Printers->clear();
     FillPrinterCombo(*this);
-    // The default printer is taken here once; every restore goes back to it.
     Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
     const int index = Cbo_Printers->findText(Study.SavedDefaultPrinter);
     if (index >= 0)
@@ -299,9 +298,14 @@ void FrmPSPrn::SSCommand2_Click()
     Study.AppPath = ProgramFolderPath();
     if (Study.PrintViaSpreadsheet == 0)
         return;
+    // The default printer as it is now; the printer of the opening is chosen
+    // again (its selection switches the default to it when they differ).
+    Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
+    SelectOpeningPrinter();
+    Cbo_Printers->repaint();
     QString printer;
     int16_t copies = 0;
-    if (!ChoosePrinter(this, printer, copies)) {
+    if (!ChoosePrinter(this, printer, copies, PrintoutDocumentName(Study.FileName, Study.StudyTitle))) {
         ShowWait(false);
         return;
     }
@@ -309,7 +313,19 @@ void FrmPSPrn::SSCommand2_Click()
     int16_t mode = kPrintOut;
     PrintResultsToExcel(mode, printer, copies, this);
     RestoreDefaultPrinter();
+    SelectOpeningPrinter();
     ShowWait(false);
+}
+
+void FrmPSPrn::SelectOpeningPrinter()
+{
+    for (int i = 0; i < Cbo_Printers->count(); ++i) {
+        if (Cbo_Printers->itemText(i) == Study.SelectedPrinter) {
+            Cbo_Printers->setCurrentIndex(i);
+            Cbo_Printers_Click();
+            return;
+        }
+    }
 }
 
 void FrmPSPrn::SSCommand3_Click() { accept(); }

@@ -66,6 +66,9 @@ private:
     void BuildWindow();
     bool FileOptionOn() const;
     void ShowWait(bool visible);
+    // Selects Study.SelectedPrinter, the default printer of the opening, in
+    // the list, as a pick of it would.
+    void SelectOpeningPrinter();
 
     QString workbookPath_;
     bool unloaded_ = false;

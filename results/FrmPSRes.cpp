@@ -184,12 +184,12 @@ QWidget* FrmPSRes::BuildDataTab()
 
     auto* air = new QGroupBox(QStringLiteral(" Θερμοκρασιακά και Υγρασιακά Δεδομένα Νωπού Αέρα και Χώρων "), page);
     auto* airGrid = new QGridLayout(air);
-    TxtEnvDB = MakeValueBox(air, "TxtEnvDB", 110, true);
-    TxtEnvWB = MakeValueBox(air, "TxtEnvWB", 110, true);
-    TxtEnvRH = MakeValueBox(air, "TxtEnvRH", 110, true);
-    TxtSpaDB = MakeValueBox(air, "TxtSpaDB", 110, true);
-    TxtSpaWB = MakeValueBox(air, "TxtSpaWB", 110, true);
-    TxtSpaRH = MakeValueBox(air, "TxtSpaRH", 110, true);
+    TxtEnvDB = MakeResultBox(air, "TxtEnvDB", 110);
+    TxtEnvWB = MakeResultBox(air, "TxtEnvWB", 110);
+    TxtEnvRH = MakeResultBox(air, "TxtEnvRH", 110);
+    TxtSpaDB = MakeResultBox(air, "TxtSpaDB", 110);
+    TxtSpaWB = MakeResultBox(air, "TxtSpaWB", 110);
+    TxtSpaRH = MakeResultBox(air, "TxtSpaRH", 110);
     TxtDBUnits = MakeCaptionBox(air, "TxtDBUnits", {}, 80);
     TxtWBUnits = MakeCaptionBox(air, "TxtWBUnits", {}, 80);
     TxtRHUnits = MakeCaptionBox(air, "TxtRHUnits", QStringLiteral("[ % ]"), 80);
@@ -208,9 +208,9 @@ QWidget* FrmPSRes::BuildDataTab()
     auto* loadGrid = new QGridLayout(loads);
     TxtKind = MakeValueBox(loads, "TxtKind", 360, true);
     TxtKind->setAlignment(Qt::AlignLeft);
-    TxtSens = MakeValueBox(loads, "TxtSens", 110, true);
-    TxtLat = MakeValueBox(loads, "TxtLat", 110, true);
-    TxtOA = MakeValueBox(loads, "TxtOA", 110, true);
+    TxtSens = MakeResultBox(loads, "TxtSens", 110);
+    TxtLat = MakeResultBox(loads, "TxtLat", 110);
+    TxtOA = MakeResultBox(loads, "TxtOA", 110);
     TxtUnSens = MakeCaptionBox(loads, "TxtUnSens", {}, 80);
     TxtUnLat = MakeCaptionBox(loads, "TxtUnLat", {}, 80);
     TxtOAUn = MakeCaptionBox(loads, "TxtOAUn", {}, 80);
@@ -224,7 +224,7 @@ QWidget* FrmPSRes::BuildDataTab()
     FrameW->setObjectName(QStringLiteral("FrameW"));
     auto* special = new QGridLayout(FrameW);
     LblSpecial = MakeLabel(FrameW, "LblSpecial", {});
-    TxtSpecial = MakeValueBox(FrameW, "TxtSpecial", 110, true);
+    TxtSpecial = MakeResultBox(FrameW, "TxtSpecial", 110);
     auto* noUnit = new QWidget(FrameW);   // keeps the box in the column of the boxes above
     noUnit->setFixedWidth(TxtOAUn->width());
     AddRow(special, LblSpecial, TxtSpecial, noUnit);
@@ -262,12 +262,12 @@ QWidget* FrmPSRes::BuildResultsTab()
     Text22 = MakeLabel(points, "Text22", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΞΗΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
     Text21 = MakeLabel(points, "Text21", QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜΕΤΡΟΥ ΜΕΤΑ ΤΗΝ ΚΛ. ΜΟΝΑΔΑ..........."));
     Text20 = MakeLabel(points, "Text20", QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΗΝ ΚΛΙΜΑΤΙΣΤΙΚΗ  ΜΟΝΑΔΑ.................."));
-    TxtDB_M = MakeValueBox(points, "TxtDB_M", 110, true);
-    TxtWB_M = MakeValueBox(points, "TxtWB_M", 110, true);
-    TxtH_M = MakeValueBox(points, "TxtH_M", 110, true);
-    TxtDB_T = MakeValueBox(points, "TxtDB_T", 110, true);
-    TxtWB_T = MakeValueBox(points, "TxtWB_T", 110, true);
-    TxtH_T = MakeValueBox(points, "TxtH_T", 110, true);
+    TxtDB_M = MakeResultBox(points, "TxtDB_M", 110);
+    TxtWB_M = MakeResultBox(points, "TxtWB_M", 110);
+    TxtH_M = MakeResultBox(points, "TxtH_M", 110);
+    TxtDB_T = MakeResultBox(points, "TxtDB_T", 110);
+    TxtWB_T = MakeResultBox(points, "TxtWB_T", 110);
+    TxtH_T = MakeResultBox(points, "TxtH_T", 110);
     TxtDBMUn = MakeCaptionBox(points, "TxtDBMUn", {}, 80);
     TxtWBMUn = MakeCaptionBox(points, "TxtWBMUn", {}, 80);
     TxtHMUn = MakeCaptionBox(points, "TxtHMUn", {}, 80);
@@ -291,7 +291,7 @@ QWidget* FrmPSRes::BuildResultsTab()
     kindGrid->setContentsMargins(inset.left() + 1, 0, inset.right() + 1, 0);
     AddWideRow(kindGrid, Text12, TxtKindR);
     Text23 = MakeLabel(page, "Text23", QStringLiteral("ΠΟΣΟΤΗΤΑ ΝΩΠΟΥ ΑΕΡΑ......................................................."));
-    TxtFA = MakeValueBox(page, "TxtFA", 110, true);
+    TxtFA = MakeResultBox(page, "TxtFA", 110);
     TxtFAUn = MakeCaptionBox(page, "TxtFAUn", {}, 80);
     AddRow(kindGrid, Text23, TxtFA, TxtFAUn);
     layout->addLayout(kindGrid);
@@ -302,9 +302,9 @@ QWidget* FrmPSRes::BuildResultsTab()
     Text16 = MakeLabel(Frame8, "Text16", {});
     Text13 = MakeLabel(Frame8, "Text13", QStringLiteral("ΠΟΣΟΤΗΤΑ ΑΕΡΑ ΓΙΑ ΤΗΝ ΠΑΡΑΛΑΒΗ ΤΩΝ ΦΟΡΤΙΩΝ................"));
     Text11 = MakeLabel(Frame8, "Text11", QStringLiteral("Αναθέρμανση του Αέρα............................................................"));
-    TxtPower = MakeValueBox(Frame8, "TxtPower", 110, true);
-    TxtFlowRate = MakeValueBox(Frame8, "TxtFlowRate", 110, true);
-    TxtReheat = MakeValueBox(Frame8, "TxtReheat", 110, true);
+    TxtPower = MakeResultBox(Frame8, "TxtPower", 110);
+    TxtFlowRate = MakeResultBox(Frame8, "TxtFlowRate", 110);
+    TxtReheat = MakeResultBox(Frame8, "TxtReheat", 110);
     TxtPUn = MakeCaptionBox(Frame8, "TxtPUn", {}, 80);
     TxtFRUn = MakeCaptionBox(Frame8, "TxtFRUn", {}, 80);
     TxtRehUN = MakeCaptionBox(Frame8, "TxtRehUN", {}, 80);

@@ -2,6 +2,7 @@
 
 #include "platform/Window.h"
 #include "shell/Numbers.h"
+#include "shell/Widgets.h"
 #include "shell/WindowServices.h"
 
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +45,9 @@ FrmPsFa::FrmPsFa(const QString& sensUnit, const QString& latUnit, double sensLoa
     Text3 = Box(this, "Text3", sensUnit, 80, Qt::AlignLeft);
     Text5 = Box(this, "Text5", ShownText(reading, latLoad), 110, Qt::AlignRight);
     Text6 = Box(this, "Text6", latUnit, 80, Qt::AlignLeft);
+    // Wide enough for the largest loads a study within the checks brings.
+    for (QLineEdit* box : {Text2, Text5})
+        box->setFixedWidth(std::max(box->width(), WidthToShow(box, kWidestResultText)));
 
     SSCommand1 = new QPushButton(this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));

@@ -550,10 +550,10 @@ void FrmCLient::resizeEvent(QResizeEvent* event)
 
 namespace {
 
-// The password gate of the designer list. An unguarded list lets the list
-// window through at once; `strict` lets it through only while no password
-// has been typed (Study.ListPassword empty).
-bool PassDesignerGate(QWidget* caller, bool strict)
+// The password gate of the designer list: the list opens for its own
+// password only; an unguarded list therefore opens while no password has been
+// typed (Study.ListPassword blank).
+bool PassDesignerGate(QWidget* caller)
 {
     const QString path = ClientListPath();
     if (!QFile::exists(path))
@@ -564,7 +564,7 @@ bool PassDesignerGate(QWidget* caller, bool strict)
         return false;
     }
     if (PasswordFieldIsEmpty(list.passwordField))
-        return !strict || PasswordMatches(list.passwordField, Study.ListPassword);
+        return PasswordMatches(list.passwordField, Study.ListPassword);
     Study.NewPasswordMode = 0;
     {
         FrmCLPass dialog(caller);
@@ -576,11 +576,11 @@ bool PassDesignerGate(QWidget* caller, bool strict)
 
 } // namespace
 
-bool DesignerListGateOpens(QWidget* caller) { return PassDesignerGate(caller, true); }
+bool DesignerListGateOpens(QWidget* caller) { return PassDesignerGate(caller); }
 
 void OpenDesignerList(QWidget* caller)
 {
-    if (!PassDesignerGate(caller, false))
+    if (!PassDesignerGate(caller))
         return;
     FrmCLient window(caller);
     if (window.Loaded())

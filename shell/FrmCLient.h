@@ -112,8 +112,9 @@ private:
 // Opens the designer-names list from `caller` (the print options, the
 // elementary process): nothing happens without CLIENTS.QUN, and an unreadable
 // one is reported (Messages_CL 9) and left as it is; a guarded list
-// first asks for its password in FrmCLPass and opens only for the right one;
-// then FrmCLient is shown modally.
+// first asks for its password in FrmCLPass and opens only for the right one,
+// an unguarded one only while Study.ListPassword is blank; then FrmCLient is
+// shown modally.
 void OpenDesignerList(QWidget* caller);
 
 // The gate of the designer list alone: false without CLIENTS.QUN; a guarded

@@ -27,7 +27,81 @@ bool CountsAsEntry(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// Selects the whole text of a box on entry and at the first click after it,
+// however the focus came (the click itself, a key, or the program handing it
+// on), so that typing replaces the text; later clicks place the cursor.
+class EntrySelection : public QObject {
+public:
+    EntrySelection(QLineEdit* box, QWidget* focusWidget) : QObject(box), box_(box), focusWidget_(focusWidget) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_ && (!focusWidget_ || watched != focusWidget_))
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            firstClickSelects_ = false;
+            break;
+        case QEvent::FocusIn:
+            if (CountsAsEntry(event))
+                entered(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
+            break;
+        case QEvent::FocusOut:
+            if (CountsAsEntry(event))
+                selectOnRelease_ = firstClickSelects_ = false;
+            break;
+        case QEvent::MouseButtonPress:
+            if (firstClickSelects_) {
+                firstClickSelects_ = false;
+                selectOnRelease_ = true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (selectOnRelease_) {
+                selectOnRelease_ = false;
+                SelectBoxText(box_);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void entered(bool byMouse)
+    {
+        // The click that gave the focus also places the cursor and drops the
+        // selection; it is made again when the button comes up. It is noted
+        // before anything else sees the entry, since the entry's handlers may
+        // let pending events run and a quick click's release come through.
+        selectOnRelease_ = byMouse;
+        firstClickSelects_ = !byMouse;
+        SelectBoxText(box_);
+        if (byMouse) {
+            QLineEdit* box = box_;
+            QTimer::singleShot(0, box, [box] { SelectBoxText(box); });
+        }
+    }
+
+    QLineEdit* box_;
+    QWidget* focusWidget_;
+    bool selectOnRelease_ = false;
+    bool firstClickSelects_ = false;
+};
+
 } // namespace
+
+void NumberBox::SelectTextOnEntry(QLineEdit* box, QWidget* focusWidget)
+{
+    if (!box)
+        return;
+    auto* selection = new EntrySelection(box, focusWidget);
+    box->installEventFilter(selection);
+    if (focusWidget)
+        focusWidget->installEventFilter(selection);
+}
 
 NumberBox::NumberBox(QLineEdit* box, NumberBoxHooks hooks)
     : QObject(box), box_(box), hooks_(std::move(hooks))
@@ -47,6 +121,8 @@ NumberBox* NumberBox::Attach(QLineEdit* box, NumberBoxHooks hooks)
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     KeepToTypedKeys(*box);
     box->installEventFilter(helper);
+    // Installed last, it sees each event before the helper does.
+    SelectTextOnEntry(box);
     return helper;
 }
 
@@ -83,16 +159,8 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* event)
             focusIn(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
         break;
     case QEvent::FocusOut:
-        if (CountsAsEntry(event)) {
-            selectOnRelease_ = false;
+        if (CountsAsEntry(event))
             focusOut();
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (selectOnRelease_) {
-            selectOnRelease_ = false;
-            SelectBoxText(box_);
-        }
         break;
     default:
         break;
@@ -125,12 +193,8 @@ bool NumberBox::key(QKeyEvent* event)
 
 void NumberBox::focusIn(bool byMouse)
 {
-    // The click that gave the focus also places the cursor and drops the
-    // selection; it is made again when the button comes up, so that typing
-    // replaces the text. It is noted before the entry hooks run, since the
-    // selection lets pending events run and a quick click's release may
-    // already come through there.
-    selectOnRelease_ = byMouse;
+    // The entry's selection (EntrySelection) has been made; the entry hook
+    // may rewrite the text, so it is made again after it.
     QLineEdit* box = box_;
     rememberNow();
     if (hooks_.gotFocus)

@@ -12,7 +12,9 @@
 //   - On entry: the text and the number shown are remembered (textAtFocus,
 //     valueAtFocus), `gotFocus` runs (e.g. the thousands separators are taken
 //     out for editing), then the text is selected, so that typing replaces
-//     it; a click into the box selects it again when the button comes up.
+//     it; the first click into the box after the entry (the click that gave
+//     the focus, or the first one after a key or the program gave it)
+//     selects it again when the button comes up.
 //   - On leaving: a number at or beyond `maxMagnitude`, or beyond the largest
 //     double, is refused (the box shows again what it showed on entry, or
 //     nothing), then `lostFocus` runs: the window's computation for the box.
@@ -41,6 +43,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 class QKeyEvent;
 class QLineEdit;
@@ -72,6 +76,12 @@ public:
     // The helper of a box, or nullptr when the box has none.
     static NumberBox* Of(const QObject* box);
     static bool IsNumberBox(const QObject* box) { return Of(box) != nullptr; }
+    // Gives `box` only the selection of a number box: its whole text is
+    // selected on entry and at the first click after the entry (however the
+    // focus came), so that typing replaces it. Every number box has it; an
+    // editable list's field (a percentage) takes it alone, with the list as
+    // `focusWidget`, which takes the focus and the keys for its field.
+    static void SelectTextOnEntry(QLineEdit* box, QWidget* focusWidget = nullptr);
     // The most characters a box with this bound takes: "-999.999.999,99" for 1e9.
     static int MaxTextLength(double maxMagnitude);
 
@@ -98,5 +108,4 @@ private:
     NumberBoxHooks hooks_;
     QString textAtFocus_;
     float valueAtFocus_ = 0.0f;
-    bool selectOnRelease_ = false;
 };

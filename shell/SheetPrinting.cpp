@@ -75,13 +75,43 @@ QString PrintoutDesigner()
     return chosen.isEmpty() ? platform::SettingValue(kDefaultDesignerNameSetting).toString().trimmed() : chosen;
 }
 
-bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies)
+QString PrintoutDocumentName(const QString& studyPath, const QString& title)
 {
+    const QString base = QFileInfo(studyPath.trimmed()).completeBaseName().trimmed();
+    if (!base.isEmpty())
+        return base;
+    // A title may hold what no file name can: the folder separator, control
+    // characters; they become blanks, and runs of blanks one.
+    QString name;
+    for (QChar c : title)
+        name += (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) ? QChar(u' ')
+                                                                                                      : c;
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    constexpr int kMaxNameLength = 120;
+    name = name.left(kMaxNameLength).trimmed();
+    return name.isEmpty() ? QStringLiteral("Vantora") : name;
+}
+
+QString ProposedPdfPath(const QString& documentName)
+{
+    QString folder = GetSavedFolder();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = ProgramFolderPath();
+    const QString name = documentName.trimmed().isEmpty() ? QStringLiteral("Vantora") : documentName.trimmed();
+    return folder + name + QStringLiteral(".pdf");
+}
+
+bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const QString& documentName)
+{
+    platform::SetPdfOutputFile(ProposedPdfPath(documentName));
     QString chosen;
     ShowPrinterSetup(parent, chosen);
     if (Study.ErrorCode == kPrinterDialogCancelled) {
         Study.ErrorCode = 0;
         Study.Busy = 0;
+        platform::SetPdfOutputFile({});
         return false;
     }
     printerName = platform::CurrentPrinterName();
@@ -103,14 +133,16 @@ bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString&
     if (Copies == 0)
         Copies = 1;
     QString pdfPath;
-    if (printerName == platform::kPdfPrinterName) {
-        QString folder = GetSavedFolder();
-        if (folder.isEmpty() || !QDir(folder).exists())
-            folder = ProgramFolderPath();
-        const QString proposed = (documentName.trimmed().isEmpty() ? QStringLiteral("Vantora") : documentName.trimmed())
-                                 + QStringLiteral(".pdf");
-        pdfPath = platform::AskSaveFileName(parent, QStringLiteral("Αρχείο PDF της Εκτύπωσης"), folder, proposed,
-                                            QStringLiteral("PDF (*.pdf)"));
+    if (printerName == platform::kPdfPrinterName && !platform::PdfOutputFile().trimmed().isEmpty()) {
+        // Chosen in the printer dialog, which has asked about an existing file.
+        pdfPath = platform::PdfOutputFile().trimmed();
+        platform::SetPdfOutputFile({});
+        if (QFileInfo(pdfPath).suffix().isEmpty())
+            pdfPath += QStringLiteral(".pdf");
+    } else if (printerName == platform::kPdfPrinterName) {
+        const QFileInfo proposed(ProposedPdfPath(documentName));
+        pdfPath = platform::AskSaveFileName(parent, QStringLiteral("Αρχείο PDF της Εκτύπωσης"), proposed.path(),
+                                            proposed.fileName(), QStringLiteral("PDF (*.pdf)"));
         if (pdfPath.isEmpty())
             return false;
         if (QFileInfo(pdfPath).suffix().isEmpty())

@@ -25,6 +25,13 @@ QLineEdit* MakeValueBox(QWidget* parent, const char* name, int width, bool readO
     return box;
 }
 
+QLineEdit* MakeResultBox(QWidget* parent, const char* name, int width)
+{
+    QLineEdit* box = MakeValueBox(parent, name, width, true);
+    box->setFixedWidth(std::max(box->width(), WidthToShow(box, kWidestResultText)));
+    return box;
+}
+
 QLineEdit* MakeCaptionBox(QWidget* parent, const char* name, const QString& text, int width, bool transparent)
 {
     auto* box = new QLineEdit(text, parent);

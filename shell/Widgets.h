@@ -14,6 +14,13 @@ class QWidget;
 // admit, with thousands separators, a sign and the most decimals shown.
 inline const QString kWidestNumberText = QStringLiteral("-999,999,999.000");
 
+// The widest value a result box must show whole: the powers and air flows a
+// calculation gives for the largest loads and fresh air the checks admit
+// (loads of 999,999,999 RT, switched to Btu/h, give coil capacities, reheats
+// and flows of some 10^13), with a digit to spare, a sign and two decimals
+// (the three decimals of kW and RT come with values a thousand times smaller).
+inline const QString kWidestResultText = QStringLiteral("-999,999,999,999,999.00");
+
 // The width a box needs to show `text` whole, frame and margins included.
 int WidthToShow(const QLineEdit* box, const QString& text);
 
@@ -21,6 +28,10 @@ int WidthToShow(const QLineEdit* box, const QString& text);
 // results window), `width` pixels wide and never narrower than the widest
 // number a box can show.
 QLineEdit* MakeValueBox(QWidget* parent, const char* name, int width, bool readOnly = false);
+
+// A read-only, right-aligned box that shows a computed value: `width`
+// pixels wide and never narrower than the widest result text.
+QLineEdit* MakeResultBox(QWidget* parent, const char* name, int width);
 
 // A text box used as a caption (the unit captions): read-only, without frame,
 // never focused. `transparent` also drops its panel, so only the text shows.

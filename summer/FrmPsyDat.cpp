@@ -166,7 +166,6 @@ void FrmPsyDat::BuildControls()
     OptPerCent = new QRadioButton(this);
     OptPerCent->setObjectName(QStringLiteral("OptPerCent"));
     LblPerCent = MakeLabel(this, "LblPerCent", QStringLiteral("Νωπός Αέρας επί τοις %"));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
     CboPerC = new QComboBox(this);
     CboPerC->setObjectName(QStringLiteral("CboPerC"));
     CboPerC->setEditable(true);
@@ -175,19 +174,25 @@ void FrmPsyDat::BuildControls()
     // A percentage of the supply air: whole numbers of up to two digits, no
     // sign (all the air fresh is a kind of air handling of its own).
     CboPerC->setValidator(new QIntValidator(0, 99, CboPerC));
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
+    // Its whole text is selected on entry and at the first click after it.
+    NumberBox::SelectTextOnEntry(CboPerC->lineEdit(), CboPerC);
     choices->addWidget(OptPerCent, 2, 0);
     choices->addWidget(LblPerCent, 2, 1);
-    choices->addWidget(Label2, 2, 2);
-    choices->addWidget(CboPerC, 2, 3);
-    choices->addWidget(Label3, 2, 4);
+    choices->addWidget(CboPerC, 2, 2);
     auto* group = new QButtonGroup(this);
     group->addButton(OptAmount);
     group->addButton(OptPerCent);
 
+    // The load unit reads as one line: "ΕΠΙΛΕΓΟΥΜΕ ΤΟ : [unit] ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ".
+    auto* unitsRow = new QHBoxLayout;
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ :"));
     CboUnits = new QComboBox(this);
     CboUnits->setObjectName(QStringLiteral("CboUnits"));
-    choices->addWidget(CboUnits, 3, 0, 1, 6);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ"));
+    unitsRow->addWidget(Label2);
+    unitsRow->addWidget(CboUnits, 1);
+    unitsRow->addWidget(Label3);
+    choices->addLayout(unitsRow, 3, 0, 1, 6);
     choices->setColumnStretch(5, 1);
     main->addLayout(choices);
 
@@ -318,7 +323,6 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
 {
     // The number boxes' keys, focus and clicks are their helpers' (NumberBox).
     if (NumberBox::IsNumberBox(watched)) return QWidget::eventFilter(watched, event);
-    auto* box = qobject_cast<QLineEdit*>(watched);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -328,14 +332,9 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn: {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        // The click that gave the focus also places the cursor and drops the
-        // selection; it is made again when the button comes up, so that typing
-        // replaces the text. It is noted before the focus handler runs, since
-        // that lets pending events run.
-        if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit())) {
-            selectAfterClick_ = reason == Qt::MouseFocusReason ? CboPerC->lineEdit() : nullptr;
+        // (A click's own selection is the field's helper's.)
+        if (watched == CboPerC || (CboPerC && watched == CboPerC->lineEdit()))
             CboPerC_GotFocus();
-        }
         break;
     }
     case QEvent::MouseButtonPress:
@@ -350,7 +349,6 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
         if (watched == SSCommand3 &&
             (mouse->button() != Qt::LeftButton || !SSCommand3->rect().contains(mouse->position().toPoint())))
             ExitPressed = 0;
-        if (box) SelectAfterClick(box);
         break;
     }
     default:
@@ -359,14 +357,6 @@ bool FrmPsyDat::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmPsyDat::SelectAfterClick(QLineEdit* box)
-{
-    if (box != selectAfterClick_)
-        return;
-    selectAfterClick_ = nullptr;
-    if (box->hasFocus())
-        box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
-}
 
 void FrmPsyDat::EnterPressed(QLineEdit* box)
 {

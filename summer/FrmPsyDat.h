@@ -97,8 +97,6 @@ private:
     void BuildControls();
     bool IsMetricStudy() const;
     void ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit* typed, QLineEdit* absolute);
-    // Selects the text of the percentage box that a mouse click has just entered.
-    void SelectAfterClick(QLineEdit* box);
     void EnterPressed(QLineEdit* box);
     // Wet bulb and absolute humidity of the outdoor or room air from its dry
     // bulb and relative humidity boxes.
@@ -108,6 +106,4 @@ private:
     void FillFromWetBulb(bool outdoor);
     void ResolveWetBulbMarkers();
     void SetLoadBoxesLook(bool hidden);
-
-    QLineEdit* selectAfterClick_ = nullptr;
 };

@@ -8,14 +8,18 @@
 #include "platform/Modal.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/Window.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QString>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <clocale>
 #include <string>
 #include <deque>
@@ -186,3 +190,35 @@ private:
     std::string saved_ = "C";
     bool active_ = false;
 };
+
+// The folder of the windows' screenshots, for a look by eye: "screenshots"
+// in the build folder (two levels above the test programs).
+inline QString ScreenshotFolder()
+{
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../screenshots")).absolutePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// A screen of 1366 × 768 for the placing of windows while it lives, whatever
+// the offscreen platform's own screen is.
+class SmallScreen {
+public:
+    SmallScreen() { platform::SetScreenArea(kArea); }
+    ~SmallScreen() { platform::SetScreenArea({}); }
+    SmallScreen(const SmallScreen&) = delete;
+    SmallScreen& operator=(const SmallScreen&) = delete;
+    static constexpr QRect kArea{0, 0, 1366, 768};
+};
+
+// What a user sees of a window shown on SmallScreen: all of it on the screen,
+// centred across it.
+inline void ExpectWholeAndCentred(QWidget& window, const char* name)
+{
+    QCoreApplication::processEvents();
+    const QRect shown = window.frameGeometry();
+    EXPECT_TRUE(SmallScreen::kArea.contains(shown))
+        << name << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_NEAR(shown.center().x(), SmallScreen::kArea.center().x(), 1) << name;
+}

@@ -168,6 +168,7 @@ void FrmPsyDaW::BuildControls()
     CboPerC->setFixedWidth(90);
     // A percentage of the supply air: a whole number of up to two digits.
     CboPerC->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), CboPerC));
+    NumberBox::SelectTextOnEntry(CboPerC->lineEdit(), CboPerC);
     // Set by the kind of air handling; nothing reads it, so it is not shown.
     CboPerCent = List(this, "CboPerCent");
     CboPerCent->setVisible(false);
@@ -646,7 +647,6 @@ void FrmPsyDaW::OptPerCent_Click()
 
 void FrmPsyDaW::LblAmount_Click()
 {
-    if (!OptAmount->isEnabled()) return;
     OptAmount_Click();
     TxtAmount->setFocus();
 }

@@ -22,29 +22,35 @@ constexpr int kKindySameUnit = 1;
 float Number(const QString& text) { return static_cast<float>(ParseNumber(text)); }
 
 // Shows the message of `code` and stops; the wait box is hidden first when it
-// was shown.
+// was shown. The code is cleared afterwards; the answer of an earlier
+// question stays in Study.Answer.
 WinterRunResult Stop(int16_t code, StudyDriverView& view, bool hideWait)
 {
     if (hideWait) view.SetWaitVisible(false);
-    QString focus;
-    ShowCodedMessage(code, [&focus] { focus = winter::MessagesPS(); });
+    Study.ErrorCode = code;
+    const QString focus = winter::MessagesPS();
+    Study.ErrorCode = 0;
     if (!focus.isEmpty()) view.FocusControl(focus);
     return WinterRunResult::Stopped;
 }
 
+// A missing input: its message, then the stop; only the summer flow of the
+// same unit, asked for first, takes the focus to its box.
 WinterRunResult Missing(int16_t code, StudyDriverView& view, const QString& focus = {})
 {
-    ShowCodedMessage(code, [code] { WinterPSMessage(code); });
+    Study.ErrorCode = code;
+    winter::PSMessage();
+    Study.ErrorCode = 0;
     if (!focus.isEmpty()) view.FocusControl(focus);
     return WinterRunResult::Stopped;
 }
 
 } // namespace
 
-void WinterPSMessage(int16_t code)
+void winter::PSMessage()
 {
     QString text;
-    switch (code) {
+    switch (Study.ErrorCode) {
     case 1: text = QStringLiteral("!! Δεν έχετε δώσει το Φορτίο των Χώρων !!"); break;
     case 2:
     case 3: text = QStringLiteral("!! Δεν έχετε δώσει την ποσότητα του Νωπού Αέρα !!"); break;
@@ -87,10 +93,10 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
     if (!(ParseNumber(in.Sens) == 0 && kind == kKindFreshWithoutLoads)) {
         bool skipRest = false;
         if (in.OptAmount && ParseNumber(in.Amount) == 0) {
-            if (kind != kKindRecirc100) return Missing(2, view, QStringLiteral("TxtAmount"));
+            if (kind != kKindRecirc100) return Missing(2, view);
             skipRest = true;
         } else if (in.OptPerCent && ParseNumber(in.PerCent) == 0) {
-            if (kind != kKindRecirc100) return Missing(3, view, QStringLiteral("CboPerC"));
+            if (kind != kKindRecirc100) return Missing(3, view);
             skipRest = true;
         }
         if (!skipRest) {

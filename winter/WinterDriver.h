@@ -31,8 +31,11 @@ struct WinterDriverInput {
 
 enum class WinterRunResult { Stopped, ResultsShown };
 
-// The missing-input messages (codes 1 to 5) under " ... ΠΡΟΣΟΧΗ !... ".
-void WinterPSMessage(int16_t code);
+namespace winter {
+// The missing-input message of Study.ErrorCode (1 to 5) under
+// " ... ΠΡΟΣΟΧΗ !... ", after four beeps; other codes show nothing.
+void PSMessage();
+} // namespace winter
 
 // One click of the calculate button. Every stop leaves Study.ErrorCode 0.
 WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view);

@@ -451,3 +451,14 @@ TEST_F(TitleDialogTest, TitleChangeKeepsTheUnitWordTheStudyWasSavedWith)
     EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("ABC.TAS"))), "\"" PSYXI_1253 "\"\r\n\"KW\"\r\n");
     EXPECT_EQ(Study.FileName, folder.file(QStringLiteral("ABC.TAS")));
 }
+
+TEST(FileWindows, TheTitleDialogOpensWholeAndCentredOnA1366By768Screen)
+{
+    TestFolder folder;
+    ResetStudyState();
+    SmallScreen screen;
+    FrmThemaInd window;
+    window.show();
+    ExpectWholeAndCentred(window, "FrmThemaInd");
+    window.reject();
+}

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -202,4 +204,53 @@ TEST(MessageBox, LongLinesStayWholeUpToTheWidthOfTheScreen)
     EXPECT_FALSE(wraps);
     EXPECT_GE(labelWidth, lineWidth);
     EXPECT_LE(boxWidth, screenWidth);
+}
+
+TEST(MessageBox, ABoxIsWideEnoughForItsTitle)
+{
+    const QString title = QStringLiteral("  ! !   ΠΡΟΣΟΧΗ : ΟΛΑ ΤΑ ΔΕΔΟΜΕΝΑ, ΘΑ ΔΙΑΓΡΑΦΟΥΝ  ! ! ");
+    int boxWidth = 0, titleWidth = 0;
+    bool operated = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        operated = true;
+        boxWidth = box->width();
+        titleWidth = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(title);
+        box->grab().save(ScreenshotFolder() + QStringLiteral("/message_box_title.png"));
+        box->buttons().constLast()->click();
+    });
+    platform::ShowMessageBox(QStringLiteral("Συνέχεια ;"), MsgButtons::YesNo, MsgIcon::Question, title, 2);
+    ASSERT_TRUE(operated);
+    // The title's text and the title bar's icon and buttons fit the box.
+    EXPECT_GE(boxWidth, titleWidth + 3 * 32);
+    EXPECT_GE(boxWidth, platform::TitleBarWidth(title));
+}
+
+TEST(MessageBox, AQuestionThatNamesItsButtonsHasButtonsOfThoseNames)
+{
+    const QString named = QStringLiteral(
+        "... Επιλέξτε : < YES > για ΕΞΟΔΟ, < ΝO > για Αλλαγή Εποχής Υπολογισμών, < CANCEL >, για παραμονή ως έχετε ...");
+    QStringList texts;
+    ShowAndOperate(MsgButtons::YesNoCancel, 3,
+                   [&](QMessageBox& box) {
+                       for (QAbstractButton* b : box.buttons()) texts << b->text();
+                       box.grab().save(ScreenshotFolder() + QStringLiteral("/message_box_named_buttons.png"));
+                   },
+                   named);
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("CANCEL"), QStringLiteral("NO"), QStringLiteral("YES")}));
+    // A box whose text names none keeps the usual texts; other brackets are
+    // no button names.
+    texts.clear();
+    ShowAndOperate(MsgButtons::YesNo, 2,
+                   [&](QMessageBox& box) {
+                       for (QAbstractButton* b : box.buttons()) texts << b->text();
+                   },
+                   QStringLiteral("... Θα δημιουργηθεί Αρχείο του < Microsoft Excel > ..."));
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ναι")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Όχι")));
+    EXPECT_EQ(platform::MessageButtonText(MsgAnswer::No, named), QStringLiteral("NO"));
+    EXPECT_EQ(platform::MessageButtonText(MsgAnswer::OK, named), QStringLiteral("OK"));
 }

@@ -198,3 +198,41 @@ TEST(DrawSunkenEdge, ShadowTopLeftLightBottomRightTwoPixelsWide)
 }
 
 } // namespace
+
+TEST(Documents, WithoutAViewerOfItsTypeNothingIsOpenedAndFalseComesBack)
+{
+    TestFolder folder;
+    WriteFileBytes(folder.file("Vantora.pdf"), QByteArray());
+    platform::SetDocumentOpener({});   // the desktop's own road
+    QStringList asked;
+    platform::SetViewerProbe([&](const QString& mime) {
+        asked << mime;
+        return false;
+    });
+    EXPECT_FALSE(platform::OpenDocument(folder.file("Vantora.pdf")));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("application/pdf")});
+    EXPECT_FALSE(platform::HasViewerFor(QStringLiteral("application/pdf")));
+    platform::SetViewerProbe({});
+}
+
+TEST(Documents, ADesktopEntryOffersAViewerOnlyWhenItsProgramIsThere)
+{
+    TestFolder folder;
+    const QString apps = folder.file("applications");
+    QDir().mkpath(apps + QStringLiteral("/vendor"));
+    const auto entry = [&](const QString& name, const QString& body) {
+        WriteFileBytes(apps + QChar('/') + name, ("[Desktop Entry]\nType=Application\nName=X\n" + body).toUtf8());
+    };
+    const QString pdf = QStringLiteral("application/pdf");
+    EXPECT_FALSE(platform::DesktopEntryOffers({apps}, pdf));   // no entries
+    entry("text.desktop", "MimeType=text/plain;\nExec=sh %f\n");
+    entry("gone.desktop", "MimeType=application/pdf;\nExec=/no/such/viewer %f\n");
+    entry("hidden.desktop", "MimeType=application/pdf;\nExec=sh %f\nHidden=true\n");
+    WriteFileBytes(apps + QStringLiteral("/other.desktop"),
+                   QByteArray("[Desktop Action x]\nMimeType=application/pdf;\nExec=sh\n[Desktop Entry]\nType=Application\n"));
+    EXPECT_FALSE(platform::DesktopEntryOffers({apps}, pdf));
+    EXPECT_FALSE(platform::DesktopEntryOffers({folder.file("none")}, pdf));
+    entry("vendor/viewer.desktop", "MimeType=image/png;application/pdf;\nExec=sh -c true %U\n");
+    EXPECT_TRUE(platform::DesktopEntryOffers({folder.file("none"), apps}, pdf));
+    EXPECT_FALSE(platform::DesktopEntryOffers({apps}, QStringLiteral("application/x-other")));
+}

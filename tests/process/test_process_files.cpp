@@ -2,6 +2,7 @@
 // again in both unit systems and with both kinds of loads, damaged files, the
 // cells of the printout, printing on the PDF printer and the workbook.
 #include "ProcessWindowFixture.h"
+#include "PrintDialogSupport.h"
 
 #include "platform/Printers.h"
 #include "platform/Sheet.h"
@@ -397,26 +398,26 @@ TEST_F(ProcessFilesTest, PrintToThePdfPrinterAndSaveAWorkbook)
     ASSERT_EQ(boxes.shown.size(), 1u);
     w->CmdCalc->click();
 
-    // The printer dialog, then the PDF file.
+    // The printer dialog asks for the PDF file, once, proposing the title
+    // printed (the study's, in place of the placeholder) in the study folder.
     const QString pdf = folder.file(QStringLiteral("process.pdf"));
     {
-        ModalScript modal{[](QDialog& d) {
-                              d.setProperty(platform::kPrintDialogPrinterProperty, platform::kPdfPrinterName);
-                              d.done(QDialog::Accepted);
-                          },
-                          [pdf](QDialog& d) {
-                              auto* files = qobject_cast<QFileDialog*>(&d);
-                              ASSERT_NE(files, nullptr);
-                              files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
-                              QMetaObject::invokeMethod(files, "accept", Qt::DirectConnection);
-                          }};
+        QString proposed;
+        ModalScript modal{PdfPrinterWrites(pdf, &proposed)};
         w->CmdPrint->click();
         EXPECT_TRUE(modal.steps.empty());
+        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Μελέτη του κτιρίου.pdf"));
     }
     EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
     EXPECT_TRUE(w->LblWait->isHidden());
     {
-        ModalScript modal{[](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("SheetPreview")); }};
+        // The preview, too, is made for the printer of the printer dialog;
+        // a cancelled dialog shows none.
+        ModalScript modal{[](QDialog& d) { d.reject(); }};
+        w->CmdPreview->click();
+        EXPECT_TRUE(modal.steps.empty());
+        modal.steps = {[](QDialog& d) { d.done(QDialog::Accepted); },
+                       [](QDialog& d) { EXPECT_EQ(d.objectName(), QStringLiteral("SheetPreview")); }};
         w->CmdPreview->click();
         EXPECT_TRUE(modal.steps.empty());
     }
@@ -463,4 +464,59 @@ TEST_F(ProcessFilesTest, PrintToThePdfPrinterAndSaveAWorkbook)
     // The study's title is left alone.
     EXPECT_EQ(Study.StudyTitle, QStringLiteral("Μελέτη του κτιρίου"));
     platform::ClearTestPrinters();
+}
+
+TEST_F(ProcessFilesTest, TheWindowPrintsTheTitleItShowsAndKeepsItsButtonsInPlace)
+{
+    CopyTemplates(folder.path());
+    SetTitle(QStringLiteral("Αίθουσα Α"));
+    TypeEnglishWorkedProcess();
+    w->CmdCalc->click();
+
+    const QList<QPushButton*> row{w->CmdCalc, w->CmdNew,     w->CmdSave, w->CmdOpen,
+                                  w->CmdPrint, w->CmdPreview, w->CmdXL,   w->Cmd_Client};
+    const auto geometry = [&] {
+        QCoreApplication::processEvents();
+        QList<QRect> rects;
+        for (QPushButton* b : row) {
+            rects << b->geometry();
+            EXPECT_TRUE(w->rect().contains(b->geometry())) << b->objectName().toStdString();
+        }
+        return rects;
+    };
+    const QList<QRect> before = geometry();
+    const QSize size = w->size();
+
+    // The wait label, shown during a print or a workbook save, moves nothing.
+    w->LblWait->setVisible(true);
+    EXPECT_EQ(geometry(), before);
+    w->LblWait->setVisible(false);
+    fileAnswers = {folder.file(QStringLiteral("PSFiles/XLFiles/room"))};
+    w->CmdXL->click();
+    ASSERT_TRUE(QFile::exists(folder.file(QStringLiteral("PSFiles/XLFiles/room.xlsx"))));
+    EXPECT_EQ(geometry(), before);
+    EXPECT_EQ(w->size(), size);
+
+    // A new study blanks the title shown; the next calculation shows the kept
+    // title again, and the printout carries what the window shows.
+    Answer({MsgAnswer::Yes});
+    w->CmdNew->click();
+    EXPECT_TRUE(w->LblThema->text().isEmpty());
+    TypeEnglishWorkedProcess();
+    w->CmdCalc->click();
+    EXPECT_EQ(w->LblThema->text(), QStringLiteral("Αίθουσα Α"));
+    w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPS.png"));
+    platform::Sheet sheet;
+    ASSERT_TRUE(w->FillSheet(sheet));
+    EXPECT_EQ(sheet.Cell("A5").toString(), w->LblThema->text());
+
+    // A title emptied in the window is printed empty, not some other title.
+    Study.StudyTitle = QStringLiteral("Μελέτη του κτιρίου");
+    QTest::mouseClick(w->LblThema, Qt::LeftButton);
+    w->TxtThema->clear();
+    QTest::keyClick(w->TxtThema, Qt::Key_Return);
+    ASSERT_TRUE(w->LblThema->text().isEmpty());
+    platform::Sheet blank;
+    ASSERT_TRUE(w->FillSheet(blank));
+    EXPECT_EQ(blank.Cell("A5").toString(), QString());
 }

@@ -480,3 +480,10 @@ TEST_F(ProcessWindowTest, CaptionsZerosAndTheLoadingFlag)
     QTest::keyClick(w->TxtThema, Qt::Key_Return);
     EXPECT_EQ(s.ProcessTitle, QStringLiteral("Αίθουσα"));
 }
+
+TEST_F(ProcessWindowTest, OpensWholeAndCentredOnA1366By768Screen)
+{
+    SmallScreen screen;
+    Reopen();
+    ExpectWholeAndCentred(*w, "FrmPS");
+}

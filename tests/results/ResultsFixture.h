@@ -67,6 +67,12 @@ protected:
     // load and kind texts for the results window.
     void Calculate(const SummerStudy& study)
     {
+        ASSERT_TRUE(TryCalculate(study)) << study.name;
+    }
+
+    // As Calculate; false when the calculation refused the study.
+    bool TryCalculate(const SummerStudy& study)
+    {
         Study.NewSupplyDB = 0;   // no kept-temperature question from an earlier change
         Study.KeptSupplyDB = 0;
         SetLoadUnits(study.unit, nullptr);
@@ -89,13 +95,13 @@ protected:
         NullDriverView view;
         bool shown = false;
         Entries.ShowResultsWindow = [&shown] { shown = true; };
-        ASSERT_EQ(RunSummerCalculation(in, view), SummerRunResult::ResultsShown) << study.name;
-        ASSERT_TRUE(shown);
+        const bool reached = RunSummerCalculation(in, view) == SummerRunResult::ResultsShown && shown;
         Entries.ShowResultsWindow = {};
         const SummerStudy copy = study;
         Entries.StudyWindow(Season::Summer).SensText = [copy] { return copy.sens; };
         Entries.StudyWindow(Season::Summer).LatText = [copy] { return copy.lat; };
         Entries.StudyWindow(Season::Summer).KindText = [copy] { return copy.kindText; };
+        return reached;
     }
 
     TestFolder folder;

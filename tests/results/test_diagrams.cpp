@@ -2,6 +2,8 @@
 // the cells of its printout, and the windows offscreen with their preview
 // and print.
 #include "PrintoutFixture.h"
+#include "PrintDialogSupport.h"
+#include "platform/Window.h"
 #include "results/FrmPSHum.h"
 #include "results/FrmPSNoHum.h"
 #include "results/FrmPSReh.h"
@@ -284,16 +286,18 @@ TEST_F(DiagramTest, PreviewAndPrintFromEachWindow)
         EXPECT_EQ(Study.Busy, 0) << w.name;
         EXPECT_TRUE(window->LblWait->isHidden()) << w.name;
 
-        // The PDF printer: the printer dialog, then the file.
+        // The PDF printer: its file is asked for once, in the printer dialog,
+        // which proposes the study's name in the study folder.
         const QString pdf = folder.file(QString::fromLatin1(w.name) + QStringLiteral(".pdf"));
-        modal.steps = {[](QDialog& d) {
-                           d.setProperty(platform::kPrintDialogPrinterProperty, platform::kPdfPrinterName);
-                           d.done(QDialog::Accepted);
-                       },
-                       SaveAs(pdf)};
+        QString proposed;
+        modal.steps = {PdfPrinterWrites(pdf, &proposed)};
         window->CmdPrint->click();
         EXPECT_TRUE(modal.steps.empty()) << w.name;
         EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF")) << w.name;
+        EXPECT_EQ(QFileInfo(proposed).path(), folder.path()) << w.name;
+        EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith(PrintoutDocumentName(Study.FileName, Study.StudyTitle)))
+            << proposed.toStdString();
+        EXPECT_FALSE(proposed.contains(QStringLiteral("/W_"))) << proposed.toStdString();
         EXPECT_TRUE(window->LblWait->isHidden()) << w.name;
         EXPECT_EQ(Study.PrinterChanged, 0) << w.name;
     }
@@ -325,4 +329,36 @@ TEST_F(DiagramTest, PrintWithNoCopiesPrintsOne)
     Print_By_Excel_NoHum(mode, printer, copies);
     EXPECT_EQ(copies, 1);
     EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
+}
+
+TEST_F(DiagramTest, EachDiagramWindowOpensWholeAndCentredOnA1366By768Screen)
+{
+    const QRect screen(0, 0, 1366, 768);
+    platform::SetScreenArea(screen);
+    const struct {
+        const char* name;
+        std::function<void()> study;
+        std::function<std::unique_ptr<FrmPSDiagram>()> make;
+    } windows[] = {
+        {"FrmPSHum", [] { DiagramState(1, true); }, [] { return std::make_unique<FrmPSHum>(); }},
+        {"FrmPSNoHum", [] { DiagramState(2); }, [] { return std::make_unique<FrmPSNoHum>(); }},
+        {"FrmPSReh", [] {
+             DiagramState(6);
+             Study.Reheat = 15000;
+             Study.SupplyDB = 61;
+         }, [] { return std::make_unique<FrmPSReh>(); }},
+    };
+    for (const auto& w : windows) {
+        w.study();
+        const std::unique_ptr<FrmPSDiagram> window = w.make();
+        window->show();
+        QCoreApplication::processEvents();
+        const QRect shown = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(shown)) << w.name << " at " << shown.x() << "," << shown.y() << " "
+                                            << shown.width() << "x" << shown.height();
+        EXPECT_NEAR(shown.center().x(), screen.center().x(), 1) << w.name;
+        window->grab().save(ScreenshotFolder() + QChar('/') + QString::fromLatin1(w.name) + QStringLiteral(".png"));
+        window->SSCommand1->click();
+    }
+    platform::SetScreenArea({});
 }

@@ -3,8 +3,10 @@
 // preview, print and workbook buttons; and the whole road from the results
 // window.
 #include "PrintoutFixture.h"
+#include "PrintDialogSupport.h"
 #include "WorkbookReader.h"
 #include "platform/CodePage1253.h"
+#include "platform/Window.h"
 #include "results/FrmPSHum.h"
 #include "results/FrmPSNoHum.h"
 #include "results/FrmPSPrn.h"
@@ -231,26 +233,46 @@ TEST_F(PrintOptionsTest, PrintGoesToThePrinterOfThePrinterDialog)
     EXPECT_EQ(Study.Busy, 0);
     EXPECT_TRUE(dialog.LblWait->isHidden());
 
-    // A printer picked in the list first: the print still goes back to the
-    // default printer of the opening, which the dialog took once.
+    // A printer picked in the list first: the print takes the default of that
+    // moment as the one to put back, and selects the printer of the opening
+    // again, before the printer dialog and after the print.
     dialog.Cbo_Printers->setCurrentIndex(0);
     dialog.Cbo_Printers_Click();
     ASSERT_EQ(PrinterNameOnly(GetDefaultPrinterName()), kOffice);
+    {
+        modal.steps = {[](QDialog& d) {
+            EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), platform::kPdfPrinterName);
+            d.reject();
+        }};
+        dialog.SSCommand2->click();
+        EXPECT_TRUE(modal.steps.empty());
+        EXPECT_EQ(Study.SavedDefaultPrinter, kOffice);
+        EXPECT_EQ(dialog.Cbo_Printers->currentText(), platform::kPdfPrinterName);
+        EXPECT_EQ(Study.PrinterChanged, -1);
+    }
 
     // The PDF printer, its file in the study folder.
     const QString studies = folder.file(QStringLiteral("Μελέτες"));
     ASSERT_TRUE(QDir().mkpath(studies));
     WriteFileBytes(folder.file(QStringLiteral("~quon.psy")), platform::ToCp1253(studies + QStringLiteral("/\r\n")));
-    QString startFolder;
-    modal.steps = {PrinterDialogPicks(platform::kPdfPrinterName), [&](QDialog& d) {
-                       startFolder = qobject_cast<QFileDialog*>(&d)->directory().absolutePath();
-                       SaveAs(studies + QStringLiteral("/Μελέτη.pdf"))(d);
-                   }};
+    // An unsaved study is filed under its title.
+    Study.FileName.clear();
+    Study.StudyTitle = QStringLiteral(" Κτίριο Α/Β ");
+    QString proposed;
+    modal.steps = {PdfPrinterWrites({}, &proposed)};
     dialog.SSCommand2->click();
     EXPECT_TRUE(modal.steps.empty());
-    EXPECT_EQ(startFolder, studies);
+    EXPECT_EQ(proposed, studies + QStringLiteral("/Κτίριο Α Β.pdf"));
+    EXPECT_TRUE(ReadFileBytes(studies + QStringLiteral("/Κτίριο Α Β.pdf")).startsWith("%PDF"));
+    // A file typed into the printer dialog's output-file field is the one written.
+    modal.steps = {PdfPrinterWrites(studies + QStringLiteral("/Μελέτη.pdf"))};
+    dialog.SSCommand2->click();
+    EXPECT_TRUE(modal.steps.empty());
     EXPECT_TRUE(ReadFileBytes(studies + QStringLiteral("/Μελέτη.pdf")).startsWith("%PDF"));
     EXPECT_TRUE(dialog.LblWait->isHidden());
+    // Restored to the default of the print's start, then the printer of the
+    // opening selected again.
+    EXPECT_EQ(dialog.Cbo_Printers->currentText(), platform::kPdfPrinterName);
     EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), platform::kPdfPrinterName);
 
     // A printer the print system cannot reach: reported, and nothing else printed.
@@ -259,8 +281,9 @@ TEST_F(PrintOptionsTest, PrintGoesToThePrinterOfThePrinterDialog)
     dialog.SSCommand2->click();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.LastText().contains(QStringLiteral("Η Εκτύπωση ΔΕΝ έγινε")));
+    // Closing puts back the default the last print started from.
     dialog.SSCommand3->click();
-    EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), platform::kPdfPrinterName);
+    EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), PrinterNameOnly(Study.SavedDefaultPrinter));
 }
 
 TEST_F(PrintOptionsTest, DesignerButtonOpensTheListAndItsChoiceIsPrinted)
@@ -302,9 +325,13 @@ TEST_F(ResultsPrintRoadTest, FromTheResultsWindowToPreviewPrintAndWorkbook)
         options.SSCommand1->click();
         EXPECT_TRUE(inner.steps.empty());
         // Print to the PDF printer.
-        inner.steps = {PrinterDialogPicks(platform::kPdfPrinterName), SaveAs(pdf)};
+        // Its file is asked for once, in the printer dialog, which proposes the
+        // study's own name in the study folder.
+        QString proposed;
+        inner.steps = {PdfPrinterWrites({}, &proposed)};
         options.SSCommand2->click();
         EXPECT_TRUE(inner.steps.empty());
+        EXPECT_EQ(proposed, pdf);
         // The workbook, under the study's own name.
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
         QApplication::sendEvent(&options, &key);
@@ -383,4 +410,48 @@ TEST_F(ResultsPrintRoadTest, PrintedEnthalpiesAreThoseTheResultsWindowShows)
         EXPECT_NEAR(cells.value("B22").toDouble(), ParseNumber(c.study.sens), 0.01 * ParseNumber(c.study.sens))
             << c.name;
     }
+}
+
+TEST_F(ResultsPrintRoadTest, EveryWindowOfTheResultsOpensWholeAndCentredOnA1366By768Screen)
+{
+    const QRect screen(0, 0, 1366, 768);
+    platform::SetScreenArea(screen);
+    Calculate(MetricStudy(kWatt, "11630", "2326"));
+    Study.WinFamilyNT = -1;
+    ASSERT_TRUE(BuildPrinterList());
+    FrmPSRes results;
+    ASSERT_TRUE(results.Load());
+    results.show();
+    QCoreApplication::processEvents();
+
+    // What a user sees: the whole window on the screen, centred across it.
+    const auto check = [&](QWidget& window, const QString& name) {
+        QCoreApplication::processEvents();
+        const QRect shown = window.frameGeometry();
+        EXPECT_TRUE(screen.contains(shown)) << name.toStdString() << " at " << shown.x() << "," << shown.y()
+                                            << " " << shown.width() << "x" << shown.height();
+        EXPECT_NEAR(shown.center().x(), screen.center().x(), 1) << name.toStdString();
+        EXPECT_EQ(shown.topLeft(), platform::CenteredPosition(screen, shown.size())) << name.toStdString();
+        window.grab().save(ScreenshotFolder() + QChar('/') + name + QStringLiteral(".png"));
+    };
+    check(results, QStringLiteral("FrmPSRes"));
+
+    QStringList opened;
+    ModalScript modal;
+    const auto look = [&](QDialog& d) {
+        opened << d.objectName();
+        check(d, d.objectName());
+        d.reject();
+    };
+    modal.steps = {look};
+    results.CmdPrintR->click();
+    modal.steps = {look};
+    results.Cmd_Dgrm->click();
+    modal.steps = {look};
+    results.CmdFA->click();
+    modal.steps = {look};
+    results.CmdChangeT->click();
+    EXPECT_TRUE(modal.steps.empty());
+    EXPECT_EQ(opened.size(), 4) << opened.join(QLatin1Char(' ')).toStdString();
+    platform::SetScreenArea({});
 }

@@ -2,15 +2,18 @@
 // shown in every load unit, the unit switch there and back, the change of the
 // supply temperature through its dialog, and the way back to the study window.
 #include "summer/SummerChecks.h"
+#include "summer/SummerInputs.h"
 #include <QApplication>
 #include "ResultsFixture.h"
 #include "SummerStudyFixture.h"
 #include "results/FrmPSRes.h"
 #include "results/FrmPSVee.h"
+#include "platform/Window.h"
 #include "results/ResultsUnits.h"
 #include "results/SupplyRecalc.h"
 #include "shell/Numbers.h"
 #include "shell/RecordFiles.h"
+#include "shell/Widgets.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -282,16 +285,21 @@ TEST_F(ResultsWindowTest, SupplyDialogRefusesTemperaturesOutsideItsRules)
 // Both windows open centred on the screen (a little below the middle).
 TEST_F(ResultsWindowTest, WindowsOpenCentred)
 {
+    const QRect screen(0, 0, 1366, 768);
+    platform::SetScreenArea(screen);
     Calculate(EnglishWorkedExample());
     auto w = Open();
     FrmPSVee dialog("78,00", "58,50", kResultsEnglish);
     dialog.show();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     for (QWidget* window : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&dialog)}) {
         const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << window->objectName().toStdString();
         EXPECT_NEAR(frame.center().x(), screen.center().x(), 4) << window->objectName().toStdString();
-        EXPECT_NEAR(frame.center().y(), screen.center().y() + 13, 4) << window->objectName().toStdString();
+        if (frame.height() + 26 < screen.height()) {   // room for the 200 twips below the centre
+            EXPECT_NEAR(frame.center().y(), screen.center().y() + 13, 4) << window->objectName().toStdString();
+        }
     }
+    platform::SetScreenArea({});
 }
 
 // The change through the window: dialog, recalculation, new boxes, the file
@@ -682,4 +690,77 @@ TEST_F(ResultsWindowTest, DataTabShowsNineDigitLoadsAsTyped)
         EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->text()) + 8) << name;
     }
     w->grab().save(QApplication::applicationDirPath() + QStringLiteral("/results_data_tab_nine_digits.png"));
+}
+
+// The result boxes of the window, which show values the calculation makes
+// (the data boxes show what was typed, or what the checks bound).
+const char* const kResultBoxes[] = {"TxtSens", "TxtLat",  "TxtOA",   "TxtDB_M",  "TxtWB_M",     "TxtH_M",
+                                    "TxtDB_T", "TxtWB_T", "TxtH_T",  "TxtPower", "TxtFlowRate", "TxtReheat",
+                                    "TxtFA",   "TxtSpecial", "TxtEnvDB", "TxtEnvWB", "TxtEnvRH", "TxtSpaDB",
+                                    "TxtSpaWB", "TxtSpaRH"};
+
+TEST_F(ResultsWindowTest, ResultBoxesShowTheLargestValuesTheChecksAdmitWhole)
+{
+    // Studies at the corners of what the summer checks admit, with the
+    // largest loads and fresh air that the boxes take, in every load unit and
+    // both unit systems of the results.
+    std::map<QString, int> refusals;
+    platform::SetMessageResponder([&refusals](const platform::MessageRequest& r) {
+        ++refusals[r.text.left(60)];
+        return r.buttons == MsgButtons::OK ? MsgAnswer::OK : MsgAnswer::No;
+    });
+    std::map<QString, QString> widest;
+    int shown = 0;
+    const char* const outdoor[][3] = {{"54", "", "100"}, {"54", "", "18"}, {"36", "", "40"}, {"35", "", "90"}};
+    const char* const room[][3] = {{"33", "", "35"}, {"10", "", "80"}, {"26", "", "50"}, {"33", "", "80"}, {"21", "", "35"}};
+    const char* const english[][2] = {{"130", "92"}, {"130", "50"}, {"97", "78"}, {"95", "70"}};
+    for (int16_t unit = 1; unit <= 6; ++unit) {
+        for (int kind = 0; kind < 4; ++kind) {
+            for (const auto& out : outdoor) {
+                for (const auto& in : room) {
+                    SummerStudy study = MetricStudy(unit, "999999999", kind == 3 ? "0" : "999999999");
+                    study.kind = kind;
+                    study.envDB = QString::fromLatin1(out[0]);
+                    study.envWB = {};
+                    study.envRH = QString::fromLatin1(out[2]);
+                    study.spaDB = QString::fromLatin1(in[0]);
+                    study.spaWB = {};
+                    study.spaRH = QString::fromLatin1(in[2]);
+                    if (unit == 6) {
+                        const int i = int(&out - outdoor);
+                        study.envDB = QString::fromLatin1(english[i][0]);
+                        study.spaDB = QString::fromLatin1(english[int(&in - room) % 4][1]);
+                    }
+                    study.amount = QStringLiteral("999999999");
+                    // The wet bulbs as the window computes them.
+                    const bool metric = unit != 6;
+                    study.envWB = ToLocalDecimal(WetBulbFromRH(true, ParseNumber(study.envDB), ParseNumber(study.envRH), metric).WetBulb);
+                    study.spaWB = ToLocalDecimal(WetBulbFromRH(false, ParseNumber(study.spaDB), ParseNumber(study.spaRH), metric).WetBulb);
+                    if (!TryCalculate(study)) continue;
+                    ++shown;
+                    FrmPSRes w;
+                    if (!w.Load()) continue;
+                    for (int pass = 0; pass < 2; ++pass) {
+                        for (const char* name : kResultBoxes) {
+                            auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+                            if (!box) continue;
+                            QString& kept = widest[QString::fromLatin1(name)];
+                            if (box->fontMetrics().horizontalAdvance(box->text()) > box->fontMetrics().horizontalAdvance(kept))
+                                kept = box->text();
+                            EXPECT_GE(box->width(), WidthToShow(box, box->text()))
+                                << name << " " << box->text().toStdString() << " unit " << unit << " kind " << kind;
+                        }
+                        if (w.CmdUnitsR->isEnabled()) w.CmdUnitsR->click();
+                    }
+                }
+            }
+        }
+    }
+    // The largest values seen: some 10^13 in Btu/h, with a digit to spare in
+    // the boxes.
+    for (const char* name : {"TxtPower", "TxtReheat", "TxtFlowRate", "TxtSens"})
+        EXPECT_GE(ParseNumber(widest[QString::fromLatin1(name)]), 1e11) << name;
+    EXPECT_GT(shown, 100);
+    EXPECT_FALSE(refusals.empty());   // corners beyond the method are refused, not shown
+    platform::SetMessageResponder({});
 }

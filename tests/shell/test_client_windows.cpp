@@ -677,8 +677,12 @@ TEST_F(DesignerListTest, OpeningTheListFromAnotherWindow)
     }
     WriteList({kAnna});
     {
-        SCOPED_TRACE("unguarded list: no password asked, an old one does not matter");
+        SCOPED_TRACE("unguarded list: no password asked; it opens only while none was typed");
         Study.ListPassword = QStringLiteral("stale");
+        ModalScript none;
+        OpenDesignerList(nullptr);
+        EXPECT_TRUE(none.shown.empty());
+        Study.ListPassword = QStringLiteral("  ");
         ModalScript script{[](QDialog& dialog) { dialog.reject(); }};
         OpenDesignerList(nullptr);
         EXPECT_EQ(script.shown, std::vector<QString>{QStringLiteral("FrmCLient")});
@@ -692,6 +696,27 @@ TEST_F(DesignerListTest, OpeningTheListFromAnotherWindow)
         OpenDesignerList(nullptr);
         EXPECT_TRUE(boxes.LastText().contains(QStringLiteral("ΔΕΝ μπορώ να διαβάσω")));
         EXPECT_EQ(ReadFileBytes(ClientListPath()), tooLong);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerListTest, BothWindowsOpenWholeAndCentredOnA1366By768Screen)
+{
+    WriteList({kAnna});
+    SmallScreen screen;
+    {
+        FrmCLPass window;
+        window.show();
+        ExpectWholeAndCentred(window, "FrmCLPass");
+    }
+    {
+        FrmCLient window;
+        window.show();
+        ExpectWholeAndCentred(window, "FrmCLient");
+        window.reject();
     }
 }
 

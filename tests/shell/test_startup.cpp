@@ -411,3 +411,12 @@ TEST_F(Startup, SecondInstanceIsRefused)
 }
 
 } // namespace
+
+TEST_F(Startup, SeasonChoiceOpensWholeAndCentredOnA1366By768Screen)
+{
+    SmallScreen screen;
+    FrmPSSW dialog;
+    dialog.show();
+    ExpectWholeAndCentred(dialog, "FrmPSSW");
+    dialog.hide();
+}

@@ -1,9 +1,12 @@
 // Window placing, the horizontal extent of lists and the splitting of paths.
 #include "TestSupport.h"
 
+#include "platform/Window.h"
 #include "shell/WindowServices.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -13,30 +16,68 @@
 
 namespace {
 
-TEST(CenterForm, PlacesTheWindowCentredAndTwoHundredTwipsLowerMovedByTheOffsets)
+// The placing on a 1366 × 768 screen, whatever the offscreen screen is.
+class CenterFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::SetScreenArea(kScreen); }
+    void TearDown() override { platform::SetScreenArea({}); }
+    static constexpr QRect kScreen{0, 0, 1366, 768};
+};
+
+TEST_F(CenterFormTest, PlacesTheWindowCentredTwoHundredTwipsLowerAndWholeOnTheScreen)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int W = screen.width(), H = screen.height();
+    const int W = kScreen.width(), H = kScreen.height();
     // Offsets in twips; 15 twips make one pixel. 200 twips are 13.3 pixels.
     const struct {
         int width, height;
         int16_t dy, dx;
         int left, top;   // pixels from the screen's corner
     } cases[] = {
-        {W, H, 0, 0, 0, 13},                               // as high as the screen: top 200 twips
-        {W, H, 100, 0, 0, 20},                             // 100 twips further down: 300 twips
-        {W, H, -200, 0, 0, 0},                             // the offset undoes the 200 twips
-        {W, H, 0, 300, 20, 13},                            // 300 twips to the right
-        {W - 200, H - 100, 0, -150, 100 - 10, 50 + 13},    // a smaller window, moved left
-        {W + 60, H, 0, 0, -30, 13},                        // wider than the screen
+        {W - 200, H - 100, 0, 0, 100, 50 + 13},            // centred, 200 twips lower
+        {W - 200, H - 100, 100, 0, 100, 50 + 20},          // 100 twips further down: 300 twips
+        {W - 200, H - 100, -200, 0, 100, 50},              // the offset undoes the 200 twips
+        {W - 200, H - 100, 0, 300, 120, 50 + 13},          // 300 twips to the right
+        {W - 200, H - 100, 0, -150, 100 - 10, 50 + 13},    // moved left
+        {800, H - 8, 0, 0, 283, 8},                        // the 200 twips would push its bottom off
+        {W, H, 0, 0, 0, 0},                                // as large as the screen: on it exactly
+        {W - 200, H - 100, 0, 4000, 200, 50 + 13},         // an offset past the right edge
+        {W + 60, H + 40, 0, 0, 0, 0},                      // larger than the screen: its corner on it
     };
     for (const auto& c : cases) {
         QWidget w;
         w.resize(c.width, c.height);
         CenterForm(w, c.dy, c.dx);
-        EXPECT_EQ(w.frameGeometry().topLeft(), screen.topLeft() + QPoint(c.left, c.top))
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(c.left, c.top))
             << c.width << "x" << c.height << " dy " << c.dy << " dx " << c.dx;
     }
+    // A screen whose free area starts below a panel.
+    platform::SetScreenArea(QRect(0, 30, 1366, 738));
+    QWidget w;
+    w.resize(400, 300);
+    CenterForm(w);
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(483, 30 + 232));
+}
+
+TEST_F(CenterFormTest, AWindowPlacedBeforeItsLayoutSizedItIsPlacedAgainWhenShown)
+{
+    // As a dialog does in its constructor: placed while still without size.
+    QDialog dialog;
+    CenterForm(dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* big = new QWidget(&dialog);
+    big->setFixedSize(900, 700);
+    layout->addWidget(big);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog.show();
+    const QRect shown = dialog.frameGeometry();
+    EXPECT_TRUE(kScreen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_NEAR(shown.center().x(), kScreen.center().x(), 1);
+    EXPECT_EQ(shown.topLeft(), platform::CenteredPosition(kScreen, shown.size()));
+    // Shown again later, it stays where it was put.
+    dialog.hide();
+    dialog.move(10, 10);
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), QPoint(10, 10));
 }
 
 TEST(SplitDrivePath, SplitsHostPathsAtTheLastSeparator)

@@ -658,3 +658,41 @@ TEST_F(SummerWindowTest, AnyTypingLeavesTheWindowConsistent)
         ASSERT_TRUE(std::isfinite(Study.FreshAirCacheM3h) && std::isfinite(Study.FreshAirCacheCFM));
     }
 }
+
+TEST_F(SummerWindowTest, TheFirstClickAfterAKeyEntrySelectsTheWholeText)
+{
+    // Enter in the room humidity moves the focus into the load box; a click
+    // there, before any key, still selects all that the box shows.
+    Type(w->TxtSens, "2500");
+    w->TxtSens->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(w->TxtSens->selectedText(), w->TxtSens->text());
+    QTest::mouseClick(w->TxtSens, Qt::LeftButton, {}, QPoint(4, w->TxtSens->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TxtSens->selectedText(), w->TxtSens->text());
+    QTest::keyClicks(w->TxtSens, QStringLiteral("300"));
+    w->CboKind->setFocus();
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("300.00"));
+}
+
+TEST_F(SummerWindowTest, TheLoadUnitCaptionsStandBesideTheLoadUnitList)
+{
+    w->adjustSize();
+    const auto rowOf = [this](const QWidget* c) { return c->mapTo(w.get(), QPoint(0, c->height() / 2)).y(); };
+    const auto left = [this](const QWidget* c) { return c->mapTo(w.get(), QPoint(0, 0)).x(); };
+    const auto right = [this](const QWidget* c) { return c->mapTo(w.get(), QPoint(c->width(), 0)).x(); };
+    // "ΕΠΙΙΛΕΓΟΥΜΕ ΤΟ : [unit] ΤΟΥ ΑΙΣΘΗΤΟΥ ΦΟΡΤΙΟΥ" on the row of the unit list.
+    EXPECT_NEAR(rowOf(w->Label2), rowOf(w->CboUnits), 3);
+    EXPECT_NEAR(rowOf(w->Label3), rowOf(w->CboUnits), 3);
+    EXPECT_LE(right(w->Label2), left(w->CboUnits));
+    EXPECT_GE(left(w->Label3), right(w->CboUnits));
+    // Not on the row of the fresh-air percentage.
+    EXPECT_GT(std::abs(rowOf(w->Label2) - rowOf(w->CboPerC)), 5);
+    w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPsyDat.png"));
+}
+
+TEST_F(SummerWindowTest, OpensWholeAndCentredOnA1366By768Screen)
+{
+    SmallScreen screen;
+    Reopen();
+    ExpectWholeAndCentred(*w, "FrmPsyDat");
+}

@@ -419,10 +419,22 @@ TEST_F(SummerCalculationTest, ManualOpensWithTheDesktopViewer)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], folder.file("Vantora.pdf"));
     viewerWorks = false;
-    ScriptedMessages msgs{MsgAnswer::OK};
-    w->CmdManual->click();
-    EXPECT_EQ(msgs.shown.size(), 1u);
+    {
+        ScriptedMessages msgs{MsgAnswer::OK};
+        w->CmdManual->click();
+        EXPECT_EQ(msgs.shown.size(), 1u);
+    }
+    // The desktop's own road on a desktop without a PDF viewer: the message,
+    // not a silent start of the desktop's opener.
     platform::SetDocumentOpener({});
+    platform::SetViewerProbe([](const QString& mime) { return mime != QLatin1String("application/pdf"); });
+    {
+        ScriptedMessages msgs{MsgAnswer::OK};
+        w->CmdManual->click();
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        EXPECT_TRUE(msgs.shown[0].text.contains(QStringLiteral("ΔΕΝ βρέθηκε πρόγραμμα προβολής")));
+    }
+    platform::SetViewerProbe({});
 }
 
 TEST_F(SummerCalculationTest, OtherButtonsHandOverToTheirWindows)

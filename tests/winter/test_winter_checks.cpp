@@ -1,5 +1,6 @@
 // The checks, the reset and the messages of the winter study.
 #include "winter/WinterChecks.h"
+#include "winter/WinterDriver.h"
 
 #include "StudyTestSupport.h"
 #include "TestSupport.h"
@@ -325,4 +326,28 @@ TEST_F(WinterChecksTest, ZeroVariablesMarksTheResultsNotComputed)
     EXPECT_EQ(Study.MixDB, 7.0f);
     EXPECT_EQ(Study.OutDB, 7.0f);
     EXPECT_EQ(Study.SupplyFlow, 7.0f);
+}
+
+TEST_F(WinterChecksTest, PSMessageShowsTheMissingInputOfTheCodeAndKeepsTheAnswer)
+{
+    const char* const texts[] = {"Φορτίο των Χώρων", "ποσότητα του Νωπού Αέρα", "ποσότητα του Νωπού Αέρα",
+                                 "Θερμοκρασία Εξόδου", "Παροχή της Μονάδας για το Καλοκαίρι"};
+    for (int16_t code = 1; code <= 5; ++code) {
+        Study.ErrorCode = code;
+        Study.Answer = QStringLiteral("kept");
+        ScriptedMessages messages{MsgAnswer::OK};
+        platform::ResetBeepCount();
+        winter::PSMessage();
+        ASSERT_EQ(messages.shown.size(), 1u) << code;
+        EXPECT_TRUE(messages.shown[0].text.contains(QString::fromUtf8(texts[code - 1]))) << code;
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral(" ... ΠΡΟΣΟΧΗ !... "));
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(platform::BeepCount(), 4);
+        EXPECT_EQ(Study.ErrorCode, code);
+        EXPECT_EQ(Study.Answer, QStringLiteral("kept"));
+    }
+    Study.ErrorCode = 6;
+    ScriptedMessages none;
+    winter::PSMessage();
+    EXPECT_TRUE(none.shown.empty());
 }

@@ -148,6 +148,15 @@ TEST_F(WinterWindowTest, FreshAirOptionsSwitchBetweenAmountAndPercentage)
     EXPECT_EQ(w->CboPerC->currentText(), QString());
     EXPECT_FALSE(w->CboPerC->isEnabled());
 
+    // The amount caption chooses the amount whatever the kind: with all the
+    // air recirculated it opens the amount box again.
+    w->CboKind->setCurrentIndex(1);
+    ASSERT_FALSE(w->OptAmount->isEnabled());
+    QTest::mouseClick(w->LblAmount, Qt::LeftButton);
+    EXPECT_TRUE(w->OptAmount->isChecked());
+    EXPECT_TRUE(w->TxtAmount->isEnabled());
+    EXPECT_TRUE(w->TxtAmount->hasFocus());
+
     // The percentage is not offered where all the air is recirculated or fresh.
     w->CboKind->setCurrentIndex(2);
     QTest::mouseClick(w->LblPerCent, Qt::LeftButton);
@@ -635,4 +644,51 @@ TEST_F(WinterWindowTest, UnloadingUnloadsTheSummerWindowWithoutEndingTheSeasonCh
     EXPECT_EQ(summerEnded, 0);
     EXPECT_EQ(programEnded, 1);   // once, by this window
     w.reset();
+}
+
+TEST_F(WinterWindowTest, AClickIntoTheSummerFlowBoxLetsTypingReplaceItsText)
+{
+    // Choosing the same unit hands the focus to the summer-flow box; the
+    // user's click that follows must not leave the cursor before the "0".
+    w->CboKindy->setCurrentIndex(1);
+    ASSERT_TRUE(w->TxtSF->hasFocus());
+    w->TxtSF->setText(QStringLiteral("0"));
+    w->TxtSF->selectAll();
+    QTest::mouseClick(w->TxtSF, Qt::LeftButton, {}, QPoint(4, w->TxtSF->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->TxtSF->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(w->TxtSF, QStringLiteral("1000"));
+    w->CboKind->setFocus();
+    EXPECT_EQ(w->TxtSF->text(), QStringLiteral("1,000.0"));
+
+    // A second click, once the user has typed, places the cursor as usual.
+    Type(w->TxtAmount, "250");
+    w->TxtAmount->setFocus();
+    QTest::keyClick(w->TxtAmount, Qt::Key_End);
+    QTest::mouseClick(w->TxtAmount, Qt::LeftButton, {}, QPoint(4, w->TxtAmount->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->TxtAmount->hasSelectedText());
+}
+
+TEST_F(WinterWindowTest, OpensWholeAndCentredOnA1366By768Screen)
+{
+    SmallScreen screen;
+    Reopen();
+    ExpectWholeAndCentred(*w, "FrmPsyDaW");
+    w->grab().save(ScreenshotFolder() + QStringLiteral("/FrmPsyDaW.png"));
+}
+
+TEST_F(WinterWindowTest, AClickIntoThePercentageLetsTypingReplaceIt)
+{
+    // The percentage caption hands the focus to the list's field, which shows
+    // "10"; the user's click that follows must not put the cursor inside it.
+    QTest::mouseClick(w->LblPerCent, Qt::LeftButton);
+    QLineEdit* percent = w->CboPerC->lineEdit();
+    ASSERT_TRUE(percent->hasFocus());
+    ASSERT_EQ(percent->text(), QStringLiteral("10"));
+    QTest::mouseClick(percent, Qt::LeftButton, {}, QPoint(4, percent->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(percent->selectedText(), QStringLiteral("10"));
+    QTest::keyClicks(percent, QStringLiteral("25"));
+    EXPECT_EQ(w->CboPerC->currentText(), QStringLiteral("25"));
 }

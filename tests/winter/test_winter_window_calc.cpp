@@ -167,9 +167,9 @@ TEST_F(WinterWindowTest, ChecksStopTheRunInTheirOrderWithTheirMessages)
         {"no summer flow", [](TypedWinterStudy& t) { t.summerFlow = ""; t.amount = ""; }, {},
          "Δεν έχετε δώσει την Παροχή της Μονάδας για το Καλοκαίρι", "TxtSF", {}},
         {"no fresh air", [](TypedWinterStudy& t) { t.amount = ""; }, {},
-         "Δεν έχετε δώσει την ποσότητα του Νωπού Αέρα", "TxtAmount", {}},
-        {"no percentage", {}, [](FrmPsyDaW& w) { w.OptPerCent->click(); w.CboPerC->setEditText({}); },
-         "Δεν έχετε δώσει την ποσότητα του Νωπού Αέρα", "", {}},
+         "Δεν έχετε δώσει την ποσότητα του Νωπού Αέρα", "CboKind", {}},   // the focus stays
+        {"no percentage", {}, [](FrmPsyDaW& w) { w.OptPerCent->click(); w.CboPerC->setEditText({}); w.CboKind->setFocus(); },
+         "Δεν έχετε δώσει την ποσότητα του Νωπού Αέρα", "CboKind", {}},
         {"no coil temperature", [](TypedWinterStudy& t) { t.sameUnit = false; },
          [](FrmPsyDaW& w) { w.CboTo->setEditText({}); },
          "Δεν έχετε δώσει την Θερμοκρασία Εξόδου του Αέρα από το Στοιχείο", "", {}},
@@ -185,12 +185,15 @@ TEST_F(WinterWindowTest, ChecksStopTheRunInTheirOrderWithTheirMessages)
         if (c.change) c.change(t);
         TypeWinterStudy(*w, t);
         if (c.after) c.after(*w);
+        // Only the question of a hot supply leaves an answer behind.
+        Study.Answer = QStringLiteral("kept");
         {
             Answer({MsgAnswer::OK});
             w->CmdVantora->click();
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_TRUE(messages.shown[0].text.contains(QString::fromUtf8(c.text))) << messages.shown[0].text.toStdString();
         }
+        EXPECT_EQ(Study.Answer, QStringLiteral("kept"));
         EXPECT_EQ(resultsShown, 0);
         EXPECT_EQ(Study.ErrorCode, 0);
         EXPECT_FALSE(QFile::exists(StudyInputFilePath()));
