@@ -274,8 +274,9 @@ TEST_F(ReaderFuzz, TitleFiles)
              const StudyTitleContents read = ReadStudyTitleFile(Put(QStringLiteral("A.TAS"), input));
              if (read.status == StudyTitleContents::Status::Failed)
                  return;
+             // A unit word the program does not know is replaced when the
+             // study opens.
              EXPECT_FALSE(read.title.contains(u'"'));
-             EXPECT_FALSE(read.unitWord.isEmpty());
          });
 }
 

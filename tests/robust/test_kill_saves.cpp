@@ -1,0 +1,333 @@
+// Every writer killed (SIGKILL) at random moments while it saves over and
+// over: what the next start finds is always the old whole file or the new
+// whole file, and a study with its title file both old or both new once the
+// start has completed an interrupted save. The full disk, the file-size limit
+// and the read-only folder are tested beside each writer (test_full_disk,
+// test_save_file); here the writers are stopped where no error can be seen.
+#include "TestSupport.h"
+#include "WorkbookReader.h"
+
+#include "files/RecentFiles.h"
+#include "files/StudyIndex.h"
+#include "platform/Printers.h"
+#include "platform/SaveFile.h"
+#include "platform/Sheet.h"
+#include "process/ProcessFile.h"
+#include "results/ResultsState.h"
+#include "results/SaveStudy.h"
+#include "shell/ClientList.h"
+#include "shell/Files.h"
+#include "shell/Printers.h"
+#include "shell/RecordFiles.h"
+#include "shell/Startup.h"
+#include "shell/StudyFiles.h"
+#include "shell/StudyState.h"
+#include "shell/StudyTitleFile.h"
+#include "shell/TextRecords.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kKillsPerWriter = 25;
+
+// How a kill left the file(s): as before the saves, as one save left them, or
+// anything else (a fault).
+enum class Found { Old, New, Other };
+
+// Runs save(1), save(2), ... in a child until it is killed with SIGKILL after
+// a random pause (up to three saves long), `kills` times. After each kill
+// `recover` does what the next start does, and `judge` says what is on disk;
+// `reset` puts the old state back before each run. Some kill must find the
+// new state, so the child did get to save.
+void KillWhileSaving(const char* writer, const std::function<void(int)>& save, const std::function<void()>& reset,
+                     const std::function<void()>& recover, const std::function<Found()>& judge,
+                     int kills = kKillsPerWriter)
+{
+    SCOPED_TRACE(writer);
+    reset();
+    QElapsedTimer clock;
+    clock.start();
+    save(1);
+    // A forked child's first saves are slower than the parent's (its pages are
+    // copied as it writes them): the pauses reach a few milliseconds at least.
+    const qint64 saveUs = std::max<qint64>(clock.nsecsElapsed() / 1000, 2000);
+    std::mt19937 rng(4242u);
+    int sawNew = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE(k);
+        reset();
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(started[0]);
+            (void)!::write(started[1], "s", 1);
+            for (int round = 1;; ++round)
+                save(round);
+        }
+        ::close(started[1]);
+        char byte = 0;
+        (void)!::read(started[0], &byte, 1);   // the pause counts from the child's first save
+        ::close(started[0]);
+        const qint64 pauseUs = k == 0 ? 0 : qint64(rng() % quint64(3 * saveUs + 1));
+        ::usleep(useconds_t(pauseUs));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        recover();
+        const Found found = judge();
+        EXPECT_NE(found, Found::Other) << "killed after " << pauseUs << " µs";
+        sawNew += found == Found::New;
+        if (found == Found::Other)
+            break;
+    }
+    EXPECT_GT(sawNew, 0) << "no kill came after a whole save";
+}
+
+// One file: the old content or one of the contents the saves write.
+Found OneOf(const QString& path, const QByteArray& old, const QList<QByteArray>& saved)
+{
+    const QByteArray now = ReadFileBytes(path, "<missing>");
+    if (now == old)
+        return Found::Old;
+    return saved.contains(now) ? Found::New : Found::Other;
+}
+
+// The files of `folder` that are not `expected`: what a kill left behind and
+// the start did not clear.
+QStringList Leftovers(const QString& folder, const QStringList& expected)
+{
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : expected)
+        left.removeAll(name);
+    return left;
+}
+
+class KillSaves : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        Study.AppPath = folder.path() + u'/';
+    }
+    TestFolder folder;
+    QString Path(const QString& name) const { return folder.file(name); }
+};
+
+TEST_F(KillSaves, StudyAndTitleFileAreBothOldOrBothNew)
+{
+    const QString study = Path(QStringLiteral("Μελέτη.AIR"));
+    const QString title = Path(QStringLiteral("Μελέτη.TAS"));
+    QByteArray studyBytes[2], titleBytes[2];
+    const auto save = [&](int round) {
+        ResultsWindowState w;
+        w.StudyKindWord = QStringLiteral("AAA_NA");
+        w.ResultsUnitCode = 0;
+        StudyState s = Study;
+        s.IsSummer = 1;
+        s.OutDB = round % 2 ? 35.5f : 30.25f;
+        // A longer title with the shorter study, so that the two files change
+        // size in opposite ways.
+        s.StudyTitle = round % 2 ? QStringLiteral("Νέα") : QStringLiteral("Κτίριο γραφείων, παλαιός τίτλος");
+        s.LoadUnitName = QStringLiteral("KCAL");
+        WriteStudyFiles(study, w, s);
+    };
+    for (int r = 0; r < 2; ++r) {
+        save(r);
+        studyBytes[r] = ReadFileBytes(study);
+        titleBytes[r] = ReadFileBytes(title);
+    }
+    ASSERT_NE(studyBytes[0], studyBytes[1]);
+    KillWhileSaving(
+        "study pair", save, [&] { save(0); }, [&] { CompleteInterruptedStudySave(); },
+        [&] {
+            const QByteArray s = ReadFileBytes(study), t = ReadFileBytes(title);
+            EXPECT_EQ(Leftovers(folder.path(), {QFileInfo(study).fileName(), QFileInfo(title).fileName(),
+                                                QStringLiteral("settings.ini")}),
+                      QStringList());
+            if (s == studyBytes[0] && t == titleBytes[0])
+                return Found::Old;
+            return s == studyBytes[1] && t == titleBytes[1] ? Found::New : Found::Other;
+        });
+}
+
+// The writers of one whole file that go through the save helper: a kill
+// leaves the old file or the new one, and the start's clearing of interrupted
+// saves leaves no temporary file.
+TEST_F(KillSaves, OneFileWriters)
+{
+    struct Writer {
+        const char* name;
+        QString path;
+        std::function<void(int)> save;   // round 0 writes the old content
+    };
+    platform::SetTestPrinters({{QStringLiteral("Alpha"), QStringLiteral("winspool,USB001:")},
+                               {QStringLiteral("Beta"), QStringLiteral("winspool,LPT1:")}},
+                              QStringLiteral("Alpha"));
+    const StudyState sample = [] {
+        StudyState s = Study;
+        s.OutDB = 33;
+        s.SupplyFlow = 12345;
+        return s;
+    }();
+    const QString studies = Path(QStringLiteral("AIRFiles"));
+    ASSERT_TRUE(QDir().mkpath(studies));
+    for (const QString& n : {QStringLiteral("A.AIR"), QStringLiteral("B.AIR"), QStringLiteral("C.AIR")})
+        WriteFileBytes(studies + u'/' + n, "x");
+    const auto names = [](int round) {
+        QStringList n{QStringLiteral("A.AIR"), QStringLiteral("B.AIR")};
+        if (round % 2)
+            n << QStringLiteral("C.AIR");
+        return n;
+    };
+    process::ProcessFile psy;
+    psy.UnitWord = QStringLiteral("Metric");
+    psy.SeasonWord = QStringLiteral("Summer");
+    const Writer writers[] = {
+        {"PSY_RES.TMP", StudyResultsFilePath(),
+         [&](int r) { WriteStudyResultsFile(QStringLiteral("AAA_NA"), int16_t(r % 2), sample); }},
+        {"PSY_DAT.TMP", StudyInputFilePath(),
+         [&](int r) { WriteStudyInputFile(r % 2 ? QStringLiteral("AA_100") : QStringLiteral("AAA_NA"), sample); }},
+        {"SUM_KCALH.tmp", LoadsFilePath(), [](int r) { WriteLoadsFile(r % 2 ? 1000.5 : 2, 300); }},
+        {"PSDATA.TMP", PSDataFilePath(),
+         [](int r) { WritePSDataFile({float(r % 2), 24, 40, 12, 26, 19, 50, 10, 1500, 300}); }},
+        {"Studies.std", StudyIndexPath(),
+         [&](int r) {
+             QString f = studies;
+             MakeCurrentStudiesFile(f, names(r), 1, 0);
+         }},
+        {"CLIENTS.QUN", ClientListPath(),
+         [](int r) {
+             QStringList n{QStringLiteral("Α")};
+             if (r % 2)
+                 n << QStringLiteral("Β");
+             WriteClientList(ClientListPath(), {n, MakePasswordField(QString())});
+         }},
+        // The study folder file is written only where it is missing or empty.
+        {"~quon.psy", Path(kStudyFolderFile),
+         [&](int r) {
+             if (r == 0)
+                 QFile::remove(Path(kStudyFolderFile));
+             else
+                 EnsureStudyFolderFile();
+         }},
+        {".psy", Path(QStringLiteral("Ψύξη.psy")),
+         [&](int r) {
+             process::ProcessFile f = psy;
+             f.Title = r % 2 ? QStringLiteral("νέος") : QStringLiteral("παλαιός τίτλος");
+             process::SaveProcessFile(Path(QStringLiteral("Ψύξη.psy")), f);
+         }},
+        {"QuonProgs.log", ProgramLogPath(),
+         [](int r) {
+             if (r == 0)
+                 QFile::remove(ProgramLogPath());
+             if (r % 2)
+                 RegisterProgramInLog(QStringLiteral("Other"), QStringLiteral("Other.EXE"));
+             else
+                 RegisterProgramInLog(kProgramName, kProgramFileName);
+         }},
+        {"iPrinters.prt", Path(kPrinterListFile),
+         [](int r) {
+             if (r % 2)
+                 BuildPrinterList();
+             else
+                 platform::SaveFile(ProgramFolderPath() + kPrinterListFile, "old list");
+         }},
+    };
+    for (const Writer& w : writers) {
+        w.save(0);
+        const QByteArray old = ReadFileBytes(w.path, "<missing>");
+        const auto putOld = [&] {
+            QFile::remove(w.path);
+            if (old != "<missing>")
+                WriteFileBytes(w.path, old);
+        };
+        QList<QByteArray> saved;
+        for (int r = 1; r <= 2; ++r) {
+            w.save(r);
+            saved << ReadFileBytes(w.path);
+        }
+        ASSERT_NE(saved.front(), old) << w.name;
+        const QFileInfo info(w.path);
+        const QStringList before = QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden);
+        KillWhileSaving(
+            w.name, w.save, putOld,
+            [&] { platform::RemoveInterruptedSaves(info.absolutePath(), {info.fileName()}); },
+            [&] {
+                EXPECT_EQ(Leftovers(info.absolutePath(), before + QStringList{info.fileName()}), QStringList());
+                return OneOf(w.path, old, saved);
+            },
+            kKillsPerWriter / 2);
+    }
+    platform::ClearTestPrinters();
+}
+
+TEST_F(KillSaves, RecentFilesLosesOnlyTheEntryRemoved)
+{
+    QByteArray list;
+    for (int i = 0; i < 200; ++i)
+        list += QStringLiteral("\"C:\\KF\\Μελέτη %1.KVK\"\r\n").arg(i).toUtf8();
+    list += "a line of another kind\r\n";
+    // Each removal takes the first entry: the file is the list without its
+    // first k entries, for some k.
+    QList<QByteArray> states;
+    for (qsizetype at = 0; at >= 0 && at < list.size(); at = list.indexOf('\n', at) + 1)
+        states << list.mid(at);
+    states.removeFirst();
+    const QString path = RecentFilesPath();
+    KillWhileSaving(
+        "RecentFiles.txt", [&](int) { RemoveRecentEntry(1, path); }, [&] { WriteFileBytes(path, list); },
+        [&] { platform::RemoveInterruptedSaves(folder.path(), {QStringLiteral("RecentFiles.txt")}); },
+        [&] { return OneOf(path, list, states); });
+}
+
+TEST_F(KillSaves, WorkbookAndPdf)
+{
+    // Sheets of texts and numbers alone: painting in a forked child can wait
+    // for threads that were not forked.
+    const auto sheetOf = [](int round) {
+        platform::Sheet sheet;
+        sheet.SetCell(QStringLiteral("A1"), round % 2 ? QStringLiteral("νέο") : QStringLiteral("παλαιό"));
+        for (int r = 2; r < 400; ++r)
+            sheet.SetCell(r, 2, r * 1.5 + round % 2);
+        return sheet;
+    };
+    const QString book = Path(QStringLiteral("Μελέτη.xlsx"));
+    const auto cellA1 = [&] { return ReadWorkbookCells(book).value(QStringLiteral("A1")).value; };
+    KillWhileSaving(
+        "workbook", [&](int r) { sheetOf(r).SaveXlsx(book); }, [&] { sheetOf(0).SaveXlsx(book); },
+        [&] { platform::RemoveInterruptedSaves(folder.path(), {QFileInfo(book).fileName()}); },
+        [&] {
+            const QString a1 = cellA1();
+            if (a1 == QStringLiteral("παλαιό"))
+                return Found::Old;
+            return a1 == QStringLiteral("νέο") && ReadWorkbookCells(book).size() == 399 ? Found::New : Found::Other;
+        },
+        kKillsPerWriter / 2);
+
+    const QString pdf = Path(QStringLiteral("Μελέτη.pdf"));
+    ASSERT_TRUE(sheetOf(0).RenderPdf(pdf));
+    const QByteArray oldPdf = ReadFileBytes(pdf);
+    KillWhileSaving(
+        "PDF", [&](int r) { sheetOf(r).RenderPdf(pdf); }, [&] { WriteFileBytes(pdf, oldPdf); },
+        [&] { platform::RemoveInterruptedSaves(folder.path(), {QFileInfo(pdf).fileName()}); },
+        [&] {
+            const QByteArray now = ReadFileBytes(pdf);
+            if (now == oldPdf)
+                return Found::Old;
+            const bool whole = now.startsWith("%PDF-") && now.lastIndexOf("%%EOF") >= now.size() - 16;
+            return whole ? Found::New : Found::Other;
+        },
+        kKillsPerWriter / 2);
+}
+
+} // namespace
