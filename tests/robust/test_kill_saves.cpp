@@ -38,6 +38,10 @@ namespace {
 
 constexpr int kKillsPerWriter = 25;
 
+// The saves write three contents in turn: the old one (0) first, then 1, 2,
+// 1, 2 ..., so that every save after the first changes the file.
+int Variant(int round) { return round == 0 ? 0 : 2 - round % 2; }
+
 // How a kill left the file(s): as before the saves, as one save left them, or
 // anything else (a fault).
 enum class Found { Old, New, Other };
@@ -127,21 +131,22 @@ TEST_F(KillSaves, StudyAndTitleFileAreBothOldOrBothNew)
 {
     const QString study = Path(QStringLiteral("Μελέτη.AIR"));
     const QString title = Path(QStringLiteral("Μελέτη.TAS"));
-    QByteArray studyBytes[2], titleBytes[2];
+    QByteArray studyBytes[3], titleBytes[3];
     const auto save = [&](int round) {
+        const int v = Variant(round);
         ResultsWindowState w;
         w.StudyKindWord = QStringLiteral("AAA_NA");
         w.ResultsUnitCode = 0;
         StudyState s = Study;
         s.IsSummer = 1;
-        s.OutDB = round % 2 ? 35.5f : 30.25f;
+        s.OutDB = v == 1 ? 35.5f : v == 2 ? 31.125f : 30.25f;
         // A longer title with the shorter study, so that the two files change
         // size in opposite ways.
-        s.StudyTitle = round % 2 ? QStringLiteral("Νέα") : QStringLiteral("Κτίριο γραφείων, παλαιός τίτλος");
+        s.StudyTitle = v == 1 ? QStringLiteral("Νέα") : QStringLiteral("Κτίριο γραφείων, τίτλος %1").arg(v);
         s.LoadUnitName = QStringLiteral("KCAL");
         WriteStudyFiles(study, w, s);
     };
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < 3; ++r) {
         save(r);
         studyBytes[r] = ReadFileBytes(study);
         titleBytes[r] = ReadFileBytes(title);
@@ -156,7 +161,10 @@ TEST_F(KillSaves, StudyAndTitleFileAreBothOldOrBothNew)
                       QStringList());
             if (s == studyBytes[0] && t == titleBytes[0])
                 return Found::Old;
-            return s == studyBytes[1] && t == titleBytes[1] ? Found::New : Found::Other;
+            for (int v = 1; v < 3; ++v)
+                if (s == studyBytes[v] && t == titleBytes[v])
+                    return Found::New;
+            return Found::Other;
         });
 }
 
@@ -184,22 +192,22 @@ TEST_F(KillSaves, OneFileWriters)
     for (const QString& n : {QStringLiteral("A.AIR"), QStringLiteral("B.AIR"), QStringLiteral("C.AIR")})
         WriteFileBytes(studies + u'/' + n, "x");
     const auto names = [](int round) {
-        QStringList n{QStringLiteral("A.AIR"), QStringLiteral("B.AIR")};
-        if (round % 2)
-            n << QStringLiteral("C.AIR");
-        return n;
+        return QStringList{QStringLiteral("A.AIR"), QStringLiteral("B.AIR"), QStringLiteral("C.AIR")}.mid(
+            0, 1 + Variant(round));
     };
     process::ProcessFile psy;
     psy.UnitWord = QStringLiteral("Metric");
     psy.SeasonWord = QStringLiteral("Summer");
     const Writer writers[] = {
         {"PSY_RES.TMP", StudyResultsFilePath(),
-         [&](int r) { WriteStudyResultsFile(QStringLiteral("AAA_NA"), int16_t(r % 2), sample); }},
+         [&](int r) { WriteStudyResultsFile(QStringLiteral("AAA_NA"), int16_t(Variant(r)), sample); }},
         {"PSY_DAT.TMP", StudyInputFilePath(),
-         [&](int r) { WriteStudyInputFile(r % 2 ? QStringLiteral("AA_100") : QStringLiteral("AAA_NA"), sample); }},
-        {"SUM_KCALH.tmp", LoadsFilePath(), [](int r) { WriteLoadsFile(r % 2 ? 1000.5 : 2, 300); }},
+         [&](int r) {
+             WriteStudyInputFile(QStringList{QStringLiteral("AAA_NA"), QStringLiteral("AA_100"), QStringLiteral("NA_PAF")}.at(Variant(r)), sample);
+         }},
+        {"SUM_KCALH.tmp", LoadsFilePath(), [](int r) { WriteLoadsFile(1000.5 * Variant(r), 300); }},
         {"PSDATA.TMP", PSDataFilePath(),
-         [](int r) { WritePSDataFile({float(r % 2), 24, 40, 12, 26, 19, 50, 10, 1500, 300}); }},
+         [](int r) { WritePSDataFile({float(Variant(r)), 24, 40, 12, 26, 19, 50, 10, 1500, 300}); }},
         {"Studies.std", StudyIndexPath(),
          [&](int r) {
              QString f = studies;
@@ -207,9 +215,8 @@ TEST_F(KillSaves, OneFileWriters)
          }},
         {"CLIENTS.QUN", ClientListPath(),
          [](int r) {
-             QStringList n{QStringLiteral("Α")};
-             if (r % 2)
-                 n << QStringLiteral("Β");
+             const QStringList n = QStringList{QStringLiteral("Α"), QStringLiteral("Β"), QStringLiteral("Γ")}.mid(
+                 0, 1 + Variant(r));
              WriteClientList(ClientListPath(), {n, MakePasswordField(QString())});
          }},
         // The study folder file is written only where it is missing or empty.
@@ -223,21 +230,20 @@ TEST_F(KillSaves, OneFileWriters)
         {".psy", Path(QStringLiteral("Ψύξη.psy")),
          [&](int r) {
              process::ProcessFile f = psy;
-             f.Title = r % 2 ? QStringLiteral("νέος") : QStringLiteral("παλαιός τίτλος");
+             f.Title = QStringLiteral("τίτλος %1").arg(Variant(r));
              process::SaveProcessFile(Path(QStringLiteral("Ψύξη.psy")), f);
          }},
         {"QuonProgs.log", ProgramLogPath(),
          [](int r) {
              if (r == 0)
                  QFile::remove(ProgramLogPath());
-             if (r % 2)
-                 RegisterProgramInLog(QStringLiteral("Other"), QStringLiteral("Other.EXE"));
-             else
-                 RegisterProgramInLog(kProgramName, kProgramFileName);
+             const QString name = QStringList{kProgramName, QStringLiteral("Other"), QStringLiteral("Third")}.at(
+                 Variant(r));
+             RegisterProgramInLog(name, name + QStringLiteral(".EXE"));
          }},
         {"iPrinters.prt", Path(kPrinterListFile),
          [](int r) {
-             if (r % 2)
+             if (r != 0)
                  BuildPrinterList();
              else
                  platform::SaveFile(ProgramFolderPath() + kPrinterListFile, "old list");
@@ -296,9 +302,9 @@ TEST_F(KillSaves, WorkbookAndPdf)
     // for threads that were not forked.
     const auto sheetOf = [](int round) {
         platform::Sheet sheet;
-        sheet.SetCell(QStringLiteral("A1"), round % 2 ? QStringLiteral("νέο") : QStringLiteral("παλαιό"));
+        sheet.SetCell(QStringLiteral("A1"), round == 0 ? QStringLiteral("παλαιό") : QStringLiteral("νέο"));
         for (int r = 2; r < 400; ++r)
-            sheet.SetCell(r, 2, r * 1.5 + round % 2);
+            sheet.SetCell(r, 2, r * 1.5 + Variant(round));
         return sheet;
     };
     const QString book = Path(QStringLiteral("Μελέτη.xlsx"));

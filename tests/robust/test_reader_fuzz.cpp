@@ -13,6 +13,7 @@
 #include "files/RecentFiles.h"
 #include "files/StudyIndex.h"
 #include "platform/SaveFile.h"
+#include "platform/Settings.h"
 #include "platform/Sheet.h"
 #include "process/ProcessFile.h"
 #include "shell/ClientList.h"
@@ -20,6 +21,7 @@
 #include "shell/Printers.h"
 #include "shell/RecordFiles.h"
 #include "shell/Startup.h"
+#include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 #include "shell/StudyTitleFile.h"
 #include "shell/TextRecords.h"
@@ -267,6 +269,59 @@ TEST_F(ReaderFuzz, StudyRecordFiles)
     });
 }
 
+// Opening a study reads its file and its title file whole, or refuses them
+// and changes nothing: not the program's state, not the work file, not the
+// two files.
+TEST_F(ReaderFuzz, StudyOpening)
+{
+    StudyState s = Study;
+    s.IsSummer = 1;
+    s.MetricUnits = 1;
+    s.KindMixing = 1;
+    s.FreshAirKind = QStringLiteral("P");
+    s.FreshAirGiven = 20;
+    s.FreshAirAmount = 1234.5f;
+    s.OutDB = 35;
+    s.RoomDB = 25;
+    s.SensLoad = 10000;
+    s.LatLoad = 2000;
+    const QString study = folder.file(QStringLiteral("Μελέτη.AIR"));
+    const QString title = folder.file(QStringLiteral("Μελέτη.TAS"));
+    Study.OutDB = 77;
+    Study.StudyTitle = QStringLiteral("before");
+    WriteFileBytes(StudyResultsFilePath(), "work file before");
+    const QByteArray stateBefore = Fingerprint(Study) + Study.StudyTitle.toUtf8();
+    const auto open = [&](const QByteArray& studyBytes, const QByteArray& titleBytes) {
+        WriteFileBytes(study, studyBytes);
+        WriteFileBytes(title, titleBytes);
+        OpenedStudy opened = ReadStudyForOpen(study, QStringLiteral("*.AIR"));
+        if (opened.status != OpenedStudy::Status::Ok) {
+            EXPECT_EQ(ReadFileBytes(study), studyBytes);
+            EXPECT_EQ(ReadFileBytes(title), titleBytes);
+            EXPECT_EQ(Fingerprint(Study) + Study.StudyTitle.toUtf8(), stateBefore);
+            EXPECT_EQ(ReadFileBytes(StudyResultsFilePath()), "work file before");
+            return;
+        }
+        StudyState taken = Study;
+        ASSERT_TRUE(CommitOpenedStudy(opened, taken));
+        EXPECT_TRUE(AllFinite(taken));
+        EXPECT_FALSE(taken.LoadUnitName.isEmpty());
+        // What was opened opens again, also after an older layout was rewritten.
+        EXPECT_EQ(ReadStudyForOpen(study, QStringLiteral("*.AIR")).status, OpenedStudy::Status::Ok);
+        WriteFileBytes(StudyResultsFilePath(), "work file before");
+    };
+    for (const auto layout : {ResultsLayout::Current, ResultsLayout::Older}) {
+        const QByteArray studyBytes = StudyResultsFileBytes(QStringLiteral("AAA_NA"), 0, s, layout);
+        const QByteArray titleBytes = StudyTitleFileBytes(QStringLiteral("Κτίριο γραφείων"), QStringLiteral("WATT"));
+        open(studyBytes, titleBytes);
+        ASSERT_FALSE(HasFailure()) << "the sample study does not open";
+        Fuzz(".AIR", studyBytes, [&](const QByteArray& input) { open(input, titleBytes); },
+             kInputsPerReader / 3);
+        Fuzz(".TAS with its study", titleBytes, [&](const QByteArray& input) { open(studyBytes, input); },
+             kInputsPerReader / 3);
+    }
+}
+
 TEST_F(ReaderFuzz, TitleFiles)
 {
     Fuzz(".TAS", StudyTitleFileBytes(QStringLiteral("Κτίριο γραφείων, όροφος 2"), QStringLiteral("WATT")),
@@ -383,6 +438,25 @@ TEST_F(ReaderFuzz, StudyFolderFileAndProgramLog)
         }
         // The log grows by one record at most.
         EXPECT_LE(ReadFileBytes(ProgramLogPath()).size(), input.size() + 1024);
+    }, kInputsPerReader / 3);
+}
+
+TEST_F(ReaderFuzz, Settings)
+{
+    platform::SetSettingValue(kDefaultPrinterSetting, QStringLiteral("Alpha,winspool,USB001:"));
+    platform::SetSettingValue(kDefaultDesignerNameSetting, QStringLiteral("Μελετητής Α"));
+    platform::SetSettingValue(kDesignerListKeySetting, kDefaultDesignerListKey);
+    const QString ini = platform::SettingsFilePath();
+    platform::SetSettingsFile(folder.file(QStringLiteral("other.ini")));   // writes the first one out
+    const QByteArray valid = ReadFileBytes(ini);
+    Fuzz("settings", valid, [&](const QByteArray& input) {
+        WriteFileBytes(ini, input);
+        platform::SetSettingsFile(ini);
+        // The values are texts the program checks where it uses them.
+        DesignerListKey();
+        platform::SettingValue(kDefaultPrinterSetting).toString();
+        platform::SettingValue(kDefaultDesignerNameSetting).toString();
+        platform::SetSettingsFile(folder.file(QStringLiteral("other.ini")));
     }, kInputsPerReader / 3);
 }
 
