@@ -153,7 +153,12 @@ TEST_F(KillSaves, StudyAndTitleFileAreBothOldOrBothNew)
     }
     ASSERT_NE(studyBytes[0], studyBytes[1]);
     KillWhileSaving(
-        "study pair", save, [&] { save(0); }, [&] { CompleteInterruptedStudySave(); },
+        "study pair", save, [&] { save(0); },
+        [&] {
+            // As the start does.
+            CompleteInterruptedStudySave();
+            platform::RemoveInterruptedSaves(folder.path(), {kSaveJournalFile});
+        },
         [&] {
             const QByteArray s = ReadFileBytes(study), t = ReadFileBytes(title);
             EXPECT_EQ(Leftovers(folder.path(), {QFileInfo(study).fileName(), QFileInfo(title).fileName(),
