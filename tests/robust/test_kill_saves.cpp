@@ -46,11 +46,12 @@ int Variant(int round) { return round == 0 ? 0 : 2 - round % 2; }
 // anything else (a fault).
 enum class Found { Old, New, Other };
 
-// Runs save(1), save(2), ... in a child until it is killed with SIGKILL after
-// a random pause (up to three saves long), `kills` times. After each kill
-// `recover` does what the next start does, and `judge` says what is on disk;
-// `reset` puts the old state back before each run. Some kill must find the
-// new state, so the child did get to save.
+// Runs save(1), save(2), ... in a child until it is killed with SIGKILL,
+// `kills` times: after 0, 1 or 2 whole saves (the child tells each one) and a
+// random pause of up to about one save more, so that the kills fall in every
+// part of a save. After each kill `recover` does what the next start does, and
+// `judge` says what is on disk; `reset` puts the old state back before each
+// run. Some kill must find the new state, so the child did get to save.
 void KillWhileSaving(const char* writer, const std::function<void(int)>& save, const std::function<void()>& reset,
                      const std::function<void()>& recover, const std::function<Found()>& judge,
                      int kills = kKillsPerWriter)
@@ -60,7 +61,7 @@ void KillWhileSaving(const char* writer, const std::function<void(int)>& save, c
     QElapsedTimer clock;
     clock.start();
     save(1);
-    // A forked child's first saves are slower than the parent's (its pages are
+    // A forked child's saves are slower than the parent's (its pages are
     // copied as it writes them): the pauses reach a few milliseconds at least.
     const qint64 saveUs = std::max<qint64>(clock.nsecsElapsed() / 1000, 2000);
     std::mt19937 rng(4242u);
@@ -68,28 +69,32 @@ void KillWhileSaving(const char* writer, const std::function<void(int)>& save, c
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE(k);
         reset();
-        int started[2];
-        ASSERT_EQ(::pipe(started), 0);
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::close(started[0]);
-            (void)!::write(started[1], "s", 1);
-            for (int round = 1;; ++round)
+            ::close(told[0]);
+            (void)!::write(told[1], "s", 1);   // started
+            for (int round = 1;; ++round) {
                 save(round);
+                (void)!::write(told[1], "d", 1);   // one more save done
+            }
         }
-        ::close(started[1]);
+        ::close(told[1]);
+        const int wholeSaves = k == 0 ? 0 : int(rng() % 3);
         char byte = 0;
-        (void)!::read(started[0], &byte, 1);   // the pause counts from the child's first save
-        ::close(started[0]);
-        const qint64 pauseUs = k == 0 ? 0 : qint64(rng() % quint64(3 * saveUs + 1));
+        for (int i = 0; i <= wholeSaves; ++i)
+            (void)!::read(told[0], &byte, 1);
+        const qint64 pauseUs = k == 0 ? 0 : qint64(rng() % quint64(saveUs + 1));
         ::usleep(useconds_t(pauseUs));
         ::kill(pid, SIGKILL);
+        ::close(told[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         recover();
         const Found found = judge();
-        EXPECT_NE(found, Found::Other) << "killed after " << pauseUs << " µs";
+        EXPECT_NE(found, Found::Other) << "killed " << pauseUs << " µs after " << wholeSaves << " saves";
         sawNew += found == Found::New;
         if (found == Found::Other)
             break;
