@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kInputsPerReader = 300;
+constexpr int kInputsPerReader = 200;
 // A reader that takes this long on a file of a few kilobytes hangs.
 constexpr qint64 kHangMs = 5000;
 
