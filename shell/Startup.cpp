@@ -137,7 +137,8 @@ StartupResult RunStartupFlow()
     DeleteTempFiles();
     platform::RemoveInterruptedSaves(
         ProgramFolderPath(),
-        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile, kSaveJournalFile});
+        WorkFileNames() + QStringList{kStudyFolderFile, kClientListFile, kPrinterListFile, kSaveJournalFile,
+                                      QStringLiteral("Studies.std"), QStringLiteral("RecentFiles.txt")});
     platform::RemoveInterruptedSaves(QFileInfo(ProgramLogPath()).absolutePath(),
                                      {QFileInfo(ProgramLogPath()).fileName()});
     for (int round = 0; round < kMaxSeasonRounds; ++round) {

@@ -114,15 +114,24 @@ bool CommitOpenedStudy(OpenedStudy& opened, StudyState& s)
     if (opened.status != OpenedStudy::Status::Ok)
         return false;
     const QString workFile = StudyResultsFilePath();
-    // The work file is a byte copy of the study file; a file that stayed in
-    // the older layout is written out in the current one instead.
+    // The work file is a byte copy of the study file, kept only when it reads
+    // back as the study that was opened (the file may have changed since it
+    // was read); a file that stayed in the older layout, or one that no longer
+    // holds the study read, is written out from the study read instead.
     bool written = false;
     QFile study(opened.studyPath);
-    if (opened.fileCurrent && study.open(QIODevice::ReadOnly)) {
-        written = platform::SaveFile(workFile, study.readAll()).ok;
-    } else {
-        written = WriteStudyResultsFile(opened.kindWord, opened.unitCode, opened.state, workFile);
+    if (opened.fileCurrent && study.open(QIODevice::ReadOnly)
+        && platform::SaveFile(workFile, study.readAll()).ok) {
+        StudyState copy = opened.state;
+        QString kind;
+        int16_t code = 0;
+        const QByteArray opening = StudyResultsFileBytes(opened.kindWord, opened.unitCode, opened.state);
+        written = ReadStudyResultsFile(ResultsLayout::Current, kind, code, copy, workFile) == RecordStatus::Ok
+            && kind == opened.kindWord && code == opened.unitCode
+            && StudyResultsFileBytes(kind, code, copy) == opening;
     }
+    if (!written)
+        written = WriteStudyResultsFile(opened.kindWord, opened.unitCode, opened.state, workFile);
     if (!written) {
         opened.status = OpenedStudy::Status::WorkFileFailed;
         return false;

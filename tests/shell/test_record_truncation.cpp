@@ -123,4 +123,29 @@ TEST_F(RecordTruncation, TheStudyFolderFileCutAnywhereGivesNoFolder)
     }
 }
 
+// The work file of an opened study holds the study that was read, also when
+// the study file changed or was cut between the reading and the taking over.
+TEST_F(RecordTruncation, AnOpenedStudyIsTakenOverAsItWasRead)
+{
+    const StudyState s = PreciseStudy();
+    const QString study = folder.file(QStringLiteral("OPEN.AIR"));
+    ASSERT_TRUE(WriteStudyTitleFile(folder.file(QStringLiteral("OPEN.TAS")), QStringLiteral("Α"),
+                                    QStringLiteral("WATT")));
+    ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 0, s, study));
+    const QByteArray whole = ReadFileBytes(study);
+    StudyState other = s;
+    other.OutDB = 40.5f;
+    ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 0, other, folder.file(QStringLiteral("OTHER.AIR"))));
+    for (const QByteArray& changed : {whole.left(whole.size() - 3), ReadFileBytes(folder.file("OTHER.AIR"))}) {
+        WriteFileBytes(study, whole);
+        OpenedStudy opened = ReadStudyForOpen(study, QStringLiteral("*.AIR"));
+        ASSERT_EQ(opened.status, OpenedStudy::Status::Ok);
+        WriteFileBytes(study, changed);
+        StudyState taken;
+        ASSERT_TRUE(CommitOpenedStudy(opened, taken));
+        EXPECT_EQ(taken.OutDB, s.OutDB);
+        EXPECT_EQ(ReadFileBytes(StudyResultsFilePath()), whole) << "changed to " << changed.size() << " bytes";
+    }
+}
+
 } // namespace

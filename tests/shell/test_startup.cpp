@@ -235,7 +235,8 @@ TEST_F(Startup, StartRemovesWhatAnInterruptedSaveLeft)
 {
     // The test's user data folder, where the log lies, is the program folder.
     const QStringList leftovers = {"PSY_RES.TMP.a1B2c3", "CLIENTS.QUN.Zz9Zz9", "~quon.psy.000000",
-                                   "iPrinters.prt.qqqqqq", "QuonProgs.log.Ab12Cd"};
+                                   "iPrinters.prt.qqqqqq", "QuonProgs.log.Ab12Cd", "Studies.std.x0Y1z2",
+                                   "RecentFiles.txt.AAAAAA"};
     const QStringList kept = {"CLIENTS.QUN", "CLIENTS.QUN.bak", "ABC.AIR.a1B2c3"};
     for (const QString& name : leftovers + kept)
         WriteFileBytes(folder.file(name), "x");
