@@ -279,7 +279,8 @@ Outcome Restate(const Typed& t)
     const double roundingShare = (0.05 + slope * (c ? 0.09 : 0.05)) / satGr;
     o.fogBorderline = excess > 5e-4 && excess <= 5e-4 + roundingShare + 1e-4;
     if (excess > 5e-4 && !o.fogBorderline) return {winter::kFoggingPoint};
-    if (!(supplyFlow > 0) || !std::isfinite(supplyFlow)) return {winter::kNoAirFlow};
+    // A supply flow that shows as no flow at all is no unit.
+    if (!(R0(supplyFlow) > 0) || !std::isfinite(supplyFlow)) return {winter::kNoAirFlow};
 
     const float coilLoad = F(std::fabs(4.45 * supplyFlow * (mH - cH)));
     const float water = F((sGr - cGr) * double(supplyFlow) / 7000.0);
@@ -305,6 +306,8 @@ Outcome Restate(const Typed& t)
     r["SupplyWgr"] = R1(sGr);
     r["OutRH"] = R2(oRH), r["RoomRH"] = R2(rRH);
     r["SupplyFlow"] = c ? R1(qShown * 1.7) : qShown;
+    // The fresh air of the results: with all the air fresh, all that is supplied.
+    if (fresh100) freshFlow = qShown;
     r["FreshAirFlow"] = !c ? freshFlow : pct ? F(freshFlow * 1.7) : R1(freshFlow * 1.7);
     if (c && kcal) {
         sensLoad = F(sensLoad / kBtuPerKcal), coilLoadR = F(coilLoadR / kBtuPerKcal);
@@ -508,11 +511,13 @@ Typed RandomStudy(std::mt19937& rng)
     };
     t.envHum = humidity(t.envDB, 30, t.envByWB);
     t.spaHum = humidity(t.spaDB, 35, t.spaByWB);
-    const double btu = std::exp(Uniform(rng, std::log(500.0), std::log(600000.0)));
+    // Loads and flows over several decades beyond the usual, as the boxes
+    // take any whole number.
+    const double btu = std::exp(Uniform(rng, std::log(5.0), std::log(5.0e6)));
     const double perUnit[] = {3.412, 3.9709, 3412.1, 12000, 1, 1};
     t.load = t.kind == 3 ? 0.0 : std::max(1.0, std::round(btu / perUnit[t.units]));
     const double flowUnit = c ? 1.7 : 1.0;
-    t.summerFlow = std::round(std::exp(Uniform(rng, std::log(100.0), std::log(40000.0))) * flowUnit);
+    t.summerFlow = std::max(1.0, std::round(std::exp(Uniform(rng, std::log(5.0), std::log(300000.0))) * flowUnit));
     // All the air fresh without the loads: the box shows the room dry bulb.
     if (t.kind == 3) t.coil = t.spaDB;
     else t.coil = c ? 25 + rng() % 30 : 75 + rng() % 56;
@@ -521,7 +526,7 @@ Typed RandomStudy(std::mt19937& rng)
     const double supply = t.sameUnit ? t.summerFlow / flowUnit : dtF > 0.5 ? loadBtu / (1.08 * dtF) : 2000.0;
     t.pct = 1 + int(rng() % 85);
     const double share = t.kind >= 2 ? Uniform(rng, 0.2, 3.0) : Uniform(rng, 0.0, 1.15);
-    t.amount = std::max(1.0f, Tenth(share * std::max(supply, 50.0) * flowUnit));
+    t.amount = std::max(0.1f, Tenth(share * supply * flowUnit));
     t.answerYes = rng() % 5 != 0;
     return t;
 }
@@ -593,8 +598,17 @@ TEST_F(WinterRestatement, TheWindowAndASecondStatementOfTheMethodAgree)
         for (const auto& [name, expected] : mine.v) {
             const double got = ProgramValue(run.s, name);
             const double d = std::fabs(got - expected), step = Step(name, t);
-            if (d <= 1e-6 * std::max(1.0, std::fabs(expected))) continue;
-            if (step > 0 && d <= step * 1.001 + 1e-6 * std::fabs(expected)) {
+            // Equal within a few units of the last place of a single (loads of
+            // millions hold no whole number exactly), or one rounding step apart.
+            double ulps = 4.0 * std::ldexp(std::fabs(expected), -23);
+            // A supply flow one step apart carries its share into what is
+            // worked out on it.
+            const double q = mine.v.at("SupplyFlow");
+            if (name.find("Load") != std::string::npos || name.find("Water") != std::string::npos
+                || name == "FreshAirFlow")
+                ulps += std::fabs(expected) * std::fabs(run.s.SupplyFlow - q) / q;
+            if (d <= std::max(1e-6, ulps)) continue;
+            if (step > 0 && d <= step * 1.001 + ulps) {
                 ++oneStep[name];
                 if (std::getenv("RESTATE_VERBOSE"))
                     std::cout << "one step: " << name << " " << got << " / " << expected << ": " << at << "\n";
@@ -610,4 +624,60 @@ TEST_F(WinterRestatement, TheWindowAndASecondStatementOfTheMethodAgree)
     for (const auto& [code, n] : outcomes) std::cout << "  outcome " << code << ": " << n << "\n";
     for (const auto& [name, n] : oneStep) std::cout << "  one rounding step apart: " << name << " " << n << "\n";
     EXPECT_GT(compared, studies / 3);
+}
+
+// Studies at the edges that a random sweep seldom reaches, each through both
+// statements; their outcome is named beside them.
+TEST_F(WinterRestatement, EdgesOfTheWindowAgreeWithTheSecondStatement)
+{
+    const WorkFolderInMemory work;
+    struct Case {
+        const char* what;
+        Typed t;
+        int16_t code;
+    };
+    auto study = [](int units, int kind, bool same, double flowOrCoil, float amount, double load) {
+        Typed t;
+        t.units = units;
+        t.kind = kind;
+        t.sameUnit = same;
+        const bool c = units <= 4;
+        t.envDB = c ? -5.0f : 23.0f, t.envHum = 60.0f;
+        t.spaDB = c ? 21.0f : 70.0f, t.spaHum = 40.0f;
+        t.load = load;
+        t.amount = amount;
+        if (same) t.summerFlow = flowOrCoil;
+        else t.coil = kind == 3 ? t.spaDB : flowOrCoil;
+        return t;
+    };
+    const Case cases[] = {
+        // All the air fresh without the loads, so little of it that the
+        // supply flow shows as 0 CFM: no unit.
+        {"fresh air without loads, 0.3 CFM", study(5, 3, false, 0, 0.3f, 0), winter::kNoAirFlow},
+        {"fresh air without loads, 0.4 m³/h", study(1, 3, false, 0, 0.4f, 0), winter::kNoAirFlow},
+        {"fresh air without loads, 1 CFM", study(5, 3, false, 0, 1.0f, 0), 0},
+        // All the air fresh with a summer flow larger than the fresh air:
+        // the unit supplies the summer flow, all of it fresh.
+        {"fresh air with loads below the summer flow", study(5, 2, true, 3000, 1000.0f, 60000), 0},
+        {"fresh air with loads above the summer flow", study(5, 2, true, 1000, 3000.0f, 60000), 0},
+        {"fresh air with loads, metric, another unit", study(1, 2, false, 40, 500.0f, 20000), 0},
+    };
+    for (const Case& k : cases) {
+        ResetStudyState();
+        UseEnglishSeparators();
+        const Outcome mine = Restate(k.t);
+        EXPECT_EQ(mine.code, k.code) << k.what;
+        const ProgramRun run = RunProgram(k.t);
+        ASSERT_EQ(run.results ? 0 : ShownCode(run, k.t), mine.code) << k.what;
+        if (!run.results) continue;
+        ExpectSound(run.s, k.t);
+        for (const auto& [name, expected] : mine.v)
+            EXPECT_NEAR(ProgramValue(run.s, name), expected, 1e-6 * std::max(1.0, std::fabs(expected)))
+                << name << ": " << k.what;
+        // The fresh air of the results is the air the loads are worked out on.
+        const double faDT = run.s.RoomDB - run.s.OutDB;
+        const double factor = k.t.celsius() ? 1.08 * 1.8 / 1.7 / (k.t.units <= 3 ? kBtuPerKcal : 1.0) : 1.08;
+        EXPECT_NEAR(run.s.FreshAirSensLoad, factor * run.s.FreshAirFlow * faDT, 1.0 + factor * run.s.FreshAirFlow * 0.1)
+            << k.what;
+    }
 }
