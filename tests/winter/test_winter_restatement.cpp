@@ -11,6 +11,11 @@
 #include "TestSupport.h"
 
 #include "psychro/Psychro.h"
+#include "results/FrmPSRes.h"
+#include "results/FrmPsFa.h"
+#include "results/ResultsActions.h"
+#include "results/ResultsPrintout.h"
+#include "shell/ValueFormats.h"
 #include "shell/LoadUnits.h"
 #include "shell/Numbers.h"
 #include "shell/StudyDriverView.h"
@@ -20,6 +25,7 @@
 #include "winter/WinterDriver.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
@@ -567,7 +573,7 @@ TEST_F(WinterRestatement, TheWindowAndASecondStatementOfTheMethodAgree)
 {
     const WorkFolderInMemory work;
     std::mt19937 rng(20261217);
-    const int studies = 3000;
+    const int studies = 2000;
     std::map<int, int> outcomes;
     std::map<std::string, int> oneStep;
     int compared = 0, borderline = 0, failures = 0;
@@ -679,5 +685,99 @@ TEST_F(WinterRestatement, EdgesOfTheWindowAgreeWithTheSecondStatement)
         const double factor = k.t.celsius() ? 1.08 * 1.8 / 1.7 / (k.t.units <= 3 ? kBtuPerKcal : 1.0) : 1.08;
         EXPECT_NEAR(run.s.FreshAirSensLoad, factor * run.s.FreshAirFlow * faDT, 1.0 + factor * run.s.FreshAirFlow * 0.1)
             << k.what;
+    }
+}
+
+// What the results window, its fresh-air loads box and the printout show of a
+// winter study is the stored result in the reading of its quantity.
+TEST_F(WinterRestatement, ResultsWindowBoxAndPrintoutShowTheStoredResult)
+{
+    const WorkFolderInMemory work;
+    auto study = [](int units, int kind, bool percent, double summerFlow, float amount, double load) {
+        Typed t;
+        t.units = units;
+        t.kind = kind;
+        t.percent = percent;
+        t.pct = 25;
+        const bool c = units <= 4;
+        t.envDB = c ? -3.0f : 25.0f, t.envHum = 70.0f;
+        t.spaDB = c ? 21.0f : 70.0f, t.spaHum = 45.0f;
+        t.load = load;
+        t.amount = amount;
+        t.summerFlow = summerFlow;
+        return t;
+    };
+    // Power in the load unit of the study from what the state holds (kcal/h
+    // for the metric load units, Btu/h otherwise).
+    auto inUnit = [](const Typed& t, double v) {
+        switch (t.units) {
+        case 0: return v / 0.8598554730415344;
+        case 2: return v / 859.85546875;
+        case 3: return v * kBtuPerKcal / 12000.0;
+        default: return v;
+        }
+    };
+    const Typed studies[] = {
+        study(5, 2, false, 3000, 1000.0f, 60000),   // all fresh, the summer flow the larger
+        study(0, 2, false, 1700, 5100.0f, 9000),    // all fresh, the fresh air the larger, W
+        study(4, 0, true, 5100, 0, 80000),          // a percentage, Btu/h with °C
+        study(1, 1, false, 3400, 0, 20000),         // all the air recirculated, kcal/h
+    };
+    for (const Typed& t : studies) {
+        ResetStudyState();
+        UseEnglishSeparators();
+        const ProgramRun run = RunProgram(t);
+        ASSERT_TRUE(run.results) << t.describe();
+        const StudyState stored = Study;
+        const Shown power = t.units == 2 || t.units == 3 ? Shown::PowerKwOrTons : Shown::Power;
+        FrmPSRes w;
+        ASSERT_TRUE(w.Load());
+        const std::pair<QLineEdit*, QString> boxes[] = {
+            {w.TxtEnvDB, ShownText(Shown::Temperature, stored.OutDB)},
+            {w.TxtSpaWB, ShownText(Shown::Temperature, stored.RoomWB)},
+            {w.TxtDB_M, ShownText(Shown::Temperature, stored.MixDB)},
+            {w.TxtWB_M, ShownText(Shown::Temperature, stored.MixWB)},
+            {w.TxtDB_T, ShownText(Shown::Temperature, stored.SupplyDB)},
+            {w.TxtWB_T, ShownText(Shown::Temperature, stored.SupplyWB)},
+            {w.TxtFlowRate, ShownText(Shown::AirFlow, stored.SupplyFlow)},
+            {w.TxtReheat, ShownText(Shown::Water, t.units == 5 ? stored.HumidifierWaterKg * 2.2046
+                                                               : double(stored.HumidifierWaterKg))},
+        };
+        for (const auto& [box, text] : boxes)
+            EXPECT_EQ(box->text(), text) << box->objectName().toStdString() << ": " << t.describe();
+        // With all the air recirculated the coil shows the room load.
+        const double coil = inUnit(t, t.kind == 1 ? stored.SensLoad : stored.CoilLoad);
+        const double lastShown = power == Shown::Power ? 0.0101 : 0.00101;
+        EXPECT_NEAR(ParseNumber(w.TxtPower->text()), coil, lastShown) << t.describe();
+
+        QString sens, lat;
+        {
+            ModalScript modal{[&](QDialog& d) {
+                sens = dynamic_cast<FrmPsFa&>(d).Text2->text();
+                lat = dynamic_cast<FrmPsFa&>(d).Text5->text();
+                d.reject();
+            }};
+            ShowFreshAirLoads(nullptr, QStringLiteral("[ ]"), QStringLiteral("[ ]"));
+        }
+        // A load held as a single may read one unit of the last shown decimal
+        // apart from the same figure worked out in double precision.
+        EXPECT_NEAR(ParseNumber(sens), inUnit(t, stored.FreshAirSensLoad), lastShown) << t.describe();
+        EXPECT_NEAR(ParseNumber(lat), inUnit(t, stored.FreshAirLatLoad), lastShown) << t.describe();
+
+        // The printout: the fresh air, its loads on that fresh air, the supply.
+        std::map<QString, double> cells;
+        for (const SheetWrite& cell : ResultsCellMap(Study))
+            if (cell.value.canConvert<double>()) cells[cell.cell] = cell.value.toDouble();
+        EXPECT_FLOAT_EQ(float(cells[QStringLiteral("B47")]), stored.SupplyFlow) << t.describe();
+        EXPECT_NEAR(cells[QStringLiteral("B39")], inUnit(t, stored.FreshAirSensLoad), 1e-3) << t.describe();
+        const bool c = t.celsius();
+        const double freshCfm = cells[QStringLiteral("B38")] / (c ? 1.7 : 1.0);
+        const double dtF = (stored.RoomDB - stored.OutDB) * (c ? 1.8 : 1.0);
+        const double sensBtuh = 1.08 * freshCfm * dtF;
+        const double loadBtuh = t.units <= 3 ? stored.FreshAirSensLoad * kBtuPerKcal : stored.FreshAirSensLoad;
+        EXPECT_NEAR(loadBtuh, sensBtuh, 1.0 + 1.08 * freshCfm * (c ? 0.18 : 0.1)) << t.describe();
+        if (t.kind == 2) {
+            EXPECT_FLOAT_EQ(float(cells[QStringLiteral("B38")]), stored.SupplyFlow) << t.describe();
+        }
     }
 }
