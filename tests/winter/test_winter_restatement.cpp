@@ -286,7 +286,10 @@ Outcome Restate(const Typed& t)
     o.fogBorderline = excess > 5e-4 && excess <= 5e-4 + roundingShare + 1e-4;
     if (excess > 5e-4 && !o.fogBorderline) return {winter::kFoggingPoint};
     // A supply flow that shows as no flow at all is no unit.
-    if (!(R0(supplyFlow) > 0) || !std::isfinite(supplyFlow)) return {winter::kNoAirFlow};
+    if (!(R0(supplyFlow) > 0) || !std::isfinite(supplyFlow)) {
+        o.code = winter::kNoAirFlow;
+        return o;
+    }
 
     const float coilLoad = F(std::fabs(4.45 * supplyFlow * (mH - cH)));
     const float water = F((sGr - cGr) * double(supplyFlow) / 7000.0);
@@ -572,8 +575,11 @@ private:
 TEST_F(WinterRestatement, TheWindowAndASecondStatementOfTheMethodAgree)
 {
     const WorkFolderInMemory work;
-    std::mt19937 rng(20261217);
-    const int studies = 2000;
+    // A longer hunt: RESTATE_SEED and RESTATE_STUDIES in the environment.
+    const char* seed = std::getenv("RESTATE_SEED");
+    const char* count = std::getenv("RESTATE_STUDIES");
+    std::mt19937 rng(seed ? unsigned(std::atol(seed)) : 20261217u);
+    const int studies = count ? std::atoi(count) : 2000;
     std::map<int, int> outcomes;
     std::map<std::string, int> oneStep;
     int compared = 0, borderline = 0, failures = 0;
@@ -604,9 +610,10 @@ TEST_F(WinterRestatement, TheWindowAndASecondStatementOfTheMethodAgree)
         for (const auto& [name, expected] : mine.v) {
             const double got = ProgramValue(run.s, name);
             const double d = std::fabs(got - expected), step = Step(name, t);
-            // Equal within a few units of the last place of a single (loads of
-            // millions hold no whole number exactly), or one rounding step apart.
-            double ulps = 4.0 * std::ldexp(std::fabs(expected), -23);
+            // Equal within some units of the last place of a single (loads of
+            // millions hold no whole number exactly; a flow from a percentage
+            // is not rounded), or one rounding step apart.
+            double ulps = 16.0 * std::ldexp(std::fabs(expected), -23);
             // A supply flow one step apart carries its share into what is
             // worked out on it.
             const double q = mine.v.at("SupplyFlow");
