@@ -99,6 +99,9 @@ private:
         const bool refused = freshWithoutLoads() ? s.SupplyDB < s.RoomDB : s.SupplyDB <= s.RoomDB;
         if (refused)
             throw CalcStop{kCoilTempRefused};
+        // Beyond the end of the moist-air table, as for the same unit.
+        if (s.SupplyDB > kSupplyStopF)
+            throw CalcStop{kCoilTempTooHigh};
         if (s.SummerAirFlow == 0.0f && s.SupplyDB != 0.0f && s.SupplyDB != s.RoomDB)
             s.SummerAirFlow = S(D(s.SensLoad) / (kSensibleFactor * (D(s.SupplyDB) - s.RoomDB)));
     }

@@ -193,6 +193,9 @@ Outcome Restate(const Typed& t)
     if (outWB <= (c ? -12 : 10.4)) return {winter::kOutdoorWBRefused};
     if (roomWB <= (c ? 10 : 50)) return {winter::kRoomWBRefused};
     if (!t.sameUnit && (t.kind == 3 ? t.coil < roomDB : t.coil <= roomDB)) return {winter::kCoilTempRefused};
+    // Air leaving another unit's coil beyond the table's end, as the same
+    // unit's supply is refused there.
+    if (!t.sameUnit && t.coil > (c ? 65 : 150)) return {winter::kCoilTempTooHigh};
 
     // The study state in English units. The load, typed whole, in kcal/h or Btu/h.
     const double v = t.load;
@@ -431,7 +434,8 @@ int16_t ShownCode(const ProgramRun& run, const Typed& t)
     const int16_t mu = t.units == 5 ? 0 : 1, eu = t.units == 5 ? 1 : 0;
     for (int16_t code : {winter::kOutdoorDBRange, winter::kOutdoorRHRange, winter::kRoomDBRange,
                          winter::kRoomRHRange, winter::kRoomNotWarmer, winter::kOutdoorWBRefused,
-                         winter::kRoomWBRefused, winter::kCoilTempRefused, winter::kSupplyTooHot,
+                         winter::kRoomWBRefused, winter::kCoilTempRefused, winter::kCoilTempTooHigh,
+                         winter::kSupplyTooHot,
                          winter::kFreshAirExceedsSupply, winter::kFoggingPoint, winter::kCoilCools,
                          winter::kNoAirFlow, winter::kLoadNotCarried, winter::kCalcImpossible})
         if (winter::WinterMessageFor(code, mu, eu, 0).text == run.messages.back()) return code;
@@ -529,11 +533,12 @@ Typed RandomStudy(std::mt19937& rng)
     t.summerFlow = std::max(1.0, std::round(std::exp(Uniform(rng, std::log(5.0), std::log(300000.0))) * flowUnit));
     // All the air fresh without the loads: the box shows the room dry bulb.
     if (t.kind == 3) t.coil = t.spaDB;
-    else t.coil = c ? 25 + rng() % 30 : 75 + rng() % 56;
+    else if (rng() % 6) t.coil = c ? 25 + rng() % 30 : 75 + rng() % 56;
+    else t.coil = double(rng() % 10000) / 10.0;   // typed into the list: up to three digits and a decimal
     const double loadBtu = t.load * perUnit[t.units];
     const double dtF = c ? (t.coil - t.spaDB) * 1.8 : t.coil - t.spaDB;
     const double supply = t.sameUnit ? t.summerFlow / flowUnit : dtF > 0.5 ? loadBtu / (1.08 * dtF) : 2000.0;
-    t.pct = 1 + int(rng() % 85);
+    t.pct = 1 + int(rng() % 99);   // the list holds 1 to 85; two digits may be typed
     const double share = t.kind >= 2 ? Uniform(rng, 0.2, 3.0) : Uniform(rng, 0.0, 1.15);
     t.amount = std::max(0.1f, Tenth(share * supply * flowUnit));
     t.answerYes = rng() % 5 != 0;
@@ -674,6 +679,13 @@ TEST_F(WinterRestatement, EdgesOfTheWindowAgreeWithTheSecondStatement)
         {"fresh air with loads below the summer flow", study(5, 2, true, 3000, 1000.0f, 60000), 0},
         {"fresh air with loads above the summer flow", study(5, 2, true, 1000, 3000.0f, 60000), 0},
         {"fresh air with loads, metric, another unit", study(1, 2, false, 40, 500.0f, 20000), 0},
+        // A coil leaving temperature typed into the list: up to the end of
+        // the moist-air table and no further.
+        {"another unit at 65 °C", study(1, 0, false, 65, 500.0f, 20000), 0},
+        {"another unit at 65.6 °C", study(1, 0, false, 65.6, 500.0f, 20000), winter::kCoilTempTooHigh},
+        {"another unit at 170 °C", study(1, 2, false, 170, 500.0f, 20000), winter::kCoilTempTooHigh},
+        {"another unit at 150 °F", study(5, 0, false, 150, 500.0f, 60000), 0},
+        {"another unit at 150.1 °F", study(5, 0, false, 150.1, 500.0f, 60000), winter::kCoilTempTooHigh},
     };
     for (const Case& k : cases) {
         ResetStudyState();
