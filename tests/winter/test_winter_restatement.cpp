@@ -797,6 +797,8 @@ TEST_F(WinterRestatement, ResultsWindowBoxAndPrintoutShowTheStoredResult)
         EXPECT_NEAR(loadBtuh, sensBtuh, 1.0 + 1.08 * freshCfm * (c ? 0.18 : 0.1)) << t.describe();
         if (t.kind == 2) {
             EXPECT_FLOAT_EQ(float(cells[QStringLiteral("B38")]), stored.SupplyFlow) << t.describe();
+            // The window's fresh-air quantity is the printout's fresh-air flow.
+            EXPECT_EQ(w.TxtFA->text(), ShownText(Shown::AirFlow, stored.SupplyFlow)) << t.describe();
         }
     }
 }
