@@ -855,7 +855,11 @@ void FrmPSRes::ShowValues()
     } else if (s.IsWinter) {
         Show(TxtReheat, s.HumidifierWater, Shown::Water);
     }
-    Show(TxtFA, s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow, Shown::AirFlow);
+    // A winter unit taking all its air fresh takes in all it supplies: the
+    // fresh-air flow of its results (and of the printout), on which the
+    // fresh-air loads are worked out, not the amount given.
+    const bool allFreshWinter = s.IsWinter && !s.IsSummer && s.KindFresh100 == 1;
+    Show(TxtFA, s.FreshAirAmount != 0 && !allFreshWinter ? s.FreshAirAmount : s.FreshAirFlow, Shown::AirFlow);
 }
 
 // ---------------------------------------------------------------- new supply temperature

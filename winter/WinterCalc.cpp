@@ -99,6 +99,9 @@ private:
         const bool refused = freshWithoutLoads() ? s.SupplyDB < s.RoomDB : s.SupplyDB <= s.RoomDB;
         if (refused)
             throw CalcStop{kCoilTempRefused};
+        // Beyond the end of the moist-air table, as for the same unit.
+        if (s.SupplyDB > kSupplyStopF)
+            throw CalcStop{kCoilTempTooHigh};
         if (s.SummerAirFlow == 0.0f && s.SupplyDB != 0.0f && s.SupplyDB != s.RoomDB)
             s.SummerAirFlow = S(D(s.SensLoad) / (kSensibleFactor * (D(s.SupplyDB) - s.RoomDB)));
     }
@@ -241,6 +244,11 @@ private:
             *v = Round2(*v);
         for (float* v : {&s.SupplyFlow, &s.SummerAirFlow, &s.CoilLoad})
             *v = RoundWhole(*v);
+        // With all the air fresh, the fresh air of the results is all the unit
+        // supplies (the summer flow when that is more than the amount given),
+        // as its loads are.
+        if (s.FreshAirLoads != 0)
+            s.FreshAirFlow = s.SupplyFlow;
         const double qf = freshAirFlow();
         s.FreshAirSensLoad = RoundWhole(kSensibleFactor * qf * (D(s.RoomDB) - s.OutDB));
         s.FreshAirLatLoad = RoundWhole(kLatentFactor * qf * (D(s.RoomWgr) - s.OutWgr));
@@ -261,15 +269,17 @@ private:
         return s.FreshAirFlow;
     }
 
-    // Every road that carries the room load (all but fresh air that takes no
-    // load): the supply air, as shown, carries it within the tolerance and what
-    // the rounding of the shown flow and temperatures can change.
+    // The supply flow as shown is positive on every road; on every road that
+    // carries the room load (all but fresh air that takes no load) the supply
+    // air, as shown, carries it within the tolerance and what the rounding of
+    // the shown flow and temperatures can change.
     void carriesTheLoad()
     {
-        if (freshWithoutLoads())
-            return;
+        // A flow that shows as none is no unit, whatever the road.
         if (!(s.SupplyFlow > 0.0f))
             throw CalcStop{kNoAirFlow};
+        if (freshWithoutLoads())
+            return;
         // The shown temperatures are rounded to 0.1 °F, the flow to a whole CFM.
         if (!CarriesSensibleLoad(s.SupplyFlow, D(s.SupplyDB) - s.RoomDB, s.SensLoad, 0.1, 0.5))
             throw CalcStop{kLoadNotCarried};

@@ -39,6 +39,7 @@ constexpr Limit kOutdoorDBBelow{20, 68};
 constexpr Limit kOutdoorWBAbove{-12, 10.4};
 constexpr Limit kRoomDBAbove{12, 53.6};
 constexpr Limit kRoomWBAbove{10, 50};
+constexpr Limit kCoilTempAtMost{65, 150};
 
 constexpr int kKindFreshWithoutLoads = 3;  // "NA_DPF"
 constexpr int kKindyOtherUnit = 0;
@@ -147,10 +148,13 @@ void CheckPSValues(const WinterCheckInput& in)
         // Another unit carries the room load with air at its coil leaving
         // temperature: that air must be warmer than the room. Fresh air that
         // takes no load is supplied at room temperature.
+        // Above 65 °C (150 °F) the air lies beyond the moist-air table.
         const double coil = ParseNumber(in.CoilTemp);
         const bool refused = in.KindIndex == kKindFreshWithoutLoads ? coil < spaDB : coil <= spaDB;
         if (refused)
             Study.ErrorCode = kCoilTempRefused;
+        else if (coil > limit(kCoilTempAtMost))
+            Study.ErrorCode = kCoilTempTooHigh;
     }
 }
 
@@ -194,6 +198,13 @@ WinterMessage WinterMessageFor(int16_t code, int16_t metricUnits, int16_t englis
     case kCoilTempRefused:
         m.text = Lines({QStringLiteral("... Η Θερμοκρασία Εξόδου του Αέρα από το Στοιχείο, ΔΕΝ γίνεται Δεκτή ..."),
                         QStringLiteral("... Πρέπει να υπερβαίνει την Θερμοκρασία Χώρων ...")});
+        m.focus = QStringLiteral("CboTo");
+        break;
+    case kCoilTempTooHigh:
+        m.text = Lines({QStringLiteral("... Η Θερμοκρασία Εξόδου του Αέρα από το Στοιχείο, ΔΕΝ γίνεται Δεκτή ..."),
+                        QStringLiteral("... Πρέπει να μην υπερβαίνει τους %1 %2 ...")
+                            .arg(Num(f ? kCoilTempAtMost.f : kCoilTempAtMost.c),
+                                 f ? QStringLiteral("[°F]") : QStringLiteral("[°C]"))});
         m.focus = QStringLiteral("CboTo");
         break;
     case kOutdoorDBRange:

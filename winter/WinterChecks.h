@@ -42,6 +42,10 @@ inline constexpr int16_t kSensLoadRefused = -7;
 // The coil leaving temperature of another unit is not above the room dry bulb
 // (kinds 0 to 2), or below it (kind 3, which supplies at room temperature).
 inline constexpr int16_t kCoilTempRefused = -9;
+// The coil leaving temperature of another unit (typed into its list) lies
+// above 65 °C (150 °F), where the moist-air table of the calculation ends and
+// the same unit's supply temperature is refused too.
+inline constexpr int16_t kCoilTempTooHigh = -8;
 inline constexpr int16_t kOutdoorDBRange = -10;
 inline constexpr int16_t kOutdoorRHRange = -11;
 inline constexpr int16_t kRoomDBRange = -12;
@@ -80,7 +84,8 @@ LimitCheckResult CheckForLimits(const WinterCheckInput& in);
 
 // `CheckPSValues`: plausibility tests in order, °C or °F constants by the unit
 // pair that CheckForLimits left; the first failure sets Study.ErrorCode (-1 to
-// -7, or kCoilTempRefused); shows nothing and otherwise leaves ErrorCode alone.
+// -7, kCoilTempRefused or kCoilTempTooHigh); shows nothing and otherwise leaves
+// ErrorCode alone.
 void CheckPSValues(const WinterCheckInput& in);
 
 // `ZeroVariables`: marks the coil, supply, new supply and new coil points and

@@ -184,6 +184,10 @@ TEST_F(WinterChecksTest, PlausibilityInOrder)
         {"coil at room", 1, [](WinterCheckInput& in) { in.CoilTemp = "20"; }, kCoilTempRefused},
         {"coil below room", 1, [](WinterCheckInput& in) { in.CoilTemp = "18"; }, kCoilTempRefused},
         {"coil just above room", 1, [](WinterCheckInput& in) { in.CoilTemp = "20,1"; }, 0},
+        {"coil typed 65 °C", 1, [](WinterCheckInput& in) { in.CoilTemp = "65"; }, 0},
+        {"coil typed 65.1 °C", 1, [](WinterCheckInput& in) { in.CoilTemp = "65,1"; }, kCoilTempTooHigh},
+        {"coil typed 150 °F", 5, [](WinterCheckInput& in) { in.CoilTemp = "150"; }, 0},
+        {"coil typed 151 °F", 5, [](WinterCheckInput& in) { in.CoilTemp = "151"; }, kCoilTempTooHigh},
         {"coil 0 (empty)", 1, [](WinterCheckInput& in) { in.CoilTemp = ""; }, kCoilTempRefused},
         {"kind 3 supplies at room", 1, [](WinterCheckInput& in) { in.KindIndex = 3; in.CoilTemp = "20"; }, 0},
         {"kind 3 below room", 1, [](WinterCheckInput& in) { in.KindIndex = 3; in.CoilTemp = "0"; }, kCoilTempRefused},
@@ -222,6 +226,7 @@ TEST_F(WinterChecksTest, EveryCodeHasItsMessage)
         {-5, "*** ΑΠΑΡΑΔΕΚΤΗ ΚΑΤΑΧΩΡΗΣΗ *** ", "... Η Θερμοκρασία Υ.Θ. των Χώρων, ΔΕΝ γίνεται Δεκτή ...", "TxtSpaWB"},
         {-6, "*** ΑΠΑΡΑΔΕΚΤΗ ΚΑΤΑΧΩΡΗΣΗ *** ", "... Η Σχετική Υγρασία των Χώρων, ΔΕΝ γίνεται Δεκτή ...", "TxtSpaRH"},
         {-7, "*** ΑΠΑΡΑΔΕΚΤΗ ΚΑΤΑΧΩΡΗΣΗ *** ", "... Το Συνολικό Αισθητό Φορτίο των Χώρων, ΔΕΝ γίνεται Δεκτό ...", "TxtSens"},
+        {-8, "*** ΑΠΑΡΑΔΕΚΤΗ ΚΑΤΑΧΩΡΗΣΗ *** ", "... Η Θερμοκρασία Εξόδου του Αέρα από το Στοιχείο, ΔΕΝ γίνεται Δεκτή ...\r... Πρέπει να μην υπερβαίνει τους 150 [°F] ...", "CboTo"},
         {-9, "*** ΑΠΑΡΑΔΕΚΤΗ ΚΑΤΑΧΩΡΗΣΗ *** ", "... Η Θερμοκρασία Εξόδου του Αέρα από το Στοιχείο", "CboTo"},
         {-11, "*** ΑΠΑΡΑΔΕΚΤΗ ΚΑΤΑΧΩΡΗΣΗ *** ", "... Σχετική Υγρασία Περιβάλλοντος, μεταξύ 30 % και 100 % ...", "TxtEnvRH"},
         {-13, "*** ΑΠΑΡΑΔΕΚΤΗ ΚΑΤΑΧΩΡΗΣΗ *** ", "... Σχετική Υγρασία Χώρων, μεταξύ 35 % και 100 % ...", "TxtSpaRH"},
@@ -257,7 +262,7 @@ TEST_F(WinterChecksTest, EveryCodeHasItsMessage)
         EXPECT_EQ(Study.Answer, QStringLiteral("kept"));
     }
     // A code without a message only beeps.
-    Study.ErrorCode = -8;
+    Study.ErrorCode = -15;
     ScriptedMessages none;
     platform::ResetBeepCount();
     EXPECT_EQ(MessagesPS(), QString());
