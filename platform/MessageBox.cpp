@@ -122,6 +122,11 @@ public:
 
     QString title;
 
+private:
+    bool shown_ = false;
+    bool wrapDecided_ = false;
+    bool wraps_ = false;
+
 protected:
     // The toolkit wraps any text wider than half the screen (at most 500
     // pixels), which breaks the long centred lines of the program's messages
@@ -130,21 +135,48 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        shown_ = true;
+        fitText();
+    }
+
+    // The toolkit sizes the box again at each layout request, which comes
+    // after the box is shown (on a desktop, once the window manager maps it),
+    // and wraps the text once more. The box keeps its own fit instead.
+    bool event(QEvent* event) override
+    {
+        if (shown_ && event->type() == QEvent::LayoutRequest) {
+            const bool result = QDialog::event(event);
+            fitText();
+            return result;
+        }
+        return QMessageBox::event(event);
+    }
+
+    void fitText()
+    {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label || !layout()) return;
-        label->setWordWrap(false);
-        // Never narrower than its title, so that the title bar shows it whole.
-        const QSize wanted = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
         const QScreen* s = screen();
-        const int available = s ? s->availableGeometry().width() : wanted.width();
-        if (wanted.width() <= available) {
-            setFixedSize(wanted.width(), layout()->totalMinimumSize().height());
-        } else {
-            label->setWordWrap(true);
-            const int height = layout()->hasHeightForWidth()
-                ? layout()->totalHeightForWidth(available) : layout()->totalMinimumSize().height();
-            setFixedSize(available, height);
+        // Whether the text wraps is decided once, on its unwrapped width; a
+        // change of wrapping asks for a new layout, so it is made only when
+        // the label differs, and the requests come to an end.
+        if (!wrapDecided_) {
+            label->setWordWrap(false);
+            const QSize unwrapped = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
+            wraps_ = s && unwrapped.width() > s->availableGeometry().width();
+            wrapDecided_ = true;
         }
+        if (label->wordWrap() != wraps_) label->setWordWrap(wraps_);
+        if (!wraps_) {
+            // Never narrower than its title, so that the title bar shows it whole.
+            const QSize wanted = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
+            setFixedSize(wanted);
+            return;
+        }
+        const int available = s->availableGeometry().width();
+        const int height = layout()->hasHeightForWidth()
+            ? layout()->totalHeightForWidth(available) : layout()->totalMinimumSize().height();
+        setFixedSize(available, height);
     }
 
     void closeEvent(QCloseEvent* event) override
