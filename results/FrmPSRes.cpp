@@ -855,7 +855,7 @@ void FrmPSRes::ShowValues()
     } else if (s.IsWinter) {
         Show(TxtReheat, s.HumidifierWater, Shown::Water);
     }
-    Show(TxtFA, s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow, Shown::AirFlow);
+    Show(TxtFA, ShownFreshAirFlow(s), Shown::AirFlow);
 }
 
 // ---------------------------------------------------------------- new supply temperature

@@ -91,6 +91,13 @@ bool HasNewSupply(const StudyState& s)
 
 bool NewSupplyHeld(const StudyState& s) { return s.IsSummer != 0 && HasNewSupply(s); }
 
+float ShownFreshAirGiven(const StudyState& s)
+{
+    return s.FreshAirKind != QLatin1String("P") && s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirGiven;
+}
+
+float ShownFreshAirFlow(const StudyState& s) { return s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow; }
+
 void CopyUnitValues(const StudyState& from, StudyState& to)
 {
     for (float StudyState::*v :
