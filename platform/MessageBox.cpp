@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -167,16 +168,31 @@ protected:
             wrapDecided_ = true;
         }
         if (label->wordWrap() != wraps_) label->setWordWrap(wraps_);
+        QSize size;
         if (!wraps_) {
             // Never narrower than its title, so that the title bar shows it whole.
-            const QSize wanted = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
-            setFixedSize(wanted);
-            return;
+            size = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
+        } else {
+            const int available = s->availableGeometry().width();
+            size = QSize(available, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(available)
+                                                                   : layout()->totalMinimumSize().height());
         }
-        const int available = s->availableGeometry().width();
-        const int height = layout()->hasHeightForWidth()
-            ? layout()->totalHeightForWidth(available) : layout()->totalMinimumSize().height();
-        setFixedSize(available, height);
+        const QRect before = frameGeometry();
+        const QSize frame = before.size() - geometry().size();
+        const bool resized = geometry().size() != size;
+        setFixedSize(size);
+        // Placed for its first size, the box stays centred where it was and
+        // whole on the screen.
+        if (resized && s) {
+            QRect placed(QPoint(), size + frame);
+            placed.moveCenter(before.center());
+            const QRect screenArea = s->availableGeometry();
+            placed.moveLeft(std::clamp(placed.left(), screenArea.left(),
+                                       std::max(screenArea.left(), screenArea.right() + 1 - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), screenArea.top(),
+                                      std::max(screenArea.top(), screenArea.bottom() + 1 - placed.height())));
+            move(placed.topLeft());
+        }
     }
 
     void closeEvent(QCloseEvent* event) override

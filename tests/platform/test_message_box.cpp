@@ -227,6 +227,8 @@ TEST(MessageBox, LongLinesStayWholeOnceTheBoxHasSettled)
             wraps = label->wordWrap();
             labelWidth = label->width();
             lineWidth = label->fontMetrics().horizontalAdvance(line);
+            EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()))
+                << "the widened box stays whole on the screen";
             box.grab().save(ScreenshotFolder() + QStringLiteral("/message_box_settled.png"));
         },
         line + QStringLiteral("\r  \r") + line);
