@@ -876,6 +876,10 @@ void FrmPSRes::CmdChangeT_Click()
     case NewSupplyOutcome::NoRequest:
         return;
     case NewSupplyOutcome::Applied:
+        // The study now holds what no saved file holds yet: leaving the
+        // window asks to save it, even after an earlier save.
+        if (s.IndependentStudy)
+            s.DataNotSaved = -1;
         beforeSwitch_.reset();
         ShpVee->show();
         // Every box again: the held values have been read afresh.
