@@ -456,6 +456,8 @@ bool FrmPSRes::Form_Load()
     for (int i = 0; i < SSTab1->count(); ++i)
         SSTab1->tabBar()->setTabTextColor(i, tabColour);
 
+    // Only a summer study takes a new supply temperature.
+    CmdChangeT->setEnabled(s.IsWinter == 0);
     if (s.IsSummer) {
         Frame8->setTitle(QStringLiteral(" Παροχή Αέρα και Ψυκτική Ισχύς Κλιματιστικής Μονάδας "));
         Text16->setText(QStringLiteral("ΑΠΑΡΑΙΤΗΤΗ ΨΥΚΤΙΚΗ ΙΣΧΥΣ ΣΤΟ ΣΤΟΙΧΕΙΟ...................................................."));

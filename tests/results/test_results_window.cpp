@@ -506,6 +506,9 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     ModalScript noDialog;
     w->CmdChangeT->click();
     EXPECT_TRUE(noDialog.shown.empty());
+    // A winter study has no change of supply temperature: the button says so
+    // by being greyed, rather than doing nothing when clicked.
+    EXPECT_FALSE(w->CmdChangeT->isEnabled());
 
     w->CmdUnitsR->click();
     EXPECT_EQ(TextOf(*w, "TxtReheat"), "10,0");
