@@ -381,8 +381,10 @@ bool FrmFileOS::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == TxtFileName && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
+        // Esc reaches the dialog and cancels it, as from any other control.
         const bool editing = text.isEmpty() || text == QLatin1String("\b") || text == QLatin1String("\r") ||
-                             key->matches(QKeySequence::Paste) || key->modifiers() & Qt::ControlModifier;
+                             key->key() == Qt::Key_Escape || key->matches(QKeySequence::Paste) ||
+                             key->modifiers() & Qt::ControlModifier;
         if (!editing && FilterFileNameText(text) != text)
             return true;   // swallowed
     }

@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -122,6 +123,11 @@ public:
 
     QString title;
 
+private:
+    bool shown_ = false;
+    bool wrapDecided_ = false;
+    bool wraps_ = false;
+
 protected:
     // The toolkit wraps any text wider than half the screen (at most 500
     // pixels), which breaks the long centred lines of the program's messages
@@ -130,20 +136,62 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        shown_ = true;
+        fitText();
+    }
+
+    // The toolkit sizes the box again at each layout request, which comes
+    // after the box is shown (on a desktop, once the window manager maps it),
+    // and wraps the text once more. The box keeps its own fit instead.
+    bool event(QEvent* event) override
+    {
+        if (shown_ && event->type() == QEvent::LayoutRequest) {
+            const bool result = QDialog::event(event);
+            fitText();
+            return result;
+        }
+        return QMessageBox::event(event);
+    }
+
+    void fitText()
+    {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label || !layout()) return;
-        label->setWordWrap(false);
-        // Never narrower than its title, so that the title bar shows it whole.
-        const QSize wanted = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
         const QScreen* s = screen();
-        const int available = s ? s->availableGeometry().width() : wanted.width();
-        if (wanted.width() <= available) {
-            setFixedSize(wanted.width(), layout()->totalMinimumSize().height());
+        // Whether the text wraps is decided once, on its unwrapped width; a
+        // change of wrapping asks for a new layout, so it is made only when
+        // the label differs, and the requests come to an end.
+        if (!wrapDecided_) {
+            label->setWordWrap(false);
+            const QSize unwrapped = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
+            wraps_ = s && unwrapped.width() > s->availableGeometry().width();
+            wrapDecided_ = true;
+        }
+        if (label->wordWrap() != wraps_) label->setWordWrap(wraps_);
+        QSize size;
+        if (!wraps_) {
+            // Never narrower than its title, so that the title bar shows it whole.
+            size = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
         } else {
-            label->setWordWrap(true);
-            const int height = layout()->hasHeightForWidth()
-                ? layout()->totalHeightForWidth(available) : layout()->totalMinimumSize().height();
-            setFixedSize(available, height);
+            const int available = s->availableGeometry().width();
+            size = QSize(available, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(available)
+                                                                   : layout()->totalMinimumSize().height());
+        }
+        const QRect before = frameGeometry();
+        const QSize frame = before.size() - geometry().size();
+        const bool resized = geometry().size() != size;
+        setFixedSize(size);
+        // Placed for its first size, the box stays centred where it was and
+        // whole on the screen.
+        if (resized && s) {
+            QRect placed(QPoint(), size + frame);
+            placed.moveCenter(before.center());
+            const QRect screenArea = s->availableGeometry();
+            placed.moveLeft(std::clamp(placed.left(), screenArea.left(),
+                                       std::max(screenArea.left(), screenArea.right() + 1 - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), screenArea.top(),
+                                      std::max(screenArea.top(), screenArea.bottom() + 1 - placed.height())));
+            move(placed.topLeft());
         }
     }
 

@@ -456,6 +456,8 @@ bool FrmPSRes::Form_Load()
     for (int i = 0; i < SSTab1->count(); ++i)
         SSTab1->tabBar()->setTabTextColor(i, tabColour);
 
+    // Only a summer study takes a new supply temperature.
+    CmdChangeT->setEnabled(s.IsWinter == 0);
     if (s.IsSummer) {
         Frame8->setTitle(QStringLiteral(" Παροχή Αέρα και Ψυκτική Ισχύς Κλιματιστικής Μονάδας "));
         Text16->setText(QStringLiteral("ΑΠΑΡΑΙΤΗΤΗ ΨΥΚΤΙΚΗ ΙΣΧΥΣ ΣΤΟ ΣΤΟΙΧΕΙΟ...................................................."));
@@ -855,11 +857,7 @@ void FrmPSRes::ShowValues()
     } else if (s.IsWinter) {
         Show(TxtReheat, s.HumidifierWater, Shown::Water);
     }
-    // A winter unit taking all its air fresh takes in all it supplies: the
-    // fresh-air flow of its results (and of the printout), on which the
-    // fresh-air loads are worked out, not the amount given.
-    const bool allFreshWinter = s.IsWinter && !s.IsSummer && s.KindFresh100 == 1;
-    Show(TxtFA, s.FreshAirAmount != 0 && !allFreshWinter ? s.FreshAirAmount : s.FreshAirFlow, Shown::AirFlow);
+    Show(TxtFA, ShownFreshAirFlow(s), Shown::AirFlow);
 }
 
 // ---------------------------------------------------------------- new supply temperature
@@ -880,6 +878,10 @@ void FrmPSRes::CmdChangeT_Click()
     case NewSupplyOutcome::NoRequest:
         return;
     case NewSupplyOutcome::Applied:
+        // The study now holds what no saved file holds yet: leaving the
+        // window asks to save it, even after an earlier save.
+        if (s.IndependentStudy)
+            s.DataNotSaved = -1;
         beforeSwitch_.reset();
         ShpVee->show();
         // Every box again: the held values have been read afresh.

@@ -95,7 +95,7 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
         {QStringLiteral("B19"), single(s.RoomRH), humidity},
         {QStringLiteral("B22"), load(s.SensLoad), power},
         {QStringLiteral("B23"), load(s.LatLoad), power},
-        {QStringLiteral("B24"), single(s.FreshAirGiven), flow},
+        {QStringLiteral("B24"), single(ShownFreshAirGiven(s)), flow},
     };
     if (percent)
         cells.append({QStringLiteral("C24"), QStringLiteral("[ % ]")});
@@ -116,7 +116,7 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
         {QStringLiteral("B35"), single(raised ? s.NewCoilWB : s.CoilWB), temperature},
         {QStringLiteral("B36"), enthalpy(raised ? s.NewCoilH : s.CoilH), ShownPattern(Shown::Enthalpy)},
         {QStringLiteral("C36"), enthalpyCaption},
-        {QStringLiteral("B38"), single(s.FreshAirFlow), flow},
+        {QStringLiteral("B38"), single(ShownFreshAirFlow(s)), flow},
         {QStringLiteral("B39"), load(s.FreshAirSensLoad), power},
         {QStringLiteral("B40"), load(s.FreshAirLatLoad), power},
     };

@@ -91,6 +91,20 @@ bool HasNewSupply(const StudyState& s)
 
 bool NewSupplyHeld(const StudyState& s) { return s.IsSummer != 0 && HasNewSupply(s); }
 
+float ShownFreshAirGiven(const StudyState& s)
+{
+    return s.FreshAirKind != QLatin1String("P") && s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirGiven;
+}
+
+float ShownFreshAirFlow(const StudyState& s)
+{
+    // A winter unit taking all its air fresh takes in all it supplies: the
+    // fresh-air flow of its results, on which the fresh-air loads are worked
+    // out, not the amount given.
+    const bool allFreshWinter = s.IsWinter && !s.IsSummer && s.KindFresh100 == 1;
+    return s.FreshAirAmount != 0 && !allFreshWinter ? s.FreshAirAmount : s.FreshAirFlow;
+}
+
 void CopyUnitValues(const StudyState& from, StudyState& to)
 {
     for (float StudyState::*v :

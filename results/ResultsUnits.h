@@ -44,6 +44,13 @@ bool HasNewSupply(const StudyState& s);
 // mixing point, the new coil leaving point, the new supply state and flow).
 bool NewSupplyHeld(const StudyState& s);
 
+// The fresh air as the results show it: an amount as the user typed it (the
+// calculation carries it through a round trip of units, 1,000 m³/h coming
+// back as 999.9), else the value held: a percentage as entered, or the flow
+// the calculation found.
+float ShownFreshAirGiven(const StudyState& s);
+float ShownFreshAirFlow(const StudyState& s);
+
 // Converts the held values in place to metric (from English) or to English
 // (from metric) and sets the window's unit code, UnitsShown and MetricUnits
 // to match. `typed` are the loads as typed in the study window; the window's

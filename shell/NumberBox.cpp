@@ -21,10 +21,42 @@ void SelectBoxText(QLineEdit* box)
         box->setSelection(0, static_cast<int>(box->text().trimmed().size()));
 }
 
-bool CountsAsEntry(const QEvent* event)
+bool ForTheWholeWindow(const QEvent* event)
 {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// The window's property naming the box that had the focus when the window
+// last became inactive.
+const char* const kFocusWhenInactive = "vantoraFocusWhenInactive";
+
+quintptr FocusWhenInactive(const QWidget* box)
+{
+    return box->window()->property(kFocusWhenInactive).value<quintptr>();
+}
+
+// A box that keeps the focus while its window is inactive (a message box or
+// another program in front) sees the focus go and come back with its window:
+// that is no entry and no leaving. A box that the program hands the focus
+// while its window is inactive (after a message) gets it only when the window
+// is active again, for the whole window: that is an entry.
+bool CountsAsEntry(const QObject* watched, const QEvent* event)
+{
+    const auto* box = qobject_cast<const QWidget*>(watched);
+    return !ForTheWholeWindow(event) || (box && FocusWhenInactive(box) != quintptr(box));
+}
+
+bool CountsAsLeaving(const QObject* watched, const QEvent* event)
+{
+    auto* box = qobject_cast<QWidget*>(const_cast<QObject*>(watched));
+    if (ForTheWholeWindow(event)) {
+        if (box) box->window()->setProperty(kFocusWhenInactive, QVariant::fromValue(quintptr(box)));
+        return false;
+    }
+    if (box && FocusWhenInactive(box) == quintptr(box))
+        box->window()->setProperty(kFocusWhenInactive, QVariant());
+    return true;
 }
 
 // Selects the whole text of a box on entry and at the first click after it,
@@ -44,11 +76,11 @@ protected:
             firstClickSelects_ = false;
             break;
         case QEvent::FocusIn:
-            if (CountsAsEntry(event))
+            if (CountsAsEntry(watched, event))
                 entered(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
             break;
         case QEvent::FocusOut:
-            if (CountsAsEntry(event))
+            if (CountsAsLeaving(watched, event))
                 selectOnRelease_ = firstClickSelects_ = false;
             break;
         case QEvent::MouseButtonPress:
@@ -155,11 +187,11 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return key(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-        if (CountsAsEntry(event))
+        if (CountsAsEntry(watched, event))
             focusIn(static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
         break;
     case QEvent::FocusOut:
-        if (CountsAsEntry(event))
+        if (CountsAsLeaving(watched, event))
             focusOut();
         break;
     default:

@@ -373,6 +373,27 @@ TEST_F(FileDialogTest, CancelAndTheCloseBoxLeaveEscapeInBothModes)
     }
 }
 
+TEST_F(FileDialogTest, EscInTheNameBoxCancelsTheOwnDialog)
+{
+    // The name box has the focus when the dialog opens; its key filter keeps
+    // names clean but lets Esc cancel the dialog, in both modes.
+    bool stayedOpen = false;
+    auto escInNameBox = [&](QDialog& d) {
+        auto& own = dynamic_cast<FrmFileOS&>(d);
+        own.TxtFileName->setFocus();
+        QTest::keyClick(own.TxtFileName, Qt::Key_Escape);
+        stayedOpen = d.isVisible();
+        if (stayedOpen) own.CmdExit->click();
+    };
+    Save({escInNameBox});
+    EXPECT_FALSE(stayedOpen) << "save mode";
+    EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+    Study.FileName.clear();
+    Open({[](QDialog& d) { dynamic_cast<FrmOpenSave&>(d).CmdClassic->click(); }, escInNameBox});
+    EXPECT_FALSE(stayedOpen) << "open mode";
+    EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+}
+
 TEST_F(FileDialogTest, StudyWithANameLongerThanTheIndexKeepsItOpens)
 {
     const QString name = QString(110, u'Ν');

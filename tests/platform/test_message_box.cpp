@@ -206,6 +206,36 @@ TEST(MessageBox, LongLinesStayWholeUpToTheWidthOfTheScreen)
     EXPECT_LE(boxWidth, screenWidth);
 }
 
+TEST(MessageBox, LongLinesStayWholeOnceTheBoxHasSettled)
+{
+    // On a desktop the box is looked at after it has handled its pending
+    // layout requests (the window manager shows it later than the offscreen
+    // platform does); the toolkit's own sizing must not wrap the line then.
+    const QString line = QStringLiteral(
+        "... ΕΞΟΔΟΣ και από το Πρόγραμμα, ή ΑΛΛΑΓΗ Εποχής Ψυχρομετρικών Υπολογισμών ;;;...");
+    bool wraps = true;
+    int labelWidth = 0, lineWidth = 0;
+    ShowAndOperate(
+        MsgButtons::OK, 1,
+        [&](QMessageBox& box) {
+            for (int i = 0; i < 5; ++i) {
+                QApplication::sendPostedEvents();
+                QApplication::processEvents();
+            }
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            wraps = label->wordWrap();
+            labelWidth = label->width();
+            lineWidth = label->fontMetrics().horizontalAdvance(line);
+            EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()))
+                << "the widened box stays whole on the screen";
+            box.grab().save(ScreenshotFolder() + QStringLiteral("/message_box_settled.png"));
+        },
+        line + QStringLiteral("\r  \r") + line);
+    EXPECT_FALSE(wraps);
+    EXPECT_GE(labelWidth, lineWidth);
+}
+
 TEST(MessageBox, ABoxIsWideEnoughForItsTitle)
 {
     const QString title = QStringLiteral("  ! !   ΠΡΟΣΟΧΗ : ΟΛΑ ΤΑ ΔΕΔΟΜΕΝΑ, ΘΑ ΔΙΑΓΡΑΦΟΥΝ  ! ! ");

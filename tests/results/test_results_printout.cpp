@@ -128,6 +128,15 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
              Study.SupplyWB = 14;
          }, "VK_PS_MS.xls",
          {{"B42", Number(1500)}, {"B44", Held(16)}, {"B45", Held(14)}, {"B34", Held(13.2f)}}, {"A25", "A26"}},
+        {"summer, fresh air typed as an amount", [] {
+             KnownSummerStudy(1);
+             // 1,000 m³/h typed; the calculation's round trip through CFM
+             // leaves 999.9 as its flow. The results window shows 1,000.0.
+             Study.FreshAirAmount = 1000;
+             Study.FreshAirGiven = Study.FreshAirFlow = 999.9f;
+         }, "VK_PS_MSWa.xls",
+         {{"B24", Held(1000)}, {"B38", Held(1000)}},
+         {"C24"}},
         {"summer, raised supply, fresh air as a percentage", [] {
              KnownSummerStudy(1);
              Study.FreshAirKind = QStringLiteral("P");

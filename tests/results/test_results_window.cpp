@@ -354,6 +354,29 @@ TEST_F(ResultsWindowTest, NewSupplyTemperatureIsAppliedAndShown)
     EXPECT_FLOAT_EQ(Study.NewSupplyDB, 18.0f);
 }
 
+// A study saved and then given a new supply temperature holds what the file
+// does not: leaving the window asks to save it, as after a calculation.
+TEST_F(ResultsWindowTest, NewSupplyTemperatureAfterASaveIsUnsavedData)
+{
+    Calculate(MetricStudy(kKcal, "50000", "10000"));
+    auto w = Open();
+    ASSERT_EQ(Study.IndependentStudy, -1);
+    Study.DataNotSaved = 0;   // as a save leaves it
+    ModalScript modal{[&](QDialog& d) {
+        auto& vee = dynamic_cast<FrmPSVee&>(d);
+        QTest::keyClicks(vee.TxtVee, "18");
+        vee.CmdOK->click();
+    }};
+    w->CmdChangeT->click();
+    ASSERT_TRUE(modal.steps.empty());
+    EXPECT_NE(Study.DataNotSaved, 0);
+    messages.answers = {MsgAnswer::Cancel};
+    w->CmdRData->click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.LastText().contains(QStringLiteral("ΔΕΝ έχουν < σωθεί >")));
+    EXPECT_EQ(Study.BackFromResults, 0) << "Cancel keeps the window";
+}
+
 // An English study switched to metric and then given new supply temperatures
 // twice: the dialog works in °C, each change matches the same change made in
 // °F, and the window, the results file and the study state agree throughout.
@@ -483,6 +506,9 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     ModalScript noDialog;
     w->CmdChangeT->click();
     EXPECT_TRUE(noDialog.shown.empty());
+    // A winter study has no change of supply temperature: the button says so
+    // by being greyed, rather than doing nothing when clicked.
+    EXPECT_FALSE(w->CmdChangeT->isEnabled());
 
     w->CmdUnitsR->click();
     EXPECT_EQ(TextOf(*w, "TxtReheat"), "10,0");

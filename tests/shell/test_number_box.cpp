@@ -181,6 +181,38 @@ TEST_F(NumberBoxTest, FocusOfTheWholeWindowIsNoEntry)
     EXPECT_EQ(leaves, left);
 }
 
+TEST_F(NumberBoxTest, FocusHandedOverWhileTheWindowWasInactiveIsAnEntry)
+{
+    // The box is entered and left (its value 35 remembered), the focus goes
+    // to another control, and a message box takes the window's focus. The
+    // program empties the box and hands it the focus behind the message; the
+    // window gives it the focus only when it is active again, for the whole
+    // window. That is an entry: the box remembers its empty text and selects
+    // it, so that the number typed next is computed on leaving.
+    box->setText(QStringLiteral("35"));
+    enter(box);
+    enter(other);
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(other, &deactivated);
+    box->clear();
+    const int entered = entries;
+    QFocusEvent reactivated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(box, &reactivated);
+    EXPECT_EQ(entries, entered + 1);
+    EXPECT_FLOAT_EQ(helper->valueAtFocus(), 0.0f);
+
+    // Back to a box that kept the focus while the window was inactive: no
+    // entry, whatever the program wrote into it meanwhile.
+    box->setText(QStringLiteral("35"));
+    enter(box);
+    const int again = entries;
+    QApplication::sendEvent(box, &deactivated);
+    box->setText(QStringLiteral("40"));
+    QApplication::sendEvent(box, &reactivated);
+    EXPECT_EQ(entries, again);
+    EXPECT_FLOAT_EQ(helper->valueAtFocus(), 35.0f);
+}
+
 TEST(CodedMessage, SetsTheCodeForTheMessageAndClearsCodeAndAnswer)
 {
     ResetStudyState();
