@@ -6,6 +6,7 @@
 #include "Startup.h"
 #include "StudyState.h"
 #include "WindowServices.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 
 #include <QGroupBox>
@@ -69,8 +70,8 @@ FrmPSSW::FrmPSSW(QWidget* parent) : QDialog(parent)
     OptWinter = new QRadioButton(QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Χειμώνος"), group);
     OptWinter->setObjectName(QStringLiteral("OptWinter"));
     auto* options = new QVBoxLayout(group);
-    options->addWidget(OptSummer);
-    options->addWidget(OptWinter);
+    options->addWidget(OptSummer, 0, Qt::AlignLeft);
+    options->addWidget(OptWinter, 0, Qt::AlignLeft);
 
     SSCommand1 = PictureButton(this, QStringLiteral("SSCommand1"), true);
     SSCommand2 = PictureButton(this, QStringLiteral("SSCommand2"), false);
@@ -88,6 +89,10 @@ FrmPSSW::FrmPSSW(QWidget* parent) : QDialog(parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The fixed-size dialog is at least as wide as its title bar needs, so the
+    // window manager does not cut the title.
+    const QMargins margins = layout->contentsMargins();
+    group->setMinimumWidth(platform::TitleBarWidth(windowTitle()) - margins.left() - margins.right());
 
     connect(SSCommand1, &QPushButton::clicked, this, &FrmPSSW::SSCommand1_Click);
     connect(SSCommand2, &QPushButton::clicked, this, &FrmPSSW::SSCommand2_Click);

@@ -2,6 +2,7 @@
 // start-up flow up to the study window, driven through the platform's hooks.
 #include "TestSupport.h"
 #include "platform/CodePage1253.h"
+#include "platform/MessageBox.h"
 #include "platform/Printers.h"
 #include "platform/SingleInstance.h"
 #include "platform/Wait.h"
@@ -180,6 +181,14 @@ TEST_F(Startup, SeasonChoiceButtons)
         EXPECT_EQ(Study.IsSummer, c.isSummer) << c.what;
         EXPECT_EQ(Study.IsWinter, c.isWinter) << c.what;
     }
+}
+
+TEST_F(Startup, SeasonChoiceIsWideEnoughForItsTitle)
+{
+    FrmPSSW choice;
+    choice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&choice));
+    EXPECT_GE(choice.width(), platform::TitleBarWidth(choice.windowTitle()));
 }
 
 TEST_F(Startup, SeasonChoiceWritesTheStudyFolderFileAndPrinterList)
