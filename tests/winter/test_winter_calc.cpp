@@ -196,7 +196,9 @@ TEST_F(WinterCalcTest, FreshAirAllTheWay)
 TEST_F(WinterCalcTest, OutdoorWetterThanTheRoomSetsTheRoomHumidity)
 {
     // Outdoor 59 °F at 100 %, room 68 °F at 35 %: the room takes the outdoor
-    // humidity ratio, 0.5033 / 0.69021 = 73 %.
+    // humidity ratio, 0.5033 / 0.69021 = 73 %. It is one state: its wet bulb
+    // and enthalpy are those of 68 °F at that humidity, and the mixing point
+    // mixes them.
     WinterStudy w;
     w.outDB = 59.0f;
     w.outRH = 100.0f;
@@ -213,6 +215,14 @@ TEST_F(WinterCalcTest, OutdoorWetterThanTheRoomSetsTheRoomHumidity)
     EXPECT_EQ(s.OutWB, 59.0f);
     EXPECT_EQ(s.SupplyWgr, s.RoomWgr);
     EXPECT_NEAR(s.HumidifierWaterKg, 0.0f, 0.005f);
+    const double roomW = s.OutWgr / 7000.0;
+    EXPECT_NEAR(s.RoomH, 0.24 * 68.0 + roomW * (1060.5 + 0.45 * 68.0), 0.02);
+    EXPECT_NEAR(s.RoomH, 27.94, 0.02);  // 74.54 gr/lb; not the 21.85 Btu/lb of 35 %
+    EXPECT_GT(s.RoomWB, 61.5f);         // not the 53.3 °F of 35 %
+    EXPECT_LE(s.RoomWB, s.RoomDB);
+    EXPECT_NEAR(AirFromWetBulb(s.RoomDB, s.RoomWB).Wgr, s.RoomWgr, 1.0);
+    // Mixing 100 CFM of fresh air into 1000 CFM of supply.
+    EXPECT_NEAR(s.MixH, 0.1 * s.OutH + 0.9 * s.RoomH, 0.011);
 }
 
 TEST_F(WinterCalcTest, RoundingOfTheResults)
@@ -532,32 +542,6 @@ TEST_F(WinterCalcTest, AllFreshAirWetterThanTheRoomNeedsNoWater)
         EXPECT_NEAR(AirFromWetBulb(s.RoomDB, s.RoomWB).Wgr, s.RoomWgr, 1.0) << kind;
         EXPECT_EQ(s.FreshAirLatLoad, 0.0f) << kind;
     }
-}
-
-TEST_F(WinterCalcTest, RoomThatTakesTheOutdoorHumidityIsOneState)
-{
-    // The worked study: outdoor 59 °F at 100 %, room 68 °F at 35 %. The room
-    // takes the outdoor humidity ratio (73 %); its wet bulb and enthalpy are
-    // those of 68 °F at that humidity, and the mixing point mixes them.
-    WinterStudy w;
-    w.outDB = 59.0f;
-    w.outRH = 100.0f;
-    w.roomDB = 68.0f;
-    w.roomRH = 35.0f;
-    w.fresh = 100.0f;
-    w.load = 10000.0f;
-    const StudyState s = Run(w);
-    ASSERT_EQ(s.ErrorCode, 0);
-    EXPECT_EQ(s.RoomRH, 73.0f);
-    EXPECT_EQ(s.RoomWgr, s.OutWgr);
-    const double roomW = s.OutWgr / 7000.0;
-    EXPECT_NEAR(s.RoomH, 0.24 * 68.0 + roomW * (1060.5 + 0.45 * 68.0), 0.02);
-    EXPECT_NEAR(s.RoomH, 27.94, 0.02);  // 74.54 gr/lb; not the 21.85 Btu/lb of 35 %
-    EXPECT_GT(s.RoomWB, 61.5f);         // not the 53.3 °F of 35 %
-    EXPECT_LE(s.RoomWB, s.RoomDB);
-    EXPECT_NEAR(AirFromWetBulb(s.RoomDB, s.RoomWB).Wgr, s.RoomWgr, 1.0);
-    // Mixing 100 CFM of fresh air into 1000 CFM of supply.
-    EXPECT_NEAR(s.MixH, 0.1 * s.OutH + 0.9 * s.RoomH, 0.011);
 }
 
 TEST_F(WinterCalcTest, FogIsJudgedByTheHumidityRatio)
