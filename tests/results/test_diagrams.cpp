@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -251,13 +252,16 @@ TEST_F(DiagramTest, WindowsShowTheirPointsAndElements)
     shot.save(PrintoutPicturesFolder() + QStringLiteral("/FrmPSReh.png"));
 }
 
-TEST_F(DiagramTest, PreviewAndPrintFromEachWindow)
+// The three diagram windows, each with a study it shows.
+struct DiagramWindow {
+    const char* name;
+    std::function<void()> study;
+    std::function<std::unique_ptr<FrmPSDiagram>()> make;
+};
+
+std::vector<DiagramWindow> EachDiagramWindow()
 {
-    const struct {
-        const char* name;
-        std::function<void()> study;
-        std::function<std::unique_ptr<FrmPSDiagram>()> make;
-    } windows[] = {
+    return {
         {"FrmPSHum", [] { DiagramState(1, true); }, [] { return std::make_unique<FrmPSHum>(); }},
         {"FrmPSNoHum", [] { DiagramState(2); }, [] { return std::make_unique<FrmPSNoHum>(); }},
         {"FrmPSReh", [] {
@@ -266,6 +270,11 @@ TEST_F(DiagramTest, PreviewAndPrintFromEachWindow)
              Study.SupplyDB = 61;
          }, [] { return std::make_unique<FrmPSReh>(); }},
     };
+}
+
+TEST_F(DiagramTest, PreviewAndPrintFromEachWindow)
+{
+    const std::vector<DiagramWindow> windows = EachDiagramWindow();
     for (const auto& w : windows) {
         w.study();
         Study.WinFamilyNT = -1;
@@ -335,19 +344,7 @@ TEST_F(DiagramTest, EachDiagramWindowOpensWholeAndCentredOnA1366By768Screen)
 {
     const QRect screen(0, 0, 1366, 768);
     platform::SetScreenArea(screen);
-    const struct {
-        const char* name;
-        std::function<void()> study;
-        std::function<std::unique_ptr<FrmPSDiagram>()> make;
-    } windows[] = {
-        {"FrmPSHum", [] { DiagramState(1, true); }, [] { return std::make_unique<FrmPSHum>(); }},
-        {"FrmPSNoHum", [] { DiagramState(2); }, [] { return std::make_unique<FrmPSNoHum>(); }},
-        {"FrmPSReh", [] {
-             DiagramState(6);
-             Study.Reheat = 15000;
-             Study.SupplyDB = 61;
-         }, [] { return std::make_unique<FrmPSReh>(); }},
-    };
+    const std::vector<DiagramWindow> windows = EachDiagramWindow();
     for (const auto& w : windows) {
         w.study();
         const std::unique_ptr<FrmPSDiagram> window = w.make();
