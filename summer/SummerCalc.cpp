@@ -1,6 +1,7 @@
 #include "SummerCalc.h"
 
 #include "SummerPsychro.h"
+#include "SummerSoundness.h"
 #include "shell/RecordFiles.h"
 #include "shell/Files.h"
 
@@ -441,8 +442,9 @@ private:
     // ------------------------------------------------------------- high humidity
 
     // A second operating point at a reduced flow for humid rooms. Its own
-    // repetition is bounded; when it does not settle, or meets a zero divisor,
-    // the variant is dropped and the main road's results stand alone.
+    // repetition is bounded; when it does not settle, meets a zero divisor or
+    // ends on a point no unit can have, the variant is dropped and the main
+    // road's results stand alone.
     void highHumidity()
     {
         s.HighRHCase = 1;
@@ -502,6 +504,10 @@ private:
             r[18] = Round2(r[18]);
             for (int i : {24, 25, 26})
                 r[static_cast<size_t>(i)] = RoundWhole(r[static_cast<size_t>(i)]);
+            // A point no unit can have (fog at the coil when nearly all the
+            // reduced flow is humid fresh air) is not offered either.
+            if (!HighHumidityPointSound(r))
+                throw CalcStop{kCalcImpossible};
             s.HighRHResults = r;
         } catch (const CalcStop&) {
             s.HighRHCase = 0;

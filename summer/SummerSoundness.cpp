@@ -55,3 +55,10 @@ SummerSoundness CheckSummerResults(const StudyState& s)
     }
     return SummerSoundness::Sound;
 }
+
+bool HighHumidityPointSound(const std::array<float, 27>& v)
+{
+    if (!(std::isfinite(v[24]) && v[24] > 0.0f) || !(v[25] >= 0.0f))
+        return false;
+    return !BeyondSaturation(v[1], v[2], v[5]) && !BeyondSaturation(v[7], v[8], v[11], kAdpWholeDegreeF);
+}

@@ -11,6 +11,8 @@
 
 #include "shell/StudyState.h"
 
+#include <array>
+
 enum class SummerSoundness {
     Sound,
     NegativeReheat,
@@ -23,3 +25,9 @@ enum class SummerSoundness {
 // Checks the results of a complete calculation, as the calculation leaves
 // them: English units, rounded, the supply point -100000 where there is none.
 SummerSoundness CheckSummerResults(const StudyState& s);
+
+// Whether the reduced-flow point of a humid room (the 26 values, English
+// units, rounded) describes air that can exist: a positive flow, a coil
+// capacity that is not negative, and mixing and coil points that are not
+// beyond saturation, judged as the main points are.
+bool HighHumidityPointSound(const std::array<float, 27>& values);
