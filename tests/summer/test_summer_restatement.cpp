@@ -627,7 +627,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
     std::map<std::string, std::string> firstExample;
     int compared = 0, mismatched = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int kStudies = 1200;
+    const int kStudies = 1800;
     for (int n = 0; n < kStudies; ++n) {
         const int kind = n % 4;
         const bool percent = kind != 1 && (n / 4) % 2 == 1;
@@ -703,7 +703,10 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         if (result != SummerRunResult::ResultsShown) {
             // Refused after the calculation: it must be a unit that cannot exist.
             const SummerSoundness verdict = CheckSummerResults(r.s);
-            const bool negativeCoil = r.s.CoilDB < 0 || r.s.CoilWB < 0 || r.s.CoilH < 0;
+            // The coil state is judged negative in the study's own units.
+            StudyState shownUnits = r.s;
+            if (input.MetricUnits == 1 || input.MetricUnits == 32) ToMetric(shownUnits);
+            const bool negativeCoil = shownUnits.CoilDB < 0 || shownUnits.CoilWB < 0 || shownUnits.CoilH < 0;
             const std::string key = "refused after calculation (" + std::to_string(int(verdict)) + ")";
             ++tally[key];
             if (verdict == SummerSoundness::Sound && !negativeCoil) {
@@ -714,6 +717,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         }
         ASSERT_TRUE(shown) << id.str();
         ++compared;
+        ++tally["shown " + kindWord.toStdString()];
         if (input.MetricUnits == 1 || input.MetricUnits == 32) ToMetric(r.s);
 
         // Every stored value at its rounding.
@@ -806,14 +810,26 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         EXPECT_FALSE(psychro::BeyondSaturation(F(p.MixDB), F(p.MixWB), p.MixWgr, step, 0.05)) << id.str();
         EXPECT_FALSE(psychro::BeyondSaturation(F(p.CoilDB), std::min(F(p.CoilWB), F(p.CoilDB)), p.CoilWgr, 1.0 + step, 0.05))
             << id.str();
-        if (kindWord != "NA_DPF" && kindWord != "NA_PAF") {
+        if (kindWord != "NA_DPF") {
             // The supply air carries the room sensible load.
             const double leaving = supplyShown ? F(p.SupplyDB) : F(p.CoilDB);
             const double toBtuh = metricShown && p.MetricUnits != 32 ? 3.970923 : 1.0;
             const double load = p.SensLoad * toBtuh + (supplyShown ? 0.0 : p.Reheat * toBtuh);
             const double carried = 1.08 * flow * (F(p.RoomDB) - leaving);
-            EXPECT_LE(std::fabs(carried - load), 0.05 * load + 1.08 * (flow * 2 * step + std::fabs(F(p.RoomDB) - leaving)))
-                << id.str();
+            const bool carries =
+                std::fabs(carried - load) <= 0.05 * load + 1.08 * (flow * 2 * step + std::fabs(F(p.RoomDB) - leaving));
+            if (kindWord == "NA_PAF") {
+                // The method keeps the flow of the pass before its last ADP
+                // search (or fixes the reheat at the first pass's dew point):
+                // counted, not refused here.
+                if (!carries) {
+                    ++tally["NA_PAF supply misses the room sensible load"];
+                    firstExample.emplace("NA_PAF balance", id.str() + " carried " + std::to_string(carried) +
+                                                                " load " + std::to_string(load));
+                }
+            } else {
+                EXPECT_TRUE(carries) << id.str() << " carried " << carried << " load " << load;
+            }
         }
         if (kindWord != "AA_100") {
             // Coil capacity from the mass flow and the enthalpy drop.
