@@ -151,6 +151,23 @@ private:
     QTemporaryDir dir_;
 };
 
+// The work files go to memory where the system offers it, so that the sweep
+// is not timed by the disk's syncs.
+class WorkFolderInMemory {
+public:
+    WorkFolderInMemory()
+        : dir_(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/vantora-XXXXXX")
+                                                          : QDir::tempPath() + QStringLiteral("/vantora-XXXXXX"))
+    {
+        if (dir_.isValid()) platform::SetProgramFolder(dir_.path());
+    }
+
+    bool isValid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 // Puts the C library's numbers under a locale whose decimal point is the comma,
 // as on a Greek desktop, where the application object hands the user's locale to
 // the C library. The locale is made on the spot with localedef, so the test does

@@ -613,10 +613,8 @@ public:
 TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
 {
     TestFolder folder;
-    QTemporaryDir memoryFolder(QDir(QStringLiteral("/dev/shm")).exists()
-                                   ? QStringLiteral("/dev/shm/vantora-XXXXXX") : folder.file("work-XXXXXX"));
+    const WorkFolderInMemory memoryFolder;
     ASSERT_TRUE(memoryFolder.isValid());
-    platform::SetProgramFolder(memoryFolder.path());
     std::mt19937 random(20261217);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
     auto text = [](double v, int decimals) { return QString::number(v, 'f', decimals); };

@@ -140,10 +140,8 @@ TEST(SummerSoundness, EveryStudyIsRefusedOrShowsAUnitThatCanExist)
     TestFolder folder;
     // The work files of every study are saved and synced to disk: in memory
     // where the machine offers it, so the sweep stays quick.
-    QTemporaryDir memoryFolder(QDir(QStringLiteral("/dev/shm")).exists()
-                                   ? QStringLiteral("/dev/shm/vantora-XXXXXX") : folder.file("work-XXXXXX"));
+    const WorkFolderInMemory memoryFolder;
     ASSERT_TRUE(memoryFolder.isValid());
-    platform::SetProgramFolder(memoryFolder.path());
     UseEnglishSeparators();
     std::mt19937 random(9172026);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };

@@ -560,21 +560,6 @@ protected:
     TestFolder folder;
 };
 
-// The work files go to memory where the system offers it, so that the sweep
-// is not timed by the disk's syncs.
-class WorkFolderInMemory {
-public:
-    WorkFolderInMemory()
-        : dir_(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/vantora-XXXXXX")
-                                                          : QDir::tempPath() + QStringLiteral("/vantora-XXXXXX"))
-    {
-        if (dir_.isValid()) platform::SetProgramFolder(dir_.path());
-    }
-
-private:
-    QTemporaryDir dir_;
-};
-
 } // namespace
 
 TEST_F(WinterRestatement, TheWindowAndASecondStatementOfTheMethodAgree)
