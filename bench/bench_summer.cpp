@@ -23,6 +23,7 @@ constexpr Road kRoads[] = {
     {"NA_PAF", 0, 0, 1, 2, "C", 7000.0f, 65.0f, 49.84f},  // 100 % fresh air taking the loads
     {"NA_DPF", 0, 0, 1, 1, "C", 2000.0f, 65.0f, 49.84f},  // 100 % fresh air, dried only
     {"AAA_NA", 1, 0, 0, 0, "C", 1000.0f, 72.0f, 75.0f},   // humid room: the variant too
+    {"NA_PAF", 0, 0, 1, 2, "C", 4000.0f, 65.0f, 49.84f},  // 100 % fresh air, the loads need more air
 };
 
 void BM_SummerStudy(benchmark::State& state)
@@ -53,7 +54,7 @@ void BM_SummerStudy(benchmark::State& state)
     if (Study.ErrorCode != 0)
         state.SkipWithError("the study stopped");
 }
-BENCHMARK(BM_SummerStudy)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SummerStudy)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 void BM_FindWB_AH(benchmark::State& state)
 {

@@ -24,6 +24,9 @@ constexpr float kFirstAdpTrial = 45.0f;
 constexpr float kRestartAdp = 48.0f;
 constexpr float kFirstDryCoilTrial = 30.0f;
 constexpr float kFirstWetBulbTrial = 30.0f;
+// The supply flow of 100 % fresh air is settled when a pass changes it by no
+// more than this (CFM): a tenth of the whole CFM it is rounded to.
+constexpr double kFlowSettled = 0.05;
 
 // Ends the calculation with an error code.
 struct CalcStop {
@@ -565,10 +568,16 @@ private:
         s.SupplyH = s.RoomH;
     }
 
-    // "NA_PAF": the fresh air takes the room loads.
+    // "NA_PAF": the fresh air takes the room loads. One or two passes tell
+    // whether the loads need more air than the fresh air (then the flow is
+    // worked out for its own fresh-air loads) or less (then the whole fresh
+    // air is supplied and reheated). Either way the flow, the coil point and
+    // the reheat shown belong to one unit: the supply air carries the room's
+    // sensible load.
     void freshAirTakesLoads()
     {
         float adp1 = 0.0f;
+        bool reheatsSurplus = false;
         for (int pass = 1;; ++pass) {
             freshAirLoads(s.FreshAirFlow);
             s.ESHF = eshf();
@@ -580,11 +589,14 @@ private:
             if (s.SupplyFlow == s.FreshAirFlow)
                 break;
             if (s.SupplyFlow > s.FreshAirFlow) {
-                // The loads need more air than the fresh-air amount.
-                freshAirLoads(s.SupplyFlow);
-                setBypass(kBypassLow);
-                s.ESHF = eshf();
-                s.ADP = adpSearch(s.ESHF, false, true);
+                // The loads need more air than the fresh-air amount. Should the
+                // flow that carries them settle below it after all, the fresh
+                // air is supplied whole with a reheat, from the dew point the
+                // loads ask for.
+                if (!supplyFlowForLoads()) {
+                    adp1 = s.ADP;
+                    reheatsSurplus = true;
+                }
                 break;
             }
             if (pass == 1) {
@@ -592,15 +604,11 @@ private:
                 continue;
             }
             // The fresh air exceeds the need even with the larger bypass factor.
-            s.SupplyFlow = s.FreshAirFlow;
-            setBypass(kBypassLow);
-            s.Reheat = S(kSensibleFactor * s.FreshAirFlow * (1.0 - b) * (D(s.RoomDB) - adp1) - s.SensLoad
-                         - D(b) * s.FreshAirSensLoad);
-            const double sensible = D(b) * s.FreshAirSensLoad + s.SensLoad + s.Reheat;
-            const float target = S(sensible / (sensible + s.LatLoad + D(b) * s.FreshAirLatLoad));
-            s.ADP = adpSearch(target, false, false);
+            reheatsSurplus = true;
             break;
         }
+        if (reheatsSurplus)
+            surplusDewPoint(adp1);
 
         s.AdpH = enthalpy(s.ADP, s.AdpW);
         mixFromOutdoor();
@@ -608,10 +616,74 @@ private:
         s.CoilH = S(s.AdpH + D(b) * (D(s.MixH) - s.AdpH));
         if (s.CoilWgr > s.RoomWgr)
             throw CalcStop{kCalcExcessFreshAir};
+        if (reheatsSurplus) {
+            // The reheat that brings the whole fresh air, leaving the coil,
+            // to the temperature that carries the room's sensible load.
+            s.Reheat = S(kSensibleFactor * s.SupplyFlow * (D(s.RoomDB) - s.CoilDB) - s.SensLoad);
+            if (s.Reheat < 0.0f)
+                s.Reheat = 0.0f;
+        }
         if (s.Reheat > 0.0f)
             supplyFromReheat();
         else
             s.SupplyDB = s.SupplyWB = s.SupplyH = kNotComputed;
+    }
+
+    // The supply flow that carries the room's sensible load with the coil at
+    // the dew point of its own line, the fresh-air loads being those of that
+    // same flow: the coil leaves at ADP + b (out - ADP), so
+    //     1.08 x flow x (room - coil) = sensible load.
+    // The dew point follows the flow through the ESHF, weakly (through b), so
+    // a few passes settle it. Where the ESHF of one flow meets its line within
+    // the tolerance at a whole degree and that of the other between two, the
+    // passes swing between two flows: the swing ends the repetition too. The
+    // flow kept is always the one worked out for the dew point found last.
+    // Leaves the flow in SupplyFlow and returns true, or returns false when
+    // the flow settles at or below the fresh-air amount.
+    bool supplyFlowForLoads()
+    {
+        setBypass(kBypassLow);
+        float flow = s.SupplyFlow;
+        float before = -1.0f;  // the flow of the pass before the last
+        for (int pass = 1; pass <= kFreshAirLoadsMaxPasses; ++pass) {
+            freshAirLoads(flow);
+            s.ESHF = eshf();
+            s.ADP = adpSearch(s.ESHF, false, true);
+            const double span = (1.0 - b) * (D(s.RoomDB) - s.ADP) - D(b) * (D(s.OutDB) - s.RoomDB);
+            // The bypassed outdoor air brings in as much heat as the coil takes
+            // out: no flow carries the load.
+            if (!(span > 0.0))
+                throw CalcStop{kCalcImpossible};
+            const float next = S(D(s.SensLoad) / (kSensibleFactor * span));
+            const bool settled =
+                std::fabs(D(next) - flow) <= kFlowSettled || std::fabs(D(next) - before) <= kFlowSettled;
+            before = flow;
+            flow = next;
+            if (settled)
+                break;
+        }
+        // The fresh-air loads of the flow kept (the ESHF stays that of the
+        // last search).
+        freshAirLoads(flow);
+        s.SupplyFlow = flow;
+        return flow > s.FreshAirFlow;
+    }
+
+    // The dew point of a unit that supplies all its fresh air: the reheat at
+    // the dew point `adpLoads` (where the loads are met) is the heat the whole
+    // fresh air removes there beyond the loads, and the coil line runs to the
+    // ESHF with that reheat. The reheat itself is worked out again from the
+    // coil point that follows.
+    void surplusDewPoint(float adpLoads)
+    {
+        s.SupplyFlow = s.FreshAirFlow;
+        setBypass(kBypassLow);
+        freshAirLoads(s.FreshAirFlow);
+        s.Reheat = S(kSensibleFactor * s.FreshAirFlow * (1.0 - b) * (D(s.RoomDB) - adpLoads) - s.SensLoad
+                     - D(b) * s.FreshAirSensLoad);
+        const double sensible = D(b) * s.FreshAirSensLoad + s.SensLoad + s.Reheat;
+        const float target = S(sensible / (sensible + s.LatLoad + D(b) * s.FreshAirLatLoad));
+        s.ADP = adpSearch(target, false, false);
     }
 };
 

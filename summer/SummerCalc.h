@@ -23,7 +23,9 @@
 //                               any coil (a dew point far below 45 °F with a
 //                               latent load) and, with 100 % fresh air taking
 //                               the loads, from fresh air too humid for the
-//                               coil to dry;
+//                               coil to dry or whose bypassed part brings in
+//                               more heat than the coil takes out (no flow
+//                               carries the room's sensible load);
 //        kCalcNotSettled        (-19) fresh air given as a percentage for which
 //                               the supply flow does not settle: no supply
 //                               flow carries that share of fresh air. Shown,
@@ -49,6 +51,7 @@ inline constexpr int16_t kCalcNotSettled = -19;
 // Bounds of the repetitions that have none of their own.
 inline constexpr int kFreshAirPercentMaxPasses = 100;
 inline constexpr int kHighRHMaxPasses = 100;
+inline constexpr int kFreshAirLoadsMaxPasses = 50;
 
 // `Calculate`: sets `AppPath`, reads PSY_DAT.TMP from the program folder
 // into the study state, converts a metric study to English units (Convert_British) and

@@ -161,8 +161,9 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     s.ErrorCode = 0;
 
     // A unit that cannot exist (a negative reheat or capacity, a wet bulb
-    // above its dry bulb, supply air that does not hold the room) is refused
-    // with the message of an impossible coil state.
+    // above its dry bulb, supply air that does not hold the room, a coil that
+    // takes out less than the room's sensible load) is refused with the
+    // message of an impossible coil state.
     const bool sound = CheckSummerResults(s) == SummerSoundness::Sound;
 
     if (s.MetricUnits == 1 || s.MetricUnits == 32) Convert_Metric();

@@ -25,6 +25,13 @@ bool BeyondSaturation(float dryBulb, float wetBulb, float grains, double tableRo
     return psychro::BeyondSaturation(dryBulb, wetBulb, grains, kRoundedDryBulbF + tableRoundingF, kRoundedGrains);
 }
 
+// What the rounding of the capacity (a whole Btu/h) and of the two enthalpies
+// it is worked from (0.01 Btu/lb each) can take from it.
+double CoilLoadRounding(const StudyState& s)
+{
+    return 0.5 + psychro::kMassFlowFactor * std::fabs(static_cast<double>(s.SupplyFlow)) * 0.01;
+}
+
 } // namespace
 
 SummerSoundness CheckSummerResults(const StudyState& s)
@@ -42,16 +49,22 @@ SummerSoundness CheckSummerResults(const StudyState& s)
         || (supplyShown && BeyondSaturation(s.SupplyDB, s.SupplyWB, s.SupplyWgr, kAdpWholeDegreeF)))
         return SummerSoundness::BeyondSaturation;
 
-    // On the mixing and recirculation roads the supply air holds the room at
-    // its dry bulb: 1.08 x flow x (room - supply) is the room's sensible load.
-    // Where the supply point is not computed the coil's air is supplied and
-    // the reheat, added after it, is part of what that air must carry.
-    if (s.KindMixing == 1 || s.KindRecirc100 == 1) {
+    // Every road but the fresh air that only dries (whose supply is the room
+    // air itself) carries the room's loads.
+    if (s.KindMixing == 1 || s.KindRecirc100 == 1 || (s.KindFresh100 == 1 && s.FreshAirLoads == 2)) {
+        // The supply air holds the room at its dry bulb: 1.08 x flow x
+        // (room - supply) is the room's sensible load. Where the supply point
+        // is not computed the coil's air is supplied and the reheat, added
+        // after it, is part of what that air must carry.
         const double leaving = supplyShown ? s.SupplyDB : s.CoilDB;
         const double load = static_cast<double>(s.SensLoad) + (supplyShown ? 0.0 : s.Reheat);
         if (!psychro::CarriesSensibleLoad(s.SupplyFlow, static_cast<double>(s.RoomDB) - leaving, load,
                                           kShownTemperatureStepF, kShownFlowStepCfm))
             return SummerSoundness::SensibleBalance;
+        // A coil that takes out less than the room's sensible load cannot hold
+        // the room, whatever the humidity of the air it leaves.
+        if (static_cast<double>(s.CoilLoad) < s.SensLoad - CoilLoadRounding(s))
+            return SummerSoundness::CoilBelowSensibleLoad;
     }
     return SummerSoundness::Sound;
 }

@@ -4,7 +4,10 @@
 // below a dry room's dew point), a negative coil capacity, a wet bulb well
 // above its dry bulb, or supply air that no longer carries the room's
 // sensible load (the supply flow raised to the fresh air after the reheat
-// was fixed), or air beyond saturation: more water than saturated air holds at
+// was fixed), a coil that takes out less than the room's sensible load (the
+// coil line starts from the humidity of the whole degree above the dew point,
+// so with little latent load the coil air can come out wetter than the room),
+// or air beyond saturation: more water than saturated air holds at
 // its dry bulb (fog), judged as the kernel judges it for both seasons. Such a
 // study is refused instead of shown.
 #pragma once
@@ -20,6 +23,7 @@ enum class SummerSoundness {
     BeyondSaturation,   // fog by the humidity ratio, or a wet bulb above its dry bulb
     SupplyFlowNotPositive,
     SensibleBalance,
+    CoilBelowSensibleLoad,  // the coil takes out less than the room's sensible load
 };
 
 // Checks the results of a complete calculation, as the calculation leaves

@@ -1,8 +1,9 @@
 // Random summer studies over the inputs the checks admit, on every road, and a
 // fingerprint of the bits of everything a calculation leaves in the study
 // state. The fingerprints of the file beside this header were taken from the
-// calculation as it stood before its searches were made faster; the test
-// holds the calculation to them, bit for bit.
+// calculation as it stood before its searches were made faster, those of 100 %
+// fresh air taking the loads again once that road carried the room's load;
+// the test holds the calculation to them, bit for bit.
 #pragma once
 
 #include "shell/StudyState.h"

@@ -264,8 +264,8 @@ TEST_F(SummerCalcTest, FreshAirThatDoesNotTakeTheLoads)
 
 TEST_F(SummerCalcTest, FreshAirThatTakesTheLoads)
 {
-    // 4000 CFM: the first pass needs more air, so the loads are those of the
-    // larger flow and the fresh air stays as entered.
+    // 4000 CFM: the first pass needs more air, so the flow is worked out for
+    // the loads of the larger flow; the fresh air stays as entered.
     StudyInput more;
     more.kind = "NA_PAF";
     more.fresh = 4000.0f;
@@ -278,6 +278,8 @@ TEST_F(SummerCalcTest, FreshAirThatTakesTheLoads)
     EXPECT_EQ(Study.SupplyDB, kNotComputed);
     EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
     EXPECT_EQ(Study.MixDB, Study.OutDB);
+    // That flow, leaving the coil, carries the room's 100,000 Btu/h.
+    EXPECT_NEAR(1.08 * Study.SupplyFlow * (Study.RoomDB - Study.CoilDB), 100000.0, 1.08 * Study.SupplyFlow * 0.05 + 20);
 
     // 7000 CFM: both passes need less air; the reheat road.
     ResetStudyState();
@@ -288,10 +290,11 @@ TEST_F(SummerCalcTest, FreshAirThatTakesTheLoads)
     EXPECT_NEAR(Study.ADP, 55.59f, k2);
     EXPECT_EQ(Study.SupplyFlow, 7000.0f);
     EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
-    // The reheat is taken at the first pass's dew point of 54 °F:
-    // 1.08 x 7000 x 0.95 x (78 - 54) - 100000 - 0.05 x 1.08 x 7000 x (95 - 78).
-    EXPECT_NEAR(Study.Reheat, 65942.0f, 1.0f);
-    EXPECT_GT(Study.SupplyDB, Study.CoilDB);
+    // The reheat is worked out from the coil point at that dew point, so the
+    // supply air leaves at 78 - 100000 / (1.08 x 7000) = 64.77 °F.
+    EXPECT_NEAR(Study.Reheat, 1.08 * 7000 * (78.0 - Study.CoilDB) - 100000.0, 1.08 * 7000 * 0.05 + 0.5);
+    EXPECT_GT(Study.Reheat, 0.0f);
+    EXPECT_NEAR(Study.SupplyDB, 64.8f, k1);
     // The search for the reheat's target 0.8671 passed it at 56 °F; ESHF
     // keeps the value of the second pass.
     EXPECT_GT(Study.EshfReached, 0.8671f + 0.01f);

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -77,6 +78,7 @@ struct Restated {
     bool variantOpen = false;  // the high-humidity values are not compared
     int16_t code = 0;          // -15: the 100 % fresh-air stop
     std::string why;
+    std::string road;          // 100 % fresh air taking the loads: the road taken
 };
 
 float WetBulb(Restated& r, double t, double pw)
@@ -312,6 +314,7 @@ void FreshAirRoad(Restated& r)
         };
         int pass = 1;
         float sf = 0;
+        bool surplus = false;   // the whole fresh air is supplied, with a reheat
         for (;;) {
             s.ESHF = Eshf(s, b);
             if (!search(s.ESHF)) return;
@@ -320,13 +323,45 @@ void FreshAirRoad(Restated& r)
             s.AdpH = EnthalpyOf(s.ADP, s.AdpW);
             sf = Single((s.SensLoad + b * s.FreshAirSensLoad + s.Reheat) / (1.08 * (1.0 - b) * (double(s.RoomDB) - s.ADP)));
             s.SupplyFlow = sf;
-            if (sf == float(F)) break;
-            if (sf > float(F)) {   // path E
-                freshLoads(sf);
+            if (sf == float(F)) {
+                r.road = "the flow of a pass";
+                break;
+            }
+            if (sf > float(F)) {
+                r.road = "E (more air than the fresh air)";
+                // Path E: the flow whose own fresh-air loads, through the ESHF
+                // and its dew point, give a coil air that carries the room's
+                // sensible load: 1.08 x flow x (room - coil) = load, repeated
+                // until the flow moves by 0.05 CFM or less, or comes back to
+                // the flow of the pass before (50 passes at most).
                 b = kB05, s.BF = 0.05f;
-                s.ESHF = Eshf(s, b);
-                if (!search(s.ESHF)) return;
-                s.ADP = adp;
+                float flow = sf, before = -1;
+                for (int n = 0; n < 50; ++n) {
+                    freshLoads(flow);
+                    s.ESHF = Eshf(s, b);
+                    if (!search(s.ESHF)) return;
+                    s.ADP = adp;
+                    const double coilBelowRoom = (1.0 - b) * (double(s.RoomDB) - s.ADP) - b * (double(s.OutDB) - s.RoomDB);
+                    if (!(coilBelowRoom > 0)) {
+                        r.code = kCalcImpossible;   // no flow carries the load
+                        return;
+                    }
+                    const float next = Single(s.SensLoad / (1.08 * coilBelowRoom));
+                    // Settled, or swinging between the flows of two dew points.
+                    const bool settled = std::fabs(double(next) - flow) <= 0.05 || std::fabs(double(next) - before) <= 0.05;
+                    before = flow;
+                    flow = next;
+                    if (settled) break;
+                }
+                freshLoads(flow);
+                s.SupplyFlow = flow;
+                if (!(flow > float(F))) {
+                    // Less air than the fresh air after all: path F from the
+                    // dew point at which the loads are met.
+                    adp1 = s.ADP;
+                    surplus = true;
+                    r.road = "E then F (the flow settles below the fresh air)";
+                }
                 break;
             }
             if (pass == 1) {
@@ -334,9 +369,16 @@ void FreshAirRoad(Restated& r)
                 freshLoads(F);
                 continue;
             }
-            // path F
+            surplus = true;
+            r.road = "F (the fresh air exceeds the need)";
+            break;
+        }
+        if (surplus) {
+            // Path F: the reheat at adp1 sets the line's target; the reheat
+            // itself follows from the coil point.
             s.SupplyFlow = float(F);
             b = kB05, s.BF = 0.05f;
+            freshLoads(F);
             s.Reheat = Single(1.08 * F * (1.0 - b) * (double(s.RoomDB) - adp1) - s.SensLoad - b * s.FreshAirSensLoad);
             const double sens = b * s.FreshAirSensLoad + s.SensLoad + s.Reheat;
             const float e = Single(sens / (sens + s.LatLoad + b * s.FreshAirLatLoad));
@@ -344,7 +386,6 @@ void FreshAirRoad(Restated& r)
             if (!search(e)) return;
             s.Reheat = reheat;
             s.ADP = adp;
-            break;
         }
         s.AdpH = EnthalpyOf(s.ADP, s.AdpW);
         MixIsOutdoor(s);
@@ -357,6 +398,7 @@ void FreshAirRoad(Restated& r)
             r.code = -15;
             return;
         }
+        if (surplus) s.Reheat = std::max(0.0f, Single(1.08 * s.SupplyFlow * (double(s.RoomDB) - s.CoilDB) - s.SensLoad));
         if (s.Reheat > 0) {
             s.SupplyDB = Single(s.CoilDB + s.Reheat / (1.08 * s.SupplyFlow));
             s.SupplyW = s.CoilW, s.SupplyWgr = s.CoilWgr;
@@ -563,6 +605,8 @@ Restated Restate(const StudyState& input, const QString& kind)
     s.CoilLoad = recirc ? Single(double(s.SensLoad) + s.LatLoad) : Single(4.45 * s.SupplyFlow * (double(s.MixH) - s.CoilH));
     FinalRounding(s, s.Reheat != 0, true);
     if (s.RoomRH >= 71) HighHumidity(r, b);
+    // A reduced-flow point that no unit can have is not offered.
+    if (s.HighRHCase == 1 && !r.variantOpen && !HighHumidityPointSound(s.HighRHResults)) s.HighRHCase = 0;
     s.FinalBF = float(b);
     return r;
 }
@@ -615,7 +659,10 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
     TestFolder folder;
     const WorkFolderInMemory memoryFolder;
     ASSERT_TRUE(memoryFolder.isValid());
-    std::mt19937 random(20261217);
+    // A longer hunt: RESTATE_SEED and RESTATE_STUDIES in the environment.
+    const char* seed = std::getenv("RESTATE_SEED");
+    const char* count = std::getenv("RESTATE_STUDIES");
+    std::mt19937 random(seed ? unsigned(std::atol(seed)) : 20261217u);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
     auto text = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
     bool shown = false;
@@ -625,7 +672,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
     std::map<std::string, std::string> firstExample;
     int compared = 0, mismatched = 0;
     const auto start = std::chrono::steady_clock::now();
-    const int kStudies = 1800;
+    const int kStudies = count ? std::atoi(count) : 1800;
     for (int n = 0; n < kStudies; ++n) {
         const int kind = n % 4;
         const bool percent = kind != 1 && (n / 4) % 2 == 1;
@@ -693,9 +740,11 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
             ++tally["left open (" + r.why + ")"];
             continue;
         }
+        const std::string road = r.road.empty() ? "" : "NA_PAF road " + r.road + ": ";
         if (r.code != 0) {
+            if (!road.empty()) ++tally[road + "stopped " + std::to_string(r.code)];
             EXPECT_EQ(result, SummerRunResult::Stopped) << id.str();
-            ++tally["stopped " + std::to_string(r.code)];
+            ++tally["stopped " + std::to_string(r.code) + " " + kindWord.toStdString()];
             continue;
         }
         if (result != SummerRunResult::ResultsShown) {
@@ -705,8 +754,10 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
             StudyState shownUnits = r.s;
             if (input.MetricUnits == 1 || input.MetricUnits == 32) ToMetric(shownUnits);
             const bool negativeCoil = shownUnits.CoilDB < 0 || shownUnits.CoilWB < 0 || shownUnits.CoilH < 0;
-            const std::string key = "refused after calculation (" + std::to_string(int(verdict)) + ")";
+            const std::string key =
+                "refused after calculation (" + std::to_string(int(verdict)) + ") " + kindWord.toStdString();
             ++tally[key];
+            if (!road.empty()) ++tally[road + "refused (" + std::to_string(int(verdict)) + ")"];
             if (verdict == SummerSoundness::Sound && !negativeCoil) {
                 ++tally["refused though the method gives a sound unit"];
                 firstExample.emplace("refused-sound", id.str());
@@ -716,6 +767,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         ASSERT_TRUE(shown) << id.str();
         ++compared;
         ++tally["shown " + kindWord.toStdString()];
+        if (!road.empty()) ++tally[road + "shown"];
         if (input.MetricUnits == 1 || input.MetricUnits == 32) ToMetric(r.s);
 
         // Every stored value at its rounding.
@@ -816,17 +868,11 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
             const double carried = 1.08 * flow * (F(p.RoomDB) - leaving);
             const bool carries =
                 std::fabs(carried - load) <= 0.05 * load + 1.08 * (flow * 2 * step + std::fabs(F(p.RoomDB) - leaving));
+            EXPECT_TRUE(carries) << id.str() << " carried " << carried << " load " << load;
+            // Nor does a coil take out less than that load.
+            EXPECT_GE(p.CoilLoad * toBtuh + 4.45 * flow * 0.02 + 1.0, p.SensLoad * toBtuh) << id.str();
             if (kindWord == "NA_PAF") {
-                // The method keeps the flow of the pass before its last ADP
-                // search (or fixes the reheat at the first pass's dew point):
-                // counted, not refused here.
-                if (!carries) {
-                    ++tally["NA_PAF supply misses the room sensible load"];
-                    firstExample.emplace("NA_PAF balance", id.str() + " carried " + std::to_string(carried) +
-                                                                " load " + std::to_string(load));
-                }
-            } else {
-                EXPECT_TRUE(carries) << id.str() << " carried " << carried << " load " << load;
+                EXPECT_GE(p.SupplyFlow * 1.0001 + flowStep, p.FreshAirFlow) << id.str();
             }
         }
         if (kindWord != "AA_100") {

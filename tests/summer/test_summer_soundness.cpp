@@ -220,12 +220,19 @@ TEST(SummerSoundness, EveryStudyIsRefusedOrShowsAUnitThatCanExist)
         if (r.supplyShown) {
             EXPECT_LE(r.supplyWB, r.supplyDB + 1.0 + step) << id;
         }
-        if (kind <= 1) {
+        if (kind <= 2) {
+            // Every road but the fresh air that only dries carries the room's
+            // sensible load, and its coil takes out at least that much.
             const double leaving = r.supplyShown ? r.supplyDB : r.coilDB;
             const double carried = 1.08 * r.supplyFlow * (r.roomDB - leaving);
             const double load = r.sens + (r.supplyShown ? 0.0 : r.reheat);
             const double rounding = 1.08 * (r.supplyFlow * 2 * step + std::fabs(r.roomDB - leaving));
             EXPECT_LE(std::fabs(carried - load), 0.05 * std::fabs(load) + rounding) << id;
+            EXPECT_GE(r.coilLoad + 4.45 * r.supplyFlow * 0.02 + 1.0, r.sens) << id;
+        }
+        if (kind == 2) {
+            const double fresh = metric ? file.s.FreshAirFlow / 1.7 : file.s.FreshAirFlow;
+            EXPECT_GE(r.supplyFlow + 1.0, fresh) << id;
         }
         ++valid;
     }
@@ -311,4 +318,107 @@ TEST(SummerSoundness, SweepCountsTheStudiesTheHumidityRatioRefuses)
     RecordProperty("beyond saturation", fog);
     RecordProperty("of which by the wet bulb as well", fogByWetBulb);
     EXPECT_GT(sound, studies / 4);
+}
+
+// 100 % fresh air that takes the room loads: whichever road the method takes
+// (the loads need more air than the fresh air, or less with a reheat), the
+// flow, the coil point and the reheat shown are those of one unit.
+TEST(SummerSoundness, FreshAirThatTakesTheLoadsIsOneUnit)
+{
+    struct Case {
+        const char* what;
+        EnglishStudy study;
+        bool allFreshAirSupplied;   // the fresh air exceeds the need: reheated
+    };
+    const Case cases[] = {
+        // The loads seem to need more air than 3,516 CFM, but the flow that
+        // carries them with its own fresh-air loads is smaller: all the fresh
+        // air is supplied, reheated to carry the load.
+        {"more air at first, less in the end", {"NA_PAF", 105, 71.7f, 0, 65, 60.2f, 0, 7299, 3311, false, 3516}, true},
+        // Far more fresh air than the loads need.
+        {"fresh air in excess", {"NA_PAF", 80.9f, 58.9f, 0, 59, 52.3f, 0, 207904, 152463, false, 68980}, true},
+        {"the worked study at 4000 CFM", {"NA_PAF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 4000}, false},
+        {"the worked study at 7000 CFM", {"NA_PAF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 7000}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int16_t code = -1;
+        EXPECT_EQ(RunEnglishStudy(c.study, &code), SummerSoundness::Sound);
+        ASSERT_EQ(code, 0);
+        const StudyState& s = Study;
+        EXPECT_EQ(s.FreshAirFlow, c.study.freshAir);
+        EXPECT_FLOAT_EQ(s.FinalBF, 0.05f);
+        EXPECT_GE(s.Reheat, 0.0f);
+        EXPECT_LE(s.CoilWgr, s.RoomWgr);
+        EXPECT_GE(s.CoilLoad, s.SensLoad);
+        // The coil point lies on the line from the dew point to the outdoor air.
+        EXPECT_NEAR(s.CoilDB, s.ADP + 0.05 * (s.OutDB - s.ADP), 0.05 + 1e-4);
+        const bool supplyShown = s.SupplyDB != kNotComputed;
+        EXPECT_EQ(supplyShown, c.allFreshAirSupplied);
+        if (c.allFreshAirSupplied) {
+            EXPECT_EQ(s.SupplyFlow, c.study.freshAir);
+            EXPECT_GT(s.Reheat, 0.0f);
+            EXPECT_LT(s.SupplyDB, s.RoomDB);
+        } else {
+            EXPECT_GT(s.SupplyFlow, c.study.freshAir);
+            EXPECT_EQ(s.Reheat, 0.0f);
+        }
+        // The supply air carries the room's sensible load, to the rounding of
+        // the shown temperature (0.1 °F) and flow (1 CFM).
+        const double leaving = supplyShown ? s.SupplyDB : s.CoilDB;
+        EXPECT_NEAR(1.08 * s.SupplyFlow * (s.RoomDB - leaving), s.SensLoad,
+                    1.08 * (s.SupplyFlow * 0.05 + 0.5 * (s.RoomDB - leaving)));
+    }
+}
+
+// Where the bypassed outdoor air alone brings in more heat than the coil can
+// take out at the dew point of the loads, no flow carries them: refused.
+TEST(SummerSoundness, FreshAirThatNoFlowCanCoolIsRefused)
+{
+    int16_t code = 0;
+    RunEnglishStudy({"NA_PAF", 110, 75, 0, 60, 59, 0, 10000, 100, false, 100}, &code);
+    EXPECT_EQ(code, kCalcImpossible);
+    EXPECT_EQ(Study.CoilDB, kNotComputed);
+    EXPECT_EQ(Study.SupplyFlow, 0.0f);
+}
+
+// The coil line starts from the humidity of the whole degree above the dew
+// point; with no latent load the coil air then comes out wetter than the
+// room, and the capacity below the room's sensible load: such a coil cannot
+// hold the room. So too where single precision swallows a tiny latent load
+// beside an absurd sensible one.
+TEST(SummerSoundness, ACoilThatTakesOutLessThanTheSensibleLoadIsRefused)
+{
+    int16_t code = -1;
+    EXPECT_EQ(RunEnglishStudy({"AAA_NA", 106.3f, 0, 22, 66.8f, 0, 77, 157479, 0, false, 379}, &code),
+              SummerSoundness::CoilBelowSensibleLoad);
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(Study.CoilWgr, Study.RoomWgr);
+    EXPECT_LT(Study.CoilLoad, 0.95f * Study.SensLoad);
+
+    TestFolder folder;
+    bool shown = false;
+    Entries.ShowResultsWindow = [&] { shown = true; };
+    ResetStudyState();
+    UseEnglishSeparators();
+    Study.IndependentStudy = -1;
+    Study.IsSummer = -1;
+    SetLoadUnits(3, nullptr);   // kW with °C
+    float outDB = 35, outWB = 24, outRH = 0, outAH = 0, roomDB = 26, roomWB = 0, roomRH = 50, roomAH = 0;
+    FindWB_AH("x", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, true);
+    SummerDriverInput in;
+    in.EnvDB = "35", in.EnvWB = "24", in.EnvRH = "40";
+    in.SpaDB = "26", in.SpaWB = QString::number((roomWB - 32.0) / 1.8, 'f', 1), in.SpaRH = "50";   // the wet bulb found is in °F
+    in.Sens = "999999999", in.Lat = "5";
+    in.Amount = "1500", in.PerCent = "0";
+    in.Thema = QStringLiteral("Μελέτη");
+    in.KindIndex = 0, in.UnitsIndex = 2, in.OptAmount = true;
+    ScriptedMessages messages{MsgAnswer::OK};
+    NullView view;
+    EXPECT_EQ(RunSummerCalculation(in, view), SummerRunResult::Stopped);
+    Entries.ShowResultsWindow = nullptr;
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.LastText().contains(QStringLiteral("ΔΕΝ είναι δυνατόν να γίνει επεξεργασία")));
+    EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
 }
