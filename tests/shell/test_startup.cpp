@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFileInfo>
@@ -24,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -402,11 +403,16 @@ TEST_F(Startup, ClickOnTheTitleEndsTheWait)
 TEST_F(Startup, SecondInstanceIsRefused)
 {
     platform::ReleaseSingleInstanceLock();
-    QLockFile other(platform::SingleInstanceLockPath(QStringLiteral("Vantora")));
-    other.setStaleLockTime(0);
-    ASSERT_TRUE(other.tryLock(0));
+    // Another holder of the program folder's lock (a descriptor of its own
+    // conflicts as another process would).
+    const QByteArray lockPath = QFile::encodeName(platform::SingleInstanceLockPath(QStringLiteral("Vantora")));
+    const int other = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    WriteFileBytes(folder.file("PSY_RES.TMP"), "the other instance's work file");
+    WriteFileBytes(folder.file(kSaveJournalFile), "the other instance's save\n");
 
-    ScriptedMessages boxes{MsgAnswer::OK, MsgAnswer::OK};
+    ScriptedMessages boxes{MsgAnswer::OK, MsgAnswer::OK, MsgAnswer::OK};
     FrmTitle title;
     EXPECT_TRUE(title.InstanceRefused);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -415,9 +421,34 @@ TEST_F(Startup, SecondInstanceIsRefused)
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Π Ρ Ο Σ Ο Χ Η"));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
-    EXPECT_FALSE(QFile::exists(LogPath()));
     EXPECT_FALSE(Main());   // the same box, and no window shown
     EXPECT_EQ(boxes.shown.size(), 2u);
+    // The start-up flow itself runs only under the lock.
+    EXPECT_EQ(RunStartupFlow(), StartupResult::ProgramEnds);
+    EXPECT_EQ(boxes.shown.size(), 3u);
+    EXPECT_FALSE(QFile::exists(LogPath()));
+    EXPECT_EQ(ReadFile(folder.file("PSY_RES.TMP")), "the other instance's work file");
+    EXPECT_EQ(ReadFile(folder.file(kSaveJournalFile)), "the other instance's save\n");
+    ::close(other);
+}
+
+TEST_F(Startup, AProgramFolderThatCannotHoldTheLockIsSaidAndNothingIsTouched)
+{
+    platform::ReleaseSingleInstanceLock();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Vantora.lock")));
+    WriteFileBytes(folder.file("PSY_RES.TMP"), "work file");
+    ScriptedMessages boxes{MsgAnswer::OK};
+    FrmTitle title;
+    EXPECT_TRUE(title.InstanceRefused);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const QStringList lines = boxes.shown[0].text.split(QChar(13));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("... Το πρόγραμμα < Vantora > ΔΕΝ μπορεί να ξεκινήσει ..."));
+    EXPECT_EQ(lines[2], folder.file("Vantora.lock"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Αιτία : "))) << lines[3].toStdString();
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(ReadFile(folder.file("PSY_RES.TMP")), "work file");
+    EXPECT_FALSE(QFile::exists(LogPath()));
 }
 
 } // namespace
