@@ -236,90 +236,85 @@ TEST_F(SaveJournal, EachLineIsSettledOnItsOwnAndADamagedOneIsKeptAndSaid)
 
 TEST_F(SaveJournal, ALineThatIsNoStudySaveOfItsOwnTemporariesMovesAndDeletesNothing)
 {
+    using Why = platform::PendingSave::Why;
     const QString outside = folder.file(QStringLiteral("Έγγραφα"));
-    ASSERT_TRUE(QDir().mkpath(outside));
-    // A committed line for `targets`, with a file at the name of each new
-    // and old temporary beside each target, as a save leaves them.
-    const auto committed = [](const QByteArray& state, const QStringList& targets) {
-        QByteArray line = state;
-        for (const QString& t : targets) {
-            const QFileInfo info(t);
-            WriteFileBytes(t, "what the file holds");
-            WriteFileBytes(info.dir().filePath(QStringLiteral(".%1.new-AAAAAA").arg(info.fileName())), "intruder");
-            WriteFileBytes(info.dir().filePath(QStringLiteral(".%1.old-BBBBBB").arg(info.fileName())), "old copy");
-            line += '\t' + t.toUtf8() + "\tAAAAAA\tBBBBBB";
-        }
-        return line;
-    };
     const Pair p = Named(QStringLiteral("Μελέτη"));
+    const QString up = studies + QStringLiteral("/../");
     const struct {
         const char* name;
-        std::function<QByteArray()> line;
-        platform::PendingSave::Why why;
+        QByteArray state;
+        QStringList targets;   // as the line names them
+        Why why;
+        std::function<void()> spoil;   // after the files are put in place
     } cases[] = {
-        {"a path outside every study folder",
-         [&] { return committed("committed", {outside + QStringLiteral("/notes.txt"), outside + QStringLiteral("/plan.txt")}); },
-         platform::PendingSave::Why::NotOwnSave},
-        {"the study index and the recent list",
-         [&] { return committed("committed", {folder.file(QStringLiteral("Studies.std")), folder.file(QStringLiteral("RecentFiles.txt"))}); },
-         platform::PendingSave::Why::NotOwnSave},
-        {"a path through ..",
+        {"a path outside every study folder", "committed",
+         {outside + QStringLiteral("/notes.txt"), outside + QStringLiteral("/plan.txt")}, Why::NotOwnSave, {}},
+        {"the study index and the recent list", "committed",
+         {folder.file(QStringLiteral("Studies.std")), folder.file(QStringLiteral("RecentFiles.txt"))}, Why::NotOwnSave, {}},
+        {"a path through ..", "committed", {up + QStringLiteral("Κ.AIR"), up + QStringLiteral("Κ.TAS")}, Why::Damaged, {}},
+        {"a relative path", "committed", {QStringLiteral("../x.AIR"), QStringLiteral("../x.TAS")}, Why::Damaged, {}},
+        {"a study without its title file", "committed", {p.study}, Why::NotOwnSave, {}},
+        {"a title file of another study", "committed", {p.study, studies + QStringLiteral("/Άλλη.TAS")},
+         Why::NotOwnSave, {}},
+        {"a state that is no state (nothing deleted)", "deleted", {p.study, p.title}, Why::Damaged, {}},
+        {"a link at a new temporary's name", "committed", {p.study, p.title}, Why::NotOwnTemporary,
          [&] {
-             const QString up = studies + QStringLiteral("/../");
-             committed("committed", {folder.file(QStringLiteral("Κ.AIR")), folder.file(QStringLiteral("Κ.TAS"))});
-             return QByteArray("committed\t") + (up + QStringLiteral("Κ.AIR")).toUtf8() + "\tAAAAAA\tBBBBBB\t"
-                    + (up + QStringLiteral("Κ.TAS")).toUtf8() + "\tAAAAAA\tBBBBBB";
-         },
-         platform::PendingSave::Why::Damaged},
-        {"a relative path",
-         [&] {
-             committed("committed", {folder.file(QStringLiteral("x.AIR")), folder.file(QStringLiteral("x.TAS"))});
-             return QByteArray("committed\t../x.AIR\tAAAAAA\tBBBBBB\t../x.TAS\tAAAAAA\tBBBBBB");
-         },
-         platform::PendingSave::Why::Damaged},
-        {"a study without its title file",
-         [&] { return committed("committed", {p.study}); }, platform::PendingSave::Why::NotOwnSave},
-        {"a title file of another study", [&] { return committed("committed", {p.study, studies + QStringLiteral("/Άλλη.TAS")}); },
-         platform::PendingSave::Why::NotOwnSave},
-        {"a state that is no state (nothing deleted)",
-         [&] { return committed("deleted", {p.study, p.title}); }, platform::PendingSave::Why::Damaged},
-        {"a link at a new temporary's name",
-         [&] {
-             const QByteArray line = committed("committed", {p.study, p.title});
              const QString fresh = studies + QStringLiteral("/.Μελέτη.AIR.new-AAAAAA");
              QFile::remove(fresh);
              WriteFileBytes(outside + QStringLiteral("/notes.txt"), "the user's notes");
              EXPECT_TRUE(QFile::link(outside + QStringLiteral("/notes.txt"), fresh));
-             return line;
-         },
-         platform::PendingSave::Why::NotOwnTemporary},
-        {"a folder at an old copy's name",
+         }},
+        {"a folder at an old copy's name", "prepared", {p.study, p.title}, Why::NotOwnTemporary,
          [&] {
-             const QByteArray line = committed("prepared", {p.study, p.title});
              const QString old = studies + QStringLiteral("/.Μελέτη.TAS.old-BBBBBB");
              QFile::remove(old);
              EXPECT_TRUE(QDir().mkdir(old));
-             return line;
-         },
-         platform::PendingSave::Why::NotOwnTemporary},
+         }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(folder.path()).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(studies));
-        ASSERT_TRUE(QDir().mkpath(outside));
-        WriteFileBytes(journal, c.line() + '\n');
-        const QMap<QString, QByteArray> before = Snapshot(folder.path());
+    for (const auto& c : cases)
+        for (const bool firstVersion : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (firstVersion ? ", the first version's journal" : ""));
+            QDir(folder.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(studies));
+            ASSERT_TRUE(QDir().mkpath(outside));
+            // Each file in place, with a regular file at the name of each of
+            // its temporaries, as a save leaves them.
+            QByteArray text = c.state + (firstVersion ? "\n" : "");
+            for (const QString& t : c.targets) {
+                const QFileInfo info(QDir::cleanPath(QDir(studies).absoluteFilePath(t)));
+                WriteFileBytes(info.filePath(), "what the file holds");
+                WriteFileBytes(info.dir().filePath(QStringLiteral(".%1.new-AAAAAA").arg(info.fileName())), "intruder");
+                WriteFileBytes(info.dir().filePath(QStringLiteral(".%1.old-BBBBBB").arg(info.fileName())), "old copy");
+                text += firstVersion ? t.toUtf8() + "\tAAAAAA\tBBBBBB\n" : '\t' + t.toUtf8() + "\tAAAAAA\tBBBBBB";
+            }
+            if (!firstVersion)
+                text += '\n';
+            if (c.spoil)
+                c.spoil();
+            WriteFileBytes(journal, text);
+            QMap<QString, QByteArray> before = Snapshot(folder.path());
+            before.remove(kSaveJournalFile);
+            const auto unchanged = [&] {
+                QMap<QString, QByteArray> now = Snapshot(folder.path());
+                now.remove(kSaveJournalFile);
+                return now == before;
+            };
 
-        ScriptedMessages boxes{MsgAnswer::OK};
-        const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, IsStudyPairSave);
-        ASSERT_EQ(pending.size(), 1u);
-        EXPECT_EQ(pending[0].why, c.why);
-        EXPECT_EQ(Snapshot(folder.path()), before);
-        CompleteInterruptedStudySave();   // the start: said, and still nothing moved
-        EXPECT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(Snapshot(folder.path()), before);
-    }
+            if (!firstVersion) {
+                const std::vector<platform::PendingSave> pending =
+                    platform::CompleteInterruptedSaveTogether(journal, IsStudyPairSave);
+                ASSERT_EQ(pending.size(), 1u);
+                EXPECT_EQ(pending[0].why, c.why);
+                EXPECT_TRUE(unchanged());
+                EXPECT_EQ(ReadFileBytes(journal), text);
+            }
+            // The start: nothing moved, and said.
+            ScriptedMessages boxes{MsgAnswer::OK};
+            CompleteInterruptedStudySave();
+            EXPECT_EQ(boxes.shown.size(), 1u);
+            EXPECT_TRUE(unchanged());
+            EXPECT_TRUE(QFileInfo(journal).isFile());
+        }
 }
 
 TEST_F(SaveJournal, ARecoveryThatCannotFinishIsSaidAndKeptUntilItCan)
