@@ -170,6 +170,7 @@ TEST(SharedProgramFolder, ASecondStartAtAnyStepOfAStudySaveIsRefusedAndTouchesNo
     EXPECT_EQ(later.exitCode, 0) << later.boxes.toStdString();
     EXPECT_FALSE(later.boxes.contains(kRefusal));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("PSY_RES.TMP"))));
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("Vantora.lock"))).isFile()) << "the start clears no lock";
 }
 
 } // namespace
