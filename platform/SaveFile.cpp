@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -480,13 +481,46 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
     return std::nullopt;
 }
 
-bool NamesAnyOf(const JournalEntry& entry, const std::vector<PlannedFile>& plan)
+// Before a save of `targets`: the journal's lines, each as it is, except
+// those of earlier saves of the same files, which are settled first, or their
+// pending renames would undo this save at the next start. False, with the
+// reason, when such a save cannot be settled, or when the journal cannot be
+// read (its lines could not be kept) and `mustRead`.
+bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, bool mustRead, QByteArray& others,
+                        bool& settled, QString& error)
 {
-    for (const PlannedFile& e : entry.files)
-        for (const PlannedFile& f : plan)
-            if (e.target == f.target)
-                return true;
-    return false;
+    others.clear();
+    settled = false;
+    QByteArray bytes;
+    QString unreadable;
+    switch (ReadJournal(journalPath, bytes, unreadable)) {
+    case JournalFound::Unreadable:
+        error = unreadable;
+        return !mustRead;
+    case JournalFound::None:
+    case JournalFound::NotAFile:
+        return true;
+    case JournalFound::Read:
+        break;
+    }
+    for (const JournalEntry& entry : ReadJournalEntries(bytes)) {
+        const bool same = std::any_of(entry.files.begin(), entry.files.end(),
+                                      [&](const PlannedFile& f) { return targets.contains(f.target); });
+        if (entry.readable && same) {
+            const auto pending = SettleJournalEntry(entry, {});
+            if (!pending) {
+                settled = true;
+                continue;
+            }
+            // A line whose state is unknown is never acted on: it stays.
+            if (pending->why != PendingSave::Why::Damaged) {
+                error = pending->error;
+                return false;
+            }
+        }
+        others += entry.line + '\n';
+    }
+    return true;
 }
 
 } // namespace
@@ -497,48 +531,37 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
                                      const QString& journalPath)
 {
     SaveTogetherResult result;
+    QStringList targets;
+    for (const auto& file : files)
+        targets << QDir::cleanPath(QFileInfo(file.first).absoluteFilePath());
+    QByteArray others;   // the journal's lines of other saves
+    bool settled = false;
+    if (!journalPath.isEmpty()
+        && !SettleEarlierSaves(journalPath, targets, files.size() > 1, others, settled, result.error))
+        return result;
     if (files.size() == 1) {
         const SaveResult saved = SaveFile(files.front().first, files.front().second);
+        if (settled) {
+            QString ignored;   // a settled line left behind has nothing more to do
+            WriteJournal(journalPath, others, ignored);
+        }
         result.ok = saved.ok;
         result.error = saved.error;
         return result;
     }
     std::vector<PlannedFile> plan;
-    for (const auto& [path, bytes] : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
         PlannedFile f;
-        f.target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        f.target = targets[qsizetype(i)];
         f.existed = QFileInfo::exists(f.target);
         f.fresh = FreeSiblingName(f.target, QStringLiteral("new"));
         if (f.existed)
             f.old = FreeSiblingName(f.target, QStringLiteral("old"));
         if (f.fresh.isEmpty() || (f.existed && f.old.isEmpty())) {
-            result.error = QStringLiteral("%1: no free name for a temporary file").arg(path);
+            result.error = QStringLiteral("%1: no free name for a temporary file").arg(files[i].first);
             return result;
         }
         plan.push_back(f);
-    }
-    // The saves the journal holds already stay in it, each as it is; an
-    // earlier save of these same files is settled first, or its pending
-    // renames would undo this save at the next start.
-    QByteArray others;
-    if (!journalPath.isEmpty()) {
-        QByteArray bytes;
-        const JournalFound found = ReadJournal(journalPath, bytes, result.error);
-        if (found == JournalFound::Unreadable)
-            return result;
-        if (found == JournalFound::Read)
-            for (const JournalEntry& entry : ReadJournalEntries(bytes)) {
-                if (entry.readable && NamesAnyOf(entry, plan)) {
-                    if (const auto pending = SettleJournalEntry(entry, {})) {
-                        result.error = pending->error.isEmpty()
-                                           ? QStringLiteral("%1: %2").arg(journalPath, SystemError(EBUSY))
-                                           : pending->error;
-                        return result;
-                    }
-                    continue;
-                }
-                others += entry.line + '\n';
-            }
     }
     const auto writeJournal = [&](const QByteArray& own, QString& error) {
         return journalPath.isEmpty() || WriteJournal(journalPath, others + own, error);

@@ -79,7 +79,9 @@ struct SaveTogetherResult {
 // journal (a file the next start looks at); empty: no journal is kept, so a
 // kill between the renames is not completed later. A journal that cannot be
 // read (no permission, far too large) refuses the save, since the saves it
-// holds could not be kept. One file alone is simply saved with SaveFile.
+// holds could not be kept. One file alone is saved with SaveFile, once a
+// pending save of that file in the journal is settled (an unreadable journal
+// does not stop it).
 SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files,
                                      const QString& journalPath);
 

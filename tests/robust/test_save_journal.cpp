@@ -399,6 +399,21 @@ TEST_F(SaveJournal, ARecoveryThatCannotFinishIsSaidAndKeptUntilItCan)
     }
 }
 
+TEST_F(SaveJournal, ATitleFileWrittenAloneWhileItsStudysSaveIsPendingIsNotUndoneLater)
+{
+    const Pair a = Named(QStringLiteral("Α"));
+    PutOld(a);
+    TearBetweenRenames(a, 1);
+    // The title changed in the title dialog, which writes the title file alone.
+    ASSERT_TRUE(SaveFilesTogether({{a.title, "\"a new title\"\r\n\"KCAL\"\r\n"}}));
+    ScriptedMessages none;
+    CompleteInterruptedStudySave();
+    EXPECT_EQ(ReadFileBytes(a.study), StudyBytes(1));
+    EXPECT_EQ(ReadFileBytes(a.title), "\"a new title\"\r\n\"KCAL\"\r\n");
+    EXPECT_EQ(Temporaries(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
 TEST_F(SaveJournal, TheNextStartCompletesWhatWasPendingOnceItCan)
 {
     const Pair a = Named(QStringLiteral("Α"));
