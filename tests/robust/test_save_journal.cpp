@@ -4,6 +4,8 @@
 // journal far too large. The start never hangs, moves or deletes nothing it
 // should not, settles every line it can, and says which it could not; a save
 // never drops a pending line.
+#include "FolderSnapshot.h"
+#include "StoppedSave.h"
 #include "TestSupport.h"
 
 #include "platform/SaveFile.h"
@@ -14,7 +16,6 @@
 #include "shell/StudyState.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
@@ -33,26 +34,6 @@ struct Pair {
 
 QByteArray StudyBytes(int v) { return QByteArray("study, version ") + QByteArray::number(v) + "\r\n"; }
 QByteArray TitleBytes(int v) { return QByteArray("\"title, version ") + QByteArray::number(v) + "\"\r\n\"KCAL\"\r\n"; }
-
-// Every file, link and folder under `folder`, with its bytes, its link
-// target or "<folder>": what a step must leave as it was.
-QMap<QString, QByteArray> Snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString name = QDir(folder).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            found[name] = "-> " + info.symLinkTarget().toUtf8();
-        else if (info.isDir())
-            found[name] = "<folder>";
-        else
-            found[name] = ReadFileBytes(info.filePath(), "<unreadable>");
-    }
-    return found;
-}
 
 class SaveJournal : public ::testing::Test {
 protected:
@@ -89,22 +70,31 @@ protected:
     // its new name: the study new, the title old, the journal line committed.
     static void TearBetweenRenames(const Pair& p, int v)
     {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            platform::SetSaveTogetherHook([](platform::SaveTogetherStep s, int i) {
-                if (s == platform::SaveTogetherStep::Rename && i == 1)
-                    ::_exit(9);
-                return true;
-            });
-            Save(p, v);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        ASSERT_TRUE(SaveStoppedAt(platform::SaveTogetherStep::Rename, 1, [&] { Save(p, v); }));
         ASSERT_EQ(ReadFileBytes(p.study), StudyBytes(v));
         ASSERT_NE(ReadFileBytes(p.title), TitleBytes(v));
+    }
+    // A folder where the title file goes: renaming into place fails there,
+    // as root too.
+    void BlockTitle(const Pair& p) const
+    {
+        ASSERT_TRUE(QFile::rename(p.title, keptTitle));
+        ASSERT_TRUE(QDir().mkdir(p.title));
+    }
+    void UnblockTitle(const Pair& p) const
+    {
+        ASSERT_TRUE(QDir().rmdir(p.title));
+        ASSERT_TRUE(QFile::rename(keptTitle, p.title));
+    }
+    // The start settles everything without a word, and leaves `p` whole at
+    // version v, with nothing of the saves left over.
+    void ExpectStartSettles(const Pair& p, int v) const
+    {
+        ScriptedMessages none;
+        CompleteInterruptedStudySave();
+        EXPECT_EQ(Holds(p), v);
+        EXPECT_EQ(Temporaries(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(journal));
     }
     // The hidden files of the study folder: temporaries of the saves.
     QStringList Temporaries() const
@@ -121,6 +111,7 @@ protected:
     TestFolder folder;
     const QString studies = folder.file(QStringLiteral("AIRFiles"));
     const QString journal = folder.file(kSaveJournalFile);
+    const QString keptTitle = folder.file(QStringLiteral("title kept aside"));
 };
 
 // Runs `start` in a child process, which must end within `seconds`; true
@@ -292,10 +283,10 @@ TEST_F(SaveJournal, ALineThatIsNoStudySaveOfItsOwnTemporariesMovesAndDeletesNoth
             if (c.spoil)
                 c.spoil();
             WriteFileBytes(journal, text);
-            QMap<QString, QByteArray> before = Snapshot(folder.path());
+            QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
             before.remove(kSaveJournalFile);
             const auto unchanged = [&] {
-                QMap<QString, QByteArray> now = Snapshot(folder.path());
+                QMap<QString, QByteArray> now = FolderSnapshot(folder.path());
                 now.remove(kSaveJournalFile);
                 return now == before;
             };
@@ -322,21 +313,12 @@ TEST_F(SaveJournal, ARecoveryThatCannotFinishIsSaidAndKeptUntilItCan)
     const Pair a = Named(QStringLiteral("Α"));
     const QString elsewhere = folder.file(QStringLiteral("Άλλες"));
     const Pair b = {elsewhere + QStringLiteral("/Β.AIR"), elsewhere + QStringLiteral("/Β.TAS")};
-    const QString keptTitle = folder.file(QStringLiteral("title kept aside"));
     const struct {
         const char* name;
         bool asRoot;   // a read-only folder is no obstacle to root
         std::function<void()> obstruct, clear;
     } obstacles[] = {
-        {"a folder where the title file goes", true,
-         [&] {
-             ASSERT_TRUE(QFile::rename(a.title, keptTitle));
-             ASSERT_TRUE(QDir().mkdir(a.title));
-         },
-         [&] {
-             ASSERT_TRUE(QDir().rmdir(a.title));
-             ASSERT_TRUE(QFile::rename(keptTitle, a.title));
-         }},
+        {"a folder where the title file goes", true, [&] { BlockTitle(a); }, [&] { UnblockTitle(a); }},
         {"a study folder that cannot be written", false,
          [&] { ASSERT_TRUE(QFile::setPermissions(studies, QFileDevice::ReadOwner | QFileDevice::ExeOwner)); },
          [&] {
@@ -390,12 +372,8 @@ TEST_F(SaveJournal, ARecoveryThatCannotFinishIsSaidAndKeptUntilItCan)
         // Once it can, a save of the same study settles it first, so that its
         // renames can never undo the newer save at a later start.
         EXPECT_TRUE(Save(a, 2));
-        EXPECT_EQ(Holds(a), 2);
         EXPECT_FALSE(QFileInfo::exists(journal));
-        EXPECT_EQ(Temporaries(), QStringList());
-        ScriptedMessages none;
-        CompleteInterruptedStudySave();
-        EXPECT_EQ(Holds(a), 2);
+        ExpectStartSettles(a, 2);
     }
 }
 
@@ -419,20 +397,14 @@ TEST_F(SaveJournal, TheNextStartCompletesWhatWasPendingOnceItCan)
     const Pair a = Named(QStringLiteral("Α"));
     PutOld(a);
     TearBetweenRenames(a, 1);
-    const QString keptTitle = folder.file(QStringLiteral("title kept aside"));
-    ASSERT_TRUE(QFile::rename(a.title, keptTitle));
-    ASSERT_TRUE(QDir().mkdir(a.title));
+    BlockTitle(a);
     {
         ScriptedMessages boxes{MsgAnswer::OK};
         CompleteInterruptedStudySave();
+        EXPECT_EQ(boxes.shown.size(), 1u);
     }
-    ASSERT_TRUE(QDir().rmdir(a.title));
-    ASSERT_TRUE(QFile::rename(keptTitle, a.title));
-    ScriptedMessages none;
-    CompleteInterruptedStudySave();
-    EXPECT_EQ(Holds(a), 1);
-    EXPECT_EQ(Temporaries(), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(journal));
+    UnblockTitle(a);
+    ExpectStartSettles(a, 1);
 }
 
 TEST_F(SaveJournal, AJournalOfTheFirstVersionIsStillCompleted)
@@ -448,11 +420,7 @@ TEST_F(SaveJournal, AJournalOfTheFirstVersionIsStillCompleted)
     for (int i = 1; i < 7; i += 3)
         legacy += fields[i] + '\t' + fields[i + 1] + '\t' + (fields[i + 2] == "-" ? QByteArray() : fields[i + 2]) + '\n';
     WriteFileBytes(journal, legacy);
-    ScriptedMessages none;
-    CompleteInterruptedStudySave();
-    EXPECT_EQ(Holds(a), 1);
-    EXPECT_EQ(Temporaries(), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(journal));
+    ExpectStartSettles(a, 1);
 }
 
 TEST_F(SaveJournal, AJournalFarTooLargeIsKeptSaidAndRefusesTheSavesItWouldLose)

@@ -4,6 +4,7 @@
 // the save journal, the save's temporary files); the first's save then ends
 // whole. The second program is a real process of its own (vantora_start_once
 // runs the program's title window and start-up flow).
+#include "FolderSnapshot.h"
 #include "TestSupport.h"
 
 #include "platform/SaveFile.h"
@@ -15,7 +16,6 @@
 #include "shell/StudyState.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -24,21 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Every file and folder under `folder` with its bytes: what the second start
-// must leave as it was.
-QMap<QString, QByteArray> Snapshot(const QString& folder)
-{
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        found[QDir(folder).relativeFilePath(info.filePath())] =
-            info.isDir() ? QByteArray("<folder>") : ReadFileBytes(info.filePath(), "<unreadable>");
-    }
-    return found;
-}
 
 struct Started {
     int exitCode = -1;   // 3: refused at once; 0: the start-up flow ran
@@ -141,12 +126,12 @@ TEST(SharedProgramFolder, ASecondStartAtAnyStepOfAStudySaveIsRefusedAndTouchesNo
         ::close(go[0]);
         char byte = 0;
         ASSERT_EQ(::read(at[0], &byte, 1), 1) << "the first program did not reach its step";
-        const QMap<QString, QByteArray> before = Snapshot(folder.path());
+        const QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
 
         const Started second = StartAnother(folder.path());
         EXPECT_EQ(second.exitCode, 3) << second.boxes.toStdString();
         EXPECT_EQ(second.boxes, QStringLiteral("BOX\tΠ Ρ Ο Σ Ο Χ Η\t") + kRefusal + u'\n');
-        EXPECT_EQ(Snapshot(folder.path()), before);
+        EXPECT_EQ(FolderSnapshot(folder.path()), before);
 
         (void)!::write(go[1], "g", 1);
         ::close(go[1]);

@@ -1,5 +1,6 @@
 // Start-up: the program log, the season choice, the title window and the
 // start-up flow up to the study window, driven through the platform's hooks.
+#include "StoppedSave.h"
 #include "TestSupport.h"
 #include "platform/CodePage1253.h"
 #include "platform/MessageBox.h"
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -264,21 +264,10 @@ TEST_F(Startup, StartCompletesAStudySaveStoppedBetweenItsTwoFiles)
     const QString study = folder.file("K.AIR"), title = folder.file("K.TAS");
     WriteFileBytes(study, "old study\r\n");
     WriteFileBytes(title, "\"old\"\r\n");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Killed after the study file took its new name, before the title did.
-        platform::SetSaveTogetherHook([](platform::SaveTogetherStep s, int i) {
-            if (s == platform::SaveTogetherStep::Rename && i == 1)
-                ::_exit(9);
-            return true;
-        });
+    // Killed after the study file took its new name, before the title did.
+    ASSERT_TRUE(SaveStoppedAt(platform::SaveTogetherStep::Rename, 1, [&] {
         SaveFilesTogether({{study, "new study\r\n"}, {title, "\"new\"\r\n"}});
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    }));
     EXPECT_EQ(ReadFileBytes(study), "new study\r\n");
     EXPECT_EQ(ReadFileBytes(title), "\"old\"\r\n");
 
