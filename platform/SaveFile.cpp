@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,16 +91,28 @@ struct PlannedFile {
     bool existed = false;
 };
 
+// Six letters or digits, the random part of a temporary file's name.
+QString RandomSuffix()
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return suffix;
+}
+
+// The name of a temporary file of `target` beside it: ".<name>.<tag>-<suffix>".
+QString SiblingName(const QString& target, const QString& tag, const QString& suffix)
+{
+    const QFileInfo info(target);
+    return info.dir().filePath(QStringLiteral(".%1.%2-%3").arg(info.fileName(), tag, suffix));
+}
+
 // A name beside `target` that is not taken: ".<name>.<tag>-XXXXXX".
 QString FreeSiblingName(const QString& target, const QString& tag)
 {
-    const QFileInfo info(target);
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-        const QString name = info.dir().filePath(QStringLiteral(".%1.%2-%3").arg(info.fileName(), tag, suffix));
+        const QString name = SiblingName(target, tag, RandomSuffix());
         if (!QFileInfo::exists(name))
             return name;
     }
@@ -186,11 +200,29 @@ void SyncFoldersOf(const std::vector<PlannedFile>& plan)
 const QString kPrepared = QStringLiteral("prepared");
 const QString kCommitted = QStringLiteral("committed");
 
-// The journal: its state on the first line, then a line per file: the path,
-// and the random parts of the names of its temporary files beside it
-// (".<name>.new-XXXXXX", ".<name>.old-XXXXXX"; none when there was no file),
-// separated by tabs. It is kept short, since it is written under the same
-// limits as the files; a path's "%", tab and line ends are written as %XX.
+// ------------------------------------------------------------ the journal
+//
+// One line a save together that is not over: its state, then for each file
+// its path and the random parts of the names of its temporary files beside it
+// (".<name>.new-XXXXXX", ".<name>.old-XXXXXX", "-" when there was no file),
+// all separated by tabs. A path's "%", tab and line ends are written as %XX.
+// Each save adds its own line and takes it out when it is over, so the lines
+// of saves that an earlier start could not settle stay. A line is read on its
+// own: a damaged one keeps its save pending and touches nothing, and the
+// others are settled. Every field is needed, so a line cut anywhere is
+// damaged, not a save of fewer files.
+//
+// The journal of the first version (the state alone on the first line, then a
+// line a file, empty for no old file) is read as one save.
+
+bool RemoveFileIfThere(const QString& path)
+{
+    return path.isEmpty() || ::unlink(NativePath(path).constData()) == 0 || errno == ENOENT;
+}
+
+// A journal is a few lines; anything much larger is not one.
+constexpr qint64 kMaxJournalBytes = 1024 * 1024;
+
 QByteArray JournalPath(const QString& path)
 {
     QByteArray bytes = path.toUtf8();
@@ -198,18 +230,297 @@ QByteArray JournalPath(const QString& path)
     return bytes;
 }
 
-QByteArray JournalBytes(const QString& state, const std::vector<PlannedFile>& plan)
+QByteArray JournalLine(const QString& state, const std::vector<PlannedFile>& plan)
 {
-    QByteArray bytes = state.toUtf8() + '\n';
+    QByteArray line = state.toUtf8();
     for (const PlannedFile& f : plan)
-        bytes += JournalPath(f.target) + '\t' + f.fresh.right(6).toUtf8() + '\t'
-                 + (f.old.isEmpty() ? QByteArray() : f.old.right(6).toUtf8()) + '\n';
-    return bytes;
+        line += '\t' + JournalPath(f.target) + '\t' + f.fresh.right(6).toUtf8() + '\t'
+                + (f.old.isEmpty() ? QByteArray("-") : f.old.right(6).toUtf8());
+    return line;
 }
 
-bool RemoveFileIfThere(const QString& path)
+// One save of the journal, as read.
+struct JournalEntry {
+    QByteArray line;   // its text, kept as it is while the save is pending
+    QString state;
+    std::vector<PlannedFile> files;
+    bool readable = false;   // every field read
+};
+
+// The file of a journal line: an absolute path without "." or ".." parts, and
+// the random parts of its temporary files' names ("" for no old file).
+bool ReadJournalTarget(const QByteArray& path, const QByteArray& fresh, const QByteArray& old, PlannedFile& f)
 {
-    return path.isEmpty() || ::unlink(NativePath(path).constData()) == 0 || errno == ENOENT;
+    static const QRegularExpression randomPart(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    f.target = QString::fromUtf8(QByteArray::fromPercentEncoding(path));
+    if (!f.target.startsWith(u'/') || QDir::cleanPath(f.target) != f.target || f.target == QStringLiteral("/")
+        || !randomPart.match(QString::fromUtf8(fresh)).hasMatch()
+        || (!old.isEmpty() && !randomPart.match(QString::fromUtf8(old)).hasMatch()))
+        return false;
+    f.fresh = SiblingName(f.target, QStringLiteral("new"), QString::fromUtf8(fresh));
+    if (!old.isEmpty())
+        f.old = SiblingName(f.target, QStringLiteral("old"), QString::fromUtf8(old));
+    f.existed = !old.isEmpty();
+    return true;
+}
+
+JournalEntry ReadJournalLine(const QByteArray& line)
+{
+    JournalEntry entry;
+    entry.line = line;
+    const QList<QByteArray> fields = line.split('\t');
+    entry.state = QString::fromUtf8(fields.front());
+    if (fields.size() < 4 || (fields.size() - 1) % 3 != 0)
+        return entry;
+    for (qsizetype i = 1; i < fields.size(); i += 3) {
+        PlannedFile f;
+        const QByteArray old = fields[i + 2] == "-" ? QByteArray() : fields[i + 2];
+        if (fields[i + 2].isEmpty() || !ReadJournalTarget(fields[i], fields[i + 1], old, f))
+            return entry;
+        entry.files.push_back(f);
+    }
+    entry.readable = true;
+    return entry;
+}
+
+std::vector<JournalEntry> ReadJournalEntries(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    std::vector<JournalEntry> entries;
+    if (lines.front() == kPrepared.toUtf8() || lines.front() == kCommitted.toUtf8()) {
+        // The first version's journal: one save.
+        JournalEntry entry;
+        // Kept on one line, so that the journal is not taken for the first
+        // version's again once other saves have joined it.
+        entry.line = bytes.endsWith('\n') ? bytes.chopped(1) : bytes;
+        entry.line.replace("\n", "%0A");
+        entry.state = QString::fromUtf8(lines.front());
+        entry.readable = true;
+        for (qsizetype i = 1; i < lines.size() && entry.readable; ++i) {
+            const QList<QByteArray> fields = lines[i].split('\t');
+            PlannedFile f;
+            if (lines[i].isEmpty())
+                continue;
+            entry.readable = fields.size() == 3 && ReadJournalTarget(fields[0], fields[1], fields[2], f);
+            entry.files.push_back(f);
+        }
+        entry.readable = entry.readable && !entry.files.empty();
+        if (entry.readable)
+            entry.line = JournalLine(entry.state, entry.files);   // kept in today's form
+        entries.push_back(entry);
+        return entries;
+    }
+    for (const QByteArray& line : lines)
+        if (!line.isEmpty())
+            entries.push_back(ReadJournalLine(line));
+    return entries;
+}
+
+enum class JournalFound { None, NotAFile, Read, Unreadable };
+
+// Reads the journal: never through a link, never waiting on a pipe or a
+// device, a regular file of a bounded size only. Anything else at its name
+// is no journal of this program (NotAFile), which the next save replaces.
+JournalFound ReadJournal(const QString& path, QByteArray& bytes, QString& error)
+{
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == ENOENT)
+            return JournalFound::None;
+        if (code == ELOOP || code == ENXIO)
+            return JournalFound::NotAFile;
+        error = QStringLiteral("%1: %2").arg(path, SystemError(code));
+        return JournalFound::Unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return JournalFound::NotAFile;
+    }
+    bytes.clear();
+    int code = st.st_size > kMaxJournalBytes ? EFBIG : 0;
+    char buffer[16384];
+    while (code == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            code = errno;
+        else if (n == 0)
+            break;
+        else if (bytes.size() + n > kMaxJournalBytes)
+            code = EFBIG;
+        else
+            bytes.append(buffer, n);
+    }
+    ::close(fd);
+    if (code != 0) {
+        error = QStringLiteral("%1: %2").arg(path, SystemError(code));
+        return JournalFound::Unreadable;
+    }
+    return JournalFound::Read;
+}
+
+// Writes the journal afresh through a temporary file beside it
+// ("<journal>.XXXXXX") renamed over it, so that a link or any other file at
+// its name is replaced, never written through; no entries: no journal.
+bool WriteJournal(const QString& path, const QByteArray& bytes, QString& error)
+{
+    const QByteArray native = NativePath(path);
+    if (bytes.isEmpty()) {
+        if (::unlink(native.constData()) == 0 || errno == ENOENT)
+            return true;
+        error = QStringLiteral("%1: %2").arg(path, SystemError(errno));
+        return false;
+    }
+    QString temporary;
+    for (int attempt = 0; attempt < 100 && temporary.isEmpty(); ++attempt) {
+        const QString name = path + u'.' + RandomSuffix();
+        struct stat st {};
+        if (::lstat(NativePath(name).constData(), &st) != 0)
+            temporary = name;
+    }
+    QString reason;
+    if (temporary.isEmpty() || !WriteNewFile(temporary, bytes, 0666, reason)) {
+        error = QStringLiteral("%1: %2").arg(path, temporary.isEmpty() ? SystemError(EEXIST) : reason);
+        return false;
+    }
+    if (::rename(NativePath(temporary).constData(), native.constData()) != 0) {
+        error = QStringLiteral("%1: %2").arg(path, SystemError(errno));
+        ::unlink(NativePath(temporary).constData());
+        return false;
+    }
+    SyncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+// What lies at a temporary file's name: nothing, a regular file (one a save
+// wrote), or something else (a link, a folder ...), which no save wrote.
+enum class TemporaryFound { None, File, Other };
+
+TemporaryFound FindTemporary(const QString& path, int& code)
+{
+    struct stat st {};
+    if (::lstat(NativePath(path).constData(), &st) != 0) {
+        code = errno;
+        return code == ENOENT ? TemporaryFound::None : TemporaryFound::Other;
+    }
+    code = S_ISREG(st.st_mode) ? 0 : EEXIST;
+    return code == 0 ? TemporaryFound::File : TemporaryFound::Other;
+}
+
+// Settles one save of the journal: removes the temporary files of a prepared
+// save, completes the renames of a committed one. Nothing is touched unless
+// the line was read whole, `ownSave` accepts its files, and every temporary
+// file there is a regular file. What could not be settled is returned.
+std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const SaveTogetherFilter& ownSave)
+{
+    PendingSave pending;
+    pending.line = QString::fromUtf8(entry.line);
+    if (!entry.readable) {
+        pending.why = PendingSave::Why::Damaged;
+        return pending;
+    }
+    pending.committed = entry.state == kCommitted;
+    // What is on disk of the save, as it is left.
+    const auto onDisk = [&] {
+        pending.files.clear();
+        for (const PlannedFile& f : entry.files) {
+            int code = 0;
+            const auto there = [&code](const QString& t) {
+                return !t.isEmpty() && FindTemporary(t, code) != TemporaryFound::None ? t : QString();
+            };
+            pending.files.push_back({f.target, there(f.fresh), there(f.old)});
+        }
+    };
+    onDisk();
+    QStringList targets;
+    for (const PlannedFile& f : entry.files)
+        targets << f.target;
+    if (entry.state != kPrepared && entry.state != kCommitted) {
+        pending.why = PendingSave::Why::Damaged;
+        return pending;
+    }
+    if (ownSave && !ownSave(targets)) {
+        pending.why = PendingSave::Why::NotOwnSave;
+        return pending;
+    }
+    for (const PlannedFile& f : entry.files)
+        for (const QString& t : {f.fresh, f.old}) {
+            int code = 0;
+            if (!t.isEmpty() && FindTemporary(t, code) == TemporaryFound::Other) {
+                pending.why = code == EEXIST ? PendingSave::Why::NotOwnTemporary : PendingSave::Why::Failed;
+                pending.error = QStringLiteral("%1: %2").arg(t, SystemError(code));
+                return pending;
+            }
+        }
+    const auto failed = [&](const QString& path, int code) {
+        pending.why = PendingSave::Why::Failed;
+        pending.error = QStringLiteral("%1: %2").arg(path, SystemError(code));
+        onDisk();
+        return pending;
+    };
+    if (entry.state == kCommitted) {
+        // Every new file was whole: the renames not yet made are made.
+        for (const PlannedFile& f : entry.files) {
+            int code = 0;
+            if (FindTemporary(f.fresh, code) == TemporaryFound::File
+                && ::rename(NativePath(f.fresh).constData(), NativePath(f.target).constData()) != 0)
+                return failed(f.target, errno);
+        }
+        SyncFoldersOf(entry.files);
+    }
+    // Nothing renamed yet (prepared), or every file in place (committed):
+    // what is left of the save goes.
+    for (const PlannedFile& f : entry.files)
+        for (const QString& t : {entry.state == kCommitted ? QString() : f.fresh, f.old})
+            if (!RemoveFileIfThere(t))
+                return failed(t, errno);
+    SyncFoldersOf(entry.files);
+    return std::nullopt;
+}
+
+// Before a save of `targets`: the journal's lines, each as it is, except
+// those of earlier saves of the same files, which are settled first, or their
+// pending renames would undo this save at the next start. False, with the
+// reason, when such a save cannot be settled, or when the journal cannot be
+// read (its lines could not be kept) and `mustRead`.
+bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, bool mustRead, QByteArray& others,
+                        bool& settled, QString& error)
+{
+    others.clear();
+    settled = false;
+    QByteArray bytes;
+    QString unreadable;
+    switch (ReadJournal(journalPath, bytes, unreadable)) {
+    case JournalFound::Unreadable:
+        error = unreadable;
+        return !mustRead;
+    case JournalFound::None:
+    case JournalFound::NotAFile:
+        return true;
+    case JournalFound::Read:
+        break;
+    }
+    for (const JournalEntry& entry : ReadJournalEntries(bytes)) {
+        const bool same = std::any_of(entry.files.begin(), entry.files.end(),
+                                      [&](const PlannedFile& f) { return targets.contains(f.target); });
+        if (entry.readable && same) {
+            const auto pending = SettleJournalEntry(entry, {});
+            if (!pending) {
+                settled = true;
+                continue;
+            }
+            // A line whose state is unknown is never acted on: it stays.
+            if (pending->why != PendingSave::Why::Damaged) {
+                error = pending->error;
+                return false;
+            }
+        }
+        others += entry.line + '\n';
+    }
+    return true;
 }
 
 } // namespace
@@ -220,29 +531,44 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
                                      const QString& journalPath)
 {
     SaveTogetherResult result;
+    QStringList targets;
+    for (const auto& file : files)
+        targets << QDir::cleanPath(QFileInfo(file.first).absoluteFilePath());
+    QByteArray others;   // the journal's lines of other saves
+    bool settled = false;
+    if (!journalPath.isEmpty()
+        && !SettleEarlierSaves(journalPath, targets, files.size() > 1, others, settled, result.error))
+        return result;
     if (files.size() == 1) {
         const SaveResult saved = SaveFile(files.front().first, files.front().second);
+        if (settled) {
+            QString ignored;   // a settled line left behind has nothing more to do
+            WriteJournal(journalPath, others, ignored);
+        }
         result.ok = saved.ok;
         result.error = saved.error;
         return result;
     }
     std::vector<PlannedFile> plan;
-    for (const auto& [path, bytes] : files) {
+    for (size_t i = 0; i < files.size(); ++i) {
         PlannedFile f;
-        f.target = QFileInfo(path).absoluteFilePath();
+        f.target = targets[qsizetype(i)];
         f.existed = QFileInfo::exists(f.target);
         f.fresh = FreeSiblingName(f.target, QStringLiteral("new"));
         if (f.existed)
             f.old = FreeSiblingName(f.target, QStringLiteral("old"));
         if (f.fresh.isEmpty() || (f.existed && f.old.isEmpty())) {
-            result.error = QStringLiteral("%1: no free name for a temporary file").arg(path);
+            result.error = QStringLiteral("%1: no free name for a temporary file").arg(files[i].first);
             return result;
         }
         plan.push_back(f);
     }
-    const auto removeJournal = [&journalPath] {
-        if (!journalPath.isEmpty())
-            QFile::remove(journalPath);
+    const auto writeJournal = [&](const QByteArray& own, QString& error) {
+        return journalPath.isEmpty() || WriteJournal(journalPath, others + own, error);
+    };
+    const auto removeOwnEntry = [&] {
+        QString ignored;   // a line left behind settles at the next start with nothing to do
+        writeJournal({}, ignored);
     };
     // Before anything is renamed: everything goes, and the files are as they were.
     const auto abandon = [&](const QString& error) {
@@ -250,16 +576,13 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
             RemoveFileIfThere(f.fresh);
             RemoveFileIfThere(f.old);
         }
-        removeJournal();
+        removeOwnEntry();
         result.error = error;
         return result;
     };
-    if (!journalPath.isEmpty()) {
-        const SaveResult journal = SaveFile(journalPath, JournalBytes(kPrepared, plan));
-        if (!journal.ok) {
-            result.error = QStringLiteral("%1: %2").arg(journalPath, journal.error);
-            return result;
-        }
+    if (QString error; !writeJournal(JournalLine(kPrepared, plan) + '\n', error)) {
+        result.error = error;
+        return result;
     }
     for (size_t i = 0; i < plan.size(); ++i) {
         const PlannedFile& f = plan[i];
@@ -278,11 +601,8 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     SyncFoldersOf(plan);
     if (!StepAllowed(SaveTogetherStep::Commit, 0))
         return abandon(QStringLiteral("%1: %2").arg(journalPath, SystemError(ENOSPC)));
-    if (!journalPath.isEmpty()) {
-        const SaveResult journal = SaveFile(journalPath, JournalBytes(kCommitted, plan));
-        if (!journal.ok)
-            return abandon(QStringLiteral("%1: %2").arg(journalPath, journal.error));
-    }
+    if (QString error; !writeJournal(JournalLine(kCommitted, plan) + '\n', error))
+        return abandon(error);
 
     for (size_t i = 0; i < plan.size(); ++i) {
         const PlannedFile& f = plan[i];
@@ -318,7 +638,7 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
             RemoveFileIfThere(plan[j].old);
         }
         SyncFoldersOf(plan);
-        removeJournal();
+        removeOwnEntry();
         if (!result.restored)
             result.files = std::move(onDisk);
         return result;
@@ -327,63 +647,43 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     StepAllowed(SaveTogetherStep::Finish, 0);
     for (const PlannedFile& f : plan)
         RemoveFileIfThere(f.old);
-    removeJournal();
+    removeOwnEntry();
     result.ok = true;
     return result;
 }
 
-bool CompleteInterruptedSaveTogether(const QString& journalPath)
+std::vector<PendingSave> CompleteInterruptedSaveTogether(const QString& journalPath, const SaveTogetherFilter& ownSave)
 {
-    QFile file(journalPath);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = file.read(1024 * 1024).split('\n');
-    file.close();
-    const QString state = QString::fromUtf8(lines.value(0));
-    std::vector<PlannedFile> plan;
-    static const QRegularExpression randomPart(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        const QList<QByteArray> fields = lines[i].split('\t');
-        PlannedFile f;
-        f.target = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.value(0)));
-        const QString fresh = QString::fromUtf8(fields.value(1)), old = QString::fromUtf8(fields.value(2));
-        // Only the program's own temporary names beside their files are
-        // touched, whatever the journal holds.
-        if (fields.size() != 3 || !QFileInfo(f.target).isAbsolute() || !randomPart.match(fresh).hasMatch()
-            || (!old.isEmpty() && !randomPart.match(old).hasMatch())) {
-            plan.clear();
-            break;
-        }
-        const QFileInfo target(f.target);
-        f.fresh = target.dir().filePath(QStringLiteral(".%1.new-%2").arg(target.fileName(), fresh));
-        if (!old.isEmpty())
-            f.old = target.dir().filePath(QStringLiteral(".%1.old-%2").arg(target.fileName(), old));
-        plan.push_back(f);
+    QByteArray bytes;
+    PendingSave unreadable;
+    switch (ReadJournal(journalPath, bytes, unreadable.error)) {
+    case JournalFound::None:
+    case JournalFound::NotAFile:
+        return {};
+    case JournalFound::Unreadable:
+        unreadable.why = PendingSave::Why::Failed;
+        unreadable.files.push_back({journalPath, {}, {}});
+        return {unreadable};
+    case JournalFound::Read:
+        break;
     }
-    bool done = true;
-    if (state == kCommitted) {
-        // Every new file was whole: the renames not yet made are made.
-        for (const PlannedFile& f : plan) {
-            if (QFileInfo::exists(f.fresh)
-                && ::rename(NativePath(f.fresh).constData(), NativePath(f.target).constData()) != 0)
-                done = false;
+    std::vector<PendingSave> pending;
+    QByteArray kept;
+    for (const JournalEntry& entry : ReadJournalEntries(bytes))
+        if (auto left = SettleJournalEntry(entry, ownSave)) {
+            pending.push_back(std::move(*left));
+            kept += entry.line + '\n';
         }
-        SyncFoldersOf(plan);
-        if (done)
-            for (const PlannedFile& f : plan)
-                RemoveFileIfThere(f.old);
-    } else {
-        // Nothing was renamed yet: what was written goes.
-        for (const PlannedFile& f : plan)
-            done = RemoveFileIfThere(f.fresh) && RemoveFileIfThere(f.old) && done;
+    if (QString error; kept != bytes && !WriteJournal(journalPath, kept, error)) {
+        // The settled saves stay listed too; the next start finds nothing
+        // left to do for them.
+        PendingSave journal;
+        journal.why = PendingSave::Why::Failed;
+        journal.error = error;
+        journal.files.push_back({journalPath, {}, {}});
+        pending.push_back(journal);
     }
-    if (done)
-        done = file.remove();
-    return done;
+    return pending;
 }
 
 } // namespace platform

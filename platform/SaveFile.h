@@ -40,12 +40,19 @@ void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames)
 // second name (".<name>.old-XXXXXX", a hard link, or a copy where the file
 // system has none), so that its old content can come back. Then the new files
 // are renamed over the old ones, one after the other. A journal file records
-// the names before anything is written ("prepared") and again once every new
-// file is whole ("committed"); it is removed when the save is over. A program
-// stopped in the middle (a kill, a power cut) leaves the journal, and the next
-// start (CompleteInterruptedSaveTogether) removes the temporary files of a
-// prepared save, or completes the renames of a committed one: the files are
-// then all old or all new.
+// the save, a line of its own, before anything is written ("prepared") and
+// again once every new file is whole ("committed"); the line goes when the
+// save is over. A program stopped in the middle (a kill, a power cut) leaves
+// the line, and the next start (CompleteInterruptedSaveTogether) removes the
+// temporary files of a prepared save, or completes the renames of a committed
+// one: the files are then all old or all new. The lines of other saves that
+// are still pending stay as they are; an earlier pending save of the same
+// files is settled before a new save of them starts (or the new save is
+// refused), so that its renames can never undo the newer save.
+//
+// The journal is read without following a link and without waiting on a pipe
+// or device, a regular file of bounded size only, and written through a
+// temporary file renamed over it.
 
 struct FileOnDisk {
     enum class Content {
@@ -70,16 +77,48 @@ struct SaveTogetherResult {
 
 // Saves every (path, content) together, as above. `journalPath` names the
 // journal (a file the next start looks at); empty: no journal is kept, so a
-// kill between the renames is not completed later. One file alone is simply
-// saved with SaveFile.
+// kill between the renames is not completed later. A journal that cannot be
+// read (no permission, far too large) refuses the save, since the saves it
+// holds could not be kept. One file alone is saved with SaveFile, once a
+// pending save of that file in the journal is settled (an unreadable journal
+// does not stop it).
 SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files,
                                      const QString& journalPath);
 
-// At start: finishes what a save together stopped by a kill left, as the
-// journal `journalPath` says (see above), and removes the journal. Nothing
-// happens without a journal. False when the journal's work could not all be
-// done (the journal is then kept for the next start).
-bool CompleteInterruptedSaveTogether(const QString& journalPath);
+// A save together that the start could not settle; its journal line stays.
+struct PendingSave {
+    enum class Why {
+        Damaged,           // its journal line cannot be read whole, or its state is unknown
+        NotOwnSave,        // it names files that no save of the program writes
+        NotOwnTemporary,   // something other than a regular file stands at a temporary's name (`error`)
+        Failed,            // a rename or a removal failed, or the journal cannot be read (`error`)
+    };
+    // One file of the save, and its temporary files still on disk (empty
+    // when there is none).
+    struct File {
+        QString path;
+        QString newFile;   // the save's new content, not yet in place
+        QString oldCopy;   // the content the file had before the save
+    };
+    Why why = Why::Failed;
+    bool committed = false;    // every new file was whole: those without a newFile are in place
+    QString error;             // "<path>: <system reason>"
+    std::vector<File> files;   // none when its line cannot be read
+    QString line;              // its journal line as read
+};
+
+// Says whether `targets` (absolute paths, in the order of the save) are the
+// files of a save together that the program makes; the start settles no other.
+using SaveTogetherFilter = std::function<bool(const QStringList& targets)>;
+
+// At start: finishes what saves together stopped by a kill left, as the
+// journal `journalPath` says (see above). Each line is settled on its own, and
+// only where its files pass `ownSave` and every temporary file at its names is
+// a regular file beside its target; its line then goes. What could not be
+// settled stays in the journal, untouched, and is returned. Nothing happens
+// without a journal, or when its name holds no regular file (a link, a pipe).
+std::vector<PendingSave> CompleteInterruptedSaveTogether(const QString& journalPath,
+                                                         const SaveTogetherFilter& ownSave);
 
 // Test hook: called before each step of a save together (the index is that of
 // the file concerned, 0 for the steps that concern all); returning false makes

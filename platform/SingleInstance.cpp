@@ -1,51 +1,82 @@
 #include "platform/SingleInstance.h"
 
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <memory>
+#include "platform/Folders.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
-std::unique_ptr<QLockFile> g_lock;
-QString g_lockFolder;
+int g_fd = -1;
+QString g_path;
 
-QString LockFolder()
-{
-    if (!g_lockFolder.isEmpty())
-        return g_lockFolder;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        folder = QDir::tempPath();
-    return folder;
-}
+QString SystemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 } // namespace
 
 QString SingleInstanceLockPath(const QString& name)
 {
     QString fileName = name;
-    fileName.replace(QChar('/'), QChar('_'));   // the name never leaves the lock folder
+    fileName.replace(QChar('/'), QChar('_'));   // the name never leaves the program folder
     if (fileName.isEmpty() || fileName == QStringLiteral(".") || fileName == QStringLiteral(".."))
         fileName = QStringLiteral("Vantora");
-    return LockFolder() + QChar('/') + fileName + QStringLiteral(".lock");
+    return ProgramFolder() + QChar('/') + fileName + QStringLiteral(".lock");
 }
 
-bool AcquireSingleInstanceLock(const QString& name)
+InstanceLock AcquireSingleInstanceLock(const QString& name)
 {
-    if (g_lock)
-        return true;
-    auto lock = std::make_unique<QLockFile>(SingleInstanceLockPath(name));
-    // A lock is never stale while its process runs; a lock left by a process
-    // that has gone (a crash) is detected by QLockFile and taken over.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
-    g_lock = std::move(lock);
-    return true;
+    InstanceLock lock;
+    lock.path = SingleInstanceLockPath(name);
+    if (g_fd >= 0 && g_path == lock.path) {
+        lock.status = InstanceLock::Status::Held;
+        return lock;
+    }
+    ReleaseSingleInstanceLock();
+    // Never through a link, never blocking on a special file; read access is
+    // enough for flock, so a lock file left read-only still serves.
+    const QByteArray native = QFile::encodeName(lock.path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        lock.error = SystemError(errno);
+        return lock;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // Something else stands at the lock's name: a folder, a pipe, a device.
+        lock.error = SystemError(S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+        ::close(fd);
+        return lock;
+    }
+    int locked;
+    do
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK) {
+            lock.status = InstanceLock::Status::HeldByAnother;
+            return lock;
+        }
+        lock.error = SystemError(code);
+        return lock;
+    }
+    g_fd = fd;
+    g_path = lock.path;
+    lock.status = InstanceLock::Status::Held;
+    return lock;
 }
 
-void ReleaseSingleInstanceLock() { g_lock.reset(); }
-
-void SetLockFolder(const QString& folder) { g_lockFolder = folder; }
+void ReleaseSingleInstanceLock()
+{
+    if (g_fd >= 0)
+        ::close(g_fd);   // closing the only descriptor gives the lock back
+    g_fd = -1;
+    g_path.clear();
+}
 
 } // namespace platform

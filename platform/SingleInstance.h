@@ -1,18 +1,31 @@
-// A lock that refuses a second running instance of the program.
+// A lock that refuses a second running instance of the program on the same
+// program folder, whatever session, terminal or runtime folder it starts from.
 #pragma once
 
 #include <QString>
 
 namespace platform {
 
-// Takes the lock file `name` in the user's runtime folder. False when another
-// running process holds it. The lock is held until the program ends.
-bool AcquireSingleInstanceLock(const QString& name);
+struct InstanceLock {
+    enum class Status {
+        Held,            // this process holds the lock
+        HeldByAnother,   // another running process holds it
+        Failed,          // the program folder cannot hold the lock (see error)
+    };
+    Status status = Status::Failed;
+    QString path;    // the lock file
+    QString error;   // the system's reason, when Failed
+};
+
+// Takes the lock file "<name>.lock" in the program folder (ProgramFolder()),
+// held on an open file (flock) until the process ends, so that a lock is
+// given back by the system when its process goes, and a living process's
+// lock is never taken. The file itself stays; it is never removed, so that
+// two processes always lock the same file. Taking it again while it is held
+// is a no-op.
+InstanceLock AcquireSingleInstanceLock(const QString& name);
 // Gives the lock back (tests).
 void ReleaseSingleInstanceLock();
-// Tests keep their locks in a folder of their own, so that test programs
-// running side by side never see each other's lock.
-void SetLockFolder(const QString& folder);
 // The lock file that AcquireSingleInstanceLock(name) takes.
 QString SingleInstanceLockPath(const QString& name);
 

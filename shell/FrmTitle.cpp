@@ -3,7 +3,6 @@
 #include "Numbers.h"
 #include "WindowServices.h"
 #include "platform/MessageBox.h"
-#include "platform/SingleInstance.h"
 #include "platform/Wait.h"
 
 #include <QApplication>
@@ -125,10 +124,8 @@ FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent)
 void FrmTitle::Form_Load()
 {
     TitleClicked = 0;
-    if (!platform::AcquireSingleInstanceLock(kProgramName)) {
-        platform::ShowMessageBox(
-            QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη και δεν μπορείτε να το τρέξετε σε πολλαπλά παράθυρα!"),
-            platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("Π Ρ Ο Σ Ο Χ Η"));
+    // Before anything else touches the program folder.
+    if (!HoldProgramFolderLock()) {
         InstanceRefused = true;
         return;
     }

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/SaveFile.h"
+#include "platform/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,28 @@ QString TrimSpaces(const QString& text)
 constexpr int kMaxSeasonRounds = 10000;
 
 } // namespace
+
+bool HoldProgramFolderLock()
+{
+    const platform::InstanceLock lock = platform::AcquireSingleInstanceLock(kProgramName);
+    if (lock.status == platform::InstanceLock::Status::Held)
+        return true;
+    const QString title = QStringLiteral("Π Ρ Ο Σ Ο Χ Η");
+    if (lock.status == platform::InstanceLock::Status::HeldByAnother) {
+        platform::ShowMessageBox(
+            QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη και δεν μπορείτε να το τρέξετε σε πολλαπλά παράθυρα!"),
+            platform::MsgButtons::OK, platform::MsgIcon::Critical, title);
+        return false;
+    }
+    DoubleBeep();
+    platform::ShowMessageBox(
+        MessageText({QStringLiteral("... Το πρόγραμμα < Vantora > ΔΕΝ μπορεί να ξεκινήσει ..."),
+                     QStringLiteral("Ο Κατάλογος του Προγράμματος δεν δέχεται το Αρχείο κλειδώματος :"), lock.path,
+                     QStringLiteral("Αιτία : ") + lock.error,
+                     QStringLiteral("... Ο Κατάλογος του Προγράμματος πρέπει να επιτρέπει την εγγραφή ...")}),
+        platform::MsgButtons::OK, platform::MsgIcon::Critical, title);
+    return false;
+}
 
 bool Main()
 {
@@ -132,6 +155,9 @@ void ShowSeasonChoice()
 
 StartupResult RunStartupFlow()
 {
+    // The recovery and the clearing below run only under the lock.
+    if (!HoldProgramFolderLock())
+        return StartupResult::ProgramEnds;
     RegisterProgramInLog(kProgramName, kProgramFileName);
     CompleteInterruptedStudySave();
     DeleteTempFiles();

@@ -8,6 +8,13 @@
 inline const QString kProgramName = QStringLiteral("Vantora");
 inline const QString kProgramFileName = QStringLiteral("Vantora.EXE");
 
+// Takes the program folder's single-instance lock, which this process then
+// holds until it ends; every start-up step that touches the program folder
+// runs under it. When another running instance holds it, or the folder cannot
+// hold a lock (a folder that cannot be written), says so in a message box and
+// gives false: the program must end without touching any file.
+bool HoldProgramFolderLock();
+
 // Creates the title window and shows it modeless. False when the program must
 // end at once (another instance runs); the caller then ends without its event
 // loop.

@@ -49,6 +49,15 @@ inline const QString kSaveJournalFile = QStringLiteral("StudySave.jnl");
 bool SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files);
 platform::SaveTogetherResult SaveFilesTogetherWithOutcome(const std::vector<std::pair<QString, QByteArray>>& files);
 
-// At start, before the work files are cleared: completes a save of files
-// together that a stopped program left between its renames.
+// Whether `targets` are what a study save writes together: a study file
+// (".AIR" or ".WIR", in any case) and then its title file (".TAS", ".TAW").
+bool IsStudyPairSave(const QStringList& targets);
+
+// At start, under the program folder's lock and before the work files are
+// cleared: completes or undoes the study saves that a stopped program left
+// in the journal. Saves that cannot be settled are kept for the next start
+// and listed, with their files, in a message box.
 void CompleteInterruptedStudySave();
+
+// The lines of that message.
+QStringList PendingStudySavesText(const std::vector<platform::PendingSave>& pending, const QString& journalPath);

@@ -129,7 +129,6 @@ public:
         EXPECT_TRUE(dir_.isValid());
         platform::SetProgramFolder(dir_.path());
         platform::SetUserDataFolder(dir_.path());
-        platform::SetLockFolder(dir_.path());
         platform::SetSettingsFile(dir_.path() + QStringLiteral("/settings.ini"));
         platform::SetBeepSilent(true);
         platform::ResetBeepCount();
@@ -139,7 +138,6 @@ public:
         platform::SetSettingsFile(dir_.path() + QStringLiteral("/settings-closed.ini"));
         platform::SetProgramFolder({});
         platform::SetUserDataFolder({});
-        platform::SetLockFolder({});
     }
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;

@@ -15,13 +15,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLockFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <limits>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,44 +109,77 @@ TEST(Settings, ValuesLiveInTheIniFileAndSurviveAReopen)
     EXPECT_FALSE(platform::SettingValue("DesignerListKey").isValid());
 }
 
-TEST(SingleInstance, SecondHolderIsRefusedAndAStaleLockIsTakenOver)
+TEST(SingleInstance, TheProgramFolderIsLockedForTheLifeOfTheProcess)
 {
-    const QString name = QStringLiteral("vantora-test-%1").arg(QCoreApplication::applicationPid());
-    const QString path = platform::SingleInstanceLockPath(name);
-    ASSERT_TRUE(platform::AcquireSingleInstanceLock(name));
-    {
-        QLockFile other(path);
-        EXPECT_FALSE(other.tryLock(0)) << "the lock of a running program was taken";
+    using Status = platform::InstanceLock::Status;
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("Vantora.lock"));
+    EXPECT_EQ(platform::SingleInstanceLockPath(QStringLiteral("Vantora")), path);
+    // A name cannot lead the lock out of the program folder.
+    EXPECT_EQ(QFileInfo(platform::SingleInstanceLockPath("../../x")).absolutePath(), folder.path());
+
+    // Another process holds it for as long as it lives, and not a moment
+    // longer: a process killed with the lock held gives it back.
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool held = platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status == Status::Held;
+        (void)!::write(told[1], held ? "h" : "-", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(told[0], &byte, 1), 1);
+    ::close(told[0]);
+    ::close(told[1]);
+    EXPECT_EQ(byte, 'h');
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::HeldByAnother);
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+    EXPECT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::Held);
+    EXPECT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::Held);   // again: no-op
+    platform::ReleaseSingleInstanceLock();
+    EXPECT_TRUE(QFileInfo(path).isFile()) << "the lock file stays, so that every process locks the same file";
+}
+
+TEST(SingleInstance, AProgramFolderThatCannotHoldTheLockIsReported)
+{
+    using Status = platform::InstanceLock::Status;
+    TestFolder folder;
+    const QString path = platform::SingleInstanceLockPath(QStringLiteral("Vantora"));
+
+    // A folder, a pipe or a link at the lock's name: refused, the link's
+    // target untouched.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Vantora.lock")));
+    platform::InstanceLock lock = platform::AcquireSingleInstanceLock(QStringLiteral("Vantora"));
+    EXPECT_EQ(lock.status, Status::Failed);
+    EXPECT_EQ(lock.path, path);
+    EXPECT_TRUE(lock.error.contains(QStringLiteral("directory"))) << lock.error.toStdString();
+    ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("Vantora.lock")));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::Failed);
+    ASSERT_TRUE(QFile::remove(path));
+
+    const QString target = folder.file(QStringLiteral("target"));
+    WriteFileBytes(target, "kept");
+    ASSERT_TRUE(QFile::link(target, path));
+    EXPECT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::Failed);
+    EXPECT_EQ(ReadFileBytes(target), "kept");
+    ASSERT_TRUE(QFile::remove(path));
+
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        lock = platform::AcquireSingleInstanceLock(QStringLiteral("Vantora"));
+        QFile::setPermissions(folder.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(lock.status, Status::Failed);
+        EXPECT_TRUE(lock.error.contains(QStringLiteral("Permission denied"))) << lock.error.toStdString();
     }
     platform::ReleaseSingleInstanceLock();
-    EXPECT_FALSE(QFileInfo::exists(path));
-
-    // A lock left behind by a program that has ended (a crash): the file still
-    // names its process, which no longer runs.
-    QByteArray content;
-    {
-        QLockFile mine(path);
-        ASSERT_TRUE(mine.tryLock(0));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        content = f.readAll();
-        mine.unlock();
-    }
-    QProcess gone;
-    qint64 gonePid = 0;
-    QObject::connect(&gone, &QProcess::started, [&] { gonePid = gone.processId(); });
-    gone.start("true", {});
-    ASSERT_TRUE(gone.waitForFinished(5000));
-    ASSERT_GT(gonePid, 0);
-    content = QByteArray::number(gonePid) + content.mid(content.indexOf('\n'));
-    WriteFileBytes(path, content);
-    EXPECT_TRUE(platform::AcquireSingleInstanceLock(name));
-    platform::ReleaseSingleInstanceLock();
-    QFile::remove(path);
-
-    // A name cannot lead the lock out of its folder.
-    EXPECT_EQ(QFileInfo(platform::SingleInstanceLockPath("../../x")).dir(),
-              QFileInfo(platform::SingleInstanceLockPath("x")).dir());
 }
 
 TEST(Documents, OpensExistingFilesOnlyThroughTheOpener)

@@ -123,11 +123,12 @@ protected:
         EXPECT_EQ(ReadFileBytes(b), oldB);
         EXPECT_EQ(Listing(), (QStringList{"S.AIR", "S.TAS"}));
     }
-    void ExpectNew() const
+    void ExpectNew() const { ExpectNewWith({"S.AIR", "S.TAS"}); }
+    void ExpectNewWith(const QStringList& listing) const
     {
         EXPECT_EQ(ReadFileBytes(a), newA);
         EXPECT_EQ(ReadFileBytes(b), newB);
-        EXPECT_EQ(Listing(), (QStringList{"S.AIR", "S.TAS"}));
+        EXPECT_EQ(Listing(), listing);
     }
 
     QTemporaryDir dir;
@@ -245,7 +246,7 @@ TEST_F(SaveTogetherTest, AKillAtAnyStepIsCompletedOrUndoneAtTheNextStart)
             EXPECT_EQ(ReadFileBytes(a), newA);
             EXPECT_EQ(ReadFileBytes(b), oldB);
         }
-        EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
+        EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, {}).empty());
         EXPECT_FALSE(QFile::exists(journal));
         if (c.completed)
             ExpectNew();
@@ -253,14 +254,16 @@ TEST_F(SaveTogetherTest, AKillAtAnyStepIsCompletedOrUndoneAtTheNextStart)
             ExpectOld();
     }
     // Nothing to do without a journal; a journal naming other files than its
-    // own temporary ones touches none of them.
-    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
+    // own temporary ones touches none of them, and stays.
+    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, {}).empty());
     WriteFileBytes(dir.filePath(QStringLiteral("X")), "x");
     WriteFileBytes(journal, "committed\n" + a.toUtf8() + "\t../X\t\n");
-    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
-    EXPECT_TRUE(QFile::remove(dir.filePath(QStringLiteral("X"))));
-    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal));
-    ExpectNew();
+    const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, {});
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].why, platform::PendingSave::Why::Damaged);
+    EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("X"))), "x");
+    EXPECT_TRUE(QFile::exists(journal));
+    ExpectNewWith({"S.AIR", "S.TAS", "StudySave.jnl", "X"});
 }
 
 TEST_F(SaveTogetherTest, AReadOnlyFolderIsReportedAndChangesNothing)

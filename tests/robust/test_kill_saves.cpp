@@ -129,6 +129,8 @@ protected:
         Study.AppPath = folder.path() + u'/';
     }
     TestFolder folder;
+    // The start's recovery says nothing after any kill: every save is settled.
+    ScriptedMessages noBoxes;
     QString Path(const QString& name) const { return folder.file(name); }
 };
 

@@ -21,6 +21,7 @@
 #include "shell/Printers.h"
 #include "shell/RecordFiles.h"
 #include "shell/Startup.h"
+#include "shell/StudyFiles.h"
 #include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 #include "shell/StudyTitleFile.h"
@@ -493,7 +494,7 @@ TEST_F(ReaderFuzz, SaveTogetherJournal)
         for (auto it = saved.begin(); it != saved.end(); ++it)
             WriteFileBytes(folder.file(it.key()), it.value());
         WriteFileBytes(journal, input);
-        platform::CompleteInterruptedSaveTogether(journal);
+        platform::CompleteInterruptedSaveTogether(journal, IsStudyPairSave);
         const QByteArray study = ReadFileBytes(a), title = ReadFileBytes(b);
         EXPECT_TRUE(study == "old study" || study == "new study") << study.toStdString();
         EXPECT_TRUE(title == "old title" || title == "new title") << title.toStdString();

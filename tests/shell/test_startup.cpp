@@ -1,5 +1,6 @@
 // Start-up: the program log, the season choice, the title window and the
 // start-up flow up to the study window, driven through the platform's hooks.
+#include "StoppedSave.h"
 #include "TestSupport.h"
 #include "platform/CodePage1253.h"
 #include "platform/MessageBox.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QFileInfo>
@@ -24,7 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -263,21 +264,10 @@ TEST_F(Startup, StartCompletesAStudySaveStoppedBetweenItsTwoFiles)
     const QString study = folder.file("K.AIR"), title = folder.file("K.TAS");
     WriteFileBytes(study, "old study\r\n");
     WriteFileBytes(title, "\"old\"\r\n");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Killed after the study file took its new name, before the title did.
-        platform::SetSaveTogetherHook([](platform::SaveTogetherStep s, int i) {
-            if (s == platform::SaveTogetherStep::Rename && i == 1)
-                ::_exit(9);
-            return true;
-        });
+    // Killed after the study file took its new name, before the title did.
+    ASSERT_TRUE(SaveStoppedAt(platform::SaveTogetherStep::Rename, 1, [&] {
         SaveFilesTogether({{study, "new study\r\n"}, {title, "\"new\"\r\n"}});
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    }));
     EXPECT_EQ(ReadFileBytes(study), "new study\r\n");
     EXPECT_EQ(ReadFileBytes(title), "\"old\"\r\n");
 
@@ -402,11 +392,16 @@ TEST_F(Startup, ClickOnTheTitleEndsTheWait)
 TEST_F(Startup, SecondInstanceIsRefused)
 {
     platform::ReleaseSingleInstanceLock();
-    QLockFile other(platform::SingleInstanceLockPath(QStringLiteral("Vantora")));
-    other.setStaleLockTime(0);
-    ASSERT_TRUE(other.tryLock(0));
+    // Another holder of the program folder's lock (a descriptor of its own
+    // conflicts as another process would).
+    const QByteArray lockPath = QFile::encodeName(platform::SingleInstanceLockPath(QStringLiteral("Vantora")));
+    const int other = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    WriteFileBytes(folder.file("PSY_RES.TMP"), "the other instance's work file");
+    WriteFileBytes(folder.file(kSaveJournalFile), "the other instance's save\n");
 
-    ScriptedMessages boxes{MsgAnswer::OK, MsgAnswer::OK};
+    ScriptedMessages boxes{MsgAnswer::OK, MsgAnswer::OK, MsgAnswer::OK};
     FrmTitle title;
     EXPECT_TRUE(title.InstanceRefused);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -415,9 +410,34 @@ TEST_F(Startup, SecondInstanceIsRefused)
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Π Ρ Ο Σ Ο Χ Η"));
     EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
     EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
-    EXPECT_FALSE(QFile::exists(LogPath()));
     EXPECT_FALSE(Main());   // the same box, and no window shown
     EXPECT_EQ(boxes.shown.size(), 2u);
+    // The start-up flow itself runs only under the lock.
+    EXPECT_EQ(RunStartupFlow(), StartupResult::ProgramEnds);
+    EXPECT_EQ(boxes.shown.size(), 3u);
+    EXPECT_FALSE(QFile::exists(LogPath()));
+    EXPECT_EQ(ReadFile(folder.file("PSY_RES.TMP")), "the other instance's work file");
+    EXPECT_EQ(ReadFile(folder.file(kSaveJournalFile)), "the other instance's save\n");
+    ::close(other);
+}
+
+TEST_F(Startup, AProgramFolderThatCannotHoldTheLockIsSaidAndNothingIsTouched)
+{
+    platform::ReleaseSingleInstanceLock();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Vantora.lock")));
+    WriteFileBytes(folder.file("PSY_RES.TMP"), "work file");
+    ScriptedMessages boxes{MsgAnswer::OK};
+    FrmTitle title;
+    EXPECT_TRUE(title.InstanceRefused);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const QStringList lines = boxes.shown[0].text.split(QChar(13));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("... Το πρόγραμμα < Vantora > ΔΕΝ μπορεί να ξεκινήσει ..."));
+    EXPECT_EQ(lines[2], folder.file("Vantora.lock"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Αιτία : "))) << lines[3].toStdString();
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(ReadFile(folder.file("PSY_RES.TMP")), "work file");
+    EXPECT_FALSE(QFile::exists(LogPath()));
 }
 
 } // namespace

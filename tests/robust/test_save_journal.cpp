@@ -1,0 +1,448 @@
+// The journal of the study saves attacked: a pipe, a link or a folder at its
+// name, damaged and cut lines, lines that name other files than a study save
+// of the program's own temporaries, a recovery that cannot finish, and a
+// journal far too large. The start never hangs, moves or deletes nothing it
+// should not, settles every line it can, and says which it could not; a save
+// never drops a pending line.
+#include "FolderSnapshot.h"
+#include "StoppedSave.h"
+#include "TestSupport.h"
+
+#include "platform/SaveFile.h"
+#include "platform/SingleInstance.h"
+#include "shell/Files.h"
+#include "shell/Messages.h"
+#include "shell/StudyFiles.h"
+#include "shell/StudyState.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A study and its title file.
+struct Pair {
+    QString study, title;
+};
+
+QByteArray StudyBytes(int v) { return QByteArray("study, version ") + QByteArray::number(v) + "\r\n"; }
+QByteArray TitleBytes(int v) { return QByteArray("\"title, version ") + QByteArray::number(v) + "\"\r\n\"KCAL\"\r\n"; }
+
+class SaveJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetStudyState();
+        Study.AppPath = folder.path() + u'/';
+        ASSERT_TRUE(QDir().mkpath(studies));
+    }
+    void TearDown() override { platform::SetSaveTogetherHook({}); }
+
+    Pair Named(const QString& name) const
+    {
+        return {studies + u'/' + name + QStringLiteral(".AIR"), studies + u'/' + name + QStringLiteral(".TAS")};
+    }
+    static bool Save(const Pair& p, int v)
+    {
+        return SaveFilesTogether({{p.study, StudyBytes(v)}, {p.title, TitleBytes(v)}});
+    }
+    static void PutOld(const Pair& p)
+    {
+        WriteFileBytes(p.study, StudyBytes(0));
+        WriteFileBytes(p.title, TitleBytes(0));
+    }
+    // The version both files hold, or -1 when they differ (a torn pair).
+    static int Holds(const Pair& p)
+    {
+        for (int v = 0; v < 4; ++v)
+            if (ReadFileBytes(p.study) == StudyBytes(v) && ReadFileBytes(p.title) == TitleBytes(v))
+                return v;
+        return -1;
+    }
+    // A save of version v stopped by a kill right before the title file took
+    // its new name: the study new, the title old, the journal line committed.
+    static void TearBetweenRenames(const Pair& p, int v)
+    {
+        ASSERT_TRUE(SaveStoppedAt(platform::SaveTogetherStep::Rename, 1, [&] { Save(p, v); }));
+        ASSERT_EQ(ReadFileBytes(p.study), StudyBytes(v));
+        ASSERT_NE(ReadFileBytes(p.title), TitleBytes(v));
+    }
+    // A folder where the title file goes: renaming into place fails there,
+    // as root too.
+    void BlockTitle(const Pair& p) const
+    {
+        ASSERT_TRUE(QFile::rename(p.title, keptTitle));
+        ASSERT_TRUE(QDir().mkdir(p.title));
+    }
+    void UnblockTitle(const Pair& p) const
+    {
+        ASSERT_TRUE(QDir().rmdir(p.title));
+        ASSERT_TRUE(QFile::rename(keptTitle, p.title));
+    }
+    // The start settles everything without a word, and leaves `p` whole at
+    // version v, with nothing of the saves left over.
+    void ExpectStartSettles(const Pair& p, int v) const
+    {
+        ScriptedMessages none;
+        CompleteInterruptedStudySave();
+        EXPECT_EQ(Holds(p), v);
+        EXPECT_EQ(Temporaries(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+    // The hidden files of the study folder: temporaries of the saves.
+    QStringList Temporaries() const
+    {
+        return QDir(studies).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+    QList<QByteArray> JournalLines() const
+    {
+        QList<QByteArray> lines = ReadFileBytes(journal).split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+
+    TestFolder folder;
+    const QString studies = folder.file(QStringLiteral("AIRFiles"));
+    const QString journal = folder.file(kSaveJournalFile);
+    const QString keptTitle = folder.file(QStringLiteral("title kept aside"));
+};
+
+// Runs `start` in a child process, which must end within `seconds`; true
+// when it did, and with exit code 0.
+bool EndsWithin(double seconds, const std::function<int()>& start)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+        ::_exit(start());
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (clock.elapsed() > qint64(seconds * 1000)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return false;
+        }
+        ::usleep(10000);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SaveJournal, APipeALinkOrAFolderAtItsNameNeitherHangsTheStartNorIsWrittenThrough)
+{
+    const Pair p = Named(QStringLiteral("Κτίριο"));
+    PutOld(p);
+    // A pipe: the start goes on (it used to wait for a writer for ever), and
+    // the next save replaces it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(journal).constData(), 0600), 0);
+    EXPECT_TRUE(EndsWithin(10, [] {
+        ScriptedMessages boxes;
+        CompleteInterruptedStudySave();
+        return boxes.shown.empty() ? 0 : 5;
+    }));
+    EXPECT_TRUE(Save(p, 1));
+    EXPECT_EQ(Holds(p), 1);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    // A link: neither the start nor a save writes through it; the link's
+    // target keeps its content, and the save is whole.
+    const QString target = folder.file(QStringLiteral("notes.txt"));
+    WriteFileBytes(target, "the user's notes");
+    ASSERT_TRUE(QFile::link(target, journal));
+    {
+        ScriptedMessages none;
+        CompleteInterruptedStudySave();
+    }
+    bool journalWasAFileOfItsOwn = false;
+    platform::SetSaveTogetherHook([&](platform::SaveTogetherStep s, int) {
+        if (s == platform::SaveTogetherStep::Rename) {
+            const QFileInfo info(journal);
+            journalWasAFileOfItsOwn = info.isFile() && !info.isSymLink();
+        }
+        return true;
+    });
+    EXPECT_TRUE(Save(p, 2));
+    platform::SetSaveTogetherHook({});
+    EXPECT_TRUE(journalWasAFileOfItsOwn);
+    EXPECT_EQ(Holds(p), 2);
+    EXPECT_EQ(ReadFileBytes(target), "the user's notes");
+    EXPECT_EQ(Temporaries(), QStringList());
+
+    // A folder: the save is refused and changes nothing.
+    ASSERT_TRUE(QDir().mkdir(journal));
+    platform::SaveTogetherResult refused =
+        SaveFilesTogetherWithOutcome({{p.study, StudyBytes(3)}, {p.title, TitleBytes(3)}});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.startsWith(journal)) << refused.error.toStdString();
+    EXPECT_EQ(Holds(p), 2);
+    EXPECT_EQ(Temporaries(), QStringList());
+}
+
+TEST_F(SaveJournal, EachLineIsSettledOnItsOwnAndADamagedOneIsKeptAndSaid)
+{
+    const Pair a = Named(QStringLiteral("Α")), b = Named(QStringLiteral("Β")), c = Named(QStringLiteral("Γ"));
+    for (const Pair& p : {a, b, c}) {
+        PutOld(p);
+        TearBetweenRenames(p, 1);
+    }
+    // Each save kept the lines of the saves before it.
+    QList<QByteArray> lines = JournalLines();
+    ASSERT_EQ(lines.size(), 3);
+    // B's line cut in the middle, and a last line cut short by the end of
+    // the file.
+    const QByteArray cutB = lines[1].left(lines[1].size() / 2);
+    const QByteArray cutEnd = lines[0].left(lines[0].size() - 3);
+    WriteFileBytes(journal, lines[0] + '\n' + cutB + '\n' + lines[2] + '\n' + cutEnd);
+    const QStringList temporariesOfB =
+        Temporaries().filter(QRegularExpression(QStringLiteral("^\\.Β\\.")));
+    ASSERT_EQ(temporariesOfB.size(), 3);
+
+    ScriptedMessages boxes{MsgAnswer::OK};
+    CompleteInterruptedStudySave();
+    EXPECT_EQ(Holds(a), 1);
+    EXPECT_EQ(Holds(c), 1);
+    // B stays as the kill left it, its temporaries beside it.
+    EXPECT_EQ(ReadFileBytes(b.study), StudyBytes(1));
+    EXPECT_EQ(ReadFileBytes(b.title), TitleBytes(0));
+    EXPECT_EQ(Temporaries(), temporariesOfB);
+    // The damaged lines stay, byte for byte, and are said.
+    EXPECT_EQ(ReadFileBytes(journal), cutB + '\n' + cutEnd + '\n');
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, kWarningTitle);
+    EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+    const QStringList text = boxes.shown[0].text.split(QChar(13));
+    EXPECT_EQ(text.filter(QStringLiteral("Εγγραφή : ")).size(), 2) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Η εκκρεμότητα κρατιέται στο : ") + journal));
+    EXPECT_FALSE(text.contains(a.study));   // A was settled; its path shows only inside the cut line
+}
+
+TEST_F(SaveJournal, ALineThatIsNoStudySaveOfItsOwnTemporariesMovesAndDeletesNothing)
+{
+    using Why = platform::PendingSave::Why;
+    const QString outside = folder.file(QStringLiteral("Έγγραφα"));
+    const Pair p = Named(QStringLiteral("Μελέτη"));
+    const QString up = studies + QStringLiteral("/../");
+    const struct {
+        const char* name;
+        QByteArray state;
+        QStringList targets;   // as the line names them
+        Why why;
+        std::function<void()> spoil;   // after the files are put in place
+    } cases[] = {
+        {"a path outside every study folder", "committed",
+         {outside + QStringLiteral("/notes.txt"), outside + QStringLiteral("/plan.txt")}, Why::NotOwnSave, {}},
+        {"the study index and the recent list", "committed",
+         {folder.file(QStringLiteral("Studies.std")), folder.file(QStringLiteral("RecentFiles.txt"))}, Why::NotOwnSave, {}},
+        {"a path through ..", "committed", {up + QStringLiteral("Κ.AIR"), up + QStringLiteral("Κ.TAS")}, Why::Damaged, {}},
+        {"a relative path", "committed", {QStringLiteral("../x.AIR"), QStringLiteral("../x.TAS")}, Why::Damaged, {}},
+        {"a study without its title file", "committed", {p.study}, Why::NotOwnSave, {}},
+        {"a title file of another study", "committed", {p.study, studies + QStringLiteral("/Άλλη.TAS")},
+         Why::NotOwnSave, {}},
+        {"a state that is no state (nothing deleted)", "deleted", {p.study, p.title}, Why::Damaged, {}},
+        {"a link at a new temporary's name", "committed", {p.study, p.title}, Why::NotOwnTemporary,
+         [&] {
+             const QString fresh = studies + QStringLiteral("/.Μελέτη.AIR.new-AAAAAA");
+             QFile::remove(fresh);
+             WriteFileBytes(outside + QStringLiteral("/notes.txt"), "the user's notes");
+             EXPECT_TRUE(QFile::link(outside + QStringLiteral("/notes.txt"), fresh));
+         }},
+        {"a folder at an old copy's name", "prepared", {p.study, p.title}, Why::NotOwnTemporary,
+         [&] {
+             const QString old = studies + QStringLiteral("/.Μελέτη.TAS.old-BBBBBB");
+             QFile::remove(old);
+             EXPECT_TRUE(QDir().mkdir(old));
+         }},
+    };
+    for (const auto& c : cases)
+        for (const bool firstVersion : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (firstVersion ? ", the first version's journal" : ""));
+            QDir(folder.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(studies));
+            ASSERT_TRUE(QDir().mkpath(outside));
+            // Each file in place, with a regular file at the name of each of
+            // its temporaries, as a save leaves them.
+            QByteArray text = c.state + (firstVersion ? "\n" : "");
+            for (const QString& t : c.targets) {
+                const QFileInfo info(QDir::cleanPath(QDir(studies).absoluteFilePath(t)));
+                WriteFileBytes(info.filePath(), "what the file holds");
+                WriteFileBytes(info.dir().filePath(QStringLiteral(".%1.new-AAAAAA").arg(info.fileName())), "intruder");
+                WriteFileBytes(info.dir().filePath(QStringLiteral(".%1.old-BBBBBB").arg(info.fileName())), "old copy");
+                text += firstVersion ? t.toUtf8() + "\tAAAAAA\tBBBBBB\n" : '\t' + t.toUtf8() + "\tAAAAAA\tBBBBBB";
+            }
+            if (!firstVersion)
+                text += '\n';
+            if (c.spoil)
+                c.spoil();
+            WriteFileBytes(journal, text);
+            QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
+            before.remove(kSaveJournalFile);
+            const auto unchanged = [&] {
+                QMap<QString, QByteArray> now = FolderSnapshot(folder.path());
+                now.remove(kSaveJournalFile);
+                return now == before;
+            };
+
+            if (!firstVersion) {
+                const std::vector<platform::PendingSave> pending =
+                    platform::CompleteInterruptedSaveTogether(journal, IsStudyPairSave);
+                ASSERT_EQ(pending.size(), 1u);
+                EXPECT_EQ(pending[0].why, c.why);
+                EXPECT_TRUE(unchanged());
+                EXPECT_EQ(ReadFileBytes(journal), text);
+            }
+            // The start: nothing moved, and said.
+            ScriptedMessages boxes{MsgAnswer::OK};
+            CompleteInterruptedStudySave();
+            EXPECT_EQ(boxes.shown.size(), 1u);
+            EXPECT_TRUE(unchanged());
+            EXPECT_TRUE(QFileInfo(journal).isFile());
+        }
+}
+
+TEST_F(SaveJournal, ARecoveryThatCannotFinishIsSaidAndKeptUntilItCan)
+{
+    const Pair a = Named(QStringLiteral("Α"));
+    const QString elsewhere = folder.file(QStringLiteral("Άλλες"));
+    const Pair b = {elsewhere + QStringLiteral("/Β.AIR"), elsewhere + QStringLiteral("/Β.TAS")};
+    const struct {
+        const char* name;
+        bool asRoot;   // a read-only folder is no obstacle to root
+        std::function<void()> obstruct, clear;
+    } obstacles[] = {
+        {"a folder where the title file goes", true, [&] { BlockTitle(a); }, [&] { UnblockTitle(a); }},
+        {"a study folder that cannot be written", false,
+         [&] { ASSERT_TRUE(QFile::setPermissions(studies, QFileDevice::ReadOwner | QFileDevice::ExeOwner)); },
+         [&] {
+             ASSERT_TRUE(QFile::setPermissions(studies, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ExeOwner));
+         }},
+    };
+    for (const auto& o : obstacles) {
+        SCOPED_TRACE(o.name);
+        if (!o.asRoot && ::geteuid() == 0)
+            continue;   // the folder case runs where the tests do not run as root
+        QDir(studies).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(studies));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        PutOld(a);
+        PutOld(b);
+        TearBetweenRenames(a, 1);
+        const QByteArray line = ReadFileBytes(journal);
+        const QStringList temporaries = Temporaries();
+        o.obstruct();
+
+        {
+            ScriptedMessages boxes{MsgAnswer::OK};
+            CompleteInterruptedStudySave();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            const QStringList text = boxes.shown[0].text.split(QChar(13));
+            // What each file holds, and where the rest of the save waits.
+            EXPECT_TRUE(text.contains(a.study + QStringLiteral("  :  το ΝΕΟ Αρχείο, αυτής της αποθήκευσης")));
+            EXPECT_TRUE(text.contains(a.title));
+            EXPECT_EQ(text.filter(QStringLiteral("Αιτία : ")).size(), 1);
+            for (const QString& t : temporaries)
+                EXPECT_EQ(text.filter(t).size(), 1) << t.toStdString();
+            EXPECT_EQ(text.filter(QStringLiteral("(το ΝΕΟ Αρχείο περιμένει ως : ")).size(), 1);
+            EXPECT_TRUE(text.contains(QStringLiteral("Η εκκρεμότητα κρατιέται στο : ") + journal));
+        }
+        EXPECT_EQ(ReadFileBytes(journal), line);
+        EXPECT_EQ(Temporaries(), temporaries);
+
+        // Another study saved meanwhile keeps the pending line; a save of
+        // the same study is refused while its pending save cannot be settled.
+        EXPECT_TRUE(Save(b, 1));
+        EXPECT_EQ(Holds(b), 1);
+        EXPECT_EQ(ReadFileBytes(journal), line);
+        EXPECT_FALSE(Save(a, 2));
+        EXPECT_EQ(ReadFileBytes(journal), line);
+        EXPECT_EQ(ReadFileBytes(a.study), StudyBytes(1));
+        o.clear();
+        EXPECT_EQ(Temporaries(), temporaries);
+
+        // Once it can, a save of the same study settles it first, so that its
+        // renames can never undo the newer save at a later start.
+        EXPECT_TRUE(Save(a, 2));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        ExpectStartSettles(a, 2);
+    }
+}
+
+TEST_F(SaveJournal, ATitleFileWrittenAloneWhileItsStudysSaveIsPendingIsNotUndoneLater)
+{
+    const Pair a = Named(QStringLiteral("Α"));
+    PutOld(a);
+    TearBetweenRenames(a, 1);
+    // The title changed in the title dialog, which writes the title file alone.
+    ASSERT_TRUE(SaveFilesTogether({{a.title, "\"a new title\"\r\n\"KCAL\"\r\n"}}));
+    ScriptedMessages none;
+    CompleteInterruptedStudySave();
+    EXPECT_EQ(ReadFileBytes(a.study), StudyBytes(1));
+    EXPECT_EQ(ReadFileBytes(a.title), "\"a new title\"\r\n\"KCAL\"\r\n");
+    EXPECT_EQ(Temporaries(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+TEST_F(SaveJournal, TheNextStartCompletesWhatWasPendingOnceItCan)
+{
+    const Pair a = Named(QStringLiteral("Α"));
+    PutOld(a);
+    TearBetweenRenames(a, 1);
+    BlockTitle(a);
+    {
+        ScriptedMessages boxes{MsgAnswer::OK};
+        CompleteInterruptedStudySave();
+        EXPECT_EQ(boxes.shown.size(), 1u);
+    }
+    UnblockTitle(a);
+    ExpectStartSettles(a, 1);
+}
+
+TEST_F(SaveJournal, AJournalOfTheFirstVersionIsStillCompleted)
+{
+    const Pair a = Named(QStringLiteral("Α"));
+    PutOld(a);
+    TearBetweenRenames(a, 1);
+    // The same save as the first version wrote it: the state on a line of
+    // its own, then a line a file, an empty field for no old file.
+    const QList<QByteArray> fields = JournalLines().front().split('\t');
+    ASSERT_EQ(fields.size(), 7);
+    QByteArray legacy = fields[0] + '\n';
+    for (int i = 1; i < 7; i += 3)
+        legacy += fields[i] + '\t' + fields[i + 1] + '\t' + (fields[i + 2] == "-" ? QByteArray() : fields[i + 2]) + '\n';
+    WriteFileBytes(journal, legacy);
+    ExpectStartSettles(a, 1);
+}
+
+TEST_F(SaveJournal, AJournalFarTooLargeIsKeptSaidAndRefusesTheSavesItWouldLose)
+{
+    const Pair a = Named(QStringLiteral("Α"));
+    PutOld(a);
+    const QByteArray large = QByteArray(3 * 1024 * 1024, 'x') + '\n';
+    WriteFileBytes(journal, large);
+    {
+        ScriptedMessages boxes{MsgAnswer::OK};
+        CompleteInterruptedStudySave();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].text.split(QChar(13)).contains(journal));
+    }
+    EXPECT_EQ(ReadFileBytes(journal), large);
+    const platform::SaveTogetherResult refused =
+        SaveFilesTogetherWithOutcome({{a.study, StudyBytes(1)}, {a.title, TitleBytes(1)}});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.startsWith(journal)) << refused.error.toStdString();
+    EXPECT_EQ(Holds(a), 0);
+    EXPECT_EQ(ReadFileBytes(journal), large);
+    EXPECT_EQ(Temporaries(), QStringList());
+}
+
+} // namespace
