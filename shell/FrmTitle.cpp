@@ -144,7 +144,7 @@ void FrmTitle::showEvent(QShowEvent* event)
 
 void FrmTitle::Form_Activate()
 {
-    platform::WaitSeconds(kTitleSeconds, [this] { return TitleClicked != 0; });
+    platform::WaitSeconds(TitleSeconds, [this] { return TitleClicked != 0; });
     TitleClicked = 0;
     close();
 }

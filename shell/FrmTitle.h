@@ -30,6 +30,7 @@ public:
 
     // How long the title picture stays up, in seconds.
     static constexpr double kTitleSeconds = 0.2;
+    double TitleSeconds = kTitleSeconds;
 
     void Form_Load();
     void Form_Activate();

@@ -351,7 +351,7 @@ qint64 RunTitle(FrmTitle& title, const std::function<void()>& duringWait = {})
     title.show();
     if (duringWait)
         QTimer::singleShot(0, &title, duringWait);
-    platform::WaitSeconds(5.0, [&] { return !title.isVisible(); });
+    platform::WaitSeconds(30.0, [&] { return !title.isVisible(); });
     EXPECT_FALSE(title.isVisible());
     return choiceAt;
 }
@@ -376,17 +376,21 @@ TEST_F(Startup, TitleWindowWaitsThenRunsTheFlow)
 
 TEST_F(Startup, ClickOnTheTitleEndsTheWait)
 {
+    // A title that would stay up for a minute goes at the click, however
+    // slow the machine.
     FrmTitle title;
+    title.TitleSeconds = 60.0;
     const qint64 ms = RunTitle(title, [&] { QTest::mouseClick(title.Cmd_Contain, Qt::LeftButton); });
     EXPECT_GE(ms, 0);
-    EXPECT_LT(ms, 150);
+    EXPECT_LT(ms, 20000);
     EXPECT_EQ(title.TitleClicked, 0);
     EXPECT_EQ(summerShown, 1);
 
     FrmTitle second;   // a click on the window itself
+    second.TitleSeconds = 60.0;
     const qint64 ms2 = RunTitle(second, [&] { QTest::mouseClick(&second, Qt::LeftButton, {}, QPoint(0, 0)); });
     EXPECT_GE(ms2, 0);
-    EXPECT_LT(ms2, 150);
+    EXPECT_LT(ms2, 20000);
 }
 
 TEST_F(Startup, SecondInstanceIsRefused)
