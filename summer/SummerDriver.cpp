@@ -13,6 +13,7 @@
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/StudyKinds.h"
+#include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ double LoadToKcalh(double typed)
     return typed / kBtuhPerKcalhExact;
 }
 
-SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view)
+SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view, bool rerun)
 {
     StudyState& s = Study;
     if (s.Busy) return SummerRunResult::Stopped;
@@ -59,7 +60,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     const LimitCheckResult limits = CheckForLimits(check);
     if (RefuseOutOfLimits(limits, view)) return SummerRunResult::Stopped;
 
-    if (s.NewSupplyDB > 0) {
+    if (s.NewSupplyDB > 0 && !rerun) {
         const QString answer = ShowCodedMessage(-100, [] { MessagesPS(); });
         if (answer == QLatin1String("YES")) {
             s.KeptSupplyDB = s.NewSupplyDB;
@@ -184,6 +185,63 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits))
         return Stop(kWorkFileUnwritable, view, true);
 
-    CallEntry(Entries.ShowResultsWindow);
+    if (!rerun) CallEntry(Entries.ShowResultsWindow);
     return SummerRunResult::ResultsShown;
+}
+
+SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord)
+{
+    SummerDriverInput in;
+    const QString state = QStringLiteral("#,#00.0");
+    in.EnvDB = FormatNumber(s.OutDB, state);
+    in.EnvWB = FormatNumber(s.OutWB, state);
+    in.EnvRH = FormatNumber(s.OutRH, state);
+    in.SpaDB = FormatNumber(s.RoomDB, state);
+    in.SpaWB = FormatNumber(s.RoomWB, state);
+    in.SpaRH = FormatNumber(s.RoomRH, state);
+    const bool twoDecimals = unitWord == QLatin1String("KW") || unitWord == QLatin1String("RT");
+    const QString loads = twoDecimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0");
+    in.Sens = FormatNumber(s.SensLoad, loads);
+    in.Lat = FormatNumber(s.LatLoad, loads);
+    if (s.KindMixing) in.KindIndex = 0;
+    else if (s.KindRecirc100) in.KindIndex = 1;
+    else if (s.KindFresh100 && s.FreshAirLoads == 2) in.KindIndex = 2;
+    else if (s.KindFresh100 && s.FreshAirLoads == 1) in.KindIndex = 3;
+    // Choosing one option empties the other's box.
+    if (s.FreshAirKind == QLatin1String("C")) {
+        in.OptAmount = true;
+        in.Amount = FormatNumber(s.FreshAirAmount, state);
+    } else if (s.FreshAirKind == QLatin1String("P")) {
+        in.OptPerCent = true;
+        in.PerCent = ToLocalDecimal(s.FreshAirPercent);
+    }
+    return in;
+}
+
+namespace {
+
+// The driver's view of a study window that is not shown.
+class NoWindow : public SummerDriverView {
+public:
+    void ClearBoxes(const QStringList&) override {}
+    void FocusControl(const QString&) override {}
+    void SetWaitVisible(bool) override {}
+    void SetAmountText(const QString&) override {}
+};
+
+} // namespace
+
+StudyRerun RecalculateOpenedSummerStudy(const StudyState& file, int16_t unitCode)
+{
+    StudyState& s = Study;
+    const QString word = OpenedStudyUnitWord(file.LoadUnitName, unitCode);
+    const int16_t position = LoadUnitPosition(word);
+    SetLoadUnits(position, nullptr);
+    s.PrevLoadUnitName = s.LoadUnitName;
+    SummerDriverInput in = OpenedSummerInput(file, word);
+    in.UnitsIndex = position - 1;
+    in.Thema = s.StudyTitle;
+    NoWindow view;
+    if (RunSummerCalculation(in, view, true) != SummerRunResult::ResultsShown) return {};
+    return {true, in.Sens, in.Lat};
 }

@@ -59,6 +59,8 @@ protected:
             window.SetVisible = [this](bool visible) { studyWindowVisible.push_back(visible); };
             window.HideWait = [this] { ++waitHidden; };
         }
+        // A switch of units calculates the study in the other units.
+        Entries.StudyWindow(Season::Summer).RecalculateAsOpened = RecalculateOpenedSummerStudy;
     }
     void TearDown() override { Entries = WindowEntries{}; }
 
