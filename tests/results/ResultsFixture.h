@@ -8,6 +8,7 @@
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
 #include "summer/SummerDriver.h"
+#include "winter/WinterDriver.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ protected:
         }
         // A switch of units calculates the study in the other units.
         Entries.StudyWindow(Season::Summer).RecalculateAsOpened = RecalculateOpenedSummerStudy;
+        Entries.StudyWindow(Season::Winter).RecalculateAsOpened = RecalculateOpenedWinterStudy;
     }
     void TearDown() override { Entries = WindowEntries{}; }
 

@@ -105,3 +105,27 @@ TEST_F(SeamsWinterTest, SavedAfterASwitchToEnglishKeepsTheSummerFlowAndCoilTempe
     EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("104"));
     EXPECT_EQ(againOther, shownOther);
 }
+
+// Winter fresh air wetter than the room: the room takes its humidity in the
+// results, and the file keeps the humidity typed, in either unit system.
+TEST_F(SeamsWinterTest, RoomTakingTheOutdoorHumidityIsSavedAsTyped)
+{
+    for (const int switches : {0, 1}) {
+        SCOPED_TRACE(switches);
+        CloseWindow();
+        ResetStudyState();
+        OpenWindow(QStringLiteral("Μελέτη χειμώνα"));
+        TypedWinterStudy t;
+        t.units = 1;   // kcal/h
+        t.envDB = "14", t.envRH = "95", t.spaDB = "20", t.spaRH = "35";
+        t.sens = "12000", t.amount = "900", t.sameUnit = true, t.summerFlow = "4000";
+        TypeWinterStudy(*w, t);
+        const QString path = folder.file(QStringLiteral("Υγρός%1.WIR").arg(switches));
+        const std::map<QString, QString> shown = CalculateSwitchSave(path, switches);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_NE(shown.at("TxtSpaRH"), QStringLiteral("35.0"));   // the humidity it takes
+        const std::map<QString, QString> again = OpenAndCalculate(path);
+        EXPECT_EQ(w->TxtSpaRH->text(), QStringLiteral("35.0"));
+        EXPECT_EQ(again, shown);
+    }
+}
