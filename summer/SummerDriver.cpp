@@ -203,10 +203,7 @@ SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord
     const QString loads = twoDecimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0");
     in.Sens = FormatNumber(s.SensLoad, loads);
     in.Lat = FormatNumber(s.LatLoad, loads);
-    if (s.KindMixing) in.KindIndex = 0;
-    else if (s.KindRecirc100) in.KindIndex = 1;
-    else if (s.KindFresh100 && s.FreshAirLoads == 2) in.KindIndex = 2;
-    else if (s.KindFresh100 && s.FreshAirLoads == 1) in.KindIndex = 3;
+    in.KindIndex = KindIndexOfFlags(s);
     // Choosing one option empties the other's box.
     if (s.FreshAirKind == QLatin1String("C")) {
         in.OptAmount = true;
@@ -218,30 +215,14 @@ SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord
     return in;
 }
 
-namespace {
-
-// The driver's view of a study window that is not shown.
-class NoWindow : public SummerDriverView {
-public:
-    void ClearBoxes(const QStringList&) override {}
-    void FocusControl(const QString&) override {}
-    void SetWaitVisible(bool) override {}
-    void SetAmountText(const QString&) override {}
-};
-
-} // namespace
-
 StudyRerun RecalculateOpenedSummerStudy(const StudyState& file, int16_t unitCode)
 {
     StudyState& s = Study;
-    const QString word = OpenedStudyUnitWord(file.LoadUnitName, unitCode);
-    const int16_t position = LoadUnitPosition(word);
-    SetLoadUnits(position, nullptr);
-    s.PrevLoadUnitName = s.LoadUnitName;
+    const QString word = TakeOpenedLoadUnit(file.LoadUnitName, unitCode);
     SummerDriverInput in = OpenedSummerInput(file, word);
-    in.UnitsIndex = position - 1;
+    in.UnitsIndex = LoadUnitPosition(word) - 1;
     in.Thema = s.StudyTitle;
-    NoWindow view;
+    NoStudyWindowView view;
     if (RunSummerCalculation(in, view, true) != SummerRunResult::ResultsShown) return {};
     return {true, in.Sens, in.Lat};
 }

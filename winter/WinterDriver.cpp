@@ -205,10 +205,7 @@ WinterDriverInput OpenedWinterInput(const StudyState& s, int16_t unitCode, const
     // The file holds the load as calculated, in kcal/h or Btu/h.
     in.Sens = FormatNumber(OpenedStudyLoad(s.SensLoad, unitCode, unitWord),
                            twoDecimals ? QStringLiteral("#,##0.00") : one);
-    if (s.KindMixing) in.KindIndex = 0;
-    else if (s.KindRecirc100) in.KindIndex = 1;
-    else if (s.KindFresh100 && s.FreshAirLoads == 2) in.KindIndex = 2;
-    else if (s.KindFresh100 && s.FreshAirLoads == 1) in.KindIndex = 3;
+    in.KindIndex = KindIndexOfFlags(s);
     // Choosing one option empties the other's box.
     if (s.FreshAirKind == QLatin1String("C")) {
         in.OptAmount = true;
@@ -230,34 +227,18 @@ WinterDriverInput OpenedWinterInput(const StudyState& s, int16_t unitCode, const
     return in;
 }
 
-namespace {
-
-// The driver's view of a study window that is not shown.
-class NoWindow : public StudyDriverView {
-public:
-    void ClearBoxes(const QStringList&) override {}
-    void FocusControl(const QString&) override {}
-    void SetWaitVisible(bool) override {}
-    void SetAmountText(const QString&) override {}
-};
-
-} // namespace
-
 StudyRerun RecalculateOpenedWinterStudy(const StudyState& file, int16_t unitCode)
 {
     StudyState& s = Study;
-    const QString word = OpenedStudyUnitWord(file.LoadUnitName, unitCode);
-    const int16_t position = LoadUnitPosition(word);
-    SetLoadUnits(position, nullptr);
-    s.PrevLoadUnitName = s.LoadUnitName;
+    const QString word = TakeOpenedLoadUnit(file.LoadUnitName, unitCode);
     WinterDriverInput in = OpenedWinterInput(file, unitCode, word);
-    in.UnitsIndex = position - 1;
+    in.UnitsIndex = LoadUnitPosition(word) - 1;
     in.Thema = s.StudyTitle;
     StoreLoadCache(false, ParseNumber(in.Sens));
     StoreFlowCache(ParseNumber(in.Amount), s.FreshAirCacheM3h, s.FreshAirCacheCFM);
     StoreFlowCache(ParseNumber(in.SF), s.SummerFlowCacheM3h, s.SummerFlowCacheCFM);
     s.MetricUnits = word == QLatin1String("BTU") ? 0 : 1;
-    NoWindow view;
+    NoStudyWindowView view;
     if (RunWinterCalculation(in, view, true) != WinterRunResult::ResultsShown) return {};
     return {true, in.Sens, {}};
 }

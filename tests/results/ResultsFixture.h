@@ -40,13 +40,7 @@ inline SummerStudy MetricStudy(int16_t unit, const QString& sens, const QString&
     return {"Metric", unit, "35", "24", "43,4", "25", "18,5", "52,6", sens, lat, 0, "1700", ""};
 }
 
-class NullDriverView : public SummerDriverView {
-public:
-    void ClearBoxes(const QStringList&) override {}
-    void FocusControl(const QString&) override {}
-    void SetWaitVisible(bool) override {}
-    void SetAmountText(const QString&) override {}
-};
+using NullDriverView = NoStudyWindowView;
 
 class ResultsTest : public ::testing::Test {
 protected:

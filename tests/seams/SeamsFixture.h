@@ -51,6 +51,46 @@ inline std::map<QString, QString> BoxTexts(QWidget& d)
     return texts;
 }
 
+// A study window shown and active; closed again without ending the program.
+template <class StudyWindow>
+void OpenStudyWindow(std::unique_ptr<StudyWindow>& w)
+{
+    w = std::make_unique<StudyWindow>();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+}
+template <class StudyWindow>
+void CloseStudyWindow(std::unique_ptr<StudyWindow>& w)
+{
+    if (!w) return;
+    Study.SeasonChanging = -1;
+    w->close();
+    w.reset();
+}
+
+// Calculates in the study window `w`; `inResults` runs in the results
+// window, then its back button (an unsaved study is left unsaved). False when
+// no results window was shown.
+template <class StudyWindow>
+bool CalculateThroughResults(StudyWindow& w, ModalScript& modal, ScriptedMessages& messages,
+                             const std::function<void(FrmPSRes&)>& inResults)
+{
+    bool shown = false;
+    modal.steps.push_back([&](QDialog& d) {
+        auto& res = dynamic_cast<FrmPSRes&>(d);
+        shown = true;
+        inResults(res);
+        if (res.isVisible()) {
+            if (Study.DataNotSaved) messages.answers.push_back(platform::MsgAnswer::No);
+            res.CmdRData->click();
+        }
+    });
+    w.CmdVantora->click();
+    if (!shown) modal.steps.clear();
+    return shown;
+}
+
 class SeamsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,20 +111,8 @@ protected:
         Entries = WindowEntries{};
     }
 
-    void OpenWindow()
-    {
-        w = std::make_unique<FrmPsyDat>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    }
-    void CloseWindow()
-    {
-        if (!w) return;
-        Study.SeasonChanging = -1;
-        w->close();
-        w.reset();
-    }
+    void OpenWindow() { OpenStudyWindow(w); }
+    void CloseWindow() { CloseStudyWindow(w); }
 
     void Type(const TypedSummer& t)
     {
@@ -128,19 +156,7 @@ protected:
     // was shown.
     bool Calculate(const std::function<void(FrmPSRes&)>& inResults)
     {
-        bool shown = false;
-        modal.steps.push_back([&](QDialog& d) {
-            auto& res = dynamic_cast<FrmPSRes&>(d);
-            shown = true;
-            inResults(res);
-            if (res.isVisible()) {
-                if (Study.DataNotSaved) messages.answers.push_back(platform::MsgAnswer::No);
-                res.CmdRData->click();
-            }
-        });
-        w->CmdVantora->click();
-        if (!shown) modal.steps.clear();
-        return shown;
+        return CalculateThroughResults(*w, modal, messages, inResults);
     }
 
     // A new supply temperature typed into the supply-temperature dialog.
@@ -219,35 +235,14 @@ protected:
     void OpenWindow(const QString& title)
     {
         UseWinterWindowStudy(title);
-        w = std::make_unique<FrmPsyDaW>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        OpenStudyWindow(w);
     }
-    void CloseWindow()
-    {
-        if (!w) return;
-        Study.SeasonChanging = -1;
-        w->close();
-        w.reset();
-    }
+    void CloseWindow() { CloseStudyWindow(w); }
     // Calculates; `inResults` runs in the results window, then its back
     // button. False when no results window was shown.
     bool Calculate(const std::function<void(FrmPSRes&)>& inResults)
     {
-        bool shown = false;
-        modal.steps.push_back([&](QDialog& d) {
-            auto& res = dynamic_cast<FrmPSRes&>(d);
-            shown = true;
-            inResults(res);
-            if (res.isVisible()) {
-                if (Study.DataNotSaved) messages.answers.push_back(platform::MsgAnswer::No);
-                res.CmdRData->click();
-            }
-        });
-        w->CmdVantora->click();
-        if (!shown) modal.steps.clear();
-        return shown;
+        return CalculateThroughResults(*w, modal, messages, inResults);
     }
     // Calculates, switches units `switches` times, saves to `path`: the texts
     // shown when saved (none when the study was refused).
