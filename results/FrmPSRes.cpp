@@ -4,9 +4,11 @@
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/Wait.h"
+#include "platform/SaveFile.h"
 #include "platform/Window.h"
 #include "results/FrmPSVee.h"
 #include "results/ResultsActions.h"
+#include "results/SaveStudy.h"
 #include "results/SupplyRecalc.h"
 #include "shell/Entries.h"
 #include "shell/Files.h"
@@ -40,6 +42,21 @@ const QString kCoilMessageTitle = QStringLiteral("... ΧΑΡΑΚΤΗΡΙΣΤΙΚ
 const QString kSupplyTitle = QStringLiteral("  ***  ΠΡΟΣΟΧΗ   ***  ");
 // What a box shows for a value that was not computed.
 const QString kNotComputedText = QStringLiteral("----");
+
+// Why a new supply temperature was not applied.
+QString NewSupplyRefusal(NewSupplyOutcome outcome)
+{
+    switch (outcome) {
+    case NewSupplyOutcome::ZeroFlow:
+        return QStringLiteral("... Με την Θερμοκρασία αυτή, η Παροχή Αέρα ΔΕΝ προκύπτει θετική ...");
+    case NewSupplyOutcome::Unsound:
+        return QStringLiteral("... Με την Θερμοκρασία αυτή, η Μονάδα ΔΕΝ έχει φυσικά δυνατή λειτουργία ...");
+    case NewSupplyOutcome::WriteFailed:
+        return QStringLiteral("... ΔΕΝ είναι δυνατόν να γραφούν τα Αποτελέσματα των Υπολογισμών ...");
+    default:
+        return QStringLiteral("... ΔΕΝ είναι δυνατόν να διαβασθούν τα Αποτελέσματα των Υπολογισμών ...");
+    }
+}
 
 // The heading across the top of a tab: a frameless box, centred.
 QLineEdit* AddHeading(QWidget* page, QVBoxLayout* layout, const char* name)
@@ -363,29 +380,17 @@ TypedLoads FrmPSRes::ReadTypedLoads() const
     return typed;
 }
 
-bool FrmPSRes::Form_Load()
+bool FrmPSRes::ReadWorkFiles()
 {
     StudyState& s = Study;
-    if (s.IndependentStudy) {
-        TxtIndepSD->setVisible(s.IsSummer != 0);
-        for (QWidget* w : {static_cast<QWidget*>(LblThemaD), static_cast<QWidget*>(TxtThemaD),
-                           static_cast<QWidget*>(TxtIndepR), static_cast<QWidget*>(LblThemaR),
-                           static_cast<QWidget*>(TxtThemaR)})
-            w->setVisible(true);
-        TxtThemaD->setText(s.StudyTitle.trimmed());
-        TxtThemaR->setText(s.StudyTitle.trimmed());
-    } else {
-        for (QWidget* w : {static_cast<QWidget*>(LblThemaD), static_cast<QWidget*>(TxtThemaD),
-                           static_cast<QWidget*>(LblThemaR), static_cast<QWidget*>(TxtThemaR)})
-            w->setVisible(false);
-    }
-
     // Both work files are read whole into the study state, or not at all.
     StudyState loaded = s;
     QString kindWord;
     int16_t unitCode = 0;
     bool ok = ReadStudyInputFile(kindWord, loaded) == RecordStatus::Ok;
+    TypedAirStates typed;
     if (ok) {
+        typed = {loaded.OutDB, loaded.OutWB, loaded.OutRH, loaded.RoomDB, loaded.RoomWB, loaded.RoomRH};
         if (loaded.FreshAirKind == QLatin1String("P"))
             loaded.FreshAirGiven = loaded.FreshAirFlow;
         if (kindWord == QLatin1String("AA_100"))
@@ -411,18 +416,19 @@ bool FrmPSRes::Form_Load()
     state_.StudyKindWord = kindWord;
     state_.ResultsUnitCode = unitCode;
     state_.UnitsShown.clear();
-    loadedUnitCode_ = unitCode;
+    state_.NewSupplyShown = false;
+    state_.TypedAir = typed;
+    return true;
+}
 
+void FrmPSRes::ShowStudy()
+{
+    StudyState& s = Study;
     SetResultUnitLabels(this);
-
-    const TypedLoads typed = ReadTypedLoads();
-    state_.TypedSensLoad = typed.Sens;
-    state_.TypedLatLoad = typed.Lat;
-
     const int16_t code = state_.ResultsUnitCode;
     // With 100 % recirculation a winter coil carries the sensible load alone;
     // a summer coil carries the room's whole load, as calculated.
-    if (kindWord == QLatin1String("AA_100") && !s.IsSummer)
+    if (state_.StudyKindWord == QLatin1String("AA_100") && !s.IsSummer)
         s.CoilLoad = s.SensLoad;
     if (s.IsSummer) {
         if (s.Reheat < 0)
@@ -447,6 +453,41 @@ bool FrmPSRes::Form_Load()
         TxtOAUn->clear();
     ShowValues();
 
+    // The unit buttons name the system the next click leads to; a study with
+    // Btu/h loads and temperatures in degrees C has no switch.
+    for (QPushButton* b : {CmdUnitsD, CmdUnitsR}) {
+        b->setText(code == kResultsEnglish ? kToMetricCaption : kToEnglishCaption);
+        b->setEnabled(code != kResultsBtuhCelsius);
+    }
+}
+
+bool FrmPSRes::Form_Load()
+{
+    StudyState& s = Study;
+    if (s.IndependentStudy) {
+        TxtIndepSD->setVisible(s.IsSummer != 0);
+        for (QWidget* w : {static_cast<QWidget*>(LblThemaD), static_cast<QWidget*>(TxtThemaD),
+                           static_cast<QWidget*>(TxtIndepR), static_cast<QWidget*>(LblThemaR),
+                           static_cast<QWidget*>(TxtThemaR)})
+            w->setVisible(true);
+        TxtThemaD->setText(s.StudyTitle.trimmed());
+        TxtThemaR->setText(s.StudyTitle.trimmed());
+    } else {
+        for (QWidget* w : {static_cast<QWidget*>(LblThemaD), static_cast<QWidget*>(TxtThemaD),
+                           static_cast<QWidget*>(LblThemaR), static_cast<QWidget*>(TxtThemaR)})
+            w->setVisible(false);
+    }
+
+    if (!ReadWorkFiles())
+        return false;
+    loadedUnitCode_ = state_.ResultsUnitCode;
+    loaded_ = s;
+
+    const TypedLoads typed = ReadTypedLoads();
+    state_.TypedSensLoad = typed.Sens;
+    state_.TypedLatLoad = typed.Lat;
+    ShowStudy();
+
     const QString kindText = CallEntry(Entries.StudyWindowInForce().KindText);
     TxtKind->setText(kindText);
     TxtKindR->setText(kindText);
@@ -464,13 +505,6 @@ bool FrmPSRes::Form_Load()
     } else {
         Frame8->setTitle(QStringLiteral(" Παροχή Αέρα και Θερμική Ισχύς Κλιματιστικής Μονάδας "));
         Text16->setText(QStringLiteral("ΑΠΑΡΑΙΤΗΤΗ ΘΕΡΜΙΚΗ ΙΣΧΥΣ ΣΤΟ ΣΤΟΙΧΕΙΟ...................................................."));
-    }
-
-    // The unit buttons name the system the next click leads to; a study with
-    // Btu/h loads and temperatures in degrees C has no switch.
-    for (QPushButton* b : {CmdUnitsD, CmdUnitsR}) {
-        b->setText(code == kResultsEnglish ? kToMetricCaption : kToEnglishCaption);
-        b->setEnabled(code != kResultsBtuhCelsius);
     }
 
     // Centred at the size that holds every caption and both tabs, so that it
@@ -712,6 +746,29 @@ void FrmPSRes::Form_Unload()
             ToCelsius(s.NewSupplyDB);
         s.NewSupplyDB = RoundTo(s.NewSupplyDB, 1);
     }
+    // The study window goes on in its own load unit, with its own caches.
+    if (loaded_) {
+        const StudyState& own = *loaded_;
+        s.LoadUnitWatt = own.LoadUnitWatt;
+        s.LoadUnitKcal = own.LoadUnitKcal;
+        s.LoadUnitKW = own.LoadUnitKW;
+        s.LoadUnitRT = own.LoadUnitRT;
+        s.LoadUnitBtuh = own.LoadUnitBtuh;
+        s.LoadUnitBtu = own.LoadUnitBtu;
+        s.ResultUnitWatt = own.ResultUnitWatt;
+        s.ResultUnitKcal = own.ResultUnitKcal;
+        s.ResultUnitKW = own.ResultUnitKW;
+        s.ResultUnitRT = own.ResultUnitRT;
+        s.ResultUnitBtuh = own.ResultUnitBtuh;
+        s.ResultUnitBtu = own.ResultUnitBtu;
+        s.LoadUnitName = own.LoadUnitName;
+        s.PrevLoadUnitName = own.PrevLoadUnitName;
+        s.LoadCache = own.LoadCache;
+        s.FreshAirCacheM3h = own.FreshAirCacheM3h;
+        s.FreshAirCacheCFM = own.FreshAirCacheCFM;
+        s.SummerFlowCacheM3h = own.SummerFlowCacheM3h;
+        s.SummerFlowCacheCFM = own.SummerFlowCacheCFM;
+    }
     // The question that offers it again names the study's own units.
     if (HasNewSupply(s))
         s.NewSupplyEnglish = loadedUnitCode_ == kResultsEnglish ? 1 : 0;
@@ -761,38 +818,148 @@ void FrmPSRes::CmdUnitsD_Click()
     if (code != kResultsMetric && code != kResultsEnglish)
         return;   // Btu/h loads with degrees C: no switch
     MakeChanges();
-    const QString caption = state_.ResultsUnitCode == kResultsEnglish ? kToMetricCaption : kToEnglishCaption;
-    CmdUnitsD->setText(caption);
-    CmdUnitsR->setText(caption);
 }
 
 void FrmPSRes::CmdUnitsR_Click() { CmdUnitsD_Click(); }
 
-void FrmPSRes::MakeChanges()
+namespace {
+
+// What the dialogs of the results window (save, title, printouts) may have
+// changed since a switch of units; kept when the study held before the switch
+// comes back.
+void KeepSessionValues(const StudyState& now, StudyState& back)
 {
-    const TypedLoads typed = ReadTypedLoads();
-    // Switching back to the units of the previous switch restores the values
-    // held then, so the window shows again exactly what it showed; any other
-    // switch keeps the values it leaves for the way back.
-    const bool back = beforeSwitch_.has_value();
-    const StudyState held = Study;
-    if (state_.ResultsUnitCode == kResultsEnglish)
-        ConvertResultsToMetric(Study, state_, typed);
-    else
-        ConvertResultsToEnglish(Study, state_, typed);
-    if (back) {
-        CopyUnitValues(*beforeSwitch_, Study);
-        beforeSwitch_.reset();
-    } else {
-        beforeSwitch_ = held;
-    }
-    WriteUnitCaptions();
-    ShowValues();
+    back.AppPath = now.AppPath;
+    back.FilePattern = now.FilePattern;
+    back.FileName = now.FileName;
+    back.StudyName = now.StudyName;
+    back.StudyTitle = now.StudyTitle;
+    back.DesignerName = now.DesignerName;
+    back.WorkbookName = now.WorkbookName;
+    back.Answer = now.Answer;
+    back.ErrorCode = now.ErrorCode;
+    back.DataNotSaved = now.DataNotSaved;
+    back.PrintViaSpreadsheet = now.PrintViaSpreadsheet;
+    back.KeptSupplyDB = now.KeptSupplyDB;
+    back.SavedDefaultPrinter = now.SavedDefaultPrinter;
+    back.PrinterChanged = now.PrinterChanged;
+    back.PrinterRecord = now.PrinterRecord;
+    back.SelectedPrinter = now.SelectedPrinter;
+    back.SelectedPrinterIndex = now.SelectedPrinterIndex;
+    back.SelectedDesigner = now.SelectedDesigner;
+    back.ListPassword = now.ListPassword;
 }
 
-void FrmPSRes::WriteUnitCaptions()
+QByteArray FileBytes(const QString& path)
 {
-    ApplyUnitCaptions(this, ResultsWindowUnitCaptions(Study, state_.ResultsUnitCode));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The load unit a study takes in metric units: its own, when it came in one.
+QString MetricLoadWord(const QString& loadedWord)
+{
+    const int16_t position = LoadUnitPosition(loadedWord);
+    return position >= 1 && position <= 4 ? loadedWord : QStringLiteral("KCAL");
+}
+
+} // namespace
+
+FrmPSRes::Snapshot FrmPSRes::TakeSnapshot() const
+{
+    Snapshot shown{Study, state_, FileBytes(StudyInputFilePath()), FileBytes(StudyResultsFilePath()), {},
+                !ShpVee->isHidden()};
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        shown.texts.emplace_back(box, box->text());
+    for (QLabel* label : findChildren<QLabel*>())
+        shown.texts.emplace_back(label, label->text());
+    for (QPushButton* button : findChildren<QPushButton*>())
+        shown.texts.emplace_back(button, button->text());
+    return shown;
+}
+
+void FrmPSRes::Restore(const Snapshot& shown)
+{
+    StudyState back = shown.study;
+    KeepSessionValues(Study, back);
+    Study = back;
+    state_ = shown.window;
+    // The work files hold again what the window holds (a failure leaves
+    // files that say their own units, which the new supply temperature reads).
+    platform::SaveFile(StudyInputFilePath(), shown.inputFile);
+    platform::SaveFile(StudyResultsFilePath(), shown.resultsFile);
+    for (const auto& [widget, text] : shown.texts) {
+        if (auto* box = qobject_cast<QLineEdit*>(widget))
+            box->setText(text);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            button->setText(text);
+    }
+    ShpVee->setVisible(shown.newSupplyMark);
+}
+
+void FrmPSRes::MakeChanges()
+{
+    // Switching back to the units of the previous switch restores the study
+    // held then, so the window shows again exactly what it showed.
+    if (beforeSwitch_) {
+        Restore(*beforeSwitch_);
+        beforeSwitch_.reset();
+        return;
+    }
+    Snapshot before = TakeSnapshot();
+    QString refusal;
+    if (ShowInOtherUnits(refusal)) {
+        beforeSwitch_ = std::move(before);
+        return;
+    }
+    Restore(before);
+    DoubleBeep();
+    platform::ShowMessageBox(refusal + QChar(13) + QStringLiteral("... Οι Μονάδες ΔΕΝ άλλαξαν ...") + QChar(13),
+                             platform::MsgButtons::OK, platform::MsgIcon::Critical, kSupplyTitle);
+}
+
+// The study in the other unit system is the study as it is typed there: its
+// file's values converted, shown by the study window to its display rounding
+// and calculated from what it shows, with a raised supply temperature applied
+// again. It is what the study saved now opens to, and calculates to again.
+bool FrmPSRes::ShowInOtherUnits(QString& refusal)
+{
+    StudyState& s = Study;
+    const bool toEnglish = state_.ResultsUnitCode != kResultsEnglish;
+    StudyState file = StudyFileValues(state_, s);
+    StudyFileToOtherUnits(file, toEnglish, MetricLoadWord(loaded_ ? loaded_->LoadUnitName : QString()));
+    // A raised supply temperature, as typed in the other units.
+    float newSupply = 0;
+    if (state_.NewSupplyShown && HasNewSupply(s)) {
+        newSupply = s.NewSupplyDB;
+        toEnglish ? ToFahrenheit(newSupply) : ToCelsius(newSupply);
+        newSupply = RoundTo(newSupply, 1);
+    }
+    const int16_t dataNotSaved = s.DataNotSaved;
+    const StudyRerun rerun = CallEntry(Entries.StudyWindowInForce().RecalculateAsOpened, file,
+                                       toEnglish ? kResultsEnglish : kResultsMetric);
+    s.DataNotSaved = dataNotSaved;
+    refusal = QStringLiteral("... Στο άλλο Σύστημα Μονάδων, η Μελέτη ΔΕΝ υπολογίζεται ...");
+    if (!rerun.ok || !ReadWorkFiles())
+        return false;
+    state_.TypedSensLoad = ParseNumber(rerun.sens);
+    state_.TypedLatLoad = s.IsSummer ? ParseNumber(rerun.lat) : 0.0;
+    ShowStudy();
+    Form_Activate();
+    if (newSupply == 0)
+        return true;
+    if (!WriteSupplyChangeFile(newSupply))
+        return false;
+    const NewSupplyOutcome outcome = ApplyNewSupplyTemperature(state_);
+    if (outcome != NewSupplyOutcome::Applied) {
+        refusal = NewSupplyRefusal(outcome);
+        return false;
+    }
+    ShowValues();
+    ShowNewSupplyValues();
+    return true;
 }
 
 void FrmPSRes::ShowFreshAirAsEntered()
@@ -873,11 +1040,9 @@ void FrmPSRes::CmdChangeT_Click()
         platform::ExecModal(dialog);
     }
     const NewSupplyOutcome outcome = ApplyNewSupplyTemperature(state_);
-    QString reason;
-    switch (outcome) {
-    case NewSupplyOutcome::NoRequest:
+    if (outcome == NewSupplyOutcome::NoRequest)
         return;
-    case NewSupplyOutcome::Applied:
+    if (outcome == NewSupplyOutcome::Applied) {
         // The study now holds what no saved file holds yet: leaving the
         // window asks to save it, even after an earlier save.
         if (s.IndependentStudy)
@@ -888,21 +1053,9 @@ void FrmPSRes::CmdChangeT_Click()
         ShowValues();
         ShowNewSupplyValues();
         return;
-    case NewSupplyOutcome::ZeroFlow:
-        reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Παροχή Αέρα ΔΕΝ προκύπτει θετική ...");
-        break;
-    case NewSupplyOutcome::Unsound:
-        reason = QStringLiteral("... Με την Θερμοκρασία αυτή, η Μονάδα ΔΕΝ έχει φυσικά δυνατή λειτουργία ...");
-        break;
-    case NewSupplyOutcome::Unreadable:
-        reason = QStringLiteral("... ΔΕΝ είναι δυνατόν να διαβασθούν τα Αποτελέσματα των Υπολογισμών ...");
-        break;
-    case NewSupplyOutcome::WriteFailed:
-        reason = QStringLiteral("... ΔΕΝ είναι δυνατόν να γραφούν τα Αποτελέσματα των Υπολογισμών ...");
-        break;
     }
     DoubleBeep();
-    platform::ShowMessageBox(reason + QChar(13) + QStringLiteral("... Η Θερμοκρασία Τροφοδοσίας ΔΕΝ άλλαξε ...") + QChar(13),
+    platform::ShowMessageBox(NewSupplyRefusal(outcome) + QChar(13) + QStringLiteral("... Η Θερμοκρασία Τροφοδοσίας ΔΕΝ άλλαξε ...") + QChar(13),
                              platform::MsgButtons::OK, platform::MsgIcon::Critical, kSupplyTitle);
 }
 

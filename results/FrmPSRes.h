@@ -7,8 +7,11 @@
 #include "results/ResultsState.h"
 #include "results/ResultsUnits.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -100,6 +103,24 @@ private:
     void Form_Unload();
     void BackToStudyWindow();
     void MakeChanges();
+    // What the window shows and holds, to come back to after a switch of units.
+    struct Snapshot {
+        StudyState study;
+        ResultsWindowState window;
+        QByteArray inputFile, resultsFile;
+        std::vector<std::pair<QWidget*, QString>> texts;
+        bool newSupplyMark = false;
+    };
+    Snapshot TakeSnapshot() const;
+    void Restore(const Snapshot& shown);
+    // The study recalculated in the other unit system and shown; false with
+    // the reason when it cannot be.
+    bool ShowInOtherUnits(QString& refusal);
+    // Reads PSY_DAT.TMP and PSY_RES.TMP into the study state and the window's
+    // own values; false, after a message, when they cannot be read whole.
+    bool ReadWorkFiles();
+    // Every box and caption of the study read from the work files.
+    void ShowStudy();
     // The values of every box, each quantity in its one reading.
     void ShowValues();
     // The loads as typed in the study window.
@@ -109,7 +130,6 @@ private:
     // The fresh air as entered: an amount, or a percentage that stays one.
     void ShowFreshAirAsEntered();
     void ShowNewSupplyValues();
-    void WriteUnitCaptions();
     void ShowLoadCaptions();
     TypedLoads ReadTypedLoads() const;
     void BuildWindow();
@@ -118,8 +138,11 @@ private:
 
     ResultsWindowState state_;
     int16_t loadedUnitCode_ = 0;   // the unit code the study came in
-    // The held values before the last switch of units, until the switch back
-    // or a new supply temperature: switching back restores them.
-    std::optional<StudyState> beforeSwitch_;
+    // The study as it came in, for the study window's units when the window
+    // closes.
+    std::optional<StudyState> loaded_;
+    // What was shown before the last switch of units, until the switch back
+    // or a new supply temperature: switching back restores it.
+    std::optional<Snapshot> beforeSwitch_;
     bool unloaded_ = false;
 };

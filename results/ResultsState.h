@@ -5,11 +5,21 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // Unit codes of the results file (record 1) and of the window.
 inline constexpr int16_t kResultsMetric = 0;
 inline constexpr int16_t kResultsEnglish = 1;
 inline constexpr int16_t kResultsBtuhCelsius = 32;
+
+// The outdoor and room states as the study window held them for the
+// calculation (PSY_DAT.TMP). The study file keeps them; the results show the
+// states the calculation worked with, which may differ (a room that takes the
+// outdoor air's humidity shows that humidity).
+struct TypedAirStates {
+    float OutDB = 0, OutWB = 0, OutRH = 0;
+    float RoomDB = 0, RoomWB = 0, RoomRH = 0;
+};
 
 struct ResultsWindowState {
     // Unit code of the values the window holds: 0 metric, 1 English, 32 Btu/h
@@ -28,6 +38,9 @@ struct ResultsWindowState {
     double TypedLatLoad = 0;
     // The marker of an applied new supply temperature is visible.
     bool NewSupplyShown = false;
+    // The air states as typed, in the units of the values held; unknown
+    // before the work files were read.
+    std::optional<TypedAirStates> TypedAir;
 };
 
 // The value of the global MetricUnits that goes with a window unit code.

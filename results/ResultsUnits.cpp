@@ -1,5 +1,7 @@
 #include "ResultsUnits.h"
 
+#include "shell/UnitCaches.h"
+
 #include <cmath>
 
 void ToFahrenheit(float& t)
@@ -105,21 +107,23 @@ float ShownFreshAirFlow(const StudyState& s)
     return s.FreshAirAmount != 0 && !allFreshWinter ? s.FreshAirAmount : s.FreshAirFlow;
 }
 
-void CopyUnitValues(const StudyState& from, StudyState& to)
+void StudyFileToOtherUnits(StudyState& f, bool toEnglish, const QString& metricWord)
 {
-    for (float StudyState::*v :
-         {&StudyState::OutDB, &StudyState::OutWB, &StudyState::OutWgr, &StudyState::OutH, &StudyState::RoomDB,
-          &StudyState::RoomWB, &StudyState::RoomWgr, &StudyState::RoomH, &StudyState::MixDB, &StudyState::MixWB,
-          &StudyState::MixH, &StudyState::CoilDB, &StudyState::CoilWB, &StudyState::CoilH, &StudyState::SupplyDB,
-          &StudyState::SupplyWB, &StudyState::SupplyWgr, &StudyState::SupplyH, &StudyState::NewSupplyDB,
-          &StudyState::NewSupplyWB, &StudyState::NewSupplyH, &StudyState::NewCoilDB, &StudyState::NewCoilWB,
-          &StudyState::NewCoilH, &StudyState::SensLoad, &StudyState::LatLoad, &StudyState::CoilLoad,
-          &StudyState::NewCoilLoad, &StudyState::FreshAirSensLoad, &StudyState::FreshAirLatLoad,
-          &StudyState::Reheat, &StudyState::NewReheat, &StudyState::SupplyFlow, &StudyState::NewAirFlow,
-          &StudyState::FreshAirFlow, &StudyState::FreshAirGiven, &StudyState::FreshAirAmount,
-          &StudyState::HumidifierWater})
-        to.*v = from.*v;
-    to.HighRHResults[25] = from.HighRHResults[25];
+    const auto temp = toEnglish ? ToFahrenheit : ToCelsius;
+    for (float* t : {&f.OutDB, &f.OutWB, &f.RoomDB, &f.RoomWB, &f.GivenCoilOutDB})
+        temp(*t);
+    const double flow = toEnglish ? 1.0 / kM3hPerCfm : kM3hPerCfm;
+    for (float* q : {&f.FreshAirAmount, &f.SummerAirFlow})
+        if (*q != 0) Scale(*q, flow);
+    const QString word = toEnglish ? QStringLiteral("BTU") : metricWord;
+    // A summer file keeps the loads as typed, a winter file as calculated.
+    const QString from = f.IsSummer ? f.LoadUnitName : toEnglish ? QStringLiteral("KCAL") : QStringLiteral("BTU");
+    const QString to = f.IsSummer ? word : toEnglish ? QStringLiteral("BTU") : QStringLiteral("KCAL");
+    for (float* load : {&f.SensLoad, &f.LatLoad})
+        *load = static_cast<float>(LoadInUnit(*load, from, to).value_or(*load));
+    f.LoadUnitName = word;
+    f.MetricUnits = toEnglish ? 0 : 1;
+    f.EnglishUnits = toEnglish ? 1 : 0;
 }
 
 double LoadUnitToBtuh(const StudyState& s)
@@ -249,33 +253,4 @@ QString EnthalpyCaption(const StudyState& s, int16_t unitCode)
     if (unitCode == kResultsBtuhCelsius || s.LoadUnitKcal)
         return QStringLiteral("[Kcal/Kg]");
     return QStringLiteral("[KJ/Kg]");
-}
-
-UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode)
-{
-    UnitCaptions captions;
-    const bool english = unitCode == kResultsEnglish;
-    for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn", "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"})
-        captions.emplace_back(QString::fromLatin1(name), TemperatureCaption(english));
-    const QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
-    if (!load.isEmpty()) {
-        for (const char* name : {"TxtUnSens", "TxtUnLat", "TxtPUn"})
-            captions.emplace_back(QString::fromLatin1(name), load);
-    }
-    if (s.IsSummer) {
-        if (!load.isEmpty())
-            captions.emplace_back(QStringLiteral("TxtRehUN"), load);
-    } else if (s.IsWinter) {
-        captions.emplace_back(QStringLiteral("TxtRehUN"), english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
-    }
-    const QString enthalpy = EnthalpyCaption(s, unitCode);
-    captions.emplace_back(QStringLiteral("TxtHMUn"), enthalpy);
-    captions.emplace_back(QStringLiteral("TxtHTUn"), enthalpy);
-    captions.emplace_back(QStringLiteral("TxtFRUn"), FlowCaption(english));
-    captions.emplace_back(QStringLiteral("TxtFAUn"), FlowCaption(english));
-    // The data tab keeps the fresh air as entered: a percentage stays one.
-    captions.emplace_back(QStringLiteral("TxtOAUn"), s.KindRecirc100 ? QString()
-                                                     : s.FreshAirKind == QLatin1String("P") ? QStringLiteral("[ % ]")
-                                                                                            : FlowCaption(english));
-    return captions;
 }

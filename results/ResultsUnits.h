@@ -58,10 +58,15 @@ float ShownFreshAirFlow(const StudyState& s);
 void ConvertResultsToMetric(StudyState& s, ResultsWindowState& w, TypedLoads typed);
 void ConvertResultsToEnglish(StudyState& s, ResultsWindowState& w, TypedLoads typed);
 
-// Copies every value that the unit switch converts or rounds from `from`
-// into `to` (switching back to the units a study came in restores the values
-// it came with, free of the roundings of the way there).
-void CopyUnitValues(const StudyState& from, StudyState& to);
+// The values of a study file (StudyFileValues) as the study is typed in the
+// other unit system, in place: the temperatures typed (and a winter coil
+// leaving temperature) in °F or °C, a fresh-air amount and a winter summer
+// flow in CFM or m³/h, and the loads in the load unit of the other system:
+// Btu/h with °F in English, `metricWord` in metric (a winter file's load, held
+// as calculated, in Btu/h or kcal/h). Relative humidities and a fresh-air
+// percentage stay; LoadUnitName, MetricUnits and EnglishUnits follow. The
+// study window shows and calculates these to its display rounding.
+void StudyFileToOtherUnits(StudyState& file, bool toEnglish, const QString& metricWord);
 
 // Factor from the study's load unit to Btu/h (1 for a study entered in Btu/h).
 double LoadUnitToBtuh(const StudyState& s);
@@ -81,8 +86,3 @@ Shown PowerReading(const StudyState& s, int16_t unitCode);
 
 // The enthalpy caption for the window's unit code.
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode);
-// The unit captions of the results window for its own unit code (after a
-// switch of units): temperatures, loads, capacity, reheat or humidifier,
-// enthalpies and flows; the fresh air as entered (a percentage stays one, a
-// study without fresh air shows none).
-UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode);

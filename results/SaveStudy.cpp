@@ -5,6 +5,7 @@
 #include "shell/Files.h"
 #include "shell/Messages.h"
 #include "shell/StudyFiles.h"
+#include "shell/StudyOpen.h"
 #include "shell/StudyTitleFile.h"
 #include "shell/RecordFiles.h"
 
@@ -25,17 +26,34 @@ void KeepFreshAirAsGiven(StudyState& s)
 
 } // namespace
 
+StudyState StudyFileValues(const ResultsWindowState& w, const StudyState& s)
+{
+    // Only the study file carries the loads and air states as typed; the
+    // state keeps those of the calculation, which a later recalculation or
+    // printout needs.
+    StudyState saved = s;
+    if (s.IsSummer != 0) {
+        saved.SensLoad = static_cast<float>(w.TypedSensLoad);
+        saved.LatLoad = static_cast<float>(w.TypedLatLoad);
+    }
+    if (w.TypedAir) {
+        saved.OutDB = w.TypedAir->OutDB;
+        saved.OutWB = w.TypedAir->OutWB;
+        saved.OutRH = w.TypedAir->OutRH;
+        saved.RoomDB = w.TypedAir->RoomDB;
+        saved.RoomWB = w.TypedAir->RoomWB;
+        saved.RoomRH = w.TypedAir->RoomRH;
+    }
+    // The title file names the load unit the file's values are in.
+    saved.LoadUnitName = OpenedStudyUnitWord(s.LoadUnitName, w.ResultsUnitCode);
+    return saved;
+}
+
 bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, StudyState& s,
                      platform::SaveTogetherResult* outcome)
 {
     KeepFreshAirAsGiven(s);
-    // Only the study file carries the loads as typed; the state keeps the
-    // loads of the calculation, which a later recalculation or printout needs.
-    StudyState saved = s;
-    if (s.IsSummer != 0) {
-        saved.SensLoad = w.TypedSensLoad;
-        saved.LatLoad = w.TypedLatLoad;
-    }
+    const StudyState saved = StudyFileValues(w, s);
     const QString titlePath = StudyTitleFilePath(studyPath, s.IsSummer, s.IsWinter);
     const QByteArray study = StudyResultsFileBytes(w.StudyKindWord, w.ResultsUnitCode, saved);
     platform::SaveTogetherResult result;
@@ -43,7 +61,7 @@ bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, Stud
         result.error = QStringLiteral("no title file for this season");
     else
         result = SaveFilesTogetherWithOutcome(
-            {{studyPath, study}, {titlePath, StudyTitleFileBytes(s.StudyTitle, s.LoadUnitName)}});
+            {{studyPath, study}, {titlePath, StudyTitleFileBytes(s.StudyTitle, saved.LoadUnitName)}});
     const bool ok = result.ok;
     if (outcome)
         *outcome = std::move(result);

@@ -27,6 +27,11 @@ bool SaveStudyFromResults(const ResultsWindowState& w, StudyState& s = Study);
 bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, StudyState& s,
                      platform::SaveTogetherResult* outcome = nullptr);
 
+// The values the study file of `s` holds: the study as held, with the loads
+// as typed (summer), the outdoor and room states as typed, and the load-unit
+// word of the file's unit code (LoadUnitName), which its title file carries.
+StudyState StudyFileValues(const ResultsWindowState& w, const StudyState& s);
+
 // The lines of the message of a save that failed: the study, the cause, and
 // what is on disk: the files as they were, or, where they could not be put
 // back, each file and what it now holds.

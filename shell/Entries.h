@@ -9,11 +9,21 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 enum class Season { Summer = 0, Winter = 1 };
 
 struct StudyState;
+
+// What a study window's calculation of a study reopened in it gives back: the
+// loads as its load boxes would show them (the results window shows those as
+// typed), or nothing when the calculation refused the study (its message has
+// been shown).
+struct StudyRerun {
+    bool ok = false;
+    QString sens, lat;
+};
 
 // What a window reaches of the study window of one season.
 struct StudyWindowEntries {
@@ -33,6 +43,13 @@ struct StudyWindowEntries {
     // The season's physical checks of calculated results (English units, as
     // the calculation leaves them): true when no unit can have them.
     std::function<bool(const StudyState&)> ResultsUnsound;
+    // Calculates the study `file` (the values of a study file of unit code
+    // `unitCode`, its load-unit word in file.LoadUnitName) as the calculate
+    // button does once the study has been opened into the window: from the
+    // texts the window's boxes would then show, through the same checks and
+    // calculation, into Study and the work files. The window itself is left
+    // as it is, no question is asked and no results window is shown.
+    std::function<StudyRerun(const StudyState& file, int16_t unitCode)> RecalculateAsOpened;
 };
 
 struct WindowEntries {

@@ -110,6 +110,13 @@ QString LoadUnitWord(int16_t n)
     }
 }
 
+int16_t LoadUnitPosition(const QString& word)
+{
+    for (int16_t n = 1; n <= 6; ++n)
+        if (LoadUnitWord(n) == word) return n;
+    return 0;
+}
+
 QString LoadUnitCaption(const StudyState& s)
 {
     if (s.LoadUnitWatt) return QStringLiteral("[Watts]");

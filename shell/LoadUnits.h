@@ -30,6 +30,10 @@ class QWidget;
 // ("WATT", "KCAL", "KW", "RT", "BTUh", "BTU"); "" for any other position.
 QString LoadUnitWord(int16_t n);
 
+// The position (1 to 6) of a load-unit word in the load-unit list; 0 for any
+// other word (exact, case-sensitive: "BTUh" and "BTU" differ).
+int16_t LoadUnitPosition(const QString& word);
+
 // The caption of the load unit in force ("[Watts]", "[Kcal/h]", "[Kw]",
 // "[RT]", "[Btu/h]"), the flags tested in that order; "" when none is set.
 QString LoadUnitCaption(const StudyState& s = Study);

@@ -26,6 +26,16 @@ public:
     virtual void SetAmountText(const QString& text) = 0;
 };
 
+// The view of a study window that is not shown: a calculation run for the
+// results window changes no control.
+class NoStudyWindowView : public StudyDriverView {
+public:
+    void ClearBoxes(const QStringList&) override {}
+    void FocusControl(const QString&) override {}
+    void SetWaitVisible(bool) override {}
+    void SetAmountText(const QString&) override {}
+};
+
 // The view of a study window: controls found by their object names, the wait
 // box "TxtWait" and the fresh-air box "TxtAmount".
 class StudyWindowDriverView : public StudyDriverView {

@@ -24,3 +24,12 @@ void SetKindFlags(int kindIndex)
     default: break;
     }
 }
+
+int KindIndexOfFlags(const StudyState& s)
+{
+    if (s.KindMixing) return 0;
+    if (s.KindRecirc100) return 1;
+    if (s.KindFresh100 && s.FreshAirLoads == 2) return 2;
+    if (s.KindFresh100 && s.FreshAirLoads == 1) return 3;
+    return -1;
+}

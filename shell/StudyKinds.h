@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct StudyState;
+
 // The kind word of a position of the kind list ("AAA_NA", "AA_100",
 // "NA_PAF", "NA_DPF"; "" for none).
 QString KindWord(int kindIndex);
@@ -12,3 +14,8 @@ QString KindWord(int kindIndex);
 // Sets KindMixing, KindRecirc100, KindFresh100 and FreshAirLoads of Study for
 // a position of the kind list; any other position changes nothing.
 void SetKindFlags(int kindIndex);
+
+// The position of the kind list for the kind flags of a study (the first
+// flag that applies: mixing, recirculation, all fresh with or without the
+// loads); -1 when none does.
+int KindIndexOfFlags(const StudyState& s);

@@ -4,6 +4,7 @@
 #include "platform/SaveFile.h"
 #include "shell/FileDateTime.h"
 #include "shell/Files.h"
+#include "shell/LoadUnits.h"
 #include "shell/Messages.h"
 #include "shell/RecordFiles.h"
 #include "shell/StudyFiles.h"
@@ -153,6 +154,14 @@ QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode)
     static const QStringList metricWords = {QStringLiteral("WATT"), QStringLiteral("KCAL"), QStringLiteral("KW"),
                                             QStringLiteral("RT")};
     return metricWords.contains(titleWord) ? titleWord : QStringLiteral("KCAL");
+}
+
+QString TakeOpenedLoadUnit(const QString& titleWord, int16_t unitCode)
+{
+    const QString word = OpenedStudyUnitWord(titleWord, unitCode);
+    SetLoadUnits(LoadUnitPosition(word), nullptr);
+    Study.PrevLoadUnitName = Study.LoadUnitName;
+    return word;
 }
 
 void ShowOpenRefusal(const OpenedStudy& opened)

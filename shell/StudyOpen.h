@@ -64,5 +64,11 @@ bool CommitOpenedStudy(OpenedStudy& opened, StudyState& s = Study);
 // names a metric load unit ("WATT", "KCAL", "KW", "RT"), else "KCAL".
 QString OpenedStudyUnitWord(const QString& titleWord, int16_t unitCode);
 
+// Takes the load unit in which a study file of unit code `unitCode` opens
+// (OpenedStudyUnitWord of its title word `titleWord`) as the study window
+// takes a chosen unit: the flags, codes and word of SetLoadUnits, and the
+// word as the one the window's values are in, all in Study. Returns the word.
+QString TakeOpenedLoadUnit(const QString& titleWord, int16_t unitCode);
+
 // The message box of a refused opening (stop icon, OK). Nothing else.
 void ShowOpenRefusal(const OpenedStudy& opened);

@@ -5,6 +5,7 @@
 #include "StudyState.h"
 
 #include <QString>
+#include <QStringList>
 
 
 std::optional<std::array<double, 5>> LoadInEveryUnit(double x, const QString& unitWord)
@@ -44,6 +45,17 @@ std::optional<std::array<double, 5>> LoadInEveryUnit(double x, const QString& un
         return std::nullopt;
     }
     return std::array<double, 5>{kcal, watt, kw, rt, btu};
+}
+
+std::optional<double> LoadInUnit(double load, const QString& fromWord, const QString& toWord)
+{
+    static const QStringList order = {QStringLiteral("KCAL"), QStringLiteral("WATT"), QStringLiteral("KW"),
+                                      QStringLiteral("RT"), QStringLiteral("BTUh")};
+    const QString to = toWord == QLatin1String("BTU") ? QStringLiteral("BTUh") : toWord;
+    const auto all = LoadInEveryUnit(load, fromWord);
+    const qsizetype position = order.indexOf(to);
+    if (!all || position < 0) return std::nullopt;
+    return (*all)[static_cast<size_t>(position)];
 }
 
 void StoreLoadCache(bool latent, double x)

@@ -12,6 +12,10 @@
 // other word.
 std::optional<std::array<double, 5>> LoadInEveryUnit(double load, const QString& unitWord);
 
+// A load given in the load unit `fromWord` in the load unit `toWord` (the
+// words of LoadInEveryUnit); nothing when either word is another.
+std::optional<double> LoadInUnit(double load, const QString& fromWord, const QString& toWord);
+
 // Stores a load typed in the load unit in force in Study.LoadCache, in all
 // five units (kcal/h, W, kW, refrigeration tons, Btu/h at positions 0, 2, 4, 6,
 // 8; the latent load one position further). Nothing changes when no load unit

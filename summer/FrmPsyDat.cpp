@@ -717,29 +717,22 @@ void FrmPsyDat::PutValuesOnSummerForm()
     // title file unless the file holds its values in other units (a study
     // saved while the results showed the other unit system).
     s.LoadUnitName = OpenedStudyUnitWord(s.LoadUnitName, unitCode);
+    // What the boxes show, and so what the calculate button reads.
+    const SummerDriverInput shown = OpenedSummerInput(s, s.LoadUnitName);
 
-    static const QStringList unitWords = {QStringLiteral("WATT"), QStringLiteral("KCAL"), QStringLiteral("KW"),
-                                          QStringLiteral("RT"),   QStringLiteral("BTUh"), QStringLiteral("BTU")};
-    const qsizetype unit = unitWords.indexOf(s.LoadUnitName);
-    if (unit >= 0) CboUnits->setCurrentIndex(int(unit));
+    const int16_t unit = LoadUnitPosition(s.LoadUnitName);
+    if (unit > 0) CboUnits->setCurrentIndex(unit - 1);
     SetLoadUnits(static_cast<int16_t>(CboUnits->currentIndex() + 1), this);
     s.PrevLoadUnitName = s.LoadUnitName;
 
-    int kind = -1;
-    if (s.KindMixing) kind = 0;
-    else if (s.KindRecirc100) kind = 1;
-    else if (s.KindFresh100 && s.FreshAirLoads == 2) kind = 2;
-    else if (s.KindFresh100 && s.FreshAirLoads == 1) kind = 3;
-    if (kind >= 0) CboKind->setCurrentIndex(kind);
+    if (shown.KindIndex >= 0) CboKind->setCurrentIndex(shown.KindIndex);
 
-    if (s.FreshAirKind == QLatin1String("C")) {
-        const float amount = s.FreshAirAmount;
+    if (shown.OptAmount) {
         OptAmount->setChecked(true);
-        TxtAmount->setText(FormatNumber(amount, QStringLiteral("#,#00.0")));
-    } else if (s.FreshAirKind == QLatin1String("P")) {
-        const float percent = s.FreshAirPercent;
+        TxtAmount->setText(shown.Amount);
+    } else if (shown.OptPerCent) {
         OptPerCent->setChecked(true);
-        CboPerC->setEditText(ToLocalDecimal(percent));
+        CboPerC->setEditText(shown.PerCent);
     }
     readBack();
 
@@ -748,9 +741,9 @@ void FrmPsyDat::PutValuesOnSummerForm()
     const bool metric = s.MetricUnits != 0;
     const auto showAirState = [&](bool outdoor, QLineEdit* db, QLineEdit* wb, QLineEdit* rh, QLineEdit* ah) {
         const float dryBulb = outdoor ? s.OutDB : s.RoomDB, relative = outdoor ? s.OutRH : s.RoomRH;
-        db->setText(FormatNumber(dryBulb, QStringLiteral("#,#00.0")));
-        wb->setText(FormatNumber(outdoor ? s.OutWB : s.RoomWB, QStringLiteral("#,#00.0")));
-        rh->setText(FormatNumber(relative, QStringLiteral("#,#00.0")));
+        db->setText(outdoor ? shown.EnvDB : shown.SpaDB);
+        wb->setText(outdoor ? shown.EnvWB : shown.SpaWB);
+        rh->setText(outdoor ? shown.EnvRH : shown.SpaRH);
         const float ratio = WetBulbFromRH(outdoor, dryBulb, relative, metric).Humidity;
         ah->setText(FormatNumber(ratio, QStringLiteral("#,##0.0")));
         return ratio;
@@ -762,9 +755,8 @@ void FrmPsyDat::PutValuesOnSummerForm()
     s.OutWgr = outWgr;
     s.RoomWgr = roomWgr;
 
-    const QString loads = (s.LoadUnitKW || s.LoadUnitRT) ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0");
-    TxtSens->setText(FormatNumber(s.SensLoad, loads));
-    TxtLat->setText(FormatNumber(s.LatLoad, loads));
+    TxtSens->setText(shown.Sens);
+    TxtLat->setText(shown.Lat);
     TxtEnvDB->setReadOnly(false);
     TxtSpaDB->setReadOnly(false);
 }

@@ -13,6 +13,7 @@
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/StudyKinds.h"
+#include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ double LoadToKcalh(double typed)
     return typed / kBtuhPerKcalhExact;
 }
 
-SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view)
+SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view, bool rerun)
 {
     StudyState& s = Study;
     if (s.Busy) return SummerRunResult::Stopped;
@@ -59,7 +60,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     const LimitCheckResult limits = CheckForLimits(check);
     if (RefuseOutOfLimits(limits, view)) return SummerRunResult::Stopped;
 
-    if (s.NewSupplyDB > 0) {
+    if (s.NewSupplyDB > 0 && !rerun) {
         const QString answer = ShowCodedMessage(-100, [] { MessagesPS(); });
         if (answer == QLatin1String("YES")) {
             s.KeptSupplyDB = s.NewSupplyDB;
@@ -185,6 +186,44 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits))
         return Stop(kWorkFileUnwritable, view, true);
 
-    CallEntry(Entries.ShowResultsWindow);
+    if (!rerun) CallEntry(Entries.ShowResultsWindow);
     return SummerRunResult::ResultsShown;
+}
+
+SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord)
+{
+    SummerDriverInput in;
+    const QString state = QStringLiteral("#,#00.0");
+    in.EnvDB = FormatNumber(s.OutDB, state);
+    in.EnvWB = FormatNumber(s.OutWB, state);
+    in.EnvRH = FormatNumber(s.OutRH, state);
+    in.SpaDB = FormatNumber(s.RoomDB, state);
+    in.SpaWB = FormatNumber(s.RoomWB, state);
+    in.SpaRH = FormatNumber(s.RoomRH, state);
+    const bool twoDecimals = unitWord == QLatin1String("KW") || unitWord == QLatin1String("RT");
+    const QString loads = twoDecimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0");
+    in.Sens = FormatNumber(s.SensLoad, loads);
+    in.Lat = FormatNumber(s.LatLoad, loads);
+    in.KindIndex = KindIndexOfFlags(s);
+    // Choosing one option empties the other's box.
+    if (s.FreshAirKind == QLatin1String("C")) {
+        in.OptAmount = true;
+        in.Amount = FormatNumber(s.FreshAirAmount, state);
+    } else if (s.FreshAirKind == QLatin1String("P")) {
+        in.OptPerCent = true;
+        in.PerCent = ToLocalDecimal(s.FreshAirPercent);
+    }
+    return in;
+}
+
+StudyRerun RecalculateOpenedSummerStudy(const StudyState& file, int16_t unitCode)
+{
+    StudyState& s = Study;
+    const QString word = TakeOpenedLoadUnit(file.LoadUnitName, unitCode);
+    SummerDriverInput in = OpenedSummerInput(file, word);
+    in.UnitsIndex = LoadUnitPosition(word) - 1;
+    in.Thema = s.StudyTitle;
+    NoStudyWindowView view;
+    if (RunSummerCalculation(in, view, true) != SummerRunResult::ResultsShown) return {};
+    return {true, in.Sens, in.Lat};
 }

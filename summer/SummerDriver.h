@@ -7,7 +7,9 @@
 // and writes the fresh-air amount; everything else is plain code.
 #pragma once
 
+#include "shell/Entries.h"
 #include "shell/StudyDriverView.h"
+#include "shell/StudyState.h"
 #include "shell/StudyKinds.h"
 
 #include <QString>
@@ -36,4 +38,19 @@ enum class SummerRunResult { Stopped, ResultsShown };
 double LoadToKcalh(double typed);
 
 // One click of the calculate button. Every stop leaves Study.ErrorCode 0.
-SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view);
+// `rerun` is the results window's calculation of the study in the other unit
+// system (RecalculateOpenedSummerStudy): no question about a raised supply
+// temperature and no results window; ResultsShown then means calculated.
+SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& view, bool rerun = false);
+
+// The texts and choices of the summer window once the study file `s` has been
+// opened into it: the outdoor and room states, the loads, the fresh air and
+// the kind of air handling, each as its box shows it (and so as the calculate
+// button reads it); `unitWord` is the load unit the study opens in. The
+// load-unit position and the title are left to the caller.
+SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord);
+
+// The study file `file` of unit code `unitCode` calculated as the summer
+// window calculates it once opened: the load unit of the study taken, the
+// texts of OpenedSummerInput, RunSummerCalculation without the window.
+StudyRerun RecalculateOpenedSummerStudy(const StudyState& file, int16_t unitCode);

@@ -1,6 +1,7 @@
 #include "SummerEntries.h"
 
 #include "FrmPsyDat.h"
+#include "SummerDriver.h"
 #include "SummerSoundness.h"
 #include "shell/Entries.h"
 #include "shell/StudyState.h"
@@ -45,6 +46,7 @@ void RegisterSummerEntries()
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->TxtWait->setVisible(false);
     };
     summer.ResultsUnsound = [](const StudyState& s) { return CheckSummerResults(s) != SummerSoundness::Sound; };
+    summer.RecalculateAsOpened = RecalculateOpenedSummerStudy;
     summer.SetTitleLabel = [](const QString& title) {
         if (FrmPsyDat* w = FrmPsyDat::Instance()) w->LblThema->setText(title);
     };

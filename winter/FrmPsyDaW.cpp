@@ -791,12 +791,7 @@ void SelectAndClick(QComboBox* list, int index, const std::function<void()>& cli
     else click();
 }
 
-int UnitsIndexOfWord(const QString& word)
-{
-    static const QStringList words = {QStringLiteral("WATT"), QStringLiteral("KCAL"), QStringLiteral("KW"),
-                                      QStringLiteral("RT"),   QStringLiteral("BTUh"), QStringLiteral("BTU")};
-    return static_cast<int>(words.indexOf(word));
-}
+int UnitsIndexOfWord(const QString& word) { return LoadUnitPosition(word) - 1; }
 
 int KindIndexOfWord(const QString& word)
 {
@@ -825,6 +820,8 @@ void FrmPsyDaW::PutValuesOnWinterForm()
     // saved while the results showed the other unit system).
     s.LoadUnitName = OpenedStudyUnitWord(s.LoadUnitName, unitCode);
     const QString unitWord = s.LoadUnitName;
+    // What the boxes will show, and so what the calculate button reads.
+    const WinterDriverInput shown = OpenedWinterInput(s, unitCode, unitWord);
 
     const auto selectUnit = [this, &s] {
         const int unit = UnitsIndexOfWord(s.LoadUnitName);
@@ -835,46 +832,37 @@ void FrmPsyDaW::PutValuesOnWinterForm()
     const int kindOfWord = KindIndexOfWord(kindWord);
     if (kindOfWord >= 0) SelectAndClick(CboKind, kindOfWord, [this] { CboKind_Click(); });
     selectUnit();
-    int kind = -1;
-    if (s.KindMixing) kind = 0;
-    else if (s.KindRecirc100) kind = 1;
-    else if (s.KindFresh100 && s.FreshAirLoads == 2) kind = 2;
-    else if (s.KindFresh100 && s.FreshAirLoads == 1) kind = 3;
-    if (kind >= 0) SelectAndClick(CboKind, kind, [this] { CboKind_Click(); });
+    if (shown.KindIndex >= 0) SelectAndClick(CboKind, shown.KindIndex, [this] { CboKind_Click(); });
 
-    if (s.FreshAirKind == QLatin1String("C")) {
+    if (shown.OptAmount) {
         OptAmount_Click();
-        TxtAmount->setText(FormatNumber(s.FreshAirAmount, kNumber1));
+        TxtAmount->setText(shown.Amount);
         CboPerC->setEditText({});
-    } else if (s.FreshAirKind == QLatin1String("P")) {
+    } else if (shown.OptPerCent) {
         OptPerCent_Click();
-        CboPerC->setEditText(FormatNumber(s.FreshAirPercent, kNumber1));
+        CboPerC->setEditText(shown.PerCent);
         TxtAmount->clear();
     }
 
-    if (s.SummerAirFlow != 0) {
+    if (shown.KindyIndex == 1) {
         SelectAndClick(CboKindy, 1, [this] { CboKindy_Click(); });
-        TxtSF->setText(FormatNumber(s.SummerAirFlow, kNumber1));
+        TxtSF->setText(shown.SF);
     } else {
         SelectAndClick(CboKindy, 0, [this] { CboKindy_Click(); });
-        const QString coil = FormatNumber(s.GivenCoilOutDB, QStringLiteral("#,##0"));
-        const int at = CboTo->findText(coil);
+        const int at = CboTo->findText(shown.CoilText);
         if (at >= 0) CboTo->setCurrentIndex(at);
-        else CboTo->setEditText(coil);
+        else CboTo->setEditText(shown.CoilText);
     }
 
     readBack();
     s.LoadUnitName = unitWord;
-    TxtEnvDB->setText(FormatNumber(s.OutDB, kNumber1));
-    TxtEnvWB->setText(FormatNumber(s.OutWB, kNumber1));
-    TxtEnvRH->setText(FormatNumber(s.OutRH, kNumber1));
-    TxtSpaDB->setText(FormatNumber(s.RoomDB, kNumber1));
-    TxtSpaWB->setText(FormatNumber(s.RoomWB, kNumber1));
-    TxtSpaRH->setText(FormatNumber(s.RoomRH, kNumber1));
-    const bool twoDecimals = s.LoadUnitName == QLatin1String("KW") || s.LoadUnitName == QLatin1String("RT");
-    // The file holds the load as calculated, in kcal/h or Btu/h.
-    const double load = OpenedStudyLoad(s.SensLoad, unitCode, unitWord);
-    TxtSens->setText(FormatNumber(load, twoDecimals ? QStringLiteral("#,##0.00") : kNumber1));
+    TxtEnvDB->setText(shown.EnvDB);
+    TxtEnvWB->setText(shown.EnvWB);
+    TxtEnvRH->setText(shown.EnvRH);
+    TxtSpaDB->setText(shown.SpaDB);
+    TxtSpaWB->setText(shown.SpaWB);
+    TxtSpaRH->setText(shown.SpaRH);
+    TxtSens->setText(shown.Sens);
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
     // The boxes now show the study; what they showed on entry is no change.
     if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();

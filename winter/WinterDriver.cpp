@@ -2,6 +2,7 @@
 
 #include "WinterCalc.h"
 #include "WinterChecks.h"
+#include "WinterInputs.h"
 #include "platform/Beep.h"
 #include "platform/MessageBox.h"
 #include "shell/Entries.h"
@@ -9,7 +10,10 @@
 #include "shell/Files.h"
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
+#include "shell/LoadUnits.h"
 #include "shell/StudyKinds.h"
+#include "shell/StudyOpen.h"
+#include "shell/UnitCaches.h"
 #include "shell/StudyState.h"
 #include "shell/RecordFiles.h"
 
@@ -65,7 +69,7 @@ void winter::PSMessage()
                              QStringLiteral(" ... ΠΡΟΣΟΧΗ !... "));
 }
 
-WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view)
+WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view, bool rerun)
 {
     StudyState& s = Study;
     if (s.Busy) return WinterRunResult::Stopped;
@@ -183,6 +187,58 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
     ProgramFolderPath();
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits)) return Stop(winter::kWorkFileUnwritable, view, true);
     s.DataNotSaved = -1;
-    CallEntry(Entries.ShowResultsWindow);
+    if (!rerun) CallEntry(Entries.ShowResultsWindow);
     return WinterRunResult::ResultsShown;
+}
+
+WinterDriverInput OpenedWinterInput(const StudyState& s, int16_t unitCode, const QString& unitWord)
+{
+    const QString one = QStringLiteral("#,##0.0");
+    WinterDriverInput in;
+    in.EnvDB = FormatNumber(s.OutDB, one);
+    in.EnvWB = FormatNumber(s.OutWB, one);
+    in.EnvRH = FormatNumber(s.OutRH, one);
+    in.SpaDB = FormatNumber(s.RoomDB, one);
+    in.SpaWB = FormatNumber(s.RoomWB, one);
+    in.SpaRH = FormatNumber(s.RoomRH, one);
+    const bool twoDecimals = unitWord == QLatin1String("KW") || unitWord == QLatin1String("RT");
+    // The file holds the load as calculated, in kcal/h or Btu/h.
+    in.Sens = FormatNumber(OpenedStudyLoad(s.SensLoad, unitCode, unitWord),
+                           twoDecimals ? QStringLiteral("#,##0.00") : one);
+    in.KindIndex = KindIndexOfFlags(s);
+    // Choosing one option empties the other's box.
+    if (s.FreshAirKind == QLatin1String("C")) {
+        in.OptAmount = true;
+        in.Amount = FormatNumber(s.FreshAirAmount, one);
+    } else if (s.FreshAirKind == QLatin1String("P")) {
+        in.OptPerCent = true;
+        in.PerCent = FormatNumber(s.FreshAirPercent, one);
+    }
+    // The same unit shows its summer flow and empties the coil list; another
+    // unit shows its coil leaving temperature, which all the air fresh without
+    // the loads takes from the room dry bulb shown.
+    in.KindyIndex = s.SummerAirFlow != 0 ? 1 : 0;
+    if (in.KindyIndex == 1)
+        in.SF = FormatNumber(s.SummerAirFlow, one);
+    else
+        in.CoilText = FormatNumber(s.GivenCoilOutDB, QStringLiteral("#,##0"));
+    in.CoilListShown = !(in.KindIndex == 3 && in.KindyIndex == 0);
+    if (in.KindIndex == 3) in.TempOut = ToLocalDecimal(ParseNumber(in.SpaDB));
+    return in;
+}
+
+StudyRerun RecalculateOpenedWinterStudy(const StudyState& file, int16_t unitCode)
+{
+    StudyState& s = Study;
+    const QString word = TakeOpenedLoadUnit(file.LoadUnitName, unitCode);
+    WinterDriverInput in = OpenedWinterInput(file, unitCode, word);
+    in.UnitsIndex = LoadUnitPosition(word) - 1;
+    in.Thema = s.StudyTitle;
+    StoreLoadCache(false, ParseNumber(in.Sens));
+    StoreFlowCache(ParseNumber(in.Amount), s.FreshAirCacheM3h, s.FreshAirCacheCFM);
+    StoreFlowCache(ParseNumber(in.SF), s.SummerFlowCacheM3h, s.SummerFlowCacheCFM);
+    s.MetricUnits = word == QLatin1String("BTU") ? 0 : 1;
+    NoStudyWindowView view;
+    if (RunWinterCalculation(in, view, true) != WinterRunResult::ResultsShown) return {};
+    return {true, in.Sens, {}};
 }

@@ -1,6 +1,7 @@
 #include "WinterEntries.h"
 
 #include "FrmPsyDaW.h"
+#include "WinterDriver.h"
 #include "shell/Entries.h"
 
 #include <QComboBox>
@@ -42,6 +43,7 @@ void RegisterWinterEntries()
     winter.HideWait = [] {
         if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->TxtWait->setVisible(false);
     };
+    winter.RecalculateAsOpened = RecalculateOpenedWinterStudy;
     winter.SetTitleLabel = [](const QString& title) {
         if (FrmPsyDaW* w = FrmPsyDaW::Instance()) w->LblThema->setText(title);
     };

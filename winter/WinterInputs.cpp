@@ -173,7 +173,5 @@ AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int 
 
 double OpenedStudyLoad(double load, int16_t unitCode, const QString& unitWord)
 {
-    const auto all = LoadInEveryUnit(load, unitCode == 0 ? QStringLiteral("KCAL") : QStringLiteral("BTUh"));
-    const int position = LoadCachePosition(unitWord);
-    return all && position >= 0 ? (*all)[static_cast<size_t>(position / 2)] : load;
+    return LoadInUnit(load, unitCode == 0 ? QStringLiteral("KCAL") : QStringLiteral("BTUh"), unitWord).value_or(load);
 }

@@ -132,10 +132,12 @@ TEST_F(ChartEndToEndTest, ChartShowsTheStudyOnTheScreenInEitherUnits)
                              &metric.process.ADP};
     const ChartPoint* e[] = {&english.process.N, &english.process.M, &english.process.T, &english.process.X,
                              &english.process.ADP};
+    // The English view is the study calculated in °F; the metric one holds
+    // its temperatures to 0.1 °C (0.09 °F).
     for (size_t i = 0; i < std::size(m); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(e[i]->DryBulb, psychro::FahrenheitFromCelsius(m[i]->DryBulb), 0.06);
-        EXPECT_NEAR(e[i]->WetBulb, psychro::FahrenheitFromCelsius(m[i]->WetBulb), 0.06);
+        EXPECT_NEAR(e[i]->DryBulb, psychro::FahrenheitFromCelsius(m[i]->DryBulb), 0.1);
+        EXPECT_NEAR(e[i]->WetBulb, psychro::FahrenheitFromCelsius(m[i]->WetBulb), 0.1);
         // 1 g/kg is 7 grains per pound.
         EXPECT_NEAR(e[i]->AbsHum, 7 * m[i]->AbsHum, 0.01 * 7 * m[i]->AbsHum + 0.2);
     }

@@ -8,6 +8,7 @@
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
 #include "summer/SummerDriver.h"
+#include "winter/WinterDriver.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -39,13 +40,7 @@ inline SummerStudy MetricStudy(int16_t unit, const QString& sens, const QString&
     return {"Metric", unit, "35", "24", "43,4", "25", "18,5", "52,6", sens, lat, 0, "1700", ""};
 }
 
-class NullDriverView : public SummerDriverView {
-public:
-    void ClearBoxes(const QStringList&) override {}
-    void FocusControl(const QString&) override {}
-    void SetWaitVisible(bool) override {}
-    void SetAmountText(const QString&) override {}
-};
+using NullDriverView = NoStudyWindowView;
 
 class ResultsTest : public ::testing::Test {
 protected:
@@ -59,6 +54,9 @@ protected:
             window.SetVisible = [this](bool visible) { studyWindowVisible.push_back(visible); };
             window.HideWait = [this] { ++waitHidden; };
         }
+        // A switch of units calculates the study in the other units.
+        Entries.StudyWindow(Season::Summer).RecalculateAsOpened = RecalculateOpenedSummerStudy;
+        Entries.StudyWindow(Season::Winter).RecalculateAsOpened = RecalculateOpenedWinterStudy;
     }
     void TearDown() override { Entries = WindowEntries{}; }
 

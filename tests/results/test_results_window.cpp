@@ -181,9 +181,11 @@ TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheRoomLoadAsCoilCapa
     EXPECT_EQ(TextOf(*w, "TxtOAUn"), QString());
 }
 
-// The switch shows the other system in the same readings: the loads as typed
-// (in Btu/h in English), powers with two decimals, flows with one. Switching
-// back shows exactly the texts shown before.
+// The switch shows the study as typed in the other system, in the same
+// readings: the loads as the study window would show them (in Btu/h in
+// English, in kcal/h for a study typed in Btu/h with °F), powers with two
+// decimals, flows with one, the values calculated from the inputs as shown
+// there. Switching back shows exactly the texts shown before.
 TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
 {
     struct Case {
@@ -195,16 +197,16 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
          {{"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"}, {"TxtPUn", "[Btu/h]"},
           {"TxtUnSens", "[Btu/h]"}, {"TxtRehUN", "[Btu/h]"}, {"CmdUnitsD", "Μετρικό Σύστημα"},
           {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtSpaDB", "77,00"}, {"TxtEnvDB", "95,00"},
-          {"TxtSens", "198.546,15"}, {"TxtLat", "39.709,23"}, {"TxtReheat", "0,00"}},
+          {"TxtSens", "198.546,10"}, {"TxtLat", "39.709,20"}, {"TxtReheat", "0,00"}},
          {}},
         {MetricStudy(kWatt, "58149,18", "11629,84"),
          {{"TxtHTUn", "[Btu/Lb]"}, {"TxtUnLat", "[Btu/h]"}, {"TxtOAUn", "[CFM]"}, {"TxtOA", "1.000,0"},
-          {"TxtSens", "198.545,72"}},
+          {"TxtSens", "198.545,70"}},
          {}},
         {EnglishWorkedExample(),
-         {{"TxtDBUnits", "[°C]"}, {"TxtHMUn", "[KJ/Kg]"}, {"TxtFAUn", "[m³/h]"}, {"TxtPUn", "[Btu/h]"},
-          {"CmdUnitsD", "ΑγγλοΣαξωνικό Σύστημα"}, {"TxtSpaDB", "25,56"}, {"TxtOA", "1.700,0"},
-          {"TxtDB_T", "14,72"}, {"TxtSens", "100.000,00"}, {"TxtUnSens", "[Btu/h]"}},
+         {{"TxtDBUnits", "[°C]"}, {"TxtHMUn", "[Kcal/Kg]"}, {"TxtFAUn", "[m³/h]"}, {"TxtPUn", "[Kcal/h]"},
+          {"CmdUnitsD", "ΑγγλοΣαξωνικό Σύστημα"}, {"TxtSpaDB", "25,60"}, {"TxtOA", "1.700,0"},
+          {"TxtSens", "25.183,10"}, {"TxtUnSens", "[Kcal/h]"}},
          {}},
     };
     for (const Case& c : cases) {
@@ -222,9 +224,9 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
         for (const char* name : {"TxtFA", "TxtFlowRate"})
             EXPECT_EQ(TextOf(*w, QString::fromLatin1(name)).section(',', 1).size(), 1) << name;
         EXPECT_NE(Study.MetricUnits, held.MetricUnits);
-        // "Not computed" markers are never converted.
+        // No supply point or new supply temperature appears.
         EXPECT_EQ(Study.NewSupplyDB, kNotComputed);
-        EXPECT_EQ(Study.SupplyDB, held.SupplyDB);
+        EXPECT_FALSE(HasSupplyPoint(Study));
 
         w->CmdUnitsD->click();
         std::map<QString, QString> expected = before;
@@ -345,7 +347,8 @@ TEST_F(ResultsWindowTest, NewSupplyTemperatureIsAppliedAndShown)
     messages.answers = {MsgAnswer::OK};
     QTest::mouseDClick(w->Image2, Qt::LeftButton);
     EXPECT_TRUE(messages.LastText().contains("  [°F]"));
-    EXPECT_NEAR(Study.NewCoilDB, fromFile.NewCoilDB * 9 / 5 + 32, 0.01);
+    // Calculated again in °F: the coil leaving point within its roundings.
+    EXPECT_NEAR(Study.NewCoilDB, fromFile.NewCoilDB * 9 / 5 + 32, 0.3);
 
     // Back to the study window while English is shown: the raised supply
     // temperature that the next calculation may apply again is in °C.
@@ -397,7 +400,7 @@ TEST_F(ResultsWindowTest, SwitchedStudyTakesNewSupplyTemperaturesInTheUnitsShown
         ModalScript modal{[&](QDialog& d) {
             auto& vee = dynamic_cast<FrmPSVee&>(d);
             EXPECT_EQ(vee.TxtUV->text(), "°C");
-            EXPECT_EQ(vee.TxtXee->text(), "25,56");
+            EXPECT_EQ(vee.TxtXee->text(), "25,60");   // 78 °F shown to 0.1 °C
             if (refusals) {   // 4 °C below the room: the 5 °C rule
                 messages.answers = {MsgAnswer::OK};
                 QTest::keyClicks(vee.TxtVee, "21,56");
@@ -427,26 +430,26 @@ TEST_F(ResultsWindowTest, SwitchedStudyTakesNewSupplyTemperaturesInTheUnitsShown
         EXPECT_FLOAT_EQ(Study.SensLoad, fromFile.SensLoad);
         EXPECT_FLOAT_EQ(Study.NewCoilLoad, fromFile.NewCoilLoad);
     };
-    // The same changes typed in °F (18,3 °C is 64,9 °F, 19 °C is 66,2 °F).
-    const auto flowAt = [](double newF) { return 100000.0 / (1.08 * (78.0 - newF)) * 1.7; };
+    // The same changes typed in °F (18,3 °C is 64,9 °F, 19 °C is 66,2 °F),
+    // for the room of 25,6 °C (78,08 °F) and the load of 25.183,1 kcal/h.
+    const auto flowAt = [](double newF) { return 25183.1 * 3.970923 / (1.08 * (78.08 - newF)) * 1.7; };
 
     change("18,3", 1);
     EXPECT_EQ(TextOf(*w, "TxtDB_T"), "18,30");
     EXPECT_NEAR(Study.NewAirFlow, flowAt(64.9), 0.2);
-    EXPECT_NEAR(Study.RoomDB, 25.5556, 1e-3);
+    EXPECT_NEAR(Study.RoomDB, 25.6, 1e-3);
     expectAgreement();
 
     change("19", 0);
     EXPECT_EQ(TextOf(*w, "TxtDB_T"), "19,00");
     EXPECT_NEAR(Study.NewAirFlow, flowAt(66.2), 0.2);
-    EXPECT_NEAR(Study.RoomDB, 25.5556, 1e-3);
-    EXPECT_NEAR(Study.CoilDB, (58.5 - 32) * 5 / 9, 1e-3);
+    EXPECT_NEAR(Study.RoomDB, 25.6, 1e-3);
     expectAgreement();
 
     messages.answers = {MsgAnswer::OK};
     w->MessagesRPS();
     EXPECT_TRUE(messages.LastText().contains("  [°C]"));
-    EXPECT_TRUE(messages.LastText().contains("  [KJ/Kg]"));   // as the window shows enthalpies
+    EXPECT_TRUE(messages.LastText().contains("  [Kcal/Kg]"));   // as the window shows enthalpies
     Study.ErrorCode = 0;
 }
 
@@ -473,6 +476,9 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     s.SensLoad = 80000;
     s.SupplyFlow = 3000;
     s.CoilLoad = 110000;
+    s.OutRH = 70;
+    s.RoomRH = 40;
+    s.StudyTitle = QStringLiteral("Μελέτη χειμώνα");
     s.FreshAirAmount = s.FreshAirFlow = s.FreshAirGiven = 600;
     s.FreshAirKind = QStringLiteral("C");
     s.KindMixing = 1;
@@ -510,13 +516,15 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     // by being greyed, rather than doing nothing when clicked.
     EXPECT_FALSE(w->CmdChangeT->isEnabled());
 
+    // In metric units the study is calculated again there: the water in kg/h,
+    // the summer flow in m³/h.
+    Entries.StudyWindow(Season::Winter).KindyIndex = [] { return 1; };
     w->CmdUnitsR->click();
-    EXPECT_EQ(TextOf(*w, "TxtReheat"), "10,0");
+    EXPECT_EQ(w->State().ResultsUnitCode, kResultsMetric);
+    EXPECT_EQ(TextOf(*w, "TxtReheat"), FormatNumber(Study.HumidifierWaterKg, "#,##0.0"));
     EXPECT_EQ(TextOf(*w, "TxtRehUN"), "[Kg/h]");
-    EXPECT_EQ(TextOf(*w, "TxtDB_T"), "35,00");
-    EXPECT_EQ(Study.SupplyDB, kNotComputedWinter);
-    EXPECT_EQ(Study.MixH, kNotComputedWinter);
-    EXPECT_EQ(TextOf(*w, "TxtH_M"), "----");
+    EXPECT_EQ(TextOf(*w, "LblSpecial"), "Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ m³/h ] :");
+    EXPECT_EQ(TextOf(*w, "TxtSpecial"), "5.440,0");
     EXPECT_EQ(w->State().TypedLatLoad, 0.0f);
 }
 
@@ -616,14 +624,15 @@ TEST_F(ResultsWindowTest, BackButtonsAskAboutUnsavedDataAndShowTheStudyWindow)
 
 TEST_F(ResultsWindowTest, DiagnosticsNeedShiftCtrlAndAltTogether)
 {
-    // The dew point is given in °F for a study entered in °F, else in °C,
-    // whichever system the window shows.
+    // The dew point is given in °F for a study in Btu/h with °F (typed so or
+    // switched to English), else in °C.
     struct Case {
         SummerStudy study;
         bool switched;
         QString dewPoint;
     } cases[] = {
-        {MetricStudy(kKcal, "50000", "10000"), true, "°C"},
+        {MetricStudy(kKcal, "50000", "10000"), false, "°C"},
+        {MetricStudy(kKcal, "50000", "10000"), true, "°F"},
         {EnglishWorkedExample(), true, "°C"},
     };
     for (const Case& c : cases) {

@@ -118,11 +118,11 @@ TEST_F(SeamsTest, RandomSummerStudiesShowOneSetOfNumbersEverywhere)
         const double v = std::uniform_real_distribution<double>(lo, hi)(random);
         return QString::number(v, 'f', decimals);
     };
-    int shownStudies = 0, changedSupply = 0, roundedHumidity = 0;
+    int shownStudies = 0, changedSupply = 0;
     for (int study = 0; study < 24; ++study) {
         TypedSummer t;
         t.unit = study % 6;
-        t.kind = study % 5 == 4 ? 1 : 0;
+        t.kind = study % 5 == 4 ? 1 : study % 8 == 3 ? 2 : 0;
         const bool english = t.unit == 5;
         t.envDB = english ? pick(88, 104, 0) : pick(31, 40, 1);
         t.envRH = pick(30, 55, 0);
@@ -134,7 +134,7 @@ TEST_F(SeamsTest, RandomSummerStudiesShowOneSetOfNumbersEverywhere)
         const int decimals = (t.unit == 2 || t.unit == 3) ? 2 : 0;
         t.sens = QString::number(kcal / perUnit[t.unit], 'f', decimals);
         t.lat = QString::number(0.2 * kcal / perUnit[t.unit], 'f', decimals);
-        if (study % 2) {
+        if (study % 2 && t.kind == 0) {
             t.amount.clear();
             t.percent = pick(10, 30, 0);
         } else {
@@ -149,8 +149,10 @@ TEST_F(SeamsTest, RandomSummerStudiesShowOneSetOfNumbersEverywhere)
         const QString path = folder.file(QStringLiteral("Τυχαία%1.AIR").arg(study));
         Entries.ShowStudyFileDialog = [path] { Study.FileName = path; };
         messages.shown.clear();
+        // Saved as calculated, after a switch of units, or after a switch
+        // followed by a new supply temperature.
+        const int road = (study + study / 6) % 3;
         std::map<QString, QString> shown;
-        std::pair<float, float> savedRH;
         bool saved = false;
         const bool calculated = Calculate([&](FrmPSRes& res) {
             ExpectSound(Study, false);
@@ -158,12 +160,18 @@ TEST_F(SeamsTest, RandomSummerStudiesShowOneSetOfNumbersEverywhere)
             res.CmdUnitsR->click();
             res.CmdUnitsR->click();
             EXPECT_EQ(Texts(res), before);
+            if (road == 2) {
+                res.CmdUnitsR->click();
+                ASSERT_TRUE(messages.shown.empty()) << messages.LastText().toStdString();
+                before = Texts(res);
+            }
 
             // A new supply temperature halfway between the air leaving the
             // unit and the highest the dialog takes.
+            const bool shownEnglish = res.State().ResultsUnitCode == kResultsEnglish;
             const double room = ParseNumber(before.at(QStringLiteral("TxtSpaDB")));
             const double present = ParseNumber(before.at(QStringLiteral("TxtDB_T")));
-            const double highest = room - (english ? 9 : 5);
+            const double highest = room - (shownEnglish ? 9 : 5);
             const bool raised = present + 0.4 < highest;
             if (raised) {
                 NewSupplyTemperature(res, QString::number((present + highest) / 2, 'f', 1));
@@ -196,8 +204,12 @@ TEST_F(SeamsTest, RandomSummerStudiesShowOneSetOfNumbersEverywhere)
                 const QString leaving = diagram.count("TxtDB_S") ? "TxtDB_S" : "TxtDB_T";
                 EXPECT_EQ(diagram.at(leaving).section(' ', 0, 0), now.at("TxtDB_T"));
             }
-            shown = now;
-            savedRH = {Study.OutRH, Study.RoomRH};
+            if (road == 1) {
+                res.CmdUnitsR->click();
+                ASSERT_TRUE(messages.shown.empty()) << messages.LastText().toStdString();
+                if (!res.ShpVee->isHidden()) ExpectSound(Study, true);
+            }
+            shown = Texts(res);
             res.CmdSaveR->click();
             saved = Study.DataNotSaved == 0;
         });
@@ -205,55 +217,20 @@ TEST_F(SeamsTest, RandomSummerStudiesShowOneSetOfNumbersEverywhere)
         ++shownStudies;
         ASSERT_TRUE(saved);
 
-        // Opened again and calculated again (a raised supply temperature kept).
-        CloseWindow();
-        ResetStudyState();
-        UseSummerWindowStudy(QString());
-        OpenWindow();
-        Entries.ShowStudyFileDialog = [path] { Study.FileName = path; };
-        messages.shown.clear();
-        w->CmdPSOpen->click();
-        ASSERT_TRUE(messages.shown.empty()) << messages.LastText().toStdString();
-        messages.answers = {platform::MsgAnswer::Yes};   // keep the raised supply temperature, if asked
-        std::map<QString, QString> again;
-        std::pair<float, float> openedRH;
-        ASSERT_TRUE(Calculate([&](FrmPSRes& res) {
-            again = Texts(res);
-            openedRH = {Study.OutRH, Study.RoomRH};
-        }));
-        EXPECT_EQ(again.at("TxtEnvDB"), shown.at("TxtEnvDB"));
-        EXPECT_EQ(again.at("TxtSpaDB"), shown.at("TxtSpaDB"));
-        // The study window shows an opened relative humidity with one decimal
-        // and calculates from what it shows: a humidity computed with more
-        // decimals comes back rounded, and a sensitive study then calculates
-        // to other results. Those are left out of the comparison.
-        if (openedRH != savedRH) {
-            ++roundedHumidity;
-            messages.answers.clear();
-            continue;
-        }
-        for (const char* box : {"TxtDB_M", "TxtH_M", "TxtDB_T", "TxtWB_T", "TxtH_T", "TxtFlowRate", "TxtPower",
-                                "TxtReheat", "TxtFA", "TxtEnvDB", "TxtSpaDB"})
-            EXPECT_EQ(again.at(box), shown.at(box)) << box;
-        messages.answers.clear();
+        // Opened again and calculated again (a raised supply temperature
+        // kept): every text as it was shown when saved.
+        const std::map<QString, QString> again = OpenAndCalculate(path);
+        EXPECT_EQ(again, shown);
     }
     EXPECT_GE(shownStudies, 18);
     EXPECT_GE(changedSupply, 6);
-    EXPECT_LE(roundedHumidity, shownStudies / 2);
 }
 
 // Winter: every load unit, switched there and back, the diagram, the
-// printout and the workbook read as the window.
-TEST(SeamsWinter, RandomWinterStudiesShowOneSetOfNumbersEverywhere)
+// printout and the workbook read as the window; saved as calculated or after
+// a switch of units, opened and calculated again to the same texts.
+TEST_F(SeamsWinterTest, RandomWinterStudiesShowOneSetOfNumbersEverywhere)
 {
-    TestFolder folder;
-    ScriptedMessages messages;
-    ModalScript modal{};
-    ResetStudyState();
-    Entries = WindowEntries{};
-    FrmPsyDaW::SetProgramEndHandler([] {});
-    RegisterWinterEntries();
-    RegisterResultsEntries();
     std::vector<ChartRequest> charts;
     Entries.ShowChart = [&](const ChartRequest& r) { charts.push_back(r); };
     CopyTemplates(folder.path());
@@ -264,12 +241,9 @@ TEST(SeamsWinter, RandomWinterStudiesShowOneSetOfNumbersEverywhere)
     int shownStudies = 0;
     for (int study = 0; study < 12; ++study) {
         SCOPED_TRACE("winter study " + std::to_string(study));
+        CloseWindow();
         ResetStudyState();
-        UseWinterWindowStudy(QStringLiteral("Τυχαία μελέτη"));
-        auto w = std::make_unique<FrmPsyDaW>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        OpenWindow(QStringLiteral("Τυχαία μελέτη"));
         TypedWinterStudy t;
         t.units = study % 6;
         const bool english = t.units == 5;
@@ -280,14 +254,19 @@ TEST(SeamsWinter, RandomWinterStudiesShowOneSetOfNumbersEverywhere)
         const double kcal = std::uniform_real_distribution<double>(8000, 30000)(random);
         const double perUnit[] = {0.8598554730415344, 1, 859.85546875, 3024.0, 1 / 3.970923, 1 / 3.970923};
         t.sens = QString::number(kcal / perUnit[t.units], 'f', (t.units == 2 || t.units == 3) ? 2 : 0);
-        t.kind = study % 4 == 3 ? 1 : 0;
+        t.kind = study % 4 == 3 ? 1 : study % 4 == 2 ? 2 : 0;
         t.amount = QString::number(kcal / 30 * (english ? 1 / 1.7 : 1), 'f', 0);
+        t.sameUnit = study % 3 != 1;
         t.summerFlow = QString::number(kcal / 1.2 * (english ? 1 / 1.7 : 1), 'f', 0);
+        t.coil = english ? QStringLiteral("113") : QStringLiteral("45");
         TypeWinterStudy(*w, t);
-        bool shown = false;
-        modal.steps.push_back([&](QDialog& d) {
-            auto& res = dynamic_cast<FrmPSRes&>(d);
-            shown = true;
+        const QString path = folder.file(QStringLiteral("Τυχαία%1.WIR").arg(study));
+        Entries.ShowStudyFileDialog = [path] { Study.FileName = path; };
+        const bool switched = study % 2 == 1 && t.units != 4;   // Btu/h with °C has no switch
+        std::map<QString, QString> shown;
+        messages.answers = {platform::MsgAnswer::OK};   // a refusal, if any, is answered
+        const bool calculated = Calculate([&](FrmPSRes& res) {
+            messages.answers.clear();
             ExpectSound(Study, false);
             const std::map<QString, QString> before = BoxTexts(res);
             res.CmdUnitsR->click();
@@ -307,19 +286,20 @@ TEST(SeamsWinter, RandomWinterStudiesShowOneSetOfNumbersEverywhere)
             res.Cmd_Dgrm->click();
             EXPECT_EQ(diagram.at("TxtDB_M").section(' ', 0, 0), before.at("TxtDB_M"));
             EXPECT_EQ(diagram.at("Txt_h_M").section(' ', 0, 0), before.at("TxtH_M"));
-            messages.answers = {platform::MsgAnswer::No};
-            res.CmdRData->click();
+            if (switched) {
+                res.CmdUnitsR->click();
+                ASSERT_TRUE(messages.shown.empty()) << messages.LastText().toStdString();
+                ExpectSound(Study, false);
+            }
+            shown = BoxTexts(res);
+            res.CmdSaveR->click();
+            EXPECT_EQ(Study.DataNotSaved, 0);
         });
-        messages.answers = {platform::MsgAnswer::OK};   // a refusal, if any, is answered
-        w->CmdVantora->click();
-        if (shown) ++shownStudies;
-        else modal.steps.clear();
         messages.answers.clear();
         messages.shown.clear();
-        Study.SeasonChanging = -1;
-        w->close();
+        if (!calculated) continue;
+        ++shownStudies;
+        EXPECT_EQ(OpenAndCalculate(path), shown);
     }
     EXPECT_GE(shownStudies, 8);
-    FrmPsyDaW::SetProgramEndHandler({});
-    Entries = WindowEntries{};
 }
