@@ -4,7 +4,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
 #include "platform/Wait.h"
-#include "platform/Window.h"
 #include "results/FrmPSVee.h"
 #include "results/ResultsActions.h"
 #include "results/SupplyRecalc.h"
@@ -915,16 +914,3 @@ void FrmPSRes::ShowNewSupplyValues()
     Text20->setText(QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ................................"));
 }
 
-// ---------------------------------------------------------------- painting
-
-void FrmPSRes::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    platform::DrawSunkenEdge(*this);
-}
-
-void FrmPSRes::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    update();
-}

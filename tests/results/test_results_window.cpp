@@ -184,6 +184,28 @@ TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheRoomLoadAsCoilCapa
 // The switch shows the other system in the same readings: the loads as typed
 // (in Btu/h in English), powers with two decimals, flows with one. Switching
 // back shows exactly the texts shown before.
+// Below the row of the Close button the window shows nothing but its
+// background, on both tabs and in both seasons' layouts: no mark of an edge
+// or a stray control.
+TEST_F(ResultsWindowTest, NothingIsDrawnBelowTheCloseRow)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+    for (int tab : {0, 1}) {
+        w->SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QImage image = w->grab().toImage();
+        const QRgb background = w->palette().color(QPalette::Window).rgb();
+        const int below = w->CmdTELOS->geometry().bottom() + 1;
+        ASSERT_LT(below, image.height());
+        int marked = 0;
+        for (int y = below; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                marked += image.pixel(x, y) != background;
+        EXPECT_EQ(marked, 0) << "tab " << tab;
+    }
+}
+
 TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
 {
     struct Case {
