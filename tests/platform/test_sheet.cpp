@@ -318,7 +318,7 @@ TEST(SheetPrint, APdfThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(SaveUnderFileSizeLimit(100, [&] {
                   QString why;
                   return !sheet.Print(platform::kPdfPrinterName, 1, &why, pdf)
-                         && why == pdf + QStringLiteral(": File too large");
+                         && why == pdf + QStringLiteral(": Το αρχείο είναι πολύ μεγάλο");
               }),
               LimitedSave::Succeeded);
     // A folder in the way of the file is reported too.
@@ -400,7 +400,7 @@ TEST(SheetWorkbook, AFailedSaveReportsItsCauseAndLeavesTheOldFile)
     Sheet sheet = OpenTemplate();
     QString error;
     EXPECT_FALSE(sheet.SaveXlsx(folder.file(QStringLiteral("nofolder/x.xlsx")), &error));
-    EXPECT_TRUE(error.contains(QLatin1String("does not exist")));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": Ο φάκελος ή το αρχείο δεν υπάρχει"))) << error.toStdString();
 
     // A folder where the workbook should go cannot be replaced: the save fails
     // with the system's reason, and no temporary file stays behind.
