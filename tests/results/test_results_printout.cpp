@@ -444,11 +444,7 @@ TEST_F(ResultsPrintoutTest, EveryResultsTemplatePrintsAFilledPage)
 TEST_F(ResultsPrintoutTest, RaisedSupplyNoteStandsClearOfTheFrameAndTheBar)
 {
     KnownSummerStudy(2);
-    Study.NewSupplyDB = 16;
-    Study.NewSupplyWB = 14;
-    Study.NewReheat = 500;
-    Study.NewAirFlow = 3700;
-    Study.NewCoilLoad = 21000;
+    RaiseSupplyTemperature();
     platform::Sheet sheet;
     ASSERT_TRUE(FillResultsSheet(sheet));
     ASSERT_TRUE(sheet.Cell(QStringLiteral("A26")).toString().contains(QStringLiteral("χρήστη")));
