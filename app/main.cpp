@@ -2,6 +2,7 @@
 // put into the shell's entries, then the title window and the start-up flow.
 #include "chart/ChartEntries.h"
 #include "files/FilesEntries.h"
+#include "platform/Translation.h"
 #include "process/ProcessEntries.h"
 #include "results/ResultsEntries.h"
 #include "shell/Startup.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationName(QStringLiteral("Vantora"));
+    // Qt's own dialogs speak Greek like the rest of the program.
+    platform::InstallQtTranslation();
 
     RegisterSummerEntries();
     RegisterWinterEntries();

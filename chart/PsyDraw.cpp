@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 PsyDrawModule PsyDraw;
 
@@ -22,11 +23,10 @@ constexpr qint64 kMaxTableBytes = 1 << 20;
 // The most ticks the enthalpy scale draws.
 constexpr int kMaxEnthalpyTicks = 10000;
 
-// The least distance in pixels between two wet-bulb lines, between two
-// relative-humidity curves and between two labels of the chart: where they
-// would come closer, lines and labels are thinned to round values.
+// The least distance in pixels between two wet-bulb lines and between two
+// labels of the chart: where they would come closer, lines and labels are
+// thinned to round values.
 constexpr double kMinLineGapPx = 4;
-constexpr double kMinCurveGapPx = 3;
 constexpr double kMinLabelGapPx = 6;
 // The round steps, in degrees, at which thinned wet-bulb lines and labels are kept.
 constexpr int32_t kRoundSteps[] = {1, 2, 5, 10, 20, 50};
@@ -169,6 +169,7 @@ private:
         double width = 0, x = 0, y = 0;
     };
     RhLabel RelativeHumidityLabel(int i);
+    std::array<double, 11> CurveStarts();
     void Curves();
     void WetBulbTitle();
     void PrintEnthalpyLabels(const std::vector<QPolygonF>& keepClear);
@@ -588,6 +589,54 @@ ChartDrawing::RhLabel ChartDrawing::RelativeHumidityLabel(int i)
     return label;
 }
 
+// Where the air holds little water (the cold end) the relative-humidity
+// curves crowd together; like the wet-bulb lines they thin out there in
+// nested steps, so that no two curves drawn beside each other (the
+// zero-humidity line and the saturation curve counted) come closer than
+// kMinCurveGapPx: the saturation and 50 % curves run to the cold edge, the
+// 20 % and 80 % curves join them where all five lie that far apart, and the
+// others where all eleven do. So no curve starts where all the others do.
+// Returns the dry bulb where each curve (index i: i * 10 %) begins: ChartTmin,
+// a point between two whole degrees, or infinity when it is not drawn.
+std::array<double, 11> ChartDrawing::CurveStarts()
+{
+    const double needed = kMinCurveGapPx * std::abs(dy_);
+    // The least gap between neighbours of the curves `set` at the degree t.
+    auto gap = [&](const std::vector<int>& set, int32_t t) {
+        double least = std::numeric_limits<double>::infinity(), below = 0;
+        for (int i : set) {
+            const double y = rh(i, t);
+            least = std::min(least, y - below);
+            below = y;
+        }
+        return least;
+    };
+    // Between two whole degrees the least gap is at least the straight line
+    // between its values there (each gap runs straight, their least bends
+    // down), so the point found on that line keeps the gap.
+    auto levelStart = [&](const std::vector<int>& set) {
+        if (gap(set, tmin_) >= needed)
+            return static_cast<double>(tmin_);
+        for (int32_t t = tmin_ + 1; t <= tmax_; ++t) {
+            const double a = gap(set, t - 1), b = gap(set, t);
+            if (b >= needed)
+                return (t - 1) + (needed - a) / (b - a);
+        }
+        return std::numeric_limits<double>::infinity();
+    };
+    std::array<double, 11> start;
+    start.fill(std::numeric_limits<double>::infinity());
+    start[10] = tmin_;
+    double level = tmin_;
+    for (const std::vector<int>& set : {std::vector<int>{5, 10}, std::vector<int>{2, 5, 8, 10},
+                                        std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}) {
+        level = std::max(level, levelStart(set));
+        for (int i : set)
+            start[static_cast<size_t>(i)] = std::min(start[static_cast<size_t>(i)], level);
+    }
+    return start;
+}
+
 void ChartDrawing::Curves()
 {
     // Where the curves crowd under the top edge their labels would cover one
@@ -607,22 +656,17 @@ void ChartDrawing::Curves()
         }
     }
 
+    m_.RhCurveStart = CurveStarts();
     s_.LineFrom(false, tmin_, 0, false, tmin_, sat(tmin_), kForeColor, 0);
     for (int i = 1; i <= 10; ++i) {
-        // Where the curves crowd (the cold end, where the air holds little
-        // water) a curve begins only at the first degree where it lies
-        // kMinCurveGapPx from its neighbours: the saturation curve runs
-        // throughout, the 50 % curve from where half the saturation humidity
-        // is that far, the others from where a tenth of it is.
-        const double share = i == 10 ? 0.0 : i == 5 ? 0.5 : 0.1;
-        int32_t first = tmin_;
-        while (share > 0 && first < tmax_ && sat(first) * share / std::abs(dy_) < kMinCurveGapPx)
-            ++first;
-        if (first >= tmax_)
+        const double first = m_.RhCurveStart[static_cast<size_t>(i)];
+        if (!(first < tmax_))
             continue;
-        const bool whole = first == tmin_;
-        s_.PointSet(first, rh(i, first), kForeColor);
-        for (int32_t t = first + 1; t <= tmax_; ++t) {
+        // The curve begins between two whole degrees where its gap is reached.
+        const auto below = static_cast<int32_t>(std::floor(first));
+        const double f = first - below;
+        s_.PointSet(first, (1 - f) * rh(i, below) + f * rh(i, std::min(below + 1, tmax_)), kForeColor);
+        for (int32_t t = below + 1; t <= tmax_; ++t) {
             double x = t;
             double y = rh(i, t);
             const bool crossed = y > hmax_;
@@ -637,6 +681,7 @@ void ChartDrawing::Curves()
                 break;
             }
         }
+        const bool whole = first == tmin_;
         if (!shown[i])
             continue;
         const RhLabel& l = labels[i];
@@ -977,6 +1022,7 @@ bool DrawDiagram(ChartTarget& target, int16_t rotated, int32_t units, int32_t tm
     m.ChartReady = false;
     m.ChartUnits = units != 0 ? 1 : 0;
     m.DrawnStates.clear();
+    m.RhCurveStart.fill(std::numeric_limits<double>::infinity());
     int32_t defaultHumMax;
     if (units != 0) {
         m.ChartData = m.ChartDataIP;

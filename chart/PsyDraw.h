@@ -8,6 +8,7 @@
 #include "shell/ChartProcess.h"
 
 #include <QString>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct PsyDrawModule {
     double EnthScaleSlope = 0;
     double EnthTickSlope = 0;
 
+    // The dry bulb where each relative-humidity curve begins as drawn (index
+    // i: the curve of i * 10 %, 10 the saturation curve): ChartTmin where it
+    // runs to the cold edge, above ChartTmax where it is not drawn.
+    std::array<double, 11> RhCurveStart{};
+
     // True once a chart has been drawn completely from the loaded table: the
     // read-out may run.
     bool ChartReady = false;
@@ -56,6 +62,10 @@ inline constexpr ChartColor kHeatingColour = RGB(224, 0, 0);
 
 // The module of the run.
 extern PsyDrawModule PsyDraw;
+
+// The least distance in pixels between two relative-humidity curves drawn
+// beside each other: where they would come closer the curves thin out.
+inline constexpr double kMinCurveGapPx = 4;
 
 // Captions of the chart window's unit labels before their unit.
 inline const QString kTagTempD = QStringLiteral("Θερμοκρασία Ξηρού Θεμομέτρου, °");

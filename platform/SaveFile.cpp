@@ -1,5 +1,7 @@
 #include "platform/SaveFile.h"
 
+#include "platform/FileErrors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,9 +24,11 @@ SaveResult SaveFile(const QString& path, const QByteArray& contents)
     QSaveFile file(path);
     // Unbuffered, so that every write reaches the file here and is checked:
     // with Qt's own buffer the last part is written by commit(), which renames
-    // the temporary file over the old one even when that write failed.
+    // the temporary file over the old one even when that write failed. The
+    // cause of a failure is told by the error number the failing call left.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
+        return {false, FileErrorText(file, errno)};
     const auto fail = [&file](const QString& reason) {
         file.cancelWriting();
         return SaveResult{false, reason};
@@ -35,17 +39,19 @@ SaveResult SaveFile(const QString& path, const QByteArray& contents)
     // bytes.
     qint64 written = 0;
     while (written < contents.size()) {
+        errno = 0;
         const qint64 n = file.write(contents.constData() + written, contents.size() - written);
         if (n <= 0)
-            return fail(file.errorString());
+            return fail(FileErrorText(file, errno));
         written += n;
     }
     // commit() syncs too but ignores the outcome; a file system that reports
     // a full disk only when the data goes out must not pass as success.
     if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(FileErrorText(errno));
+    errno = 0;
     if (!file.commit())
-        return {false, file.errorString()};
+        return {false, FileErrorText(file, errno)};
     return {true, {}};
 }
 
@@ -78,7 +84,7 @@ bool StepAllowed(SaveTogetherStep step, int index)
     return !Hook() || Hook()(step, index);
 }
 
-QString SystemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString SystemError(int code) { return FileErrorText(code); }
 
 QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
 
@@ -164,13 +170,14 @@ bool KeepOldCopy(const QString& target, const QString& copy, QString& error)
     if (::link(NativePath(target).constData(), NativePath(copy).constData()) == 0)
         return true;
     QFile old(target);
+    errno = 0;
     if (!old.open(QIODevice::ReadOnly)) {
-        error = old.errorString();
+        error = FileErrorText(old, errno);
         return false;
     }
     const QByteArray bytes = old.readAll();
     if (old.error() != QFileDevice::NoError) {
-        error = old.errorString();
+        error = FileErrorText(old, errno);
         return false;
     }
     return WriteNewFile(copy, bytes, 0600, error);

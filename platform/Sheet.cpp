@@ -828,7 +828,9 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
     };
     auto isEmpty = [&](int r, int c) { return !Cell(r, c).isValid() && !MergeAt({r, c}); };
 
-    // Fills first, then texts, then borders on top.
+    // Fills first, then texts, then borders on top. Fills are not smoothed,
+    // so that the fills of neighbouring cells meet without a seam.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
         const CellRef ref = it.key();
         const auto merge = MergeAt(ref);
@@ -836,6 +838,7 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
             continue;
         p.fillRect(cellRect(ref), *it->style.fill);
     }
+    p.setRenderHint(QPainter::Antialiasing);
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
         const CellRef ref = it.key();
         const auto merge = MergeAt(ref);

@@ -1,6 +1,8 @@
 // The workbook writer of the sheet engine (libxlsxwriter).
 #include "platform/Sheet.h"
 
+#include "platform/FileErrors.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 #include <map>
 #include <minizip/unzip.h>
@@ -184,13 +185,14 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     };
     const QFileInfo target(path);
     if (!target.dir().exists())
-        return fail(QStringLiteral("the folder %1 does not exist").arg(target.dir().path()));
+        return fail(QStringLiteral("%1: %2").arg(target.dir().path(), FileErrorText(ENOENT)));
     QString tempPath;
     {
         QTemporaryFile temp(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
         temp.setAutoRemove(false);
+        errno = 0;
         if (!temp.open())
-            return fail(QStringLiteral("%1: %2").arg(target.dir().path(), temp.errorString()));
+            return fail(QStringLiteral("%1: %2").arg(target.dir().path(), FileErrorText(temp, errno)));
         tempPath = temp.fileName();
     }
     auto discard = [&](const QString& what) {
@@ -285,15 +287,16 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
         return discard(QStringLiteral("%1: %2").arg(path, damage));
     {
         QFile written(tempPath);
+        errno = 0;
         if (!written.open(QIODevice::ReadOnly))
-            return discard(QStringLiteral("%1: %2").arg(path, written.errorString()));
+            return discard(QStringLiteral("%1: %2").arg(path, FileErrorText(written, errno)));
         if (::fsync(written.handle()) != 0 && errno != EINVAL && errno != EROFS)
-            return discard(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            return discard(QStringLiteral("%1: %2").arg(path, FileErrorText(errno)));
     }
     QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                         | QFileDevice::ReadOther);
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0)
-        return discard(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return discard(QStringLiteral("%1: %2").arg(path, FileErrorText(errno)));
     return true;
 }
 

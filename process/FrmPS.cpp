@@ -525,12 +525,15 @@ void FrmPS::BuildControls()
 
     // The inputs first, in the order they are filled in; the computed boxes
     // after all of them.
-    const QList<QWidget*> tabOrder{TxtFlowRate, TxtTDBin, CmdRHin,  TxtTWBin, TxtRHin,    TxtTDBout,
-                                   CmdRHout,    TxtTWBout, TxtRHout, CmdWBin,  CmdWBout,   CmdCalc,
-                                   CmdNew,      CmdSave,  CmdOpen,  CmdPrint, CmdPreview, CmdXL,
-                                   Cmd_Client,  OptMetric, OptEnglish, CmdKcalH, CmdWatts, CmdKWatts,
-                                   CmdCH1,      CmdCH2,   TxtWin,   TxtHin,   TxtWout,    TxtHout,
-                                   TxtSens,     TxtLat,   TxtThema};
+    // The inputs as they stand on the window, each humidity box followed by
+    // the arrow beside it that chooses it; the computed boxes after all of
+    // them.
+    const QList<QWidget*> tabOrder{TxtFlowRate, TxtTDBin,  TxtTWBin,   CmdWBin,  TxtRHin,   CmdRHin,
+                                   TxtTDBout,   TxtTWBout, CmdWBout,   TxtRHout, CmdRHout,  CmdCalc,
+                                   CmdNew,      CmdSave,   CmdOpen,    CmdPrint, CmdPreview, CmdXL,
+                                   Cmd_Client,  OptMetric, OptEnglish, CmdKcalH, CmdWatts,  CmdKWatts,
+                                   CmdCH1,      CmdCH2,    TxtWin,     TxtHin,   TxtWout,   TxtHout,
+                                   TxtSens,     TxtLat,    TxtThema};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     for (QLineEdit* box : {TxtTWBin, TxtRHin, TxtTWBout, TxtRHout, TxtWin, TxtHin, TxtWout, TxtHout})
@@ -667,6 +670,7 @@ void FrmPS::ChooseHumidity(QLineEdit* given, QLineEdit* marked, int16_t& mode, i
 {
     ProcessWindowState& s = S();
     s.ValueAtFocus = static_cast<float>(ParseNumber(given->text()));
+    const bool wasEmpty = BoxEmpty(given);
     marked->setText(kMarker);
     SetBackground(marked, kYellow);
     marked->setReadOnly(true);
@@ -678,6 +682,7 @@ void FrmPS::ChooseHumidity(QLineEdit* given, QLineEdit* marked, int16_t& mode, i
     wbEntered = modeValue == kRHGiven ? 0 : -1;
     // The box gets the focus empty, with the number it held kept above as the
     // reference of its change test.
+    emptyAtFocus_ = wasEmpty;
     choosing_ = true;
     given->setFocus();
     choosing_ = false;
@@ -742,6 +747,7 @@ void FrmPS::BoxGotFocus(QLineEdit* box)
         return;
     ProcessWindowState& s = S();
     s.ValueAtFocus = static_cast<float>(ParseNumber(box->text()));
+    emptyAtFocus_ = BoxEmpty(box);
     RemoveCommas();
     if (box == TxtFlowRate)
         s.FlowAtFocus = static_cast<float>(ParseNumber(box->text()));
@@ -758,9 +764,10 @@ bool FrmPS::BoxKeyPasses(const QLineEdit* box, QChar c) const
 void FrmPS::BoxEnter(QLineEdit* box)
 {
     const ProcessWindowState& s = S();
+    // No humidity chosen yet: on to the relative-humidity arrow, to choose one.
     auto humidityRoute = [&](QLineEdit* wb, QLineEdit* rh, int16_t mode) {
         if (IsYellow(wb) && IsYellow(rh))
-            focusNextChild();
+            (box == TxtTDBin ? CmdRHin : CmdRHout)->setFocus(Qt::TabFocusReason);
         else if (mode == kRHGiven)
             rh->setFocus();
         else
@@ -801,12 +808,17 @@ void FrmPS::BoxLostFocus(QLineEdit* box)
     const ProcessWindowState& s = S();
     const float v = static_cast<float>(ParseNumber(box->text()));
     const float reference = box == TxtFlowRate ? s.FlowAtFocus : s.ValueAtFocus;
-    if (v != reference) {
+    // An empty box means no value: it stays empty, and emptying a box that
+    // held a number (0 too) changes the inputs as another number would.
+    const bool empty = BoxEmpty(box);
+    if (v != reference || empty != emptyAtFocus_) {
         TxtSens->clear();
         TxtLat->clear();
         EraseALLYellows();
     }
-    box->setText(FormatNumber(v, kTwoDecimals));
+    emptyAtFocus_ = empty;
+    if (!empty)
+        box->setText(FormatNumber(v, kTwoDecimals));
 }
 
 bool FrmPS::eventFilter(QObject* watched, QEvent* event)
@@ -887,7 +899,9 @@ void FrmPS::CmdCalc_Click()
     }
     CheckValues();
     QLineEdit* missing = Study.ErrorCode == 1   ? TxtFlowRate
+                         : Study.ErrorCode == 2 ? TxtTDBin
                          : Study.ErrorCode == 4 ? TxtRHin
+                         : Study.ErrorCode == 7 ? TxtTDBout
                          : Study.ErrorCode == 9 ? TxtRHout
                                                 : nullptr;
     if (missing) {
@@ -936,6 +950,11 @@ void FrmPS::CheckValues()
         Study.ErrorCode = 1;
         return;
     }
+    // A dry bulb left empty is missing (a typed 0 is 0 degrees).
+    if (BoxEmpty(TxtTDBin)) {
+        Study.ErrorCode = 2;
+        return;
+    }
     // A relative humidity is missing when it is the given humidity and its box
     // is empty or 0, or when neither humidity of the state has been typed.
     auto missing = [](int16_t mode, const QLineEdit* wb, const QLineEdit* rh) {
@@ -945,6 +964,8 @@ void FrmPS::CheckValues()
     };
     if (missing(GivenHumidity(true), TxtTWBin, TxtRHin))
         Study.ErrorCode = 4;
+    else if (BoxEmpty(TxtTDBout))
+        Study.ErrorCode = 7;
     else if (missing(GivenHumidity(false), TxtTWBout, TxtRHout))
         Study.ErrorCode = 9;
     Q_UNUSED(s);

@@ -210,4 +210,7 @@ private:
     // An empty given wet bulb is being given the focus back.
     bool refocusPending_ = false;
     bool refocusing_ = false;
+    // The box that has the focus was empty when it got it: leaving it empty
+    // changes nothing, leaving a number in it does.
+    bool emptyAtFocus_ = false;
 };

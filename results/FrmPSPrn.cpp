@@ -214,7 +214,9 @@ void FrmPSPrn::Chk_XL_Click(bool checked)
         return;
     }
     WhichFile(1);
-    if (!Study.FileName.isEmpty() && Study.Answer != kNoFile) {
+    // A study not saved yet takes its workbook under the name given as well:
+    // the name is all the workbook needs.
+    if (Study.Answer != kNoFile) {
         workbookPath_ = Study.Answer;
         Txt_FName->setText(workbookPath_.trimmed());
     } else {

@@ -1068,16 +1068,3 @@ void FrmPSRes::ShowNewSupplyValues()
     Text20->setText(QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ, ΣΤΗΝ ΕΞΟΔΟ ΤΗΣ ΜΟΝΑΔΑΣ................................"));
 }
 
-// ---------------------------------------------------------------- painting
-
-void FrmPSRes::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    platform::DrawSunkenEdge(*this);
-}
-
-void FrmPSRes::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    update();
-}

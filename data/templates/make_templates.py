@@ -30,7 +30,8 @@ RESULT_STYLES = {
     "label": {"size": 10},
     "value": {"size": 10, "bold": True, "align": "right"},
     "unit": {"size": 9, "color": "#404040", "align": "left"},
-    "note": {"size": 8, "italic": True, "color": "#c00000"},
+    # Centred under the rows above, clear of the frame line and of the bar below.
+    "note": {"size": 8, "italic": True, "color": "#c00000", "align": "center", "valign": "center"},
     "footer": {"size": 7, "italic": True, "color": "#808080", "align": "right", "top": "thin"},
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -56,6 +57,7 @@ const Case kCharts[] = {
     {"winter metric 1200x800", ColdWinter(false), 0, -13, 65, 60, 1200, 800},
     {"winter metric 800x600", ColdWinter(false), 0, -13, 65, 60, 800, 600},
     {"winter metric 1366x700", ColdWinter(false), 0, -13, 65, 60, 1366, 700},
+    {"winter metric 1600x930", ColdWinter(false), 0, -13, 65, 60, 1600, 930},
     {"winter inch-pound 1200x800", ColdWinter(true), 1, 9, 149, 420, 1200, 800},
     {"winter inch-pound 800x600", ColdWinter(true), 1, 9, 149, 420, 800, 600},
 };
@@ -191,6 +193,68 @@ TEST(ChartLegibility, LabelsNeitherOverlapNorAreCrossed)
     }
 }
 
+// The relative-humidity curves where winter outdoor air lies, on the
+// maximised chart window of 1366 x 768 and 1600 x 1000 screens (with and
+// without the title bar and panel) and on smaller charts: the saturation and
+// 50 % curves run to the cold edge; the others join them in nested steps,
+// never more than six at one dry bulb; wherever curves are drawn, no two
+// neighbours (the zero-humidity line counted) lie closer than the least gap.
+TEST(ChartLegibility, HumidityCurvesThinOutTowardsTheColdEdge)
+{
+    struct Size { int32_t units, tmin, tmax, hmax; int width, height; };
+    const Size sizes[] = {{0, -13, 65, 60, 1366, 700},  {0, -13, 65, 60, 1366, 768}, {0, -13, 65, 60, 1600, 930},
+                          {0, -13, 65, 60, 1600, 1000}, {0, -13, 54, 60, 800, 600},  {1, 9, 149, 420, 1200, 800}};
+    for (const Size& z : sizes) {
+        SCOPED_TRACE(testing::Message() << z.width << "x" << z.height << (z.units ? " inch-pound" : " metric"));
+        PsyDrawModule m = LoadedModule();
+        SetDiagramProcess(ColdWinter(z.units != 0), m);
+        DrawnChart chart(m, z.width, z.height, z.units, z.tmin, z.tmax, z.hmax);
+        ASSERT_TRUE(chart.drawn);
+        const std::array<double, 11>& start = m.RhCurveStart;
+        EXPECT_EQ(start[10], z.tmin);
+        EXPECT_EQ(start[5], z.tmin);
+        // Nested: a curve kept further into the cold is never one that
+        // begins later than a curve beside it needs.
+        EXPECT_LE(start[5], start[2]);
+        EXPECT_EQ(start[2], start[8]);
+        for (int i : {1, 3, 4, 6, 7, 9}) {
+            EXPECT_LE(start[2], start[i]) << i;
+            EXPECT_LT(start[i], z.units ? 45 : 7) << i;   // all nine where winter outdoor air still lies
+        }
+        std::map<double, int> beginning;
+        for (int i = 1; i <= 9; ++i)
+            if (start[i] > z.tmin)
+                ++beginning[start[i]];
+        for (const auto& [x, count] : beginning)
+            EXPECT_LE(count, 6) << "at " << x;
+
+        clsDataPoints& d = *m.ChartData;
+        auto humidity = [&](int i, double x) {
+            const auto t = static_cast<int16_t>(std::min<double>(std::floor(x), z.tmax - 1));
+            const double f = x - t;
+            return (1 - f) * d.Point(t).AbsHum(static_cast<int16_t>(i)) + f * d.Point(static_cast<int16_t>(t + 1)).AbsHum(static_cast<int16_t>(i));
+        };
+        std::vector<double> xs;
+        for (int32_t t = z.tmin; t < z.tmax; ++t)
+            xs.push_back(t);
+        for (int i = 1; i <= 9; ++i)
+            if (start[i] < z.tmax)
+                xs.push_back(start[i]);
+        for (double x : xs) {
+            double below = chart.target->PixelY(0);
+            for (int i = 1; i <= 10; ++i) {
+                if (start[i] > x + 1e-9)
+                    continue;
+                const double y = chart.target->PixelY(humidity(i, x));
+                if (y < chart.target->PixelY(z.hmax))
+                    break;   // above the top edge
+                EXPECT_GE(below - y, kMinCurveGapPx - 1e-6) << i * 10 << " % at " << x;
+                below = y;
+            }
+        }
+    }
+}
+
 // Cooling legs blue, heating legs red: a summer study's reheat leg (T to S)
 // heats the air.
 TEST(ChartLegibility, ReheatLegIsDrawnInTheHeatingColour)
@@ -236,5 +300,14 @@ TEST(ChartLegibility, WinterScreenshots)
         const int w = c.width * 2 / 5, h = c.height * 2 / 5;
         SaveScreenshot(image.copy(0, c.height - h, w, h).scaled(2 * w, 2 * h),
                        QStringLiteral("winter-corner-%1.png").arg(name));
+        // The winter outdoor points, four times the size: from the cold edge
+        // some twenty degrees on, up to the saturation humidity there.
+        const double span = c.units ? 36 : 20;
+        const int left = static_cast<int>(target.PixelX(c.tmin)) - 4;
+        const int right = static_cast<int>(target.PixelX(c.tmin + span));
+        const int top = static_cast<int>(target.PixelY(m.ChartData->Point(static_cast<int16_t>(c.tmin + span)).AbsHum(10))) - 4;
+        const int bottom = static_cast<int>(target.PixelY(0)) + 4;
+        SaveScreenshot(image.copy(left, top, right - left, bottom - top).scaled(4 * (right - left), 4 * (bottom - top)),
+                       QStringLiteral("winter-outdoor-%1.png").arg(name));
     }
 }

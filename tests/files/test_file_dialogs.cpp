@@ -135,7 +135,7 @@ TEST_F(FileDialogTest, AnIndexThatCannotBeRewrittenIsReportedAndNeverShown)
         auto& list = dynamic_cast<FrmOpenSave&>(d);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("ΔΕΝ ήταν δυνατή η εγγραφή του Ευρετηρίου")));
-        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("File too large")));
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Το αρχείο είναι πολύ μεγάλο")));
         ASSERT_EQ(list.LstStudies->count(), 3);
         EXPECT_EQ(list.LstStudies->item(0)->text(), QStringLiteral("Νέα μελέτη"));
         EXPECT_EQ(list.LstStudies->item(1)->text(), QStringLiteral("Γραφεία"));

@@ -464,7 +464,7 @@ TEST_F(SaveOpenTest, APairThatCannotBePutBackIsToldAsItLiesOnDisk)
     const QStringList lines = text.split(QChar(13));
     ASSERT_GE(lines.size(), 8);
     EXPECT_EQ(lines[0], QStringLiteral("... ΔΕΝ ήταν δυνατή η αποθήκευση της Μελέτης ..."));
-    EXPECT_EQ(lines[2], QStringLiteral("Αιτία : ") + QFileInfo(title).absoluteFilePath() + QStringLiteral(": No space left on device"));
+    EXPECT_EQ(lines[2], QStringLiteral("Αιτία : ") + QFileInfo(title).absoluteFilePath() + QStringLiteral(": Δεν υπάρχει ελεύθερος χώρος στον δίσκο"));
     EXPECT_EQ(lines[3], QStringLiteral("... Τα Αρχεία ΔΕΝ ήταν δυνατό να επανέλθουν όπως ήταν ..."));
     EXPECT_EQ(lines[4], QStringLiteral("Στον δίσκο βρίσκονται τώρα :"));
     EXPECT_EQ(lines[5], QFileInfo(study).absoluteFilePath() + QStringLiteral("  :  το ΝΕΟ Αρχείο, αυτής της αποθήκευσης"));

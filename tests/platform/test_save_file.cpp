@@ -4,12 +4,15 @@
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 
+#include "platform/FileErrors.h"
 #include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +46,20 @@ TEST(SaveFile, AFullDiskAnywhereInTheFileKeepsTheOldFile)
     }
 }
 
+// The cause of a failed save is told in Greek for the common failures, by
+// the system's error number; any other as the system words it.
+TEST(SaveFile, TellsTheCommonCausesInGreek)
+{
+    const std::pair<int, const char*> causes[] = {
+        {ENOSPC, "Δεν υπάρχει ελεύθερος χώρος στον δίσκο"}, {EACCES, "Δεν υπάρχει δικαίωμα πρόσβασης"},
+        {EPERM, "Δεν υπάρχει δικαίωμα πρόσβασης"},          {EROFS, "Ο δίσκος είναι μόνο για ανάγνωση"},
+        {ENOENT, "Ο φάκελος ή το αρχείο δεν υπάρχει"},      {EFBIG, "Το αρχείο είναι πολύ μεγάλο"},
+    };
+    for (const auto& [code, text] : causes)
+        EXPECT_EQ(platform::FileErrorText(code), QString::fromUtf8(text)) << code;
+    EXPECT_EQ(platform::FileErrorText(EXDEV), QString::fromLocal8Bit(std::strerror(EXDEV)));
+}
+
 TEST(SaveFile, GivesTheSystemsReason)
 {
     QTemporaryDir dir;
@@ -53,14 +70,14 @@ TEST(SaveFile, GivesTheSystemsReason)
     // file-size limit.
     EXPECT_EQ(SaveUnderFileSizeLimit(10, [&] {
                   const platform::SaveResult r = platform::SaveFile(path, Pattern(100));
-                  return !r.ok && r.error.contains(QStringLiteral("too large"), Qt::CaseInsensitive);
+                  return !r.ok && r.error == platform::FileErrorText(EFBIG);
               }),
               LimitedSave::Succeeded);
 
     const platform::SaveResult missing =
         platform::SaveFile(dir.filePath(QStringLiteral("no-such-folder/F.TMP")), "x");
     EXPECT_FALSE(missing.ok);
-    EXPECT_FALSE(missing.error.isEmpty());
+    EXPECT_EQ(missing.error, QStringLiteral("Ο φάκελος ή το αρχείο δεν υπάρχει"));
 
     // A folder in the file's place cannot be replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("D.TMP")));
@@ -166,7 +183,7 @@ TEST_F(SaveTogetherTest, AFailureAtAnyStepLeavesBothOldWithItsReason)
         const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.restored);
-        EXPECT_TRUE(r.error.contains(QStringLiteral("No space left")));
+        EXPECT_TRUE(r.error.endsWith(QStringLiteral(": Δεν υπάρχει ελεύθερος χώρος στον δίσκο"))) << r.error.toStdString();
         ExpectOld();
     }
     // New files where there were none go again.
@@ -279,7 +296,7 @@ TEST_F(SaveTogetherTest, AReadOnlyFolderIsReportedAndChangesNothing)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.restored);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("Permission denied")));
+    EXPECT_TRUE(r.error.endsWith(QStringLiteral(": Δεν υπάρχει δικαίωμα πρόσβασης"))) << r.error.toStdString();
     ExpectOld();
     EXPECT_TRUE(QDir(programFolder.path()).isEmpty());
 }

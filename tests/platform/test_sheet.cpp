@@ -229,6 +229,37 @@ TEST(SheetRender, DrawsCellsAndDrawingsWithinThePage)
         EXPECT_EQ(image.pixelColor(int(right * 2) - 3, y), QColor(Qt::white)) << y;
 }
 
+// Filled cells side by side, at widths that fall between pixels, make one
+// band of their colour: no lighter seam where one cell meets the next.
+TEST(SheetRender, NeighbouringFillsMeetWithoutASeam)
+{
+    Sheet sheet;
+    QString error;
+    ASSERT_TRUE(sheet.OpenText(R"({
+      "columns": { "A": 17.3, "B": 9.7, "C": 6.1 },
+      "rows": { "1": 17.7 },
+      "styles": { "bar": { "fill": "#1f4e79" } },
+      "cells": [ { "range": "A1:C1", "style": "bar" }, { "at": "A2", "text": "x" } ]
+    })", QStringLiteral("test"), &error)) << error.toStdString();
+    const QRgb bar = QColor(QStringLiteral("#1f4e79")).rgb();
+    for (double dpi : {96.0, 110.0, 300.0}) {
+        const QImage page = sheet.PageImage(dpi);
+        int y = 0;
+        while (y < page.height() && page.pixel(page.width() / 2, y) != bar)
+            ++y;
+        ASSERT_LT(y, page.height()) << dpi;
+        y += int(sheet.RowHeightPoints(1) * dpi / 72 / 2);
+        int first = 0, last = page.width() - 1;
+        while (first < page.width() && page.pixel(first, y) != bar)
+            ++first;
+        while (last > first && page.pixel(last, y) != bar)
+            --last;
+        EXPECT_GT(last - first, sheet.ContentSize().width() * dpi / 72 - 3) << dpi;
+        for (int x = first; x <= last; ++x)
+            EXPECT_EQ(page.pixel(x, y), bar) << "at " << x << ", " << dpi << " dpi";
+    }
+}
+
 TEST(SheetPrint, PrintsCopiesToThePdfPrinterAndRefusesUnknownPrinters)
 {
     TestFolder folder;
@@ -287,7 +318,7 @@ TEST(SheetPrint, APdfThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(SaveUnderFileSizeLimit(100, [&] {
                   QString why;
                   return !sheet.Print(platform::kPdfPrinterName, 1, &why, pdf)
-                         && why == pdf + QStringLiteral(": File too large");
+                         && why == pdf + QStringLiteral(": Το αρχείο είναι πολύ μεγάλο");
               }),
               LimitedSave::Succeeded);
     // A folder in the way of the file is reported too.
@@ -369,7 +400,7 @@ TEST(SheetWorkbook, AFailedSaveReportsItsCauseAndLeavesTheOldFile)
     Sheet sheet = OpenTemplate();
     QString error;
     EXPECT_FALSE(sheet.SaveXlsx(folder.file(QStringLiteral("nofolder/x.xlsx")), &error));
-    EXPECT_TRUE(error.contains(QLatin1String("does not exist")));
+    EXPECT_TRUE(error.endsWith(QStringLiteral(": Ο φάκελος ή το αρχείο δεν υπάρχει"))) << error.toStdString();
 
     // A folder where the workbook should go cannot be replaced: the save fails
     // with the system's reason, and no temporary file stays behind.

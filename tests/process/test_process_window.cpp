@@ -135,6 +135,79 @@ TEST_F(ProcessWindowTest, EnterLeadsThroughTheInputs)
     EXPECT_EQ(w->TxtRHin->text(), kMarker);
 }
 
+// Tab leads through the inputs as they stand on the window, row by row and
+// left to right, each humidity box followed by the arrow that chooses it;
+// tabbing through them all leaves every empty box empty.
+TEST_F(ProcessWindowTest, TabFollowsTheInputsAndTheirArrowsAsTheyStand)
+{
+    const std::vector<QWidget*> expected{w->TxtTDBin,  w->TxtTWBin, w->CmdWBin,   w->TxtRHin,
+                                         w->CmdRHin,   w->TxtTDBout, w->TxtTWBout, w->CmdWBout,
+                                         w->TxtRHout,  w->CmdRHout, w->CmdCalc};
+    w->TxtFlowRate->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    std::vector<QWidget*> chain;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        chain.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(chain, expected);
+    // The visual order: each next one lower on the window, or on the same
+    // row further right.
+    QWidget* previous = w->TxtFlowRate;
+    for (QWidget* next : std::vector<QWidget*>(expected.begin(), expected.end() - 1)) {
+        const QRect a(previous->mapTo(w.get(), QPoint()), previous->size());
+        const QRect b(next->mapTo(w.get(), QPoint()), next->size());
+        const bool sameRow = std::abs(a.center().y() - b.center().y()) < a.height() / 2;
+        EXPECT_TRUE(sameRow ? b.left() > a.right() : b.center().y() > a.center().y())
+            << previous->objectName().toStdString() << " -> " << next->objectName().toStdString();
+        previous = next;
+    }
+    for (const QString& text : BoxTexts())
+        EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+}
+
+// An empty box is a value not given: leaving it writes nothing into it, a
+// box emptied after a calculation clears the results as a changed number
+// would, and an empty dry bulb stops the calculation like any missing input
+// (0 typed is 0 degrees).
+TEST_F(ProcessWindowTest, AnEmptyBoxStaysEmptyAndIsMissing)
+{
+    for (QLineEdit* box : {w->TxtFlowRate, w->TxtTDBin, w->TxtTWBin, w->TxtTDBout, w->TxtTWBout}) {
+        Type(box, QString());
+        EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    }
+    TypeEnglishWorkedProcess();
+    w->CmdCalc->click();
+    ASSERT_FALSE(w->TxtSens->text().isEmpty());
+
+    struct Case { QLineEdit* box; QString typedBack; };
+    for (const Case& c : {Case{w->TxtTDBout, QStringLiteral("55")}, Case{w->TxtTDBin, QStringLiteral("80")}}) {
+        const std::string name = c.box->objectName().toStdString();
+        Type(c.box, QString());
+        EXPECT_TRUE(c.box->text().isEmpty()) << name;
+        EXPECT_TRUE(w->TxtSens->text().isEmpty()) << name;
+        EXPECT_TRUE(w->TxtWin->text().isEmpty()) << name;
+        Answer({MsgAnswer::OK});
+        w->CmdCalc->click();
+        ASSERT_EQ(boxes.shown.size(), 1u) << name;
+        EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Ελλιπή Στοιχεία"))) << name;
+        EXPECT_TRUE(c.box->hasFocus()) << name;
+        EXPECT_TRUE(w->TxtSens->text().isEmpty()) << name;
+        Type(c.box, c.typedBack);
+    }
+    // A box holding 0 and then emptied is a change too: air leaving at 0 °C
+    // with a wet bulb of -3 °C.
+    w->OptMetric->click();
+    Type(w->TxtTWBout, QStringLiteral("-3"));
+    Type(w->TxtTDBout, QStringLiteral("0"));
+    EXPECT_EQ(w->TxtTDBout->text(), QStringLiteral("0.00"));
+    w->CmdCalc->click();
+    ASSERT_FALSE(w->TxtSens->text().isEmpty());
+    Type(w->TxtTDBout, QString());
+    EXPECT_TRUE(w->TxtSens->text().isEmpty());
+}
+
 TEST_F(ProcessWindowTest, WetBulbGivenCannotBeLeftEmpty)
 {
     w->CmdWBin->click();

@@ -222,6 +222,34 @@ TEST_F(PrintOptionsTest, TheWorkbookNameComesFromTheSaveDialogAndLeavesTheStudyP
     EXPECT_EQ(ReadFileBytes(workbook), QByteArray("older"));
 }
 
+// A study not saved yet: the name given in the Save As dialog keeps the
+// option ticked, and the workbook is written under it; the study stays
+// without a path.
+TEST_F(PrintOptionsTest, AStudyNotSavedYetGetsItsWorkbookUnderTheNameGiven)
+{
+    WriteDesignerList(QString());
+    FrmPSPrn dialog;
+    ShiftEsc(dialog);
+    ASSERT_FALSE(dialog.Chk_XL->isHidden());
+    Study.FileName.clear();
+    const QString chosen = folder.file(QStringLiteral("Έκθεση.xlsx"));
+    ModalScript modal{SaveAs(chosen)};
+    dialog.Chk_XL->setChecked(true);
+    EXPECT_TRUE(modal.steps.empty());
+    EXPECT_TRUE(dialog.Chk_XL->isChecked());
+    EXPECT_EQ(dialog.Txt_FName->text(), chosen);
+    EXPECT_TRUE(messages.shown.empty());
+
+    messages.answers = {MsgAnswer::Yes};
+    dialog.SSCommand1->click();
+    const QString workbook = folder.file(QStringLiteral("Έκθεση_PSS.xlsx"));
+    ASSERT_TRUE(QFileInfo::exists(workbook));
+    EXPECT_EQ(ReadWorkbookCells(workbook).value("A7").value,
+              QStringLiteral("Καλοκαίρι : Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"));
+    ASSERT_EQ(messages.shown.size(), 1u);   // the announcement only
+    EXPECT_TRUE(Study.FileName.isEmpty());
+}
+
 TEST_F(PrintOptionsTest, PrintGoesToThePrinterOfThePrinterDialog)
 {
     FrmPSPrn dialog;

@@ -436,3 +436,48 @@ TEST_F(ResultsPrintoutTest, EveryResultsTemplatePrintsAFilledPage)
     }
     EXPECT_TRUE(messages.shown.empty());
 }
+
+
+// The note of a raised supply temperature (A25, A26) on the printed page,
+// found by its red: it stands clear of the frame's left line and of the
+// ΑΠΟΤΕΛΕΣΜΑΤΑ bar under it, descenders included, and inside its own rows.
+TEST_F(ResultsPrintoutTest, RaisedSupplyNoteStandsClearOfTheFrameAndTheBar)
+{
+    KnownSummerStudy(2);
+    RaiseSupplyTemperature();
+    platform::Sheet sheet;
+    ASSERT_TRUE(FillResultsSheet(sheet));
+    ASSERT_TRUE(sheet.Cell(QStringLiteral("A26")).toString().contains(QStringLiteral("χρήστη")));
+    const double dpi = 300, px = dpi / 72;   // pixels a point
+    const QImage page = sheet.PageImage(dpi);
+    ASSERT_LE(sheet.ContentSize().height(), 842 - 27 / 25.4 * 72);   // drawn at its own size
+
+    // The bar: the first row of the accent colour down the middle of the page;
+    // the frame: the first dark pixel from the left, half a row above the bar.
+    const QRgb accent = QColor(QStringLiteral("#1f4e79")).rgb();
+    const int middle = page.width() / 2;
+    int barTop = -1;
+    for (int y = 0; y < page.height() && barTop < 0; ++y)
+        if (page.pixel(middle, y) == accent && y > page.height() / 4)
+            barTop = y;
+    ASSERT_GT(barTop, 0);
+    const int rowsTop = barTop - int((sheet.RowHeightPoints(25) + sheet.RowHeightPoints(26)) * px);
+    auto dark = [](QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; };
+    int frame = -1;
+    for (int x = 0; x < middle && frame < 0; ++x)
+        if (dark(page.pixel(x, barTop - int(4 * px))))
+            frame = x;
+    ASSERT_GT(frame, 0);
+
+    QRect note;
+    for (int y = rowsTop - int(4 * px); y < barTop + int(2 * px); ++y)
+        for (int x = frame; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (qRed(c) > 120 && qGreen(c) < 100 && qBlue(c) < 100)
+                note |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_GE(note.left() - frame, 4 * px) << "from the frame line";
+    EXPECT_GE(barTop - note.bottom(), 1.5 * px) << "above the bar";
+    EXPECT_GE(note.top(), rowsTop) << "below the row above";
+}

@@ -181,6 +181,28 @@ TEST_F(ResultsWindowTest, FullRecirculationHasNoFreshAirAndTheRoomLoadAsCoilCapa
     EXPECT_EQ(TextOf(*w, "TxtOAUn"), QString());
 }
 
+// Below the row of the Close button the window shows nothing but its
+// background, on both tabs and in both seasons' layouts: no mark of an edge
+// or a stray control.
+TEST_F(ResultsWindowTest, NothingIsDrawnBelowTheCloseRow)
+{
+    Calculate(EnglishWorkedExample());
+    auto w = Open();
+    for (int tab : {0, 1}) {
+        w->SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        const QImage image = w->grab().toImage();
+        const QRgb background = w->palette().color(QPalette::Window).rgb();
+        const int below = w->CmdTELOS->geometry().bottom() + 1;
+        ASSERT_LT(below, image.height());
+        int marked = 0;
+        for (int y = below; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                marked += image.pixel(x, y) != background;
+        EXPECT_EQ(marked, 0) << "tab " << tab;
+    }
+}
+
 // The switch shows the study as typed in the other system, in the same
 // readings: the loads as the study window would show them (in Btu/h in
 // English, in kcal/h for a study typed in Btu/h with °F), powers with two
