@@ -338,8 +338,8 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         return fail(QStringLiteral("font size"));
 
     // Every cell the template fills (and every row height and column width
-    // it sets) counts toward kMaxTemplateCells, checked
-    // before the cells are filled, so a damaged template is refused at once.
+    // it sets) counts toward kMaxTemplateCells, checked before the cells are
+    // filled, so a damaged template is refused at once.
     qint64 filled = 0;
     const auto fill = [&filled](qint64 cells) {
         filled += cells;
@@ -537,8 +537,20 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
     const CellRef last = LastCell();
     if (qint64(last.row) * last.col > kMaxTemplateCells)
         return fail(QStringLiteral("it reaches %1, beyond %2 cells").arg(CellAddress(last)).arg(kMaxTemplateCells));
-    // Its size in points, checked before anything is drawn: the picture of a
-    // workbook, the pages and the preview all grow with it.
+    // What drawing it costs, checked before anything is drawn.
+    const QString costly = CostRefusal();
+    if (!costly.isEmpty())
+        return fail(costly);
+    open_ = true;
+    return true;
+}
+
+QString Sheet::CostRefusal()
+{
+    // The edges of its columns and rows, worked out once, give its size in
+    // points: the picture of a workbook, the pages and the preview all grow
+    // with it.
+    const CellRef last = LastCell();
     columnEdges_.resize(last.col + 2);
     for (int c = 2; c <= last.col + 1; ++c)
         columnEdges_[c] = columnEdges_[c - 1] + ColumnWidthPoints(c - 1);
@@ -547,23 +559,22 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         rowEdges_[r] = rowEdges_[r - 1] + RowHeightPoints(r - 1);
     const QSizeF size = ContentSize();
     if (!(size.width() <= kMaxSheetPoints && size.height() <= kMaxSheetPoints))
-        return fail(QStringLiteral("the sheet is %1 by %2 points, larger than %3 points a side")
-                        .arg(qRound(size.width()))
-                        .arg(qRound(size.height()))
-                        .arg(kMaxSheetPoints));
-    // What drawing it costs, also checked before anything is drawn: every
-    // output paints its ink at its own scale, the whole sheet to a page or to
-    // the workbook's picture.
+        return QStringLiteral("the sheet is %1 by %2 points, larger than %3 points a side")
+            .arg(qRound(size.width()))
+            .arg(qRound(size.height()))
+            .arg(kMaxSheetPoints);
+    // Every output paints the ink at its own scale, the whole sheet to a page
+    // or to the workbook's picture, and lays out every text.
     qint64 characters = 0;
     double ink = 0;
     QSet<QString> fonts;
     const auto text = [&](const QString& t, const SheetStyle& st) {
-        const double size = st.size.value_or(size_);
+        const double points = st.size.value_or(size_);
         characters += t.size();
-        ink += double(t.size()) * size * size;
+        ink += double(t.size()) * points * points;
         fonts.insert(QStringLiteral("%1|%2|%3|%4")
                          .arg(st.family.value_or(family_))
-                         .arg(size)
+                         .arg(points)
                          .arg(st.bold.value_or(false))
                          .arg(st.italic.value_or(false)));
     };
@@ -580,14 +591,13 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
             text(d.text, d.style);
     }
     if (characters > kMaxTemplateCharacters)
-        return fail(QStringLiteral("its texts hold more than %1 characters").arg(kMaxTemplateCharacters));
+        return QStringLiteral("its texts hold more than %1 characters").arg(kMaxTemplateCharacters);
     if (fonts.size() > kMaxTemplateFonts)
-        return fail(QStringLiteral("its texts are set in more than %1 fonts").arg(kMaxTemplateFonts));
+        return QStringLiteral("its texts are set in more than %1 fonts").arg(kMaxTemplateFonts);
     constexpr double kPagePoints2 = 595.0 * 842.0;   // A4
     if (ink > kMaxInkSheets * std::max(size.width() * size.height(), kPagePoints2))
-        return fail(QStringLiteral("it draws more than %1 times its own area").arg(kMaxInkSheets));
-    open_ = true;
-    return true;
+        return QStringLiteral("it draws more than %1 times its own area").arg(kMaxInkSheets);
+    return {};
 }
 
 // ---------------------------------------------------------------- cells

@@ -260,6 +260,10 @@ public:
 private:
     void Clear();
     CellData& At(CellRef ref);
+    // Why an opened template would cost too much to draw (its size, its
+    // texts, its ink), or "" when it would not; works out the edges of its
+    // columns and rows on the way.
+    QString CostRefusal();
     // The left edge of a column and the top edge of a row, in points.
     double ColumnEdge(int col) const;
     double RowEdge(int row) const;
