@@ -325,21 +325,21 @@ void FrmFileOS::CmdOK_Click()
         TxtFileName->setFocus();
         return;
     }
-    if (!IsSafeStudyFileName(name)) {
-        platform::ShowMessageBox(
-            QStringLiteral("... Το Όνομα Αρχείου δεν είναι αποδεκτό ...") + QChar(13) +
-                QStringLiteral("Δώστε ένα Όνομα χωρίς τους χαρακτήρες / \\ * ? και χωρίς .."),
-            platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
+    const QString refusal = FileNameRefusal(name, s.FileDialogOpenMode == 0);
+    if (!refusal.isEmpty()) {
+        platform::ShowMessageBox(QStringLiteral("... Το Όνομα Αρχείου δεν είναι αποδεκτό ...") + QChar(13) + refusal,
+                                 platform::MsgButtons::OK, platform::MsgIcon::Exclamation,
+                                 QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
         TxtFileName->setFocus();
         return;
     }
     // The path the save or the open will use, extension included, so the
-    // overwrite question is asked of the very file that will be written.
+    // overwrite question is asked of the very file that will be written,
+    // whether the lists show it or not.
     const QString path = WithStudyExtension(AddBackslash(LblPathName->text()) + name, s.FilePattern);
     s.FileName = path;
-    int16_t exists = 0;
-    FileExists(path, exists);
-    if (s.FileDialogOpenMode == 0 && exists != 0) {
+    const QFileInfo existing(path);
+    if (s.FileDialogOpenMode == 0 && (existing.exists() || existing.isSymLink())) {
         ConfirmOverwrite();
         if (s.ErrorCode == -1) {
             s.ErrorCode = 0;

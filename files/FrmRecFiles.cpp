@@ -58,7 +58,9 @@ FrmRecFiles::FrmRecFiles(QWidget* parent) : QDialog(parent)
 void FrmRecFiles::Form_Load()
 {
     ProgramFolderPath();
-    FillList(false);
+    const QString unread = FillList(false);
+    if (!unread.isEmpty())
+        ShowUnreadList(unread);
     SetListTabWidth(*List1);
     adjustSize();
     CenterForm(*this);
@@ -123,23 +125,40 @@ void FrmRecFiles::DeleteCurrentFile()
     s.Answer.clear();
     if (!remove)
         return;
-    if (!RemoveRecentEntry(row + 1)) {
-        platform::ShowMessageBox(
-            MessageText({QStringLiteral("... ΔΕΝ ήταν δυνατή η εγγραφή της Λίστας Πρόσφατων Αρχείων ..."),
-                         RecentFilesPath()}),
-            platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
+    RecentRemovalFailure failure;
+    if (!RemoveRecentEntry(row + 1, RecentFilesPath(), &failure)) {
+        if (failure.notRead) {
+            ShowUnreadList(failure.cause);
+        } else {
+            platform::ShowMessageBox(
+                MessageText({QStringLiteral("... ΔΕΝ ήταν δυνατή η εγγραφή της Λίστας Πρόσφατων Αρχείων ..."),
+                             RecentFilesPath(), QStringLiteral("Αιτία : ") + failure.cause,
+                             QStringLiteral("... Η Λίστα έμεινε όπως ήταν ...")}),
+                platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
+        }
         return;
     }
     FillList(true);
 }
 
-void FrmRecFiles::FillList(bool afterRemoval)
+QString FrmRecFiles::FillList(bool afterRemoval)
 {
     List1->clear();
-    for (const QString& entry : ReadRecentFiles()) {
+    QString error;
+    for (const QString& entry : ReadRecentFiles(RecentFilesPath(), &error)) {
         auto* item = new QListWidgetItem(RecentListLine(entry, afterRemoval), List1);
         item->setToolTip(item->text());
     }
+    return error;
+}
+
+void FrmRecFiles::ShowUnreadList(const QString& cause)
+{
+    platform::ShowMessageBox(
+        MessageText({QStringLiteral("... ΔΕΝ ήταν δυνατή η ανάγνωση της Λίστας Πρόσφατων Αρχείων ..."),
+                     RecentFilesPath(), QStringLiteral("Αιτία : ") + cause,
+                     QStringLiteral("... Η Λίστα έμεινε όπως ήταν, τίποτα δεν διαγράφηκε ...")}),
+        platform::MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("...! ΠΡΟΣΟΧΗ !.."));
 }
 
 void FrmRecFiles::MessagesRF(int code, const QString& name)

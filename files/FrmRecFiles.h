@@ -34,6 +34,8 @@ protected:
 
 private:
     // The list filled from the list file, in the first filling's layout or
-    // in the one after a removal.
-    void FillList(bool afterRemoval);
+    // in the one after a removal; the reason when the file cannot be read.
+    QString FillList(bool afterRemoval);
+    // Says that the list file cannot be read, and why.
+    void ShowUnreadList(const QString& cause);
 };

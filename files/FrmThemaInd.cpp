@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 #include "shell/Entries.h"
 #include "shell/StudyState.h"
+#include "shell/Widgets.h"
 #include "shell/WindowServices.h"
 
 #include <QKeyEvent>
@@ -32,7 +33,7 @@ FrmThemaInd::FrmThemaInd(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Text1->installEventFilter(this);
-    connect(Text1, &QLineEdit::textEdited, this, [this] { KeepText1Storable(); });
+    connect(Text1, &QLineEdit::textEdited, this, [this] { KeepTitleBoxStorable(*Text1); });
     connect(CmdOK, &QPushButton::clicked, this, &FrmThemaInd::CmdOK_Click);
 
     Form_Load();
@@ -41,7 +42,7 @@ FrmThemaInd::FrmThemaInd(QWidget* parent) : QDialog(parent)
 void FrmThemaInd::Form_Load()
 {
     Text1->setText(Study.StudyTitle.trimmed());
-    KeepText1Storable();
+    KeepTitleBoxStorable(*Text1);
     adjustSize();
     CenterForm(*this);
 }
@@ -79,27 +80,15 @@ void FrmThemaInd::CmdOK_Click()
     accept();
 }
 
-// A double quote typed into the title is refused: the title file writes the
-// title as one quoted item, and its readers take an item up to the next quote.
+// A double quote, or a letter outside the code page, typed into the title is
+// refused: the title file writes the title as one quoted item in code page
+// 1253, and its readers take an item up to the next quote.
 bool FrmThemaInd::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Text1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->text().contains(QLatin1Char('"')))
+        TitleKeyRefused(*static_cast<QKeyEvent*>(event)))
         return true;
     return QDialog::eventFilter(watched, event);
-}
-
-// Pasted or dropped text is made storable (StorableTitle); the cursor keeps
-// its place in the text around it.
-void FrmThemaInd::KeepText1Storable()
-{
-    const QString text = Text1->text();
-    const QString stored = StorableTitle(text);
-    if (stored == text)
-        return;
-    const int cursor = int(StorableTitle(text.left(Text1->cursorPosition())).size());
-    Text1->setText(stored);
-    Text1->setCursorPosition(cursor);
 }
 
 void FrmThemaInd::paintEvent(QPaintEvent* event)

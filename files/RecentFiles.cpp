@@ -58,15 +58,32 @@ RecentFilesLine ParseRecentFilesLine(const QByteArray& bytes)
 
 } // namespace
 
-QList<RecentFilesLine> ReadRecentFilesLines(const QString& path)
+QList<RecentFilesLine> ReadRecentFilesLines(const QString& path, QString* error)
 {
     QList<RecentFilesLine> lines;
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return QList<RecentFilesLine>{};
+    };
+    if (error)
+        error->clear();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return lines;
+    // Only a plain file is opened: a FIFO would wait for a writer.
+    if (!info.isFile())
+        return fail(info.isDir() ? QStringLiteral("Is a directory") : QStringLiteral("not a plain file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxRecentFilesSize)
-        return lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    if (file.size() > kMaxRecentFilesSize)
+        return fail(QStringLiteral("larger than a list can be"));
     const QByteArray bytes = file.read(kMaxRecentFilesSize + 1);
-    if (bytes.size() > kMaxRecentFilesSize || file.error() != QFileDevice::NoError)
-        return lines;
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (bytes.size() > kMaxRecentFilesSize)
+        return fail(QStringLiteral("larger than a list can be"));
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
@@ -77,10 +94,10 @@ QList<RecentFilesLine> ReadRecentFilesLines(const QString& path)
     return lines;
 }
 
-QStringList ReadRecentFiles(const QString& path)
+QStringList ReadRecentFiles(const QString& path, QString* error)
 {
     QStringList entries;
-    for (const RecentFilesLine& line : ReadRecentFilesLines(path))
+    for (const RecentFilesLine& line : ReadRecentFilesLines(path, error))
         if (line.understood)
             entries << line.entry;
     return entries;
@@ -99,19 +116,29 @@ QString RecentListLine(const QString& entry, bool afterRemoval)
     return line + parts.folder + parts.separator;
 }
 
-bool RemoveRecentEntry(int n, const QString& path)
+bool RemoveRecentEntry(int n, const QString& path, RecentRemovalFailure* failure)
 {
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > kMaxRecentFilesSize)
-        return false;   // not read, so never rewritten
+    const auto fail = [failure](bool notRead, const QString& cause) {
+        if (failure)
+            *failure = {notRead, cause};
+        return false;
+    };
+    // A list that was not read whole is never written: its lines would be lost.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return fail(true, QStringLiteral("No such file or directory"));
+    QString error;
+    const QList<RecentFilesLine> lines = ReadRecentFilesLines(path, &error);
+    if (!error.isEmpty())
+        return fail(true, error);
     QByteArray kept;
     int entry = 0;
-    for (const RecentFilesLine& line : ReadRecentFilesLines(path)) {
+    for (const RecentFilesLine& line : lines) {
         if (line.understood && ++entry == n)
             continue;
         kept += line.bytes;
     }
-    return platform::SaveFile(path, kept).ok;
+    const platform::SaveResult saved = platform::SaveFile(path, kept);
+    return saved.ok || fail(false, saved.error);
 }
 
 bool RecentEntryUsable(const QString& entry)

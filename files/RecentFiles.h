@@ -29,13 +29,15 @@ struct RecentFilesLine {
     bool understood = false;
     QString entry;
 };
-// The lines of the list in order; none for a missing file, or one far larger
-// than a list (it is then never rewritten either).
-QList<RecentFilesLine> ReadRecentFilesLines(const QString& path = RecentFilesPath());
+// The lines of the list in order; none for a missing file. A list that is
+// there but cannot be read whole (no read permission, a folder or any other
+// kind of file in its place, far larger than a list, a failed read) gives no
+// lines and the reason in `error`; `error` is left empty otherwise.
+QList<RecentFilesLine> ReadRecentFilesLines(const QString& path = RecentFilesPath(), QString* error = nullptr);
 
 // The entries of the list, in order: the understood lines; a line that is not
 // understood is passed over and the lines after it are read on.
-QStringList ReadRecentFiles(const QString& path = RecentFilesPath());
+QStringList ReadRecentFiles(const QString& path = RecentFilesPath(), QString* error = nullptr);
 
 // The line the list shows for an entry: the name and then the place of the
 // file. The first filling pads the name with blanks to 64 characters (a
@@ -43,11 +45,19 @@ QStringList ReadRecentFiles(const QString& path = RecentFilesPath());
 // full stops after the name.
 QString RecentListLine(const QString& entry, bool afterRemoval);
 
+// Why a removal failed: the list could not be read (or is not there), and
+// was not written; or it could not be written. Either way it is as it was.
+struct RecentRemovalFailure {
+    bool notRead = false;
+    QString cause;
+};
+
 // Rewrites the list without its entry n (from 1, counted among the
 // understood lines), through a temporary file; every other line, understood
-// or not, is written back byte for byte. False when it cannot be written (the
-// list is then as it was); a list with fewer entries is rewritten whole.
-bool RemoveRecentEntry(int n, const QString& path = RecentFilesPath());
+// or not, is written back byte for byte. A list with fewer entries is
+// rewritten whole. False, with the reason in `failure`, when the list cannot
+// be read whole (it is then never written) or cannot be written.
+bool RemoveRecentEntry(int n, const QString& path = RecentFilesPath(), RecentRemovalFailure* failure = nullptr);
 
 // Whether an entry may be taken as the current file: it names an existing
 // file whose extension is ".KVK" (summer) or ".XVK" (winter), in any case.

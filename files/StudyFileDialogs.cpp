@@ -68,3 +68,15 @@ bool IsSafeStudyFileName(const QString& name)
     }
     return true;
 }
+
+QString FileNameRefusal(const QString& name, bool saving)
+{
+    if (!IsSafeStudyFileName(name))
+        return QStringLiteral("Δώστε ένα Όνομα χωρίς τους χαρακτήρες / \\ * ? και χωρίς ..");
+    if (name.endsWith(u'.'))
+        return QStringLiteral("Δώστε ένα Όνομα που δεν τελειώνει σε τελεία ( . )");
+    if (saving && name.startsWith(u'.'))
+        return QStringLiteral("Δώστε ένα Όνομα που δεν αρχίζει από τελεία ( . ) :") + QChar(13) +
+               QStringLiteral("ένα τέτοιο Αρχείο είναι κρυφό και δεν φαίνεται στις λίστες");
+    return {};
+}

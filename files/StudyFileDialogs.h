@@ -35,3 +35,10 @@ QString FilterFileNameText(const QString& text);
 // not empty or blank, no folder separator, no "..", no wildcard, no control
 // character, and not the bare "." (a full stop of an extension is allowed).
 bool IsSafeStudyFileName(const QString& name);
+
+// Why the own file dialog cannot take `name`, as the line its message shows,
+// or "" when it can: a name IsSafeStudyFileName refuses; a name ending in a
+// full stop, after which the extension would follow ("abc." would be saved as
+// "abc..AIR", which no dialog opens); and for a save (`saving`) a name
+// beginning with one, which makes a hidden file that neither list shows.
+QString FileNameRefusal(const QString& name, bool saving);

@@ -27,9 +27,6 @@
 
 namespace platform {
 
-// For sets of cells.
-static size_t qHash(const CellRef& ref, size_t seed = 0) noexcept { return qHashMulti(seed, ref.row, ref.col); }
-
 namespace {
 
 // A single-precision value as the decimal it stands for: 52.6f is kept as
@@ -273,6 +270,9 @@ void Sheet::Clear()
     rowHeights_.clear();
     cells_.clear();
     merges_.clear();
+    mergeOf_.clear();
+    columnEdges_.clear();
+    rowEdges_.clear();
     drawings_.clear();
 }
 
@@ -337,12 +337,26 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
     if (!(size_ > 0 && size_ < 200))
         return fail(QStringLiteral("font size"));
 
+    // Every cell the template fills (and every row height and column width
+    // it sets) counts toward kMaxTemplateCells, checked before the cells are
+    // filled, so a damaged template is refused at once.
+    qint64 filled = 0;
+    const auto fill = [&filled](qint64 cells) {
+        filled += cells;
+        return filled <= kMaxTemplateCells;
+    };
+    const auto tooMany = [&] {
+        return fail(QStringLiteral("more than %1 cells").arg(kMaxTemplateCells));
+    };
+
     const QJsonObject columns = root.value(QLatin1String("columns")).toObject();
     for (auto it = columns.begin(); it != columns.end(); ++it) {
         const auto ref = ParseCellAddress(it.key() + QLatin1Char('1'));
         const double w = it.value().toDouble(-1);
         if (!ref || !(w >= 0 && w <= 255))
             return fail(QStringLiteral("column \"%1\"").arg(it.key()));
+        if (!fill(1))
+            return tooMany();
         columnWidths_[ref->col] = w;
     }
     const QJsonObject rows = root.value(QLatin1String("rows")).toObject();
@@ -352,6 +366,8 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         const double h = it.value().toDouble(-1);
         if (!ok || r < 1 || r > kMaxRow || !(h >= 0 && h <= 409))
             return fail(QStringLiteral("row \"%1\"").arg(it.key()));
+        if (!fill(1))
+            return tooMany();
         rowHeights_[r] = h;
     }
 
@@ -389,16 +405,6 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         return true;
     };
 
-    // Every cell the template fills counts toward kMaxTemplateCells, checked
-    // before the cells are filled, so a damaged template is refused at once.
-    qint64 filled = 0;
-    const auto fill = [&filled](qint64 cells) {
-        filled += cells;
-        return filled <= kMaxTemplateCells;
-    };
-    const auto tooMany = [&] {
-        return fail(QStringLiteral("more than %1 cells").arg(kMaxTemplateCells));
-    };
     const auto area = [](const CellRange& r) {
         return qint64(r.last.row - r.first.row + 1) * (r.last.col - r.first.col + 1);
     };
@@ -450,6 +456,11 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
                     return fail(QStringLiteral("merge \"%1\" overlaps another").arg(v.toString()));
                 else
                     merged.insert({r, c});
+        if (range->first == range->last)
+            continue;   // a merge of one cell merges nothing
+        for (int r = range->first.row; r <= range->last.row; ++r)
+            for (int c = range->first.col; c <= range->last.col; ++c)
+                mergeOf_.insert({r, c}, merges_.size());
         merges_.append(*range);
     }
 
@@ -526,8 +537,67 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
     const CellRef last = LastCell();
     if (qint64(last.row) * last.col > kMaxTemplateCells)
         return fail(QStringLiteral("it reaches %1, beyond %2 cells").arg(CellAddress(last)).arg(kMaxTemplateCells));
+    // What drawing it costs, checked before anything is drawn.
+    const QString costly = CostRefusal();
+    if (!costly.isEmpty())
+        return fail(costly);
     open_ = true;
     return true;
+}
+
+QString Sheet::CostRefusal()
+{
+    // The edges of its columns and rows, worked out once, give its size in
+    // points: the picture of a workbook, the pages and the preview all grow
+    // with it.
+    const CellRef last = LastCell();
+    columnEdges_.resize(last.col + 2);
+    for (int c = 2; c <= last.col + 1; ++c)
+        columnEdges_[c] = columnEdges_[c - 1] + ColumnWidthPoints(c - 1);
+    rowEdges_.resize(last.row + 2);
+    for (int r = 2; r <= last.row + 1; ++r)
+        rowEdges_[r] = rowEdges_[r - 1] + RowHeightPoints(r - 1);
+    const QSizeF size = ContentSize();
+    if (!(size.width() <= kMaxSheetPoints && size.height() <= kMaxSheetPoints))
+        return QStringLiteral("the sheet is %1 by %2 points, larger than %3 points a side")
+            .arg(qRound(size.width()))
+            .arg(qRound(size.height()))
+            .arg(kMaxSheetPoints);
+    // Every output paints the ink at its own scale, the whole sheet to a page
+    // or to the workbook's picture, and lays out every text.
+    qint64 characters = 0;
+    double ink = 0;
+    QSet<QString> fonts;
+    const auto text = [&](const QString& t, const SheetStyle& st) {
+        const double points = st.size.value_or(size_);
+        characters += t.size();
+        ink += double(t.size()) * points * points;
+        fonts.insert(QStringLiteral("%1|%2|%3|%4")
+                         .arg(st.family.value_or(family_))
+                         .arg(points)
+                         .arg(st.bold.value_or(false))
+                         .arg(st.italic.value_or(false)));
+    };
+    for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)
+        if (it->value.typeId() == QMetaType::QString)
+            text(it->value.toString(), EffectiveStyle(it.key()));
+    for (const SheetDrawing& d : drawings_) {
+        const QLineF line(ColumnX(d.x1), RowY(d.y1), ColumnX(d.x2), RowY(d.y2));
+        if (d.kind == SheetDrawing::Kind::Line || d.kind == SheetDrawing::Kind::Arrow)
+            ink += line.length() * (d.width + 1);
+        else
+            ink += std::abs(line.dx() * line.dy()) + d.width * 2 * (std::abs(line.dx()) + std::abs(line.dy()));
+        if (d.kind == SheetDrawing::Kind::Text)
+            text(d.text, d.style);
+    }
+    if (characters > kMaxTemplateCharacters)
+        return QStringLiteral("its texts hold more than %1 characters").arg(kMaxTemplateCharacters);
+    if (fonts.size() > kMaxTemplateFonts)
+        return QStringLiteral("its texts are set in more than %1 fonts").arg(kMaxTemplateFonts);
+    constexpr double kPagePoints2 = 595.0 * 842.0;   // A4
+    if (ink > kMaxInkSheets * std::max(size.width() * size.height(), kPagePoints2))
+        return QStringLiteral("it draws more than %1 times its own area").arg(kMaxInkSheets);
+    return {};
 }
 
 // ---------------------------------------------------------------- cells
@@ -622,10 +692,10 @@ SheetStyle Sheet::EffectiveStyle(CellRef ref) const
 
 std::optional<CellRange> Sheet::MergeAt(CellRef ref) const
 {
-    for (const CellRange& m : merges_)
-        if (m.contains(ref))
-            return m;
-    return std::nullopt;
+    const auto it = mergeOf_.constFind(ref);
+    if (it == mergeOf_.cend())
+        return std::nullopt;
+    return merges_.at(*it);
 }
 
 // ---------------------------------------------------------------- geometry
@@ -641,22 +711,45 @@ double Sheet::ColumnWidthPoints(int col) const
 
 double Sheet::RowHeightPoints(int row) const { return rowHeights_.value(row, kDefaultRowHeight); }
 
+namespace {
+
+// The edge before column or row `i` (from 1) in points: from `edges`, worked
+// out when the template was opened, and summed on with `size` beyond them
+// (a cell set since).
+template <typename Size>
+double EdgeBefore(const QVector<double>& edges, int i, Size size)
+{
+    if (i < edges.size())
+        return i < 1 ? 0.0 : edges[i];
+    int k = std::max<int>(1, int(edges.size()) - 1);
+    double pos = edges.size() > 1 ? edges[k] : 0.0;
+    for (; k < i; ++k)
+        pos += size(k);
+    return pos;
+}
+
+} // namespace
+
+double Sheet::ColumnEdge(int col) const
+{
+    return EdgeBefore(columnEdges_, col, [this](int c) { return ColumnWidthPoints(c); });
+}
+
+double Sheet::RowEdge(int row) const
+{
+    return EdgeBefore(rowEdges_, row, [this](int r) { return RowHeightPoints(r); });
+}
+
 double Sheet::ColumnX(double x) const
 {
-    double pos = 0;
     const int whole = int(std::floor(x));
-    for (int c = 1; c < whole; ++c)
-        pos += ColumnWidthPoints(c);
-    return pos + (x - whole) * ColumnWidthPoints(whole);
+    return ColumnEdge(whole) + (x - whole) * ColumnWidthPoints(whole);
 }
 
 double Sheet::RowY(double y) const
 {
-    double pos = 0;
     const int whole = int(std::floor(y));
-    for (int r = 1; r < whole; ++r)
-        pos += RowHeightPoints(r);
-    return pos + (y - whole) * RowHeightPoints(whole);
+    return RowEdge(whole) + (y - whole) * RowHeightPoints(whole);
 }
 
 CellRef Sheet::LastCell() const

@@ -61,6 +61,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -130,11 +131,36 @@ QString CellAddress(CellRef ref);
 
 // The most cells a template may fill: each cell written or styled by its
 // entries (every cell of a range), each side cell of a box, each cell of a
-// merge and each drawing count once, and the area from A1 to the last cell
-// the sheet reaches may not exceed it either. Our largest template fills 202
-// and reaches 51 rows by 18 columns (918 cells); a template beyond the limit
-// is refused as damaged before any of it is filled.
-inline constexpr qint64 kMaxTemplateCells = 20000;
+// merge, each drawing, each row height and each column width count once, and
+// the area from A1 to the last cell the sheet reaches may not exceed it
+// either. Our largest template fills 202 and reaches 51 rows by 18 columns
+// (918 cells); a template beyond the limit is refused as damaged before any of
+// it is filled. Every cell, each in a style of its own, costs every output
+// some 0.1 ms: the limit keeps the slowest template within half a second.
+inline constexpr qint64 kMaxTemplateCells = 5000;
+
+// The largest sheet a template may make, in points each way: the widths of
+// its columns and the heights of its rows from A1 to the last cell it reaches
+// (drawings included). Our largest template is 748 by 764 points; a printout
+// is fitted to one page, so a sheet of several pages each way would print too
+// small to read. A template beyond it is refused as damaged when it is
+// opened, before anything is drawn, so every output of a sheet stays small.
+inline constexpr double kMaxSheetPoints = 2400;
+
+// What a template may draw, beyond its size: the characters of all its texts,
+// and its ink, the square points its drawings cover (a line: its length by its
+// width and a point more) and its texts take (each character the square of its
+// font size), at most kMaxInkSheets times the sheet's own area, or an A4
+// page's for a smaller sheet. Ours hold some 3,000 characters and less than
+// half their area in ink.
+inline constexpr qint64 kMaxTemplateCharacters = 50000;
+// The fonts its texts may be set in (a family at a size, bold or not, italic
+// or not): each is made anew for every output. Ours use six.
+inline constexpr int kMaxTemplateFonts = 64;
+inline constexpr double kMaxInkSheets = 8;
+
+// For sets of cells.
+inline size_t qHash(const CellRef& ref, size_t seed = 0) noexcept { return qHashMulti(seed, ref.row, ref.col); }
 
 class Sheet {
 public:
@@ -234,6 +260,13 @@ public:
 private:
     void Clear();
     CellData& At(CellRef ref);
+    // Why an opened template would cost too much to draw (its size, its
+    // texts, its ink), or "" when it would not; works out the edges of its
+    // columns and rows on the way.
+    QString CostRefusal();
+    // The left edge of a column and the top edge of a row, in points.
+    double ColumnEdge(int col) const;
+    double RowEdge(int row) const;
 
     bool open_ = false;
     bool protected_ = false;
@@ -244,6 +277,10 @@ private:
     QMap<int, double> rowHeights_;
     QMap<CellRef, CellData> cells_;
     QVector<CellRange> merges_;
+    QHash<CellRef, qsizetype> mergeOf_;   // each merged cell: its merge in merges_
+    // The edges of the columns and rows the template reaches, worked out once
+    // when it is opened: columnEdges_[c] is ColumnEdge(c), from c = 1.
+    QVector<double> columnEdges_, rowEdges_;
     QVector<SheetDrawing> drawings_;
     NumberFormatter formatter_;
 };

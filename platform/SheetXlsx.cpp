@@ -2,14 +2,15 @@
 #include "platform/Sheet.h"
 
 #include "platform/FileErrors.h"
+#include "platform/TemporaryBeside.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cmath>
@@ -106,29 +107,40 @@ private:
     std::map<QString, lxw_format*> formats_;
 };
 
-// The drawings of the sheet as one transparent picture over it, at twice
-// the resolution of the sheet's pixels.
-QByteArray DrawingsPicture(const Sheet& sheet, QSize& pixels)
+// The most pixels the drawings' picture may have: 16 MB as it is painted.
+constexpr double kMaxPicturePixels = 4e6;
+
+// The drawings of the sheet as one transparent picture over it, at twice the
+// resolution of the sheet's pixels; a sheet too large for that within
+// kMaxPicturePixels gets as many as that allows. `oversample` says how many
+// picture pixels a sheet pixel has; empty when the picture cannot be made,
+// `pixels` then saying its size.
+QByteArray DrawingsPicture(const Sheet& sheet, QSize& pixels, double& oversample)
 {
     const QSizeF points = sheet.ContentSize();
     constexpr double kPixelsPerPoint = 4.0 / 3.0;
-    constexpr double kOversample = 2.0;
-    pixels = QSize(int(std::ceil(points.width() * kPixelsPerPoint)), int(std::ceil(points.height() * kPixelsPerPoint)));
-    QImage image(pixels * kOversample, QImage::Format_ARGB32);
+    const QSizeF sheetPixels = points * kPixelsPerPoint;
+    oversample = std::min(2.0, std::sqrt(kMaxPicturePixels / std::max(1.0, sheetPixels.width() * sheetPixels.height())));
+    pixels = QSize(std::max(1, int(std::ceil(sheetPixels.width() * oversample))),
+                   std::max(1, int(std::ceil(sheetPixels.height() * oversample))));
+    QImage image(pixels, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
     image.fill(Qt::transparent);
     // 96 pixels an inch, so the picture keeps its size in the workbook.
-    image.setDotsPerMeterX(int(96 * kOversample / 0.0254 + 0.5));
-    image.setDotsPerMeterY(int(96 * kOversample / 0.0254 + 0.5));
+    image.setDotsPerMeterX(int(96 * oversample / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(96 * oversample / 0.0254 + 0.5));
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(kPixelsPerPoint * kOversample, kPixelsPerPoint * kOversample);
+        painter.scale(kPixelsPerPoint * oversample, kPixelsPerPoint * oversample);
         PaintSheetDrawings(sheet, painter);
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG"))
+        return {};
     return png;
 }
 
@@ -163,7 +175,24 @@ bool WorkbookIsWhole(const QString& path, QString& why)
                 xml.readNext();
             whole = !xml.hasError();
         } else if (whole && entry.endsWith(QLatin1String(".png"))) {
-            whole = !QImage::fromData(part, "PNG").isNull();
+            // A picture larger than Qt reads back is said to be so: it may
+            // well be whole.
+            QBuffer bytes(&part);
+            bytes.open(QIODevice::ReadOnly);
+            QImageReader picture(&bytes, "PNG");
+            const QSize size = picture.size();
+            const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+            if (size.isValid() && limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes) {
+                why = QStringLiteral("the picture %1 of the workbook, %2 by %3 pixels, is larger than "
+                                     "a picture can be read back (%4 MB)")
+                          .arg(entry)
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(QImageReader::allocationLimit());
+                whole = false;
+                break;
+            }
+            whole = !picture.read().isNull();
         }
         if (!whole)
             why = QStringLiteral("the part %1 of the workbook was not written whole").arg(entry);
@@ -186,15 +215,12 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     const QFileInfo target(path);
     if (!target.dir().exists())
         return fail(QStringLiteral("%1: %2").arg(target.dir().path(), FileErrorText(ENOENT)));
-    QString tempPath;
-    {
-        QTemporaryFile temp(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-        temp.setAutoRemove(false);
-        errno = 0;
-        if (!temp.open())
-            return fail(QStringLiteral("%1: %2").arg(target.dir().path(), FileErrorText(temp, errno)));
-        tempPath = temp.fileName();
-    }
+    // The temporary file, held for the whole save; stale ones of this
+    // workbook that killed saves left are removed as it is made.
+    const TemporaryBeside temp(path);
+    if (!temp.ok())
+        return fail(QStringLiteral("%1: %2").arg(target.dir().path(), temp.error()));
+    const QString tempPath = temp.path();
     auto discard = [&](const QString& what) {
         QFile::remove(tempPath);
         return fail(what);
@@ -265,10 +291,20 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     QByteArray picture;
     if (!drawings_.isEmpty()) {
         QSize pixels;
-        picture = DrawingsPicture(*this, pixels);
+        double oversample = 1;
+        picture = DrawingsPicture(*this, pixels, oversample);
+        if (picture.isEmpty()) {
+            workbook_close(wb);
+            return discard(QStringLiteral("%1: the picture of the drawings, %2 by %3 pixels, is too large to be made")
+                               .arg(path)
+                               .arg(pixels.width())
+                               .arg(pixels.height()));
+        }
+        // The picture's resolution (96 pixels an inch times the oversample)
+        // gives it the sheet's size; it is not scaled again.
         lxw_image_options options{};
-        options.x_scale = 0.5;
-        options.y_scale = 0.5;
+        options.x_scale = 1;
+        options.y_scale = 1;
         options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
         keep(worksheet_insert_image_buffer_opt(ws, 0, 0, reinterpret_cast<const unsigned char*>(picture.constData()),
                                                size_t(picture.size()), &options));

@@ -497,16 +497,10 @@ void FrmPS::BuildControls()
     connect(OptMetric, &QRadioButton::toggled, this, [this](bool on) { if (on) OptMetric_Click(); });
     connect(OptEnglish, &QRadioButton::toggled, this, [this](bool on) { if (on) OptEnglish_Click(); });
     connect(TxtThema, &QLineEdit::textChanged, this, [this] { TxtThema_Change(); });
-    // Pasted or dropped text is made storable, as a typed double quote is
-    // refused: the process file writes the title as one quoted item.
-    connect(TxtThema, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString stored = StorableTitle(text);
-        if (stored == text)
-            return;
-        const int cursor = int(StorableTitle(text.left(TxtThema->cursorPosition())).size());
-        TxtThema->setText(stored);
-        TxtThema->setCursorPosition(cursor);
-    });
+    // Pasted or dropped text is made storable, as a typed double quote or a
+    // letter outside the code page is refused: the process file writes the
+    // title as one quoted item, in code page 1253.
+    connect(TxtThema, &QLineEdit::textEdited, this, [this] { KeepTitleBoxStorable(*TxtThema); });
 
     for (QLineEdit* box : {TxtFlowRate, TxtTDBin, TxtTWBin, TxtRHin, TxtTDBout, TxtTWBout, TxtRHout}) {
         NumberBox::Attach(box, {
@@ -835,7 +829,7 @@ bool FrmPS::eventFilter(QObject* watched, QEvent* event)
                 TxtThema_LostFocus();
                 return true;
             }
-            if (press->text().contains(QLatin1Char('"')))
+            if (TitleKeyRefused(*press))
                 return true;   // the process file could not hold it
         } else if (event->type() == QEvent::FocusIn) {
             SelectActiveText();

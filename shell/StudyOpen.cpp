@@ -90,8 +90,15 @@ OpenedStudy ReadStudyForOpen(const QString& path, const QString& pattern, const 
         return o;
     }
 
+    // A title file of the older layout (the title alone) belongs to a study
+    // of the older layout: every program that wrote the current study layout
+    // wrote the load-unit word too. Beside a study in the current layout the
+    // same bytes are a title file cut after its first line, whose unit word
+    // is lost: it is damaged, not older, and taking "KCAL" for it would show
+    // the study's loads under another unit.
     const StudyTitleContents title = ReadStudyTitleFile(o.titlePath);
-    if (title.status == StudyTitleContents::Status::Failed) {
+    if (title.status == StudyTitleContents::Status::Failed
+        || (title.status == StudyTitleContents::Status::OlderLayout && !o.studyUpgraded)) {
         o.status = OpenedStudy::Status::TitleFileRefused;
         o.studyUpgraded = false;
         return o;
@@ -101,11 +108,15 @@ OpenedStudy ReadStudyForOpen(const QString& path, const QString& pattern, const 
     o.titleUpgraded = title.status == StudyTitleContents::Status::OlderLayout;
 
     // Both files were read whole: the older layouts may now be brought up to
-    // date. A file that cannot be rewritten is opened all the same.
-    if (o.studyUpgraded)
-        o.fileCurrent = o.studyUpgraded = UpgradeStudyFile(o);
+    // date. A file that cannot be rewritten is opened all the same. The title
+    // file goes first: an older one left beside a study already rewritten
+    // would read as cut, so the study stays older until its title is not.
     if (o.titleUpgraded)
         o.titleUpgraded = UpgradeStudyTitleFile(o.titlePath, o.title);
+    if (o.studyUpgraded && title.status == StudyTitleContents::Status::OlderLayout && !o.titleUpgraded)
+        o.studyUpgraded = false;
+    if (o.studyUpgraded)
+        o.fileCurrent = o.studyUpgraded = UpgradeStudyFile(o);
     o.status = OpenedStudy::Status::Ok;
     return o;
 }

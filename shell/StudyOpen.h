@@ -10,11 +10,13 @@
 // of the study state and changes nothing in the program: the global state,
 // the work files and the study's own files stay as they are until both files
 // were read. A study file of the older layout (record 13 with 8 values, 72
-// items in all) and a title file of the older layout (the title alone) are
-// rewritten in the current layout with their date and time kept, but only
-// once both files have been read whole; any other short, long or damaged
-// file, a file of the other season, or one that holds a value no study can
-// have, is refused and left untouched.
+// items in all) is rewritten in the current layout with its date and time
+// kept, and so is a title file of the older layout (the title alone) beside
+// it, but only once both files have been read whole. The title alone beside a
+// study of the current layout is a title file cut after its first line, not
+// an older one, and is refused. Any other short, long or damaged file, a file
+// of the other season, or one that holds a value no study can have, is
+// refused and left untouched.
 //
 // CommitOpenedStudy then copies the study to the work file PSY_RES.TMP and
 // takes the copy over into the study state, clearing DataNotSaved; the load
@@ -29,7 +31,8 @@ struct OpenedStudy {
     enum class Status {
         Ok,
         StudyFileRefused,   // missing, unreadable, damaged, or not a study of this season
-        TitleFileRefused,   // the title file is missing, empty or unreadable
+        TitleFileRefused,   // the title file is missing, empty, unreadable or without
+                            // its unit word beside a study of the current layout
         WorkFileFailed      // PSY_RES.TMP could not be written (CommitOpenedStudy)
     };
     Status status = Status::StudyFileRefused;

@@ -1,5 +1,6 @@
 #include "shell/StudyTitleFile.h"
 
+#include "platform/CodePage1253.h"
 #include "shell/FileDateTime.h"
 #include "shell/StudyFiles.h"
 #include "shell/StudyState.h"
@@ -45,6 +46,15 @@ QString StorableTitle(const QString& title)
         stored += c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
     }
     return stored;
+}
+
+bool TitleCharRefused(QChar c) { return c == QLatin1Char('"') || platform::Cp1253Code(c) < 0; }
+
+QString TitleBoxText(const QString& title)
+{
+    QString kept = StorableTitle(title);
+    kept.removeIf(TitleCharRefused);
+    return kept;
 }
 
 QByteArray StudyTitleFileBytes(const QString& title, const QString& unitWord)

@@ -29,6 +29,14 @@ QString LoadUnitWordFromFlags(const StudyState& s);
 // and other control characters become blanks.
 QString StorableTitle(const QString& title);
 
+// Whether a title box refuses `c`: the double quote, and every character
+// that code page 1253 has no place for (the file would hold "?" for it).
+bool TitleCharRefused(QChar c);
+
+// The title as a title box keeps it: StorableTitle, without the characters
+// TitleCharRefused names.
+QString TitleBoxText(const QString& title);
+
 // The bytes of a title file with the two items.
 QByteArray StudyTitleFileBytes(const QString& title, const QString& unitWord);
 
@@ -50,7 +58,9 @@ struct StudyTitleContents {
 
 // Reads a title file. An older file (the title alone) gives the unit word
 // "KCAL" and says so, so that the caller can rewrite it in the current layout
-// (UpgradeStudyTitleFile). A file with items beyond the two is malformed.
+// (UpgradeStudyTitleFile). The same bytes are also what a title file cut after
+// its first line leaves: the study file beside it tells the two apart (see
+// ReadStudyForOpen). A file with items beyond the two is malformed.
 StudyTitleContents ReadStudyTitleFile(const QString& path);
 
 // Rewrites an older title file in the current layout with the unit word

@@ -1,5 +1,8 @@
 #include "shell/Widgets.h"
 
+#include "shell/StudyTitleFile.h"
+
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,4 +63,17 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     if (!autoDefault)
         button->setAutoDefault(false);
     return button;
+}
+
+bool TitleKeyRefused(const QKeyEvent& key) { return std::ranges::any_of(key.text(), TitleCharRefused); }
+
+void KeepTitleBoxStorable(QLineEdit& box)
+{
+    const QString text = box.text();
+    const QString kept = TitleBoxText(text);
+    if (kept == text)
+        return;
+    const int cursor = int(TitleBoxText(text.left(box.cursorPosition())).size());
+    box.setText(kept);
+    box.setCursorPosition(cursor);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,3 +45,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text);
 // A push button. With `autoDefault` false it never becomes the default button
 // of a dialog by taking the focus (the study windows route Enter themselves).
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, bool autoDefault = true);
+
+// A title box (the study title, the process title) takes only what its file
+// can hold. A typed key with a character that TitleCharRefused names is
+// refused (TitleKeyRefused, for the box's key filter), and a pasted or
+// dropped text is cleaned of them (KeepTitleBoxStorable, on textEdited), the
+// cursor keeping its place in the text around it.
+bool TitleKeyRefused(const QKeyEvent& key);
+void KeepTitleBoxStorable(QLineEdit& box);

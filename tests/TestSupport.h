@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QString>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +41,22 @@ inline QByteArray ReadFileBytes(const QString& path, const QByteArray& whenMissi
 }
 
 // Writes the file afresh with `bytes`; a file that cannot be opened fails the test.
+// Types `text` into `target` as a keyboard does: a key press and release for
+// each character (a letter outside the basic plane is one key), its text the
+// event's. Unlike QTest::keyClicks it takes any letter, Greek included.
+inline void TypeText(QWidget* target, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString key = text.mid(i, n);
+        i += n - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
 inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -286,6 +287,83 @@ TEST_F(FileDialogTest, NamesThatWouldLeaveTheFolderAreRefused)
     EXPECT_TRUE(QDir(folder.path()).entryList({"evil*"}).isEmpty());
 }
 
+// A name ending in a full stop would be saved with the extension after it
+// ("abc." as "abc..AIR", which no dialog opens again); a name beginning with
+// one makes a hidden file that neither list shows. Both are refused with the
+// dialog's message in a save, first or second; an open takes a hidden study
+// by its name.
+TEST_F(FileDialogTest, FullStopsAtTheEndsOfANameAreRefusedInASave)
+{
+    struct Case {
+        const char* name;
+        int16_t dataNotSaved;   // -1: the first save, 0: a second one
+        const char* says;
+    };
+    const Case cases[] = {{"abc.", -1, "δεν τελειώνει σε τελεία"},
+                          {"Κτίριο.", 0, "δεν τελειώνει σε τελεία"},
+                          {".Κτίριο", -1, "κρυφό"},
+                          {".Κτίριο", 0, "κρυφό"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::OK};
+        Study.DataNotSaved = c.dataNotSaved;
+        Save({[&](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            own.TxtFileName->setFocus();
+            own.TxtFileName->selectAll();
+            TypeText(own.TxtFileName, QString::fromUtf8(c.name));
+            ASSERT_EQ(own.TxtFileName->text(), QString::fromUtf8(c.name));
+            own.CmdOK->click();
+            EXPECT_TRUE(own.isVisible());
+            own.CmdExit->click();
+        }});
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("... Το Όνομα Αρχείου δεν είναι αποδεκτό ...")));
+        EXPECT_TRUE(messages.shown[0].text.contains(QString::fromUtf8(c.says)));
+        EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+    }
+    EXPECT_EQ(QDir(studies).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+    // A hidden study saved so before can still be opened by its name.
+    WriteFileBytes(studies + QStringLiteral(".Κτίριο.AIR"), "study");
+    messages.shown.clear();
+    messages.answers.clear();
+    Open({[](QDialog& d) { dynamic_cast<FrmOpenSave&>(d).CmdClassic->click(); },
+          [&](QDialog& d) {
+              auto& own = dynamic_cast<FrmFileOS&>(d);
+              own.TxtFileName->setText(QStringLiteral(".Κτίριο"));
+              own.CmdOK->click();
+          }});
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral(".Κτίριο.AIR"));
+}
+
+// The overwrite question comes whenever something lies under the name, also
+// where the file list shows nothing (a link to a file that is gone, a FIFO).
+TEST_F(FileDialogTest, AFileTheListDoesNotShowIsStillAskedAbout)
+{
+    ASSERT_TRUE(QFile::link(studies + QStringLiteral("gone"), studies + QStringLiteral("Σύνδεσμος.AIR")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(studies + QStringLiteral("Ροή.AIR")).constData(), 0600), 0);
+    for (const QString& name : {QStringLiteral("Σύνδεσμος"), QStringLiteral("Ροή")}) {
+        SCOPED_TRACE(name.toStdString());
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::No};
+        Study.DataNotSaved = -1;
+        Save({[&](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            EXPECT_TRUE(own.FilList->findItems(name, Qt::MatchStartsWith).isEmpty());
+            own.TxtFileName->setText(name);
+            own.CmdOK->click();
+            EXPECT_TRUE(own.isVisible());
+            own.CmdExit->click();
+        }});
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("  ! !   ΠΡΟΣΟΧΗ   ! ! "));
+        EXPECT_EQ(Study.FileName, QStringLiteral("Escape"));
+    }
+}
+
 TEST_F(FileDialogTest, PastedNamesKeepOnlyWhatTheFilterPasses)
 {
     Study.DataNotSaved = -1;
@@ -304,25 +382,16 @@ TEST_F(FileDialogTest, PastedNamesKeepOnlyWhatTheFilterPasses)
 
 TEST_F(FileDialogTest, AGreekNameIsTypedAsItIs)
 {
-    // Each key as the keyboard sends it: its character as the event's text.
-    const auto type = [](QLineEdit* box, const QString& text) {
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &release);
-        }
-    };
     Study.DataNotSaved = -1;
     Save({[&](QDialog& d) {
         auto& own = dynamic_cast<FrmFileOS&>(d);
         own.TxtFileName->setFocus();
         own.TxtFileName->clear();
-        type(own.TxtFileName, QStringLiteral("Κτίριο.1"));
+        TypeText(own.TxtFileName, QStringLiteral("Κτίριο.1"));
         EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("Κτίριο.1"));
         // Only separators, wildcards, control characters and ".." stay out.
         own.TxtFileName->clear();
-        type(own.TxtFileName, QStringLiteral("ωραίο/μέρος*?\\..ψ") + QChar(7));
+        TypeText(own.TxtFileName, QStringLiteral("ωραίο/μέρος*?\\..ψ") + QChar(7));
         EXPECT_EQ(own.TxtFileName->text(), QStringLiteral("ωραίομέρος.ψ"));
         own.TxtFileName->setText(QStringLiteral("Κτίριο.1"));
         own.CmdOK->click();

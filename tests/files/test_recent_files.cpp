@@ -18,6 +18,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -242,4 +245,128 @@ TEST(RecentFiles, AListCutAnywhereGivesOnlyWholeEntries)
         ASSERT_TRUE(RemoveRecentEntry(99, path));
         EXPECT_EQ(ReadFileBytes(path), whole.left(size));
     }
+}
+
+// A list that cannot be read is never written: a removal gives the reason and
+// leaves whatever lies under the list's name as it was. Each way of being
+// unreadable works as root too (a forked child drops to an unprivileged user
+// for the missing read permission, which root would pass over).
+TEST(RecentFiles, AListThatCannotBeReadIsNeverRewritten)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("RecentFiles.txt"));
+    const QByteArray list = "\"C:\\KF\\A.KVK\"\r\n\"C:\\KF\\B.KVK\"\r\n";
+    enum class Way { NoReadPermission, Folder, LinkToFolder, Fifo };
+    for (const Way way : {Way::NoReadPermission, Way::Folder, Way::LinkToFolder, Way::Fifo}) {
+        SCOPED_TRACE(int(way));
+        QFile::remove(path);
+        QDir().rmdir(path);
+        QDir().rmdir(folder.file(QStringLiteral("elsewhere")));
+        switch (way) {
+        case Way::NoReadPermission:
+            WriteFileBytes(path, list);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+            break;
+        case Way::Folder:
+            ASSERT_TRUE(QDir().mkdir(path));
+            break;
+        case Way::LinkToFolder:
+            ASSERT_TRUE(QDir().mkdir(folder.file(QStringLiteral("elsewhere"))));
+            ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("elsewhere")), path));
+            break;
+        case Way::Fifo:   // would wait for a writer, if it were opened
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        }
+        RecentRemovalFailure failure;
+        if (way == Way::NoReadPermission && ::geteuid() == 0) {
+            // The folder is opened to everyone for the child, which could then
+            // write the list if it did not read it first.
+            ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(3);
+                RecentRemovalFailure inChild;
+                const bool removed = RemoveRecentEntry(1, path, &inChild);
+                ::_exit(removed ? 1 : inChild.notRead && !inChild.cause.isEmpty() ? 0 : 2);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "1: removed, 2: not said why, 3: no unprivileged user";
+        } else {
+            QString readError;
+            EXPECT_TRUE(ReadRecentFilesLines(path, &readError).isEmpty());
+            EXPECT_FALSE(readError.isEmpty());
+            EXPECT_FALSE(RemoveRecentEntry(1, path, &failure));
+            EXPECT_TRUE(failure.notRead);
+            EXPECT_FALSE(failure.cause.isEmpty());
+        }
+        const QFileInfo after(path);
+        switch (way) {
+        case Way::NoReadPermission:
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+            EXPECT_EQ(ReadFileBytes(path), list);
+            break;
+        case Way::Folder:
+            EXPECT_TRUE(after.isDir() && !after.isSymLink());
+            break;
+        case Way::LinkToFolder:
+            EXPECT_TRUE(after.isSymLink() && after.isDir());
+            break;
+        case Way::Fifo:
+            EXPECT_FALSE(after.isFile() || after.isDir());
+            break;
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter("RecentFiles"),
+                  way == Way::Fifo || way == Way::NoReadPermission ? QStringList{"RecentFiles.txt"} : QStringList{});
+    }
+    QFile::remove(path);
+    // Nothing there: nothing to remove from, and nothing is made.
+    RecentRemovalFailure failure;
+    EXPECT_FALSE(RemoveRecentEntry(1, path, &failure));
+    EXPECT_TRUE(failure.notRead);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// In the dialog: the list could be read when it was shown, and cannot be when
+// an entry is removed. The message says so, with the reason, and the list is
+// left as it lies.
+TEST_F(RecentFilesTest, ARemovalFromAListThatCannotBeReadSaysSoAndChangesNothing)
+{
+    WriteList({loads + "A.KVK", loads + "B.XVK"});
+    const QString list = folder.file(QStringLiteral("RecentFiles.txt"));
+    const QString moved = folder.file(QStringLiteral("moved.txt"));
+    messages.answers = {MsgAnswer::Yes, MsgAnswer::OK};
+    Show([&](FrmRecFiles& d) {
+        ASSERT_EQ(d.List1->count(), 2);
+        ASSERT_TRUE(QFile::rename(list, moved));
+        ASSERT_TRUE(QDir().mkdir(list));
+        d.List1->setCurrentRow(0);
+        QTest::mouseDClick(d.Image1, Qt::LeftButton);
+        EXPECT_TRUE(d.isVisible());
+        d.CmdCancel->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 2u);
+    const QStringList lines = messages.shown[1].text.split(QChar(13));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("... ΔΕΝ ήταν δυνατή η ανάγνωση της Λίστας Πρόσφατων Αρχείων ..."));
+    EXPECT_EQ(lines[1], list);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Αιτία : ")));
+    EXPECT_EQ(messages.shown[1].icon, MsgIcon::Critical);
+    EXPECT_TRUE(QFileInfo(list).isDir());
+    EXPECT_EQ(QDir(list).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+
+    // Shown while it cannot be read: the same message, and an empty list.
+    messages.shown.clear();
+    messages.answers = {MsgAnswer::OK};
+    Show([&](FrmRecFiles& d) {
+        EXPECT_EQ(d.List1->count(), 0);
+        d.CmdCancel->click();
+    });
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("... ΔΕΝ ήταν δυνατή η ανάγνωση")));
 }

@@ -506,7 +506,11 @@ TEST_F(SaveOpenTest, OpeningReadsWholeFilesUpgradesOlderLayoutsAndRefusesTheRest
     const Case cases[] = {
         {"current", current, title, true, current, title},
         {"older study", older, title, true, upgraded, title},
-        {"older title", current, olderTitle, true, current, olderTitle.chopped(0) + "\"KCAL\"\r\n"},
+        // The title alone is the older layout beside an older study; beside
+        // a study of the current layout it is a title file that lost its
+        // unit word ("KW" here), and is refused.
+        {"older study and title", older, olderTitle, true, upgraded, olderTitle + "\"KCAL\"\r\n"},
+        {"title cut after its first line", current, olderTitle, false, {}, {}},
         {"truncated", current.left(current.size() / 2), title, false, {}, {}},
         {"cut in record 14", current.left(current.lastIndexOf(',')), title, false, {}, {}},
         {"an item too many", current + "1\r\n", title, false, {}, {}},

@@ -339,9 +339,10 @@ TEST_F(TitleDialogTest, TitleFileThatCannotBeWrittenIsReportedAndTheTitleKept)
     EXPECT_EQ(labels, std::vector<QString>{kPsyxi});
 }
 
-// The title file holds the title as one quoted item on one line: the box keeps
-// out double quotes and line breaks, typed or pasted, and titles longer than
-// the study index keeps.
+// The title file holds the title as one quoted item on one line, in code
+// page 1253: the box keeps out double quotes, line breaks and letters the code
+// page has no place for, typed or pasted, and titles longer than the study
+// index keeps.
 TEST_F(TitleDialogTest, BoxKeepsOutWhatTheTitleFileCannotHold)
 {
     Study.IsSummer = -1;
@@ -365,6 +366,11 @@ TEST_F(TitleDialogTest, BoxKeepsOutWhatTheTitleFileCannotHold)
         QGuiApplication::clipboard()->setText(QStringLiteral("Κτίριο \"Β\"\nΌροφος 2"));
         form.Text1->paste();
         EXPECT_EQ(form.Text1->text(), QStringLiteral("Κτίριο Β Όροφος 2"));
+        // Letters that code page 1253 has no place for, typed or pasted.
+        TypeText(form.Text1, QStringLiteral(" Łódź"));
+        QGuiApplication::clipboard()->setText(QStringLiteral(" ☃€"));
+        form.Text1->paste();
+        EXPECT_EQ(form.Text1->text(), QStringLiteral("Κτίριο Β Όροφος 2 d €"));
         form.CmdOK->click();
     });
     const StudyTitleContents read = ReadStudyTitleFile(folder.file(QStringLiteral("Q.TAS")));

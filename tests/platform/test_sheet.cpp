@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <functional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using platform::CellRef;
 using platform::Sheet;
@@ -122,23 +125,25 @@ TEST(SheetTemplate, ATemplateFillingTooManyCellsIsRefusedAsDamaged)
     Sheet sheet;
     QString error;
     EXPECT_FALSE(sheet.OpenText("{\"cells\": [" + ranges + "]}", QStringLiteral("T.json"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("more than 20000 cells"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("more than 5000 cells"))) << error.toStdString();
     EXPECT_FALSE(sheet.IsOpen());
     EXPECT_TRUE(sheet.Cells().isEmpty());
 
     // At the limit a template opens; one cell more, filled or reached, and it
-    // is refused. Boxes, merges and drawings count as well.
+    // is refused. Boxes, merges, drawings and column widths count as well.
     const struct {
         QByteArray json;
         bool opens;
     } cases[] = {
-        {R"({"cells": [{"range": "A1:B5000"}, {"range": "C1:D5000"}]})", true},
-        {R"({"cells": [{"range": "A1:B5000"}, {"range": "C1:D5000"}, {"at": "A1"}]})", false},
-        {R"({"cells": [{"at": "D5000", "text": "x"}]})", true},
+        {R"({"cells": [{"range": "A1:AX50"}, {"range": "A51:AX100"}]})", true},
+        {R"({"cells": [{"range": "A1:AX50"}, {"range": "A51:AX100"}, {"at": "A1"}]})", false},
+        {R"({"columns": {"A": 9}, "cells": [{"range": "A1:AX50"}, {"range": "A51:AX100"}]})", false},
+        {R"({"cells": [{"at": "AX100", "text": "x"}]})", true},
+        {R"({"cells": [{"at": "AX101", "text": "x"}]})", false},
         {R"({"cells": [{"at": "A20001", "text": "x"}]})", false},
         {R"({"cells": [{"at": "XFD1048576", "text": "x"}]})", false},
-        {R"({"merges": ["A1:D5000"]})", true},
-        {R"({"merges": ["A1:D5000", "E1:E1"]})", false},
+        {R"({"merges": ["A1:AX50", "A51:AX100"]})", true},
+        {R"({"merges": ["A1:AX50", "A51:AX100", "A101:B101"]})", false},
         {R"({"boxes": [{"range": "A1:A10000"}]})", false},
         {R"({"boxes": [{"range": "A1:XFD1048576"}]})", false},
         {R"({"drawings": [{"line": [1, 1, 1000, 1000]}]})", false},
@@ -157,7 +162,76 @@ TEST(SheetTemplate, ATemplateFillingTooManyCellsIsRefusedAsDamaged)
         Sheet real;
         QString why;
         EXPECT_TRUE(real.Open(templates.filePath(name), &why)) << why.toStdString();
-        EXPECT_LE(qint64(real.LastRow()) * real.LastColumn(), platform::kMaxTemplateCells / 20) << name.toStdString();
+        EXPECT_LE(qint64(real.LastRow()) * real.LastColumn(), platform::kMaxTemplateCells / 5) << name.toStdString();
+    }
+}
+
+// Row heights, column widths and drawings make the sheet's size in points,
+// which every output grows with (the workbook's picture above all). A sheet
+// larger than the bound is refused when its template is opened, before
+// anything is drawn; one within it opens.
+TEST(SheetTemplate, ASheetLargerThanItsBoundIsRefusedWhenOpened)
+{
+    // n entries of the given JSON text, numbered from 1.
+    const auto entries = [](int n, const std::function<QByteArray(int)>& one) {
+        QByteArray all;
+        for (int i = 1; i <= n; ++i)
+            all += (i > 1 ? "," : "") + one(i);
+        return all;
+    };
+    const auto column = [](int c) { return QByteArray(platform::CellAddress({1, c}).chopped(1).toLatin1()); };
+    const QByteArray wide25 = "{\"columns\": {" + entries(25, [&](int c) { return "\"" + column(c) + "\": 17.5"; }) + "}, ";
+    const struct {
+        const char* name;
+        QByteArray json;
+        bool opens;
+    } cases[] = {
+        // 49 rows of 409 points: 20,041 points tall.
+        {"tall rows",
+         "{\"rows\": {" + entries(49, [](int r) { return "\"" + QByteArray::number(r) + "\": 409"; }) +
+             "}, \"cells\": [{\"at\": \"A49\", \"text\": \"x\"}]}",
+         false},
+        // 9 columns of 255 characters: 12,082 points wide.
+        {"wide columns",
+         "{\"columns\": {" + entries(9, [&](int c) { return "\"" + column(c) + "\": 255"; }) +
+             "}, \"cells\": [{\"at\": \"I1\", \"text\": \"x\"}]}",
+         false},
+        // A drawing out to column 999 of the default width: 47,952 points.
+        {"drawing far right", R"({"drawings": [{"ellipse": [1, 1, 1000, 3], "fill": "#ff0000"}]})", false},
+        {"drawing far down", R"({"drawings": [{"box": [1, 1, 2, 1000]}]})", false},
+        // A text drawing down to row 169: 2,535 points.
+        {"text drawing", R"({"drawings": [{"text": "x", "rect": [1, 1, 3, 170], "size": 150}]})", false},
+        // 25 columns of 96 points and 160 rows of 15: 2,400 by 2,400 points.
+        {"at the bound", wide25 + R"("drawings": [{"box": [1, 1, 26, 161]}]})", true},
+        {"a row over", wide25 + R"("drawings": [{"box": [1, 1, 26, 162]}]})", false},
+        {"a column over", wide25 + R"("drawings": [{"box": [1, 1, 27, 161]}]})", false},
+        {"one tall row", R"({"rows": {"1": 409}, "cells": [{"at": "A1", "text": "x"}]})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet sheet;
+        QString why;
+        EXPECT_EQ(sheet.OpenText(c.json, QStringLiteral("T.json"), &why), c.opens) << why.toStdString();
+        if (!c.opens) {
+            EXPECT_TRUE(why.contains(QStringLiteral("larger than 2400 points a side"))) << why.toStdString();
+            EXPECT_TRUE(sheet.Drawings().isEmpty() && sheet.RowHeights().isEmpty() && sheet.ColumnWidths().isEmpty());
+        }
+    }
+
+    // Row heights and column widths count toward the cells a template fills.
+    const QByteArray rows = "{\"rows\": {" + entries(5001, [](int r) { return "\"" + QByteArray::number(r) + "\": 1"; }) + "}}";
+    Sheet sheet;
+    QString why;
+    EXPECT_FALSE(sheet.OpenText(rows, QStringLiteral("T.json"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("more than 5000 cells"))) << why.toStdString();
+
+    // Every template of ours lies well within the bound.
+    const QDir templates(QStringLiteral(VANTORA_SOURCE_DIR "/data/templates"));
+    for (const QString& name : templates.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        Sheet real;
+        ASSERT_TRUE(real.Open(templates.filePath(name)));
+        EXPECT_LE(std::max(real.ContentSize().width(), real.ContentSize().height()), platform::kMaxSheetPoints / 3)
+            << name.toStdString();
     }
 }
 
@@ -390,8 +464,73 @@ TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)
     EXPECT_TRUE(styles.contains("formatCode=\"#,##0.0\""));
     EXPECT_TRUE(styles.contains("Liberation Sans"));
     EXPECT_FALSE(ReadZipEntry(path, QStringLiteral("xl/media/image1.png")).isEmpty());
+    // The drawings' picture lies over the whole sheet, at the sheet's size
+    // (12,700 units a point).
+    const QByteArray drawing = ReadZipEntry(path, QStringLiteral("xl/drawings/drawing1.xml"));
+    const QRegularExpressionMatch ext =
+        QRegularExpression(QStringLiteral("<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"")).match(QString::fromUtf8(drawing));
+    ASSERT_TRUE(ext.hasMatch()) << drawing.toStdString();
+    EXPECT_NEAR(ext.captured(1).toDouble() / 12700, sheet.ContentSize().width(), 1.0);
+    EXPECT_NEAR(ext.captured(2).toDouble() / 12700, sheet.ContentSize().height(), 1.0);
     // Nothing is left beside the workbook.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("study_PSS")).size(), 1);
+}
+
+// A killed save of a workbook leaves its temporary ".<name>.XXXXXX" beside
+// it. The next save of that workbook removes such files, and nothing else:
+// not another workbook's, not a name of another pattern, not a link or a
+// folder, not a file with a second name, and not one that a save in progress
+// holds.
+TEST(SheetWorkbook, StaleTemporariesGoAtTheNextSaveAndNothingElse)
+{
+    TestFolder folder;
+    const QString book = folder.file(QStringLiteral("R.xlsx"));
+    const QString zip = "PK\x03\x04 cut short";
+    const QStringList stale = {QStringLiteral(".R.xlsx.AbCdEf"), QStringLiteral(".R.xlsx.123456"),
+                               QStringLiteral(".R.xlsx.zzzzzz")};
+    for (const QString& name : stale)
+        WriteFileBytes(folder.file(name), name == stale[1] ? QByteArray() : zip.toLatin1());
+    const QStringList others = {QStringLiteral(".R.xlsx.AbCdE"),  QStringLiteral(".R.xlsx.AbCdEfG"),
+                                QStringLiteral("R.xlsx.AbCdEf"),  QStringLiteral(".S.xlsx.AbCdEf"),
+                                QStringLiteral(".R.xlsx.Ab-dEf"), QStringLiteral(".R.xlsx.ΑβΓδΕζ"),
+                                QStringLiteral(".R.xlsx.Shared"), QStringLiteral(".R.xlsx.Locked"),
+                                QStringLiteral("R.xlsx.backup"),  QStringLiteral("kept.txt")};
+    for (const QString& name : others)
+        WriteFileBytes(folder.file(name), name.toUtf8());
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("kept.txt")), folder.file(QStringLiteral(".R.xlsx.Linked"))));
+    ASSERT_TRUE(QDir().mkdir(folder.file(QStringLiteral(".R.xlsx.Folder"))));
+    ASSERT_EQ(::link(QFile::encodeName(folder.file(QStringLiteral(".R.xlsx.Shared"))).constData(),
+                     QFile::encodeName(folder.file(QStringLiteral("second name"))).constData()), 0);
+    // A save of the same workbook in progress holds its temporary locked.
+    const int held = ::open(QFile::encodeName(folder.file(QStringLiteral(".R.xlsx.Locked"))).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    Sheet sheet = OpenTemplate();
+    QString error;
+    ASSERT_TRUE(sheet.SaveXlsx(book, &error)) << error.toStdString();
+    ::close(held);
+
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder.file(name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_EQ(ReadFileBytes(folder.file(name)), name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral(".R.xlsx.Linked"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral(".R.xlsx.Folder"))).isDir());
+    // The save's own temporary took the workbook's name.
+    QStringList left = QDir(folder.path()).entryList({QStringLiteral(".R.xlsx.*")}, QDir::AllEntries | QDir::Hidden);
+    left.sort();
+    QStringList expected = {QStringLiteral(".R.xlsx.AbCdE"),  QStringLiteral(".R.xlsx.AbCdEfG"),
+                            QStringLiteral(".R.xlsx.Ab-dEf"), QStringLiteral(".R.xlsx.ΑβΓδΕζ"),
+                            QStringLiteral(".R.xlsx.Shared"), QStringLiteral(".R.xlsx.Locked"),
+                            QStringLiteral(".R.xlsx.Linked"), QStringLiteral(".R.xlsx.Folder")};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(ReadFileBytes(book).startsWith("PK"));
+
+    // The one no save holds any more goes at the save after.
+    ASSERT_TRUE(sheet.SaveXlsx(book, &error));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral(".R.xlsx.Locked"))));
 }
 
 TEST(SheetWorkbook, AFailedSaveReportsItsCauseAndLeavesTheOldFile)

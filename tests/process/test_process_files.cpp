@@ -4,6 +4,7 @@
 #include "ProcessWindowFixture.h"
 #include "PrintDialogSupport.h"
 
+#include "platform/CodePage1253.h"
 #include "platform/Printers.h"
 #include "platform/Sheet.h"
 #include "process/ProcessFile.h"
@@ -291,6 +292,34 @@ TEST_F(ProcessFilesTest, TheTitleBoxTakesNoDoubleQuoteSoTheSaveNeverFailsOnIt)
     w->CmdSave->click();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(Item(ReadFileBytes(Psy("quote.psy")), 20), QStringLiteral("\"Room A 2\""));
+}
+
+// The process file is in code page 1253: a letter it has no place for would
+// be saved as "?". Such letters are refused as they are typed, and dropped
+// from a paste, as the double quote is.
+TEST_F(ProcessFilesTest, TheTitleBoxTakesOnlyLettersTheCodePageHolds)
+{
+    TypeMetricProcess();
+    w->CmdCalc->click();
+    QTest::mouseClick(w->LblThema, Qt::LeftButton);
+    w->TxtThema->clear();
+    TypeText(w->TxtThema, QStringLiteral("Αίθουσα Łódź €5 😀"));
+    EXPECT_EQ(w->TxtThema->text(), QStringLiteral("Αίθουσα d €5 "));
+    QApplication::clipboard()->setText(QStringLiteral(" Ångström 😀 ☃ Ώρα"));
+    w->TxtThema->end(false);
+    QTest::keySequence(w->TxtThema, QKeySequence::Paste);
+    EXPECT_EQ(w->TxtThema->text(), QStringLiteral("Αίθουσα d €5  ngstrm   Ώρα"));
+    EXPECT_EQ(w->TxtThema->cursorPosition(), w->TxtThema->text().size());
+    QTest::keyClick(w->TxtThema, Qt::Key_Return);
+
+    fileAnswers = {Psy("letters.psy")};
+    Answer({});
+    w->CmdSave->click();
+    EXPECT_TRUE(boxes.shown.empty());
+    const QByteArray saved = ReadFileBytes(Psy("letters.psy"));
+    EXPECT_FALSE(saved.contains('?'));
+    EXPECT_EQ(saved.split('\n').value(19).trimmed(),
+              "\"" + platform::ToCp1253(QStringLiteral("Αίθουσα d €5  ngstrm   Ώρα")) + "\"");
 }
 
 TEST_F(ProcessFilesTest, TheProgramsOwnFileDialogs)

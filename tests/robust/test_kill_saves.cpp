@@ -331,6 +331,12 @@ TEST_F(KillSaves, WorkbookAndPdf)
             return a1 == QStringLiteral("νέο") && ReadWorkbookCells(book).size() == 399 ? Found::New : Found::Other;
         },
         kKillsPerWriter / 2);
+    // A killed save leaves its temporary beside the workbook, which the start
+    // does not clear (it is no file of the program folder); the next save of
+    // the workbook removes it.
+    ASSERT_TRUE(sheetOf(1).SaveXlsx(book));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".Μελέτη.xlsx.*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 
     const QString pdf = Path(QStringLiteral("Μελέτη.pdf"));
     ASSERT_TRUE(sheetOf(0).RenderPdf(pdf));

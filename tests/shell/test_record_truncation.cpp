@@ -94,19 +94,28 @@ TEST_F(RecordTruncation, AStudyOrItsTitleCutAnywhereIsNotOpened)
         WriteFileBytes(study, whole);
     }
 
-    // The title file: whole, or exactly its first record (a title file of the
-    // older layout, which stands for kcal/h); nothing else opens.
+    // The title file, cut anywhere, is refused and left as it was. Cut
+    // exactly after its first record it is what a title file of the older
+    // layout holds: taken as one (for kcal/h) beside a study of the older
+    // layout only, never beside one of the current layout, where its unit
+    // word ("WATT") was lost.
     const QByteArray whole = ReadFileBytes(title);
     const qsizetype firstRecord = whole.indexOf("\r\n") + 2;
-    for (qsizetype size = 0; size < whole.size(); ++size) {
-        WriteFileBytes(title, whole.left(size));
-        const OpenedStudy opened = ReadStudyForOpen(study, QStringLiteral("*.AIR"));
-        if (size == firstRecord) {
-            EXPECT_EQ(opened.status, OpenedStudy::Status::Ok);
-            EXPECT_EQ(opened.title, QStringLiteral("Κτίριο Α"));
-            EXPECT_EQ(opened.unitWord, QStringLiteral("KCAL"));
-        } else {
-            EXPECT_NE(opened.status, OpenedStudy::Status::Ok) << "cut to " << size << " bytes";
+    for (const ResultsLayout layout : {ResultsLayout::Current, ResultsLayout::Older}) {
+        SCOPED_TRACE(layout == ResultsLayout::Current ? "current layout" : "older layout");
+        for (qsizetype size = 0; size < whole.size(); ++size) {
+            ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 0, s, study, layout));
+            WriteFileBytes(title, whole.left(size));
+            const OpenedStudy opened = ReadStudyForOpen(study, QStringLiteral("*.AIR"));
+            if (size == firstRecord && layout == ResultsLayout::Older) {
+                EXPECT_EQ(opened.status, OpenedStudy::Status::Ok);
+                EXPECT_EQ(opened.title, QStringLiteral("Κτίριο Α"));
+                EXPECT_EQ(opened.unitWord, QStringLiteral("KCAL"));
+                EXPECT_EQ(ReadFileBytes(title), whole.left(size) + "\"KCAL\"\r\n");
+            } else {
+                EXPECT_EQ(opened.status, OpenedStudy::Status::TitleFileRefused) << "cut to " << size << " bytes";
+                EXPECT_EQ(ReadFileBytes(title), whole.left(size));
+            }
         }
     }
 }
