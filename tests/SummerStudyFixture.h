@@ -2,6 +2,7 @@
 #pragma once
 
 #include "StudyWindowFixture.h"
+#include "shell/LoadUnits.h"
 #include "summer/FrmPsyDat.h"
 
 #include <QComboBox>
@@ -13,6 +14,18 @@
 // The study state the summer window opens on for a study of its own: English
 // separators, the data window active, summer, and the given title.
 inline void UseSummerWindowStudy(const QString& title) { UseStudyWindowStudy(title, &StudyState::IsSummer); }
+
+// The study state for a click of the calculate button driven without its
+// window: English separators, a study of its own, the season still open, and
+// the load unit at its position in the units list (1 watts ... 6 Btu/h, °F).
+inline void UseDriverStudy(int16_t unitsPosition)
+{
+    ResetStudyState();
+    UseEnglishSeparators();
+    Study.IndependentStudy = -1;
+    Study.IsSummer = -1;
+    SetLoadUnits(unitsPosition, nullptr);
+}
 
 // The worked study in °F: outdoor 95/75 °F, room 78/65 °F, 100000 and
 // 20000 Btu/h, 1000 CFM of fresh air, mixing.

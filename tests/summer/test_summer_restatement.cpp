@@ -644,14 +644,6 @@ struct Field {
     double step;   // the shown rounding (0: a value kept unrounded)
 };
 
-class NullView : public SummerDriverView {
-public:
-    void ClearBoxes(const QStringList&) override {}
-    void FocusControl(const QString&) override {}
-    void SetWaitVisible(bool) override {}
-    void SetAmountText(const QString&) override {}
-};
-
 }  // namespace
 
 TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
@@ -678,11 +670,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         const bool percent = kind != 1 && (n / 4) % 2 == 1;
         const int unitsIndex = (n / 8) % 6;
         const bool metric = unitsIndex != 5;
-        ResetStudyState();
-        UseEnglishSeparators();
-        Study.IndependentStudy = -1;
-        Study.IsSummer = -1;
-        SetLoadUnits(int16_t(unitsIndex + 1), nullptr);
+        UseDriverStudy(int16_t(unitsIndex + 1));
 
         const double outF = std::round(uniform(77.5, 130) * 10) / 10;
         const double roomF = std::round(uniform(50, std::min(92.0, outF - 9.5)) * 10) / 10;
@@ -719,7 +707,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
            << " fresh " << (percent ? in.PerCent.toStdString() + "%" : in.Amount.toStdString());
 
         ScriptedMessages messages{MsgAnswer::OK, MsgAnswer::OK};
-        NullView view;
+        NoStudyWindowView view;
         shown = false;
         QFile::remove(StudyInputFilePath());
         QFile::remove(StudyResultsFilePath());
@@ -905,11 +893,7 @@ TEST(SummerRestatement, AHighHumidityPointBeyondSaturationIsNotShown)
     platform::SetProgramFolder(folder.path());
     bool shown = false;
     Entries.ShowResultsWindow = [&] { shown = true; };
-    ResetStudyState();
-    UseEnglishSeparators();
-    Study.IndependentStudy = -1;
-    Study.IsSummer = -1;
-    SetLoadUnits(3, nullptr);   // kW with °C
+    UseDriverStudy(3);   // kW with °C
     SummerDriverInput in;
     in.EnvDB = "39.4", in.EnvWB = "31.8", in.EnvRH = "60.0";
     in.SpaDB = "16.1", in.SpaWB = "13.5", in.SpaRH = "74.65";
@@ -918,7 +902,7 @@ TEST(SummerRestatement, AHighHumidityPointBeyondSaturationIsNotShown)
     in.Thema = QStringLiteral("Μελέτη");
     in.KindIndex = 0, in.UnitsIndex = 2, in.OptPerCent = true;
     ScriptedMessages messages{};
-    NullView view;
+    NoStudyWindowView view;
     ASSERT_EQ(RunSummerCalculation(in, view), SummerRunResult::ResultsShown);
     EXPECT_TRUE(shown);
     Entries.ShowResultsWindow = nullptr;

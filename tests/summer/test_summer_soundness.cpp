@@ -97,14 +97,6 @@ TEST(SummerSoundness, ImpossibleUnitsOfTheMethodAreRecognised)
 
 namespace {
 
-class NullView : public SummerDriverView {
-public:
-    void ClearBoxes(const QStringList&) override {}
-    void FocusControl(const QString&) override {}
-    void SetWaitVisible(bool) override {}
-    void SetAmountText(const QString&) override {}
-};
-
 // The shown results, back in English units.
 struct Shown {
     double outDB, roomDB, mixDB, mixWB, coilDB, coilWB, supplyDB, supplyWB;
@@ -154,12 +146,8 @@ TEST(SummerSoundness, EveryStudyIsRefusedOrShowsAUnitThatCanExist)
         const int kind = n % 4;
         const bool percent = kind != 1 && (n / 4) % 2 == 1;
         const bool metric = (n / 8) % 2 == 1;
-        ResetStudyState();
-        UseEnglishSeparators();
-        Study.IndependentStudy = -1;
-        Study.IsSummer = -1;
         const int unitsIndex = metric ? 1 : 5;   // kcal/h with °C, or Btu/h with °F
-        SetLoadUnits(int16_t(unitsIndex + 1), nullptr);
+        UseDriverStudy(int16_t(unitsIndex + 1));
 
         // Design conditions within the window's ranges, in the units typed.
         const double outF = std::round(uniform(68, 130) * 10) / 10;
@@ -192,7 +180,7 @@ TEST(SummerSoundness, EveryStudyIsRefusedOrShowsAUnitThatCanExist)
         in.OptPerCent = percent;
 
         ScriptedMessages messages{MsgAnswer::OK, MsgAnswer::OK};
-        NullView view;
+        NoStudyWindowView view;
         shown = false;
         QFile::remove(StudyResultsFilePath());
         const SummerRunResult result = RunSummerCalculation(in, view);
@@ -399,11 +387,7 @@ TEST(SummerSoundness, ACoilThatTakesOutLessThanTheSensibleLoadIsRefused)
     TestFolder folder;
     bool shown = false;
     Entries.ShowResultsWindow = [&] { shown = true; };
-    ResetStudyState();
-    UseEnglishSeparators();
-    Study.IndependentStudy = -1;
-    Study.IsSummer = -1;
-    SetLoadUnits(3, nullptr);   // kW with °C
+    UseDriverStudy(3);   // kW with °C
     float outDB = 35, outWB = 24, outRH = 0, outAH = 0, roomDB = 26, roomWB = 0, roomRH = 50, roomAH = 0;
     FindWB_AH("x", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, true);
     SummerDriverInput in;
@@ -414,7 +398,7 @@ TEST(SummerSoundness, ACoilThatTakesOutLessThanTheSensibleLoadIsRefused)
     in.Thema = QStringLiteral("Μελέτη");
     in.KindIndex = 0, in.UnitsIndex = 2, in.OptAmount = true;
     ScriptedMessages messages{MsgAnswer::OK};
-    NullView view;
+    NoStudyWindowView view;
     EXPECT_EQ(RunSummerCalculation(in, view), SummerRunResult::Stopped);
     Entries.ShowResultsWindow = nullptr;
     EXPECT_FALSE(shown);

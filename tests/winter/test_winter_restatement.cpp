@@ -370,14 +370,6 @@ double ProgramValue(const StudyState& s, const std::string& n)
 }
 
 // ------------------------------------------------------------ the program side
-class NullView : public StudyDriverView {
-public:
-    void ClearBoxes(const QStringList&) override {}
-    void FocusControl(const QString&) override {}
-    void SetWaitVisible(bool) override {}
-    void SetAmountText(const QString&) override {}
-};
-
 struct ProgramRun {
     bool results = false;
     bool declined = false;  // the supply-temperature question answered No
@@ -420,7 +412,7 @@ ProgramRun RunProgram(const Typed& t)
     if (t.kind == 3) in.TempOut = ToLocalDecimal(t.coil);
     else in.CoilText = ToLocalDecimal(t.coil);
     in.Thema = QStringLiteral("Έλεγχος");
-    NullView view;
+    NoStudyWindowView view;
     run.results = RunWinterCalculation(in, view) == WinterRunResult::ResultsShown;
     run.s = Study;
     platform::SetMessageResponder({});
