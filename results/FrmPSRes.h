@@ -8,7 +8,6 @@
 #include "results/ResultsUnits.h"
 
 #include <QDialog>
-#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -104,13 +103,8 @@ private:
     void ShowValues();
     // The loads as typed in the study window.
     void ShowTypedLoads();
-    // The outdoor, room, mixing and leaving air states.
-    void ShowAirPoints(bool newSupply);
-    // The fresh air as entered: an amount, or a percentage that stays one.
-    void ShowFreshAirAsEntered();
     void ShowNewSupplyValues();
     void WriteUnitCaptions();
-    void ShowLoadCaptions();
     TypedLoads ReadTypedLoads() const;
     void BuildWindow();
     QWidget* BuildDataTab();
@@ -118,8 +112,5 @@ private:
 
     ResultsWindowState state_;
     int16_t loadedUnitCode_ = 0;   // the unit code the study came in
-    // The held values before the last switch of units, until the switch back
-    // or a new supply temperature: switching back restores them.
-    std::optional<StudyState> beforeSwitch_;
     bool unloaded_ = false;
 };

@@ -3,8 +3,11 @@
 // study window, and whether a new supply temperature has been applied.
 #pragma once
 
+#include "shell/StudyState.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // Unit codes of the results file (record 1) and of the window.
 inline constexpr int16_t kResultsMetric = 0;
@@ -28,6 +31,9 @@ struct ResultsWindowState {
     double TypedLatLoad = 0;
     // The marker of an applied new supply temperature is visible.
     bool NewSupplyShown = false;
+    // The held values before the last switch of units, until the switch back
+    // or a new supply temperature: switching back restores them.
+    std::optional<StudyState> BeforeSwitch;
 };
 
 // The value of the global MetricUnits that goes with a window unit code.

@@ -122,6 +122,13 @@ void CopyUnitValues(const StudyState& from, StudyState& to)
     to.HighRHResults[25] = from.HighRHResults[25];
 }
 
+int16_t ShownUnitCode(const StudyState& s)
+{
+    if (s.MetricUnits == 0)
+        return kResultsEnglish;
+    return s.MetricUnits == kResultsBtuhCelsius ? kResultsBtuhCelsius : kResultsMetric;
+}
+
 double LoadUnitToBtuh(const StudyState& s)
 {
     if (s.LoadUnitKcal)
@@ -257,7 +264,11 @@ UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode)
     const bool english = unitCode == kResultsEnglish;
     for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn", "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"})
         captions.emplace_back(QString::fromLatin1(name), TemperatureCaption(english));
-    const QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
+    // Powers in the study's load unit while metric; a study with Btu/h loads
+    // shows Btu/h in both unit systems.
+    QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
+    if (load.isEmpty() && (s.LoadUnitBtuh || s.LoadUnitBtu))
+        load = QStringLiteral("[Btu/h]");
     if (!load.isEmpty()) {
         for (const char* name : {"TxtUnSens", "TxtUnLat", "TxtPUn"})
             captions.emplace_back(QString::fromLatin1(name), load);
@@ -274,8 +285,6 @@ UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode)
     captions.emplace_back(QStringLiteral("TxtFRUn"), FlowCaption(english));
     captions.emplace_back(QStringLiteral("TxtFAUn"), FlowCaption(english));
     // The data tab keeps the fresh air as entered: a percentage stays one.
-    captions.emplace_back(QStringLiteral("TxtOAUn"), s.KindRecirc100 ? QString()
-                                                     : s.FreshAirKind == QLatin1String("P") ? QStringLiteral("[ % ]")
-                                                                                            : FlowCaption(english));
+    captions.emplace_back(QStringLiteral("TxtOAUn"), FreshAirCaption(s, english));
     return captions;
 }

@@ -63,6 +63,10 @@ void ConvertResultsToEnglish(StudyState& s, ResultsWindowState& w, TypedLoads ty
 // it came with, free of the roundings of the way there).
 void CopyUnitValues(const StudyState& from, StudyState& to);
 
+// The window unit code (0 metric, 1 English, 32 Btu/h with °C) of the values
+// the study state holds, from its MetricUnits.
+int16_t ShownUnitCode(const StudyState& s);
+
 // Factor from the study's load unit to Btu/h (1 for a study entered in Btu/h).
 double LoadUnitToBtuh(const StudyState& s);
 
