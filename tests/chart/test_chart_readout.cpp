@@ -119,12 +119,15 @@ void ExpectReadOutAsTheResults(const StudyState& s, int16_t code, const std::str
         // The results window shows kcal/kg for a kcal/h study; the chart kJ/kg.
         const double chartH = code == kResultsMetric && s.LoadUnitKcal ? shownH * psychro::kKjPerKcal : shownH;
         const double tolerance = code == kResultsMetric && s.LoadUnitKcal ? 0.05 + 0.005 * 4.19 + 1e-9 : kDisplayRounding;
-        // Under the mouse at the state's place, and snapped to the state.
+        // Snapped to the state: its shown enthalpy. The air at its place (the
+        // state is drawn at its humidity ratio, held to 0.05 gr/lb, and at its
+        // shown dry bulb, to 0.05 °C): within what those roundings leave,
+        // 0.07 kJ/kg at most.
         const ChartReadoutValues free =
             ReadOutValues(drawn.m, static_cast<float>(st.point.DryBulb), static_cast<float>(st.point.AbsHum));
         const ChartReadoutValues over = ReadOutValues(drawn.m, st.point);
-        for (const ChartReadoutValues& v : {free, over})
-            EXPECT_NEAR(ParseNumber(ReadOutTexts(v).Enth), chartH, tolerance) << at << " " << st.name;
+        EXPECT_NEAR(ParseNumber(ReadOutTexts(over).Enth), chartH, tolerance) << at << " " << st.name;
+        EXPECT_NEAR(ParseNumber(ReadOutTexts(free).Enth), chartH, tolerance + 0.07) << at << " " << st.name;
         // Snapped to the state, its own wet bulb, and air no wetter than saturated.
         ASSERT_TRUE(over.WetBulb && over.RelHum) << at << " " << st.name;
         EXPECT_NEAR(ParseNumber(ReadOutTexts(over).TempW), st.wb, kDisplayRounding) << at << " " << st.name;
