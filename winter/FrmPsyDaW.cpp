@@ -871,10 +871,10 @@ void FrmPsyDaW::PutValuesOnWinterForm()
     TxtSpaDB->setText(FormatNumber(s.RoomDB, kNumber1));
     TxtSpaWB->setText(FormatNumber(s.RoomWB, kNumber1));
     TxtSpaRH->setText(FormatNumber(s.RoomRH, kNumber1));
-    const bool twoDecimals = s.LoadUnitName == QLatin1String("KW") || s.LoadUnitName == QLatin1String("RT");
-    // The file holds the load as calculated, in kcal/h or Btu/h.
+    // The file holds the load as calculated, in kcal/h or Btu/h; it shows as
+    // the load box shows a load when it is left.
     const double load = OpenedStudyLoad(s.SensLoad, unitCode, unitWord);
-    TxtSens->setText(FormatNumber(load, twoDecimals ? QStringLiteral("#,##0.00") : kNumber1));
+    TxtSens->setText(FormatNumber(load, QStringLiteral("#,##0.00")));
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
     // The boxes now show the study; what they showed on entry is no change.
     if (NumberBox* focused = NumberBox::Of(QApplication::focusWidget())) focused->rememberNow();
