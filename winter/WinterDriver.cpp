@@ -4,6 +4,7 @@
 #include "WinterChecks.h"
 #include "platform/Beep.h"
 #include "platform/MessageBox.h"
+#include "psychro/Psychro.h"
 #include "shell/Entries.h"
 #include "shell/StudyDriverSteps.h"
 #include "shell/Files.h"
@@ -12,6 +13,8 @@
 #include "shell/StudyKinds.h"
 #include "shell/StudyState.h"
 #include "shell/RecordFiles.h"
+
+#include <optional>
 
 namespace {
 
@@ -174,8 +177,24 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
     if (s.ErrorCode < 0) return Stop(s.ErrorCode, view, true);
     s.ErrorCode = 0;
 
+    // The flow supplied, when it is a flow typed in m³/h (the summer flow of
+    // the same unit, or all the air fresh given as an amount), shows as
+    // typed: the calculation carries it in whole CFM, from which 8,000 m³/h
+    // would come back as 8,000.2.
+    const bool metricFlows = s.MetricUnits == 1 || s.MetricUnits == 32;
+    std::optional<float> typedSupply;
+    if (metricFlows && summerAirFlow != 0 && s.SupplyFlow == s.SummerAirFlow)
+        typedSupply = summerAirFlow;
+    else if (metricFlows && s.FreshAirLoads != 0 && s.FreshAirKind == QLatin1String("C") &&
+             s.SupplyFlow == psychro::RoundWhole(s.FreshAirGiven))
+        typedSupply = s.FreshAirAmount;
     s.SummerAirFlow = summerAirFlow;
-    if (s.MetricUnits == 1 || s.MetricUnits == 32) winter::Convert_Metric();
+    if (metricFlows) winter::Convert_Metric();
+    if (typedSupply) {
+        s.SupplyFlow = *typedSupply;
+        // All the air fresh: the fresh air is the air supplied.
+        if (s.FreshAirLoads != 0) s.FreshAirFlow = s.SupplyFlow;
+    }
     // Another unit keeps the coil leaving temperature typed, which the study
     // opens with again, though all the air fresh may be supplied cooler.
     s.GivenCoilOutDB = in.KindyIndex == 0 ? Number(coilText) : s.SupplyDB;
