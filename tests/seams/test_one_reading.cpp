@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <random>
 
 namespace {
 
@@ -500,8 +501,43 @@ QStringList ReadOutOver(frmPsyDrawForm& w, const ChartPoint& p)
     return texts;
 }
 
-// Half a unit of the read-out's last digit and of the results window's.
-constexpr double kDisplayRounding = 0.05 + 0.005 + 1e-9;
+// The read-outs over the states of the chart the results window opens.
+struct ReadOuts {
+    QStringList M, N, T, S, X;
+};
+ReadOuts ChartReadOuts(FrmPSRes& res, ModalScript& modal)
+{
+    ReadOuts r;
+    modal.steps.push_front([&](QDialog& d) {
+        auto& chart = dynamic_cast<frmPsyDrawForm&>(d);
+        const ChartProcessRecord& p = PsyDraw.ChartProcess;
+        r = {ReadOutOver(chart, p.M), ReadOutOver(chart, p.N), ReadOutOver(chart, p.T), ReadOutOver(chart, p.S),
+             ReadOutOver(chart, p.X)};
+        d.reject();
+    });
+    res.CmdPSPlot->click();
+    return r;
+}
+
+// A read-out shows the state of the window's boxes (dry bulb, wet bulb,
+// enthalpy), each to the display rounding of both: one decimal on the chart,
+// two in the window. The chart shows kJ/kg where a kcal/h study shows
+// kcal/kg (`toChart`).
+void ExpectReadOutOf(const QStringList& readOut, const QLineEdit* db, const QLineEdit* wb, const QLineEdit* h,
+                     double toChart, const char* state)
+{
+    ASSERT_EQ(readOut.size(), 4) << state;
+    EXPECT_NEAR(ParseNumber(readOut[0]), ParseNumber(db->text()), 0.05 + 0.005 + 1e-9) << state;
+    EXPECT_NEAR(ParseNumber(readOut[1]), ParseNumber(wb->text()), 0.05 + 0.005 + 1e-9) << state;
+    EXPECT_NEAR(ParseNumber(readOut[3]), toChart * ParseNumber(h->text()), 0.05 + 0.005 * toChart + 1e-9) << state;
+}
+
+void UseTheChart(const TestFolder& folder)
+{
+    WriteFileBytes(folder.file(kChartTableFile), GeneratedTable());
+    PsyDraw = PsyDrawModule{};
+    RegisterChartEntries();
+}
 
 } // namespace
 
@@ -510,9 +546,7 @@ constexpr double kDisplayRounding = 0.05 + 0.005 + 1e-9;
 // the window's values, also where the mixing point lies on the room's.
 TEST_F(OneReadingTest, OverItsStatesTheChartReadsTheWindowsValues)
 {
-    WriteFileBytes(folder.file(kChartTableFile), GeneratedTable());
-    PsyDraw = PsyDrawModule{};
-    RegisterChartEntries();
+    UseTheChart(folder);
     const struct {
         const char* name;
         TypedSummer typed;
@@ -521,6 +555,7 @@ TEST_F(OneReadingTest, OverItsStatesTheChartReadsTheWindowsValues)
         {"English, raised supply", {5, 0, {}, {}, {}, {}, {}, {}, "1000", {}, {}}, "62"},
         {"W, raised supply", {0, 0, "35", "40", "25", "18.5", "28765", "5753", "1500", {}, {}}, "17"},
         {"W, all recirculated", {0, 1, "34", "40", "26", "19", "10000", "2000", {}, {}, {}}, nullptr},
+        {"kcal/h, all recirculated", {1, 1, "33", "45", "24", "17.5", "21000", "4200", {}, {}, {}}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -530,27 +565,45 @@ TEST_F(OneReadingTest, OverItsStatesTheChartReadsTheWindowsValues)
                 NewSupplyTemperature(res, QString::fromLatin1(c.supply));
                 ASSERT_FALSE(res.ShpVee->isHidden());
             }
-            QStringList overM, overT, overS;
-            modal.steps.push_front([&](QDialog& d) {
-                auto& chart = dynamic_cast<frmPsyDrawForm&>(d);
-                overM = ReadOutOver(chart, PsyDraw.ChartProcess.M);
-                overT = ReadOutOver(chart, PsyDraw.ChartProcess.T);
-                overS = ReadOutOver(chart, PsyDraw.ChartProcess.S);
-                d.reject();
-            });
-            res.CmdPSPlot->click();
-            ASSERT_FALSE(overM.isEmpty());
+            const ReadOuts over = ChartReadOuts(res, modal);
             if (c.supply) {
-                EXPECT_EQ(overT[2], overS[2]) << "humidity of T and S";
+                EXPECT_EQ(over.T[2], over.S[2]) << "humidity of T and S";
             }
-            // kJ/kg in the window and on the chart (a W study), Btu/lb in English.
-            const QStringList windowM = {res.TxtDB_M->text(), res.TxtWB_M->text(), {}, res.TxtH_M->text()};
-            const QStringList windowS = {res.TxtDB_T->text(), res.TxtWB_T->text(), {}, res.TxtH_T->text()};
-            for (int i : {0, 1, 3}) {
-                EXPECT_NEAR(ParseNumber(overM[i]), ParseNumber(windowM[i]), kDisplayRounding) << "M " << i;
-                EXPECT_NEAR(ParseNumber(overS[i]), ParseNumber(windowS[i]), kDisplayRounding) << "S " << i;
-            }
+            const double toChart = c.typed.unit == 1 ? 4.18675 : 1.0;
+            ExpectReadOutOf(over.M, res.TxtDB_M, res.TxtWB_M, res.TxtH_M, toChart, "M");
+            ExpectReadOutOf(over.S, res.TxtDB_T, res.TxtWB_T, res.TxtH_T, toChart, "S");
+            // All the air recirculated: the room is the mixing point.
+            if (c.typed.kind == 1)
+                ExpectReadOutOf(over.X, res.TxtDB_M, res.TxtWB_M, res.TxtH_M, toChart, "X on M");
         }));
+    }
+    PsyDraw = PsyDrawModule{};
+}
+
+// All the air fresh, or all recirculated: the mixing point is the outdoor
+// air, or the room's, and over either the read-out shows the mixing point of
+// the window.
+TEST_F(OneReadingWinterTest, WhereTheMixingPointLiesOnAnotherStateTheChartReadsTheWindowsValues)
+{
+    UseTheChart(folder);
+    std::mt19937 random(2517);
+    auto pick = [&](double lo, double hi) {
+        return QString::number(std::uniform_real_distribution<double>(lo, hi)(random), 'f', 1);
+    };
+    for (int study = 0; study < 12; ++study) {
+        TypedWinterStudy t;
+        t.units = 0;   // W: kJ/kg in the window and on the chart
+        t.kind = 1 + study % 3;
+        t.envDB = pick(-10, 5), t.envRH = pick(55, 95), t.spaDB = pick(19, 23), t.spaRH = pick(35, 50);
+        t.sens = "28765", t.amount = "2400", t.summerFlow = "8000";
+        SCOPED_TRACE(std::to_string(t.kind) + " " + t.envDB.toStdString() + " " + t.envRH.toStdString() + " " +
+                     t.spaDB.toStdString() + " " + t.spaRH.toStdString());
+        Open(t);
+        ASSERT_TRUE(Calculate([&](FrmPSRes& res) {
+            const ReadOuts over = ChartReadOuts(res, modal);
+            ExpectReadOutOf(over.M, res.TxtDB_M, res.TxtWB_M, res.TxtH_M, 1.0, "M");
+            ExpectReadOutOf(t.kind == 1 ? over.X : over.N, res.TxtDB_M, res.TxtWB_M, res.TxtH_M, 1.0, "on M");
+        })) << messages.LastText().toStdString();
     }
     PsyDraw = PsyDrawModule{};
 }
