@@ -252,20 +252,11 @@ protected:
         ResultsTest::TearDown();
     }
 
-    static QString Label(QWidget& w, const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); }
-
-    // The mouse on the whole pixel of a state of the chart window, as a user
-    // puts it there: the texts of the dry bulb, wet bulb and enthalpy read out.
+    // The texts of the dry bulb, wet bulb and enthalpy read out over a state.
     static QStringList HoverOver(frmPsyDrawForm& w, const ChartPoint& p)
     {
-        QApplication::processEvents();
-        float x0, y0, x1, y1;
-        w.PixelToChart(0, 0, x0, y0);
-        w.PixelToChart(1, 1, x1, y1);
-        const QPointF at(std::round((p.DryBulb - x0) / (x1 - x0)), std::round((p.AbsHum - y0) / (y1 - y0)));
-        QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &move);
-        return {Label(w, "lblTempD"), Label(w, "lblTempW"), Label(w, "lblEnth")};
+        const QStringList t = ReadOutOverState(w, p);
+        return {t[0], t[1], t[3]};
     }
 };
 

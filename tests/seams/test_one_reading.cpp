@@ -484,23 +484,6 @@ TEST_F(OneReadingWinterTest, DecimalLoadsAndFlowsAreTypedWithKeys)
 
 namespace {
 
-// The read-out of the chart window with the mouse on the pixel of a state:
-// dry bulb, wet bulb, absolute humidity, enthalpy.
-QStringList ReadOutOver(frmPsyDrawForm& w, const ChartPoint& p)
-{
-    QApplication::processEvents();
-    float x0, y0, x1, y1;
-    w.PixelToChart(0, 0, x0, y0);
-    w.PixelToChart(1, 1, x1, y1);
-    const QPointF at(std::round((p.DryBulb - x0) / (x1 - x0)), std::round((p.AbsHum - y0) / (y1 - y0)));
-    QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &move);
-    QStringList texts;
-    for (const char* name : {"lblTempD", "lblTempW", "lblAbsHum", "lblEnth"})
-        texts << w.findChild<QLabel*>(QLatin1String(name))->text();
-    return texts;
-}
-
 // The read-outs over the states of the chart the results window opens.
 struct ReadOuts {
     QStringList M, N, T, S, X;
@@ -511,8 +494,8 @@ ReadOuts ChartReadOuts(FrmPSRes& res, ModalScript& modal)
     modal.steps.push_front([&](QDialog& d) {
         auto& chart = dynamic_cast<frmPsyDrawForm&>(d);
         const ChartProcessRecord& p = PsyDraw.ChartProcess;
-        r = {ReadOutOver(chart, p.M), ReadOutOver(chart, p.N), ReadOutOver(chart, p.T), ReadOutOver(chart, p.S),
-             ReadOutOver(chart, p.X)};
+        r = {ReadOutOverState(chart, p.M), ReadOutOverState(chart, p.N), ReadOutOverState(chart, p.T),
+             ReadOutOverState(chart, p.S), ReadOutOverState(chart, p.X)};
         d.reject();
     });
     res.CmdPSPlot->click();
