@@ -66,6 +66,8 @@ ChartReadoutValues ReadOutValues(const PsyDrawModule& m, const ChartPoint& state
         ReadOutValues(m, static_cast<float>(state.DryBulb), static_cast<float>(state.AbsHum));
     v.DryBulb = state.DryBulb;
     v.WetBulb = state.WetBulb;
+    if (state.Enthalpy)
+        v.Enthalpy = *state.Enthalpy;
     // A state the calculation found saturated, which its rounding leaves a
     // hair above the curve.
     if (!v.RelHum && state.AbsHum > 0)
@@ -75,15 +77,14 @@ ChartReadoutValues ReadOutValues(const PsyDrawModule& m, const ChartPoint& state
 
 double StateHumidity(const PsyDrawModule& m, const ChartPoint& state)
 {
-    const float tF = ToF(m, state.DryBulb);
-    float w;
-    if (state.Enthalpy) {
-        w = HumidityRatioFromEnthalpy(Single(*state.Enthalpy / EnthalpyPerBtulb(m)), tF);
+    double grains;
+    if (state.Grains) {
+        grains = *state.Grains;
     } else {
-        const RatioAndGrains air = RelativeHumidityFromWetBulb(tF, ToF(m, state.WetBulb), TableOf(m));
-        w = Single(static_cast<double>(air.grains) / kGrainsPerPound);
+        const float tF = ToF(m, state.DryBulb);
+        grains = RelativeHumidityFromWetBulb(tF, ToF(m, state.WetBulb), TableOf(m)).grains;
     }
-    return w * HumidityPerRatio(m);
+    return Single(grains / kGrainsPerPound) * HumidityPerRatio(m);
 }
 
 ChartReadoutTexts ReadOutTexts(const ChartReadoutValues& v)

@@ -28,14 +28,17 @@ struct ChartReadoutValues {
 // program's factors).
 ChartReadoutValues ReadOutValues(const PsyDrawModule& m, float x, float y);
 
-// The read-out over a state of the process: its own dry and wet bulb (those
-// the results window shows), with the humidity, enthalpy and relative
-// humidity of the place where the chart drew it.
+// The read-out over a state of the process: the values the results window
+// shows of it (its dry and wet bulb, and its enthalpy where the window shows
+// one), with the humidity and relative humidity of the place where the chart
+// drew it (and the enthalpy of that place for a state the window shows none
+// of).
 ChartReadoutValues ReadOutValues(const PsyDrawModule& m, const ChartPoint& state);
 
-// The humidity (chart units) at which the chart places a state: from its
-// enthalpy where the results handed one over, else from its dry and wet bulb
-// by Carrier's equation, as the calculations find the humidity of a state.
+// The humidity (chart units) at which the chart places a state: the humidity
+// ratio its calculation found, where the results handed one over, else the
+// one of its dry and wet bulb by Carrier's equation, as the calculations find
+// the humidity of a state.
 double StateHumidity(const PsyDrawModule& m, const ChartPoint& state);
 
 // The read-out as the window shows it: "0.0" with the regional decimal

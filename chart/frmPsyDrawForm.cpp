@@ -214,7 +214,9 @@ void frmPsyDrawForm::PixelToChart(double pixelX, double pixelY, float& x, float&
 
 const ChartPoint* frmPsyDrawForm::StateAtPixel(double pixelX, double pixelY) const
 {
-    // Within the circle of a state, or a pixel or two beside it.
+    // Within the circle of a state, or a pixel or two beside it. Of states
+    // drawn on one another (the mixing point of air all recirculated or all
+    // fresh) the one whose values the results window shows is read.
     const double reach = OverlaySizeUnit(chart_.width()) + 2.0;
     const ChartPoint* nearest = nullptr;
     double best = reach * reach;
@@ -222,7 +224,8 @@ const ChartPoint* frmPsyDrawForm::StateAtPixel(double pixelX, double pixelY) con
         const double px = (p.DryBulb - scaleLeft_) * chart_.width() / scaleWidth_;
         const double py = (p.AbsHum - scaleTop_) * chart_.height() / scaleHeight_;
         const double d = (px - pixelX) * (px - pixelX) + (py - pixelY) * (py - pixelY);
-        if (d <= best) {
+        const bool shownValues = p.Enthalpy.has_value() && !(nearest && nearest->Enthalpy);
+        if (d < best || (d == best && (shownValues || !nearest))) {
             best = d;
             nearest = &p;
         }

@@ -1503,7 +1503,7 @@ bool FrmPS::FillSheet(platform::Sheet& sheet)
     p.Designer = PrintoutDesigner();
     p.Title = PrintedTitle();
     for (const ProcessCell& cell : ProcessCellMap(p)) {
-        sheet.SetCell(cell.at, cell.value);
+        sheet.SetCell(cell.at, ShownCellValue(cell.value, cell.format));
         if (!cell.format.isEmpty())
             sheet.SetNumberFormat(cell.at, cell.format);
     }

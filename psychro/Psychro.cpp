@@ -103,13 +103,6 @@ float DryBulbFromEnthalpy(float h, float w)
 }
 
 
-float HumidityRatioFromEnthalpy(float h, float tF)
-{
-    const double t = tF;
-    return Single((h - 0.24 * t) / (1060.5 + 0.45 * t));
-}
-
-
 float DryBulbFromCarrier(float wF, float psW, float pv)
 {
     return Single(wF + (double(psW) - pv) * (2800.0 - 1.3 * wF) / (P() - psW));

@@ -1,27 +1,29 @@
 #include "ChartHandOff.h"
 
 #include "psychro/Units.h"
+#include "results/ResultsReading.h"
 #include "results/ResultsUnits.h"
 
 #include <cmath>
 
 namespace {
 
-// Whether the window shows a new supply temperature of a summer study.
-bool NewSupplyOnShow(const StudyState& s, const ResultsWindowState& w)
+// The humidity ratio (gr/lb) the calculation holds for a state; none when it
+// holds none (the chart then finds it from the dry and wet bulb).
+std::optional<double> Held(float grains)
 {
-    return w.NewSupplyShown && NewSupplyHeld(s);
+    return grains > 0 ? std::optional<double>(grains) : std::nullopt;
 }
 
-ChartPoint Point(float db, float wb) { return {db, wb, 0, {}}; }
+ChartPoint Point(float db, float wb, float grains) { return {db, wb, 0, {}, Held(grains)}; }
 
-// A state with the enthalpy the window shows for it, in the chart's unit:
-// kJ/kg on a metric chart (the window holds kcal/kg), Btu/lb on an
-// inch-pound one.
-ChartPoint Point(float db, float wb, float h, int16_t metricUnits)
+// A state with its humidity ratio and the enthalpy the window shows for it,
+// in the chart's unit: kJ/kg on a metric chart (the window holds kcal/kg),
+// Btu/lb on an inch-pound one.
+ChartPoint Point(float db, float wb, float grains, float h, int16_t metricUnits)
 {
     const double enthalpy = metricUnits == 0 ? h : h * psychro::kKjPerKcal;
-    return {db, wb, 0, enthalpy};
+    return {db, wb, 0, enthalpy, Held(grains)};
 }
 
 } // namespace
@@ -49,19 +51,24 @@ ChartRequest SettingData(const StudyState& s, const ResultsWindowState& w)
     else
         p.Kind = 0;
 
-    p.N = Point(s.OutDB, s.OutWB);   // the window shows no enthalpy of N and X
-    p.M = Point(s.MixDB, s.MixWB, s.MixH, metricUnits);
-    p.T = newSupply ? Point(s.NewCoilDB, s.NewCoilWB, s.NewCoilH, metricUnits)
-                    : Point(s.CoilDB, s.CoilWB, s.CoilH, metricUnits);
+    // Each state at the humidity ratio its calculation found (held in gr/lb
+    // in either unit system): reheat adds no water, so the supply air of a
+    // summer study lies level with the air leaving the coil. A winter unit
+    // taking all its air fresh mixes nothing: its mixing point is outdoor air.
+    const bool winterFresh = s.IsWinter && !s.IsSummer && s.FreshAirLoads != 0;
+    p.N = Point(s.OutDB, s.OutWB, s.OutWgr);   // the window shows no enthalpy of N and X
+    p.M = Point(s.MixDB, s.MixWB, winterFresh ? s.OutWgr : s.MixWgr, s.MixH, metricUnits);
+    p.T = newSupply ? Point(s.NewCoilDB, s.NewCoilWB, s.NewCoilWgr, s.NewCoilH, metricUnits)
+                    : Point(s.CoilDB, s.CoilWB, s.CoilWgr, s.CoilH, metricUnits);
     if (newSupply)
-        p.S = Point(s.NewSupplyDB, s.NewSupplyWB, s.NewSupplyH, metricUnits);
+        p.S = Point(s.NewSupplyDB, s.NewSupplyWB, s.NewSupplyWgr, s.NewSupplyH, metricUnits);
     else if (HasSupplyPoint(s))
-        p.S = Point(s.SupplyDB, s.SupplyWB, s.SupplyH, metricUnits);
+        p.S = Point(s.SupplyDB, s.SupplyWB, s.SupplyWgr, s.SupplyH, metricUnits);
     else
         p.S = p.T;   // no supply point apart from the coil leaving point
-    p.X = Point(s.RoomDB, s.RoomWB);
+    p.X = Point(s.RoomDB, s.RoomWB, s.RoomWgr);
     const double adp = metricUnits == 0 ? s.ADP : (static_cast<double>(s.ADP) - 32) * 5 / 9;
-    p.ADP = {adp, adp, 0, {}};
+    p.ADP = {adp, adp, 0, {}, {}};
     return r;
 }
 

@@ -45,7 +45,7 @@ QPushButton* PictureButton(QWidget* parent, const char* name, const QPixmap& pic
 
 } // namespace
 
-FrmPSPrn::FrmPSPrn(QWidget* parent) : QDialog(parent)
+FrmPSPrn::FrmPSPrn(QWidget* parent, const ResultsWindowState* results) : QDialog(parent), results_(results)
 {
     setObjectName(QStringLiteral("FrmPSPrn"));
     BuildWindow();
@@ -290,7 +290,7 @@ void FrmPSPrn::SSCommand1_Click()
         int16_t mode = fileOption ? kPrintWorkbook : kPrintPreview;
         int16_t copies = 0;
         QString printer;
-        PrintResultsToExcel(mode, printer, copies, this);
+        PrintResultsToExcel(mode, printer, copies, this, results_);
         ShowWait(false);
     }
 }
@@ -313,7 +313,7 @@ void FrmPSPrn::SSCommand2_Click()
     }
     ShowWait(true);
     int16_t mode = kPrintOut;
-    PrintResultsToExcel(mode, printer, copies, this);
+    PrintResultsToExcel(mode, printer, copies, this, results_);
     RestoreDefaultPrinter();
     SelectOpeningPrinter();
     ShowWait(false);

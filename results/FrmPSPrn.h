@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class DLOpbar;
+struct ResultsWindowState;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -18,7 +19,9 @@ class QPushButton;
 class FrmPSPrn : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmPSPrn(QWidget* parent = nullptr);
+    // `results`: the results window whose values are printed, as it shows
+    // them (without one, the values as the study state holds them).
+    explicit FrmPSPrn(QWidget* parent = nullptr, const ResultsWindowState* results = nullptr);
 
     QComboBox* Cbo_Printers = nullptr;
     QPushButton* Cmd_Client = nullptr;
@@ -71,5 +74,6 @@ private:
     void SelectOpeningPrinter();
 
     QString workbookPath_;
+    const ResultsWindowState* results_ = nullptr;
     bool unloaded_ = false;
 };

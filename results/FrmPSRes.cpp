@@ -9,6 +9,7 @@
 #include "results/FrmPSVee.h"
 #include "results/ResultsActions.h"
 #include "results/SaveStudy.h"
+#include "results/ResultsReading.h"
 #include "results/SupplyRecalc.h"
 #include "shell/Entries.h"
 #include "shell/Files.h"
@@ -106,6 +107,12 @@ void AddRow(QGridLayout* grid, QWidget* label, QWidget* value, QWidget* unit)
 void Show(QLineEdit* box, double value, Shown quantity)
 {
     box->setText(IsNotComputedMarker(static_cast<float>(value)) ? kNotComputedText : ShownText(quantity, value));
+}
+
+// A box as the study's one reading has it; a box without a value is empty.
+void Show(QLineEdit* box, const ShownBox& reading)
+{
+    box->setText(reading ? reading->text() : QString());
 }
 
 // The process picture: outdoor and room air meeting in the mixing box, the
@@ -425,6 +432,7 @@ void FrmPSRes::ShowStudy()
 {
     StudyState& s = Study;
     SetResultUnitLabels(this);
+    WriteUnitCaptions();
     const int16_t code = state_.ResultsUnitCode;
     // With 100 % recirculation a winter coil carries the sensible load alone;
     // a summer coil carries the room's whole load, as calculated.
@@ -433,11 +441,6 @@ void FrmPSRes::ShowStudy()
     if (s.IsSummer) {
         if (s.Reheat < 0)
             s.Reheat = 0;
-        QString caption = MetricLoadCaption(s);
-        if (code == kResultsEnglish || (caption.isEmpty() && (s.ResultUnitBtuh || s.ResultUnitBtu)))
-            caption = QStringLiteral("[Btu/h]");
-        if (!caption.isEmpty())
-            TxtRehUN->setText(caption);
     } else if (s.IsWinter) {
         if (s.MetricUnits == 1 || s.MetricUnits == 32)
             s.HumidifierWater = s.HumidifierWaterKg;
@@ -449,8 +452,6 @@ void FrmPSRes::ShowStudy()
         Text21->setText(QStringLiteral("ΘΕΡΜΟΚΡΑΣΙΑ ΥΓΡΟΥ ΘΕΡΜΟΜ. ΜΕΤΑ ΤΟΥΣ ΥΓΡΑΝΤΗΡΕΣ........"));
         Text20->setText(QStringLiteral("ΕΝΘΑΛΠΙΑ ΑΕΡΑ ΜΕΤΑ ΤΟΥΣ ΥΓΡΑΝΤΗΡΕΣ..........................................."));
     }
-    if (s.KindRecirc100)
-        TxtOAUn->clear();
     ShowValues();
 
     // The unit buttons name the system the next click leads to; a study with
@@ -553,7 +554,7 @@ void FrmPSRes::Form_Activate()
         LblSpecial->setText(s.LoadUnitBtu
                                 ? QStringLiteral("Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°F ] :")
                                 : QStringLiteral("Θερμoκρασία  Εξόδου του Αέρα από το Στοιχείο, σε [°C ] :"));
-        TxtSpecial->setText(IsNotComputedMarker(s.SupplyDB) ? kNotComputedText : ToLocalDecimal(s.SupplyDB));
+        Show(TxtSpecial, s.SupplyDB, Shown::Temperature);
     } else if (kindy == 1) {
         LblSpecial->setText(s.LoadUnitBtu
                                 ? QStringLiteral("Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ CFM ] :")
@@ -623,28 +624,11 @@ void FrmPSRes::Form_KeyDown(int, Qt::KeyboardModifiers shift)
     }
 }
 
-void FrmPSRes::ShowLoadCaptions()
-{
-    const StudyState& s = Study;
-    const bool english = state_.ResultsUnitCode == kResultsEnglish;
-    QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
-    if (load.isEmpty() && (s.LoadUnitBtuh || s.LoadUnitBtu))
-        load = QStringLiteral("[Btu/h]");
-    if (load.isEmpty())
-        return;
-    TxtUnSens->setText(load);
-    TxtUnLat->setText(load);
-    if (s.KindRecirc100)
-        return;
-    if (s.FreshAirAmount == 0)
-        TxtOAUn->setText(QStringLiteral("[ % ]"));
-    else
-        TxtOAUn->setText(english ? QStringLiteral("[ CFM ]") : QStringLiteral("[ m³/h ]"));
-}
-
 void FrmPSRes::SSTab1_Click(int)
 {
-    ShowLoadCaptions();
+    // The captions of the units in force: the same texts as at load and after
+    // a switch of units, whichever tab was clicked before.
+    WriteUnitCaptions();
     ShowTypedLoads();
 }
 
@@ -786,7 +770,7 @@ void FrmPSRes::Form_Unload()
 
 // ---------------------------------------------------------------- buttons handed over
 
-void FrmPSRes::CmdFA_Click() { ShowFreshAirLoads(this, TxtUnSens->text(), TxtUnLat->text()); }
+void FrmPSRes::CmdFA_Click() { ShowFreshAirLoads(this, TxtUnSens->text(), TxtUnLat->text(), &state_); }
 
 void FrmPSRes::CmdPrintD_Click() { CmdPrintR_Click(); }
 
@@ -962,69 +946,41 @@ bool FrmPSRes::ShowInOtherUnits(QString& refusal)
     return true;
 }
 
-void FrmPSRes::ShowFreshAirAsEntered()
+// The unit captions of the units in force, the same texts whatever road
+// wrote them (window load, a switch of units, a tab click).
+void FrmPSRes::WriteUnitCaptions()
 {
-    const StudyState& s = Study;
-    if (s.KindRecirc100)
-        TxtOA->clear();
-    else if (s.FreshAirKind == QLatin1String("C"))
-        Show(TxtOA, s.FreshAirAmount, Shown::AirFlow);
-    else if (s.FreshAirKind == QLatin1String("P"))
-        Show(TxtOA, s.FreshAirGiven, Shown::AirFlow);
-}
-
-void FrmPSRes::ShowAirPoints(bool newSupply)
-{
-    const StudyState& s = Study;
-    const int16_t code = state_.ResultsUnitCode;
-    Show(TxtEnvDB, s.OutDB, Shown::Temperature);
-    Show(TxtEnvWB, s.OutWB, Shown::Temperature);
-    Show(TxtSpaDB, s.RoomDB, Shown::Temperature);
-    Show(TxtSpaWB, s.RoomWB, Shown::Temperature);
-    Show(TxtDB_M, s.MixDB, Shown::Temperature);
-    Show(TxtWB_M, s.MixWB, Shown::Temperature);
-    Show(TxtH_M, ShownEnthalpy(s, code, s.MixH), Shown::Enthalpy);
-    // The air leaving the unit: the new supply state, the study's supply
-    // point, or the coil leaving point when no supply point was computed.
-    const bool supply = HasSupplyPoint(s);
-    const float db = newSupply ? s.NewSupplyDB : supply ? s.SupplyDB : s.CoilDB;
-    const float wb = newSupply ? s.NewSupplyWB : supply ? s.SupplyWB : s.CoilWB;
-    const float h = newSupply ? s.NewSupplyH : supply ? s.SupplyH : s.CoilH;
-    Show(TxtDB_T, db, Shown::Temperature);
-    Show(TxtWB_T, wb, Shown::Temperature);
-    Show(TxtH_T, ShownEnthalpy(s, code, h), Shown::Enthalpy);
+    ApplyUnitCaptions(this, ReadResults(Study, state_).Captions);
 }
 
 void FrmPSRes::ShowTypedLoads()
 {
-    // The loads exactly as typed: converted to kcal/h and back, a load of
-    // W, kW or RT would come back off in its last digits.
-    const Shown power = PowerReading(Study, state_.ResultsUnitCode);
-    Show(TxtSens, state_.TypedSensLoad, power);
+    const ResultsReading r = ReadResults(Study, state_);
+    Show(TxtSens, r.Sens);
     if (Study.IsSummer)
-        Show(TxtLat, state_.TypedLatLoad, power);
+        Show(TxtLat, r.Lat);
 }
 
-// Every value box, in the one reading of each quantity: the same texts at
-// window load, after a unit switch and after a new supply temperature.
+// Every value box in the study's one reading (the printout and the workbook
+// write the same): the same texts at window load, after a unit switch and
+// after a new supply temperature.
 void FrmPSRes::ShowValues()
 {
-    const StudyState& s = Study;
-    const int16_t code = state_.ResultsUnitCode;
-    const bool newSupply = state_.NewSupplyShown;
-    const Shown power = PowerReading(s, code);
-    ShowAirPoints(newSupply);
-    ShowTypedLoads();
-    ShowFreshAirAsEntered();
-    Show(TxtFlowRate, newSupply ? s.NewAirFlow : s.SupplyFlow, Shown::AirFlow);
-    Show(TxtPower, ShownPower(s, code, newSupply ? s.NewCoilLoad : s.CoilLoad), power);
-    if (s.IsSummer) {
-        const float reheat = newSupply ? static_cast<float>(static_cast<double>(s.Reheat) + s.NewReheat) : s.Reheat;
-        Show(TxtReheat, ShownPower(s, code, reheat), power);
-    } else if (s.IsWinter) {
-        Show(TxtReheat, s.HumidifierWater, Shown::Water);
-    }
-    Show(TxtFA, ShownFreshAirFlow(s), Shown::AirFlow);
+    const ResultsReading r = ReadResults(Study, state_);
+    const std::pair<QLineEdit*, const ShownBox*> boxes[] = {
+        {TxtEnvDB, &r.OutDB},       {TxtEnvWB, &r.OutWB},   {TxtEnvRH, &r.OutRH},         {TxtSpaDB, &r.RoomDB},
+        {TxtSpaWB, &r.RoomWB},      {TxtSpaRH, &r.RoomRH},  {TxtSens, &r.Sens},           {TxtOA, &r.FreshAir},
+        {TxtDB_M, &r.MixDB},        {TxtWB_M, &r.MixWB},    {TxtH_M, &r.MixH},            {TxtDB_T, &r.LeavingDB},
+        {TxtWB_T, &r.LeavingWB},    {TxtH_T, &r.LeavingH},  {TxtFlowRate, &r.Flow},       {TxtPower, &r.Power},
+        {TxtFA, &r.FreshAirFlow}};
+    for (const auto& [box, reading] : boxes)
+        Show(box, *reading);
+    // A winter study has no latent load; the box of a season without
+    // reheat or water keeps its text.
+    if (Study.IsSummer)
+        Show(TxtLat, r.Lat);
+    if (r.Reheat)
+        Show(TxtReheat, r.Reheat);
 }
 
 // ---------------------------------------------------------------- new supply temperature

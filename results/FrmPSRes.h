@@ -123,12 +123,9 @@ private:
     void ShowValues();
     // The loads as typed in the study window.
     void ShowTypedLoads();
-    // The outdoor, room, mixing and leaving air states.
-    void ShowAirPoints(bool newSupply);
-    // The fresh air as entered: an amount, or a percentage that stays one.
-    void ShowFreshAirAsEntered();
     void ShowNewSupplyValues();
     void ShowLoadCaptions();
+    void WriteUnitCaptions();
     TypedLoads ReadTypedLoads() const;
     void BuildWindow();
     QWidget* BuildDataTab();

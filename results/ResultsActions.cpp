@@ -7,6 +7,7 @@
 #include "results/FrmPSPrn.h"
 #include "results/FrmPSReh.h"
 #include "results/FrmPsFa.h"
+#include "results/ResultsReading.h"
 #include "results/ResultsUnits.h"
 #include "results/SaveStudy.h"
 #include "shell/Entries.h"
@@ -41,22 +42,19 @@ void ShowDiagramForResults(QWidget* parent, ResultsWindowState&)
     }
 }
 
-void ShowPrintOptions(QWidget* parent, ResultsWindowState&)
+void ShowPrintOptions(QWidget* parent, ResultsWindowState& w)
 {
-    FrmPSPrn window(parent);
+    FrmPSPrn window(parent, &w);
     platform::ExecModal(window);
 }
 
-void ShowFreshAirLoads(QWidget* parent, const QString& sensUnit, const QString& latUnit)
+void ShowFreshAirLoads(QWidget* parent, const QString& sensUnit, const QString& latUnit,
+                       const ResultsWindowState* w)
 {
     // The loads in the unit of the captions beside them, as the window's own
     // load boxes show theirs (the window holds kcal/h while it shows metric).
-    const StudyState& s = Study;
-    const int16_t code = s.MetricUnits == 0    ? kResultsEnglish
-                         : s.MetricUnits == 32 ? kResultsBtuhCelsius
-                                               : kResultsMetric;
-    FrmPsFa box(sensUnit, latUnit, ShownPower(s, code, s.FreshAirSensLoad), ShownPower(s, code, s.FreshAirLatLoad),
-                PowerReading(s, code), parent);
+    const ResultsReading r = ReadResults(Study, w ? *w : WindowStateOf(Study));
+    FrmPsFa box(sensUnit, latUnit, r.FreshAirSens->value, r.FreshAirLat->value, r.FreshAirSens->quantity, parent);
     platform::ExecModal(box);
 }
 

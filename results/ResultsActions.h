@@ -15,8 +15,10 @@ void ShowChartForResults(QWidget* parent, ResultsWindowState& w);
 void ShowDiagramForResults(QWidget* parent, ResultsWindowState& w);
 // The print buttons (after Study.PrintViaSpreadsheet is set): the print options.
 void ShowPrintOptions(QWidget* parent, ResultsWindowState& w);
-// The fresh-air loads button: the loads of the fresh air, with the load unit
-// captions the window shows.
-void ShowFreshAirLoads(QWidget* parent, const QString& sensUnit, const QString& latUnit);
+// The fresh-air loads button: the loads of the fresh air as the window `w`
+// reads them (without a window, as the study state holds them), with the
+// load unit captions the window shows.
+void ShowFreshAirLoads(QWidget* parent, const QString& sensUnit, const QString& latUnit,
+                       const ResultsWindowState* w = nullptr);
 // `SavePSFile`: saves the study under a name chosen in the study file dialog.
 void SavePSFile(QWidget* parent, ResultsWindowState& w);

@@ -1,5 +1,6 @@
 #include "results/ResultsPrintout.h"
 
+#include "results/ResultsReading.h"
 #include "results/ResultsState.h"
 #include "results/ResultsUnits.h"
 #include "shell/Files.h"
@@ -15,13 +16,6 @@ QString WorkbookStudyName(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.size() > 4 && name.at(name.size() - 4) == QLatin1Char('.') ? name.left(name.size() - 4) : name;
-}
-
-int16_t ShownUnitCode(const StudyState& s)
-{
-    if (s.MetricUnits == 0)
-        return kResultsEnglish;
-    return s.MetricUnits == kResultsBtuhCelsius ? kResultsBtuhCelsius : kResultsMetric;
 }
 
 double PrintedEnthalpy(const StudyState& s, float h) { return ShownEnthalpy(s, ShownUnitCode(s), h); }
@@ -55,20 +49,32 @@ QString ResultsTemplateName(const StudyState& s)
     return QStringLiteral("VK_PS_M%1%2.xls").arg(season, unit);
 }
 
-QVector<SheetWrite> ResultsCellMap(const StudyState& s)
+QVector<SheetWrite> ResultsCellMap(const StudyState& s) { return ResultsCellMap(s, WindowStateOf(s)); }
+
+QVector<SheetWrite> ResultsCellMap(const StudyState& s, const ResultsWindowState& w)
 {
-    const int16_t code = ShownUnitCode(s);
-    // Every number as the results window shows it, in the number format of
-    // its quantity there.
-    const QString power = ShownPattern(PowerReading(s, code));
-    const QString temperature = ShownPattern(Shown::Temperature);
-    const QString humidity = ShownPattern(Shown::RelativeHumidity);
-    const QString flow = ShownPattern(Shown::AirFlow);
-    auto load = [&](float v) { return QVariant(ShownPower(s, code, v)); };
-    auto single = [](float v) { return QVariant(static_cast<double>(v)); };
-    auto enthalpy = [&](float h) { return QVariant(PrintedEnthalpy(s, h)); };
-    const bool raised = NewSupplyHeld(s);
-    const bool percent = s.FreshAirKind == QLatin1String("P");
+    const int16_t code = w.ResultsUnitCode;
+    // Every value and unit caption as the results window shows it: its value
+    // in the number format of its quantity there, "----" where it shows
+    // dashes, an empty cell where its box is empty.
+    const ResultsReading r = ReadResults(s, w);
+    auto value = [](const ShownBox& b) -> std::pair<QVariant, QString> {
+        if (!b)
+            return {QVariant(), QString()};
+        if (!b->computed)
+            return {b->text(), QString()};
+        return {b->value, ShownPattern(b->quantity)};
+    };
+    auto shown = [&](const char* cell, const ShownBox& b) {
+        const auto [v, format] = value(b);
+        return SheetWrite{QString::fromLatin1(cell), v, format};
+    };
+    auto caption = [&](const char* cell, const char* box) {
+        const QString text = r.Caption(QString::fromLatin1(box));
+        return SheetWrite{QString::fromLatin1(cell), text.isEmpty() ? QVariant() : QVariant(text)};
+    };
+    auto enthalpy = [&](float h) { return ShownOf(ShownEnthalpy(s, code, h), Shown::Enthalpy); };
+    const bool raised = NewSupplyOnShow(s, w);
 
     QString kind;
     if (s.KindMixing == 1)
@@ -87,18 +93,17 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
         {QStringLiteral("A1"), QStringLiteral("Μελετητής : ") + PrintoutDesigner()},
         {QStringLiteral("A4"), s.StudyTitle.trimmed()},
         {QStringLiteral("A7"), season + kind},
-        {QStringLiteral("B12"), single(s.OutDB), temperature},
-        {QStringLiteral("B13"), single(s.OutWB), temperature},
-        {QStringLiteral("B14"), single(s.OutRH), humidity},
-        {QStringLiteral("B17"), single(s.RoomDB), temperature},
-        {QStringLiteral("B18"), single(s.RoomWB), temperature},
-        {QStringLiteral("B19"), single(s.RoomRH), humidity},
-        {QStringLiteral("B22"), load(s.SensLoad), power},
-        {QStringLiteral("B23"), load(s.LatLoad), power},
-        {QStringLiteral("B24"), single(ShownFreshAirGiven(s)), flow},
+        shown("B12", r.OutDB),          caption("C12", "TxtDBUnits"),
+        shown("B13", r.OutWB),          caption("C13", "TxtWBUnits"),
+        shown("B14", r.OutRH),
+        shown("B17", r.RoomDB),         caption("C17", "TxtDBUn"),
+        shown("B18", r.RoomWB),         caption("C18", "TxtWBUn"),
+        shown("B19", r.RoomRH),
+        // The loads as typed (a winter study has none latent).
+        shown("B22", r.Sens),           caption("C22", "TxtUnSens"),
+        shown("B23", r.Lat),            caption("C23", "TxtUnLat"),
+        shown("B24", r.FreshAir),       caption("C24", "TxtOAUn"),
     };
-    if (percent)
-        cells.append({QStringLiteral("C24"), QStringLiteral("[ % ]")});
     // A percentage of fresh air keeps its share of the new flow (the fresh
     // air grows with it), so the raised supply temperature has one note.
     if (raised) {
@@ -106,52 +111,52 @@ QVector<SheetWrite> ResultsCellMap(const StudyState& s)
                       QStringLiteral("Υπάρχει Αύξηση της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα,")});
         cells.append({QStringLiteral("A26"), QStringLiteral("με επέμβαση του χρήστη")});
     }
-    const QString enthalpyCaption = PrintedEnthalpyCaption(s);
     cells += {
-        {QStringLiteral("B29"), single(s.MixDB), temperature},
-        {QStringLiteral("B30"), single(s.MixWB), temperature},
-        {QStringLiteral("B31"), enthalpy(s.MixH), ShownPattern(Shown::Enthalpy)},
-        {QStringLiteral("C31"), enthalpyCaption},
-        {QStringLiteral("B34"), single(raised ? s.NewCoilDB : s.CoilDB), temperature},
-        {QStringLiteral("B35"), single(raised ? s.NewCoilWB : s.CoilWB), temperature},
-        {QStringLiteral("B36"), enthalpy(raised ? s.NewCoilH : s.CoilH), ShownPattern(Shown::Enthalpy)},
-        {QStringLiteral("C36"), enthalpyCaption},
-        {QStringLiteral("B38"), single(ShownFreshAirFlow(s)), flow},
-        {QStringLiteral("B39"), load(s.FreshAirSensLoad), power},
-        {QStringLiteral("B40"), load(s.FreshAirLatLoad), power},
+        shown("B29", r.MixDB),  caption("C29", "TxtDBMUn"),
+        shown("B30", r.MixWB),  caption("C30", "TxtWBMUn"),
+        shown("B31", r.MixH),   caption("C31", "TxtHMUn"),
+        shown("B34", ShownOf(raised ? s.NewCoilDB : s.CoilDB, Shown::Temperature)), caption("C34", "TxtDBTUn"),
+        shown("B35", ShownOf(raised ? s.NewCoilWB : s.CoilWB, Shown::Temperature)), caption("C35", "TxtWBTUn"),
+        shown("B36", enthalpy(raised ? s.NewCoilH : s.CoilH)),                      caption("C36", "TxtHTUn"),
+        shown("B38", r.FreshAirFlow), caption("C38", "TxtFAUn"),
+        // The fresh-air loads box shows the load captions of the window.
+        shown("B39", r.FreshAirSens), caption("C39", "TxtUnSens"),
+        shown("B40", r.FreshAirLat),  caption("C40", "TxtUnLat"),
+        shown("B42", r.Reheat),       caption("C42", "TxtRehUN"),
     };
-    if (s.IsSummer)
-        cells.append({QStringLiteral("B42"), load(s.Reheat + s.NewReheat), power});
-    else
-        cells.append({QStringLiteral("B42"), single(s.HighRHResults[26]), ShownPattern(Shown::Water)});
 
     // The supply state: after reheat, after a raised supply temperature, or
     // the air leaving the coil unchanged. A winter supply point that was not
     // computed carries a marker, never a temperature.
     const bool winterSupply = s.IsWinter && s.SupplyDB != 0 && !IsNotComputedMarker(s.SupplyDB);
-    if ((s.IsSummer && s.Reheat != 0 && !raised) || winterSupply) {
-        cells.append({QStringLiteral("B44"), single(s.SupplyDB), temperature});
-        cells.append({QStringLiteral("B45"), single(s.SupplyWB), temperature});
-    } else if (raised) {
-        cells.append({QStringLiteral("B44"), single(s.NewSupplyDB), temperature});
-        cells.append({QStringLiteral("B45"), single(s.NewSupplyWB), temperature});
-    } else if ((s.IsSummer && s.Reheat == 0) || s.IsWinter) {
-        cells.append({QStringLiteral("B44"), single(s.CoilDB), temperature});
-        cells.append({QStringLiteral("B45"), single(s.CoilWB), temperature});
+    std::optional<std::pair<float, float>> supply;
+    if ((s.IsSummer && s.Reheat != 0 && !raised) || winterSupply)
+        supply = {s.SupplyDB, s.SupplyWB};
+    else if (raised)
+        supply = {s.NewSupplyDB, s.NewSupplyWB};
+    else if ((s.IsSummer && s.Reheat == 0) || s.IsWinter)
+        supply = {s.CoilDB, s.CoilWB};
+    if (supply) {
+        cells.append(shown("B44", ShownOf(supply->first, Shown::Temperature)));
+        cells.append(caption("C44", "TxtDBTUn"));
+        cells.append(shown("B45", ShownOf(supply->second, Shown::Temperature)));
+        cells.append(caption("C45", "TxtWBTUn"));
     }
     if (s.IsWinter)
         cells.append({QStringLiteral("A46"), s.SummerAirFlow != 0
                                                  ? QVariant(QStringLiteral(" Η Παροχή του Αέρα, προέρχεται από τον Ανεμιστήρα του Καλοκαιριού"))
                                                  : QVariant()});
-    cells.append({QStringLiteral("B47"), single(raised ? s.NewAirFlow : s.SupplyFlow), flow});
-    cells.append({QStringLiteral("B49"), load(raised ? s.NewCoilLoad : s.CoilLoad), power});
+    cells.append(shown("B47", r.Flow));
+    cells.append(caption("C47", "TxtFRUn"));
+    cells.append(shown("B49", r.Power));
+    cells.append(caption("C49", "TxtPUn"));
     return cells;
 }
 
 void WriteSheetCells(platform::Sheet& sheet, const QVector<SheetWrite>& cells)
 {
     for (const SheetWrite& w : cells) {
-        sheet.SetCell(w.cell, w.value);
+        sheet.SetCell(w.cell, ShownCellValue(w.value, w.format));
         if (!w.format.isEmpty())
             sheet.SetNumberFormat(w.cell, w.format);
     }
@@ -190,7 +195,7 @@ QString ResultsWorkbookPath(StudyState& s)
     return (studyFolder.isEmpty() ? defaultFolder : studyFolder + QStringLiteral("ASCII/")) + s.WorkbookName + suffix;
 }
 
-bool FillResultsSheet(platform::Sheet& sheet)
+bool FillResultsSheet(platform::Sheet& sheet, const ResultsWindowState* w)
 {
     StudyState& s = Study;
     const QString name = ResultsTemplateName(s);
@@ -200,7 +205,7 @@ bool FillResultsSheet(platform::Sheet& sheet)
     }
     if (!OpenPrintTemplate(name, sheet))
         return false;
-    const QVector<SheetWrite> cells = ResultsCellMap(s);
+    const QVector<SheetWrite> cells = w ? ResultsCellMap(s, *w) : ResultsCellMap(s);
     if (!ResultsArePrintable(cells, s)) {
         DoubleBeep();
         platform::ShowMessageBox(MessageText({QStringLiteral("... Τα Αποτελέσματα της Μελέτης ΔΕΝ είναι δυνατά ..."),
@@ -213,11 +218,12 @@ bool FillResultsSheet(platform::Sheet& sheet)
     return true;
 }
 
-void PrintResultsToExcel(int16_t& PrintMode, QString& PrinterName, int16_t& Copies, QWidget* parent)
+void PrintResultsToExcel(int16_t& PrintMode, QString& PrinterName, int16_t& Copies, QWidget* parent,
+                         const ResultsWindowState* w)
 {
     StudyState& s = Study;
     platform::Sheet sheet;
-    if (!FillResultsSheet(sheet))
+    if (!FillResultsSheet(sheet, w))
         return;
     if (PrintMode == kPrintWorkbook) {
         const QString path = ResultsWorkbookPath(s);

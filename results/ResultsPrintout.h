@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class QWidget;
+struct ResultsWindowState;
 namespace platform {
 class Sheet;
 }
@@ -25,10 +26,6 @@ struct SheetWrite {
     QString format = {};
 };
 
-// The window unit code (0 metric, 1 English, 32 Btu/h with °C) of the values
-// the study state holds, from its MetricUnits.
-int16_t ShownUnitCode(const StudyState& s);
-
 // An enthalpy held by the study state as the results window shows it, and the
 // caption of its unit ("[Kcal/Kg]", "[KJ/Kg]", "[Btu/Lb]").
 double PrintedEnthalpy(const StudyState& s, float h);
@@ -38,10 +35,14 @@ QString PrintedEnthalpyCaption(const StudyState& s);
 // code, the season and the load unit; empty when none fits.
 QString ResultsTemplateName(const StudyState& s);
 
-// The cells of the results printout, in the order they are written.
+// The cells of the results printout, in the order they are written: every
+// value and unit caption as the results window `w` shows it (without a
+// window, as the study state holds the values: WindowStateOf).
+QVector<SheetWrite> ResultsCellMap(const StudyState& s, const ResultsWindowState& w);
 QVector<SheetWrite> ResultsCellMap(const StudyState& s);
 
-// Writes the cells into the sheet, each number with its number format.
+// Writes the cells into the sheet, each number with its number format and
+// holding the number its text reads.
 void WriteSheetCells(platform::Sheet& sheet, const QVector<SheetWrite>& cells);
 
 // The study's results are fit to print: every number finite and the supply
@@ -63,12 +64,14 @@ QString WorkbookNameFromText(const QString& text);
 // s.StudyName and s.Answer; s.FileName is not changed.
 QString ResultsWorkbookPath(StudyState& s);
 
-// Opens the results template of the study and fills it; false (after its
-// message, Study.Busy cleared) when the template is missing or unreadable or
-// the results are not fit to print.
-bool FillResultsSheet(platform::Sheet& sheet);
+// Opens the results template of the study and fills it with the values of
+// the results window `w` (without one, those of the study state); false
+// (after its message, Study.Busy cleared) when the template is missing or
+// unreadable or the results are not fit to print.
+bool FillResultsSheet(platform::Sheet& sheet, const ResultsWindowState* w = nullptr);
 
 // `PrintResultsToExcel`: fills the results template and previews it
 // (PrintMode -1), prints it on PrinterName with Copies (0, raised to 1 and
 // written back), or writes the protected workbook (-2). Clears Study.Busy.
-void PrintResultsToExcel(int16_t& PrintMode, QString& PrinterName, int16_t& Copies, QWidget* parent = nullptr);
+void PrintResultsToExcel(int16_t& PrintMode, QString& PrinterName, int16_t& Copies, QWidget* parent = nullptr,
+                         const ResultsWindowState* w = nullptr);

@@ -3,6 +3,8 @@
 // study window, and whether a new supply temperature has been applied.
 #pragma once
 
+#include "shell/StudyState.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>

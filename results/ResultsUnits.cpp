@@ -126,6 +126,13 @@ void StudyFileToOtherUnits(StudyState& f, bool toEnglish, const QString& metricW
     f.EnglishUnits = toEnglish ? 1 : 0;
 }
 
+int16_t ShownUnitCode(const StudyState& s)
+{
+    if (s.MetricUnits == 0)
+        return kResultsEnglish;
+    return s.MetricUnits == kResultsBtuhCelsius ? kResultsBtuhCelsius : kResultsMetric;
+}
+
 double LoadUnitToBtuh(const StudyState& s)
 {
     if (s.LoadUnitKcal)
@@ -253,4 +260,35 @@ QString EnthalpyCaption(const StudyState& s, int16_t unitCode)
     if (unitCode == kResultsBtuhCelsius || s.LoadUnitKcal)
         return QStringLiteral("[Kcal/Kg]");
     return QStringLiteral("[KJ/Kg]");
+}
+
+UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode)
+{
+    UnitCaptions captions;
+    const bool english = unitCode == kResultsEnglish;
+    for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn", "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"})
+        captions.emplace_back(QString::fromLatin1(name), TemperatureCaption(english));
+    // Powers in the study's load unit while metric; a study with Btu/h loads
+    // shows Btu/h in both unit systems.
+    QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
+    if (load.isEmpty() && (s.LoadUnitBtuh || s.LoadUnitBtu))
+        load = QStringLiteral("[Btu/h]");
+    if (!load.isEmpty()) {
+        for (const char* name : {"TxtUnSens", "TxtUnLat", "TxtPUn"})
+            captions.emplace_back(QString::fromLatin1(name), load);
+    }
+    if (s.IsSummer) {
+        if (!load.isEmpty())
+            captions.emplace_back(QStringLiteral("TxtRehUN"), load);
+    } else if (s.IsWinter) {
+        captions.emplace_back(QStringLiteral("TxtRehUN"), english ? QStringLiteral("[Lb/h]") : QStringLiteral("[Kg/h]"));
+    }
+    const QString enthalpy = EnthalpyCaption(s, unitCode);
+    captions.emplace_back(QStringLiteral("TxtHMUn"), enthalpy);
+    captions.emplace_back(QStringLiteral("TxtHTUn"), enthalpy);
+    captions.emplace_back(QStringLiteral("TxtFRUn"), FlowCaption(english));
+    captions.emplace_back(QStringLiteral("TxtFAUn"), FlowCaption(english));
+    // The data tab keeps the fresh air as entered: a percentage stays one.
+    captions.emplace_back(QStringLiteral("TxtOAUn"), FreshAirCaption(s, english));
+    return captions;
 }

@@ -68,6 +68,10 @@ void ConvertResultsToEnglish(StudyState& s, ResultsWindowState& w, TypedLoads ty
 // study window shows and calculates these to its display rounding.
 void StudyFileToOtherUnits(StudyState& file, bool toEnglish, const QString& metricWord);
 
+// The window unit code (0 metric, 1 English, 32 Btu/h with °C) of the values
+// the study state holds, from its MetricUnits.
+int16_t ShownUnitCode(const StudyState& s);
+
 // Factor from the study's load unit to Btu/h (1 for a study entered in Btu/h).
 double LoadUnitToBtuh(const StudyState& s);
 
@@ -86,3 +90,8 @@ Shown PowerReading(const StudyState& s, int16_t unitCode);
 
 // The enthalpy caption for the window's unit code.
 QString EnthalpyCaption(const StudyState& s, int16_t unitCode);
+// The unit captions of the results window for its own unit code:
+// temperatures, loads, capacity, reheat or humidifier, enthalpies and flows;
+// the fresh air as entered (a percentage stays one, a study without fresh
+// air shows none).
+UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode);

@@ -1,7 +1,8 @@
 // The process of a study as the psychrometric chart draws it: the kind of the
 // process and its six air states, in the chart's units (°C and g/kg, or °F and
-// grains per pound). The results window fills the kind, dry and wet bulbs and
-// the enthalpies it shows; the chart fills the absolute humidities.
+// grains per pound). The results window fills the kind, dry and wet bulbs, the
+// humidity ratios its calculation found and the enthalpies it shows; the
+// chart fills the absolute humidities.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +13,14 @@ struct ChartPoint {
     double WetBulb = 0;
     double AbsHum = 0;
     // The enthalpy the results window shows for the state, in the chart's
-    // unit (kJ/kg or Btu/lb), when it has one: the chart then places the
-    // state where the air has that enthalpy, so that the read-out over it
-    // shows the results' value.
+    // unit (kJ/kg or Btu/lb), when it has one: the read-out over the state
+    // shows it.
     std::optional<double> Enthalpy;
+    // The humidity ratio the calculation found for the state, in grains per
+    // pound, when it holds one: the chart places the state at it (air
+    // reheated keeps the humidity of the air leaving the coil, to the digit).
+    // Without one the chart finds the humidity from the dry and wet bulb.
+    std::optional<double> Grains;
 };
 
 struct ChartProcessRecord {

@@ -68,6 +68,14 @@ QString TemperatureCaption(bool english) { return english ? kDegF : kDegC; }
 
 QString FlowCaption(bool english) { return english ? QStringLiteral("[CFM]") : QStringLiteral("[m³/h]"); }
 
+QString FreshAirCaption(const StudyState& s, bool english)
+{
+    if (s.KindRecirc100) return {};
+    const bool percentage = s.FreshAirKind == QLatin1String("P") ||
+                            (s.FreshAirKind != QLatin1String("C") && s.FreshAirAmount == 0);
+    return percentage ? QStringLiteral("[ % ]") : FlowCaption(english);
+}
+
 QString MetricLoadCaption(const StudyState& s)
 {
     return ResultLoadCaption(s.LoadUnitKcal, s.LoadUnitWatt, s.LoadUnitKW, s.LoadUnitRT);
@@ -170,7 +178,7 @@ UnitCaptions ResultUnitCaptions(const StudyState& s)
         TemperatureCaption(english));
     const QString flow = FlowCaption(english);
     Add(captions, {"TxtFRUn", "TxtFAUn"}, flow);
-    Add(captions, {"TxtOAUn"}, s.FreshAirAmount != 0 ? flow : QStringLiteral("[ % ]"));
+    Add(captions, {"TxtOAUn"}, FreshAirCaption(s, english));
 
     QString load, capacity, mixEnthalpy, coilEnthalpy;
     if (code == 1) {

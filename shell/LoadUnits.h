@@ -40,9 +40,14 @@ QString LoadUnitCaption(const StudyState& s = Study);
 // The metric load caption in the order of the results window ("[Kcal/h]",
 // "[Watts]", "[Kw]", "[RT]"); "" when none of the four units is set.
 QString MetricLoadCaption(const StudyState& s);
-// "[°F]" / "[°C]" and "[CFM]" / "[m³/h]".
+// "[°F]" / "[°C]" and "[CFM]" / "[m³/h]": one caption text a unit, on every
+// road that writes it (window load, tab click, unit switch, printout).
 QString TemperatureCaption(bool english);
 QString FlowCaption(bool english);
+// The caption of the fresh air as it was given: "[ % ]" for a percentage, the
+// flow caption for an amount (without the kind of fresh air: an amount when
+// one is held), none with 100 % recirculation.
+QString FreshAirCaption(const StudyState& s, bool english);
 
 // The unit captions of a window: the object name of each caption control and
 // its text. Worked out by plain functions; the windows only apply them.

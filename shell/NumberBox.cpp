@@ -3,7 +3,9 @@
 #include "shell/Numbers.h"
 #include "shell/WindowServices.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -210,8 +212,10 @@ bool NumberBox::key(QKeyEvent* event)
             hooks_.enter();
         return true;
     }
-    if (event->matches(QKeySequence::Paste))
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
         return true;
+    }
     const QString text = event->text();
     if (text.isEmpty() || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Tab ||
         k == Qt::Key_Backtab)
@@ -221,6 +225,20 @@ bool NumberBox::key(QKeyEvent* event)
             if (!hooks_.keyPasses(c))
                 return true;
     return false;
+}
+
+void NumberBox::paste()
+{
+    // Pasted text enters only as it could have been typed, whole: "5.45"
+    // stays 5.45 and never loses its decimal separator to the filter.
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (hooks_.keyPasses)
+        for (QChar c : text)
+            if (c.unicode() < 32 || !hooks_.keyPasses(c))
+                return;
+    box_->insert(text);
 }
 
 void NumberBox::focusIn(bool byMouse)

@@ -4,8 +4,10 @@
 //   - Key filter: each typed character goes to `keyPasses`; a character it
 //     refuses is dropped. Backspace and keys that type nothing (arrows,
 //     Delete, Tab) pass.
-//     Paste (Ctrl+V, Shift+Insert), the context menu, dropped text and the
-//     middle-button paste are refused, so no text enters past the filter.
+//     Paste (Ctrl+V, Shift+Insert) enters the clipboard's text, trimmed, only
+//     when every character of it passes `keyPasses`; the context menu,
+//     dropped text and the middle-button paste are refused, so no text
+//     enters past the filter.
 //   - Window keys: `windowKey`, when given, sees every key first (the study
 //     windows' letter and function keys); true takes the key.
 //   - Enter route: Enter and Return go to `enter` and never reach the box.
@@ -27,7 +29,7 @@
 // Use, in a window's constructor once the box exists:
 //
 //     NumberBox::Attach(TxtEnvDB, {
-//         .keyPasses = [](QChar c) { return SummerKeyPasses(c, true); },
+//         .keyPasses = SummerKeyPasses,
 //         .enter = [this] { CmdRHn_Click(); },
 //         .lostFocus = [this] { TxtEnvDB_LostFocus(); },
 //         .windowKey = [this](QKeyEvent* k) { return Form_KeyDown(k->key(), k->modifiers()); },
@@ -99,6 +101,7 @@ protected:
 private:
     NumberBox(QLineEdit* box, NumberBoxHooks hooks);
     bool key(QKeyEvent* event);
+    void paste();
     void focusIn(bool byMouse);
     void focusOut();
     // Whether the number of `text` is refused as too large.

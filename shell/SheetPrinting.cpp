@@ -13,8 +13,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrinter>
+#include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +45,21 @@ QString SheetNumberText(double value, const QString& format)
     if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return ToLocalDecimal(value);
     return FormatNumber(value, format);
+}
+
+QVariant ShownCellValue(const QVariant& value, const QString& format)
+{
+    if (format.isEmpty() || value.typeId() != QMetaType::Double)
+        return value;
+    const double v = value.toDouble();
+    if (!std::isfinite(v))
+        return value;
+    QString text = RemoveThousandsSeparators(SheetNumberText(v, format));
+    if (!Study.DecimalSep.isEmpty())
+        text.replace(Study.DecimalSep, QStringLiteral("."));
+    bool ok = false;
+    const double shown = QLocale::c().toDouble(text, &ok);
+    return ok ? QVariant(shown) : value;
 }
 
 void ShowMissingTemplateMessage()

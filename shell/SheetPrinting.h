@@ -41,6 +41,12 @@ bool OpenPrintTemplate(const QString& name, platform::Sheet& sheet);
 // the regional separators, "General" as the shortest text.
 QString SheetNumberText(double value, const QString& format);
 
+// What a cell holds for a value written with a number format: the number its
+// text reads (39.7f shown "39.70" holds 39.7, not 39.70000076293945), so
+// that a workbook's formula bar shows what the window shows. A value
+// without a format, or a text, is held as it is.
+QVariant ShownCellValue(const QVariant& value, const QString& format);
+
 // The designer named on a printout: the one chosen in the designer list in
 // this run (Study.DesignerName), else the configured default; trimmed.
 QString PrintoutDesigner();

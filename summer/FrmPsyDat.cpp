@@ -212,8 +212,8 @@ void FrmPsyDat::BuildControls()
     // and clicks here.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
     // The number boxes: the window's keys first, then the box's key filter
-    // (decimals only in the temperature and humidity boxes), the Enter route,
-    // and the computation when a box is left.
+    // (digits and the decimal separator: a load in kW or refrigeration tons
+    // needs one), the Enter route, and the computation when a box is left.
     const std::pair<QLineEdit*, void (FrmPsyDat::*)()> numberBoxes[] = {
         {TxtEnvDB, &FrmPsyDat::TxtEnvDB_LostFocus}, {TxtEnvWB, &FrmPsyDat::TxtEnvWB_LostFocus},
         {TxtEnvRH, &FrmPsyDat::TxtEnvRH_LostFocus}, {TxtSpaDB, &FrmPsyDat::TxtSpaDB_LostFocus},
@@ -221,11 +221,11 @@ void FrmPsyDat::BuildControls()
         {TxtSens, &FrmPsyDat::TxtSens_LostFocus},   {TxtLat, &FrmPsyDat::TxtLat_LostFocus},
         {TxtAmount, &FrmPsyDat::TxtAmount_LostFocus}};
     for (const auto& [box, lostFocus] : numberBoxes) {
-        const bool wholeNumbers = box == TxtSens || box == TxtLat || box == TxtAmount;
+        const bool grouped = box == TxtSens || box == TxtLat || box == TxtAmount;
         NumberBoxHooks hooks;
-        hooks.keyPasses = [wholeNumbers](QChar c) { return SummerKeyPasses(c, !wholeNumbers); };
+        hooks.keyPasses = SummerKeyPasses;
         hooks.enter = [this, box = box] { EnterPressed(box); };
-        if (wholeNumbers)
+        if (grouped)
             hooks.gotFocus = [this, box = box] { RemoveCommas(box); };
         hooks.lostFocus = [this, lostFocus = lostFocus] { (this->*lostFocus)(); };
         hooks.windowKey = [this](QKeyEvent* key) { return Form_KeyDown(key->key(), key->modifiers()); };

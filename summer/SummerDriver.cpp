@@ -200,8 +200,9 @@ SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord
     in.SpaDB = FormatNumber(s.RoomDB, state);
     in.SpaWB = FormatNumber(s.RoomWB, state);
     in.SpaRH = FormatNumber(s.RoomRH, state);
-    const bool twoDecimals = unitWord == QLatin1String("KW") || unitWord == QLatin1String("RT");
-    const QString loads = twoDecimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0.0");
+    // As the load boxes show a load when they are left: a decimal load
+    // (5.45 RT) opens as it was typed.
+    const QString loads = QStringLiteral("#,##0.00");
     in.Sens = FormatNumber(s.SensLoad, loads);
     in.Lat = FormatNumber(s.LatLoad, loads);
     in.KindIndex = KindIndexOfFlags(s);

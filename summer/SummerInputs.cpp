@@ -80,12 +80,12 @@ float KeepHumidity(bool outdoor, float grains, bool metric)
 
 } // namespace
 
-bool SummerKeyPasses(QChar c, bool decimalAllowed)
+bool SummerKeyPasses(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= u'0' && u <= u'9') return true;
     if (u == 13 || u == 8) return true;
-    return decimalAllowed && Study.DecimalSepCode != 0 && c == SepChar(Study.DecimalSepCode);
+    return Study.DecimalSepCode != 0 && c == SepChar(Study.DecimalSepCode);
 }
 
 void StoreFreshAirCache(double amount)

@@ -15,9 +15,9 @@
 inline constexpr double kMaxBoxValue = 1e9;
 
 // Whether a typed character passes the key filter of a summer number box:
-// digits, Enter (13) and Backspace (8), and the regional decimal separator
-// where `decimalAllowed` (the temperature and relative-humidity boxes).
-bool SummerKeyPasses(QChar c, bool decimalAllowed);
+// digits, Enter (13), Backspace (8) and the regional decimal separator (a
+// temperature, a humidity, and a load in kW or refrigeration tons need one).
+bool SummerKeyPasses(QChar c);
 
 // Stores the fresh-air amount shown (m³/h for the °C units, CFM for the °F
 // unit) in Study.FreshAirCacheM3h and Study.FreshAirCacheCFM.

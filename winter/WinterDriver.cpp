@@ -5,6 +5,7 @@
 #include "WinterInputs.h"
 #include "platform/Beep.h"
 #include "platform/MessageBox.h"
+#include "psychro/Psychro.h"
 #include "shell/Entries.h"
 #include "shell/StudyDriverSteps.h"
 #include "shell/Files.h"
@@ -16,6 +17,8 @@
 #include "shell/UnitCaches.h"
 #include "shell/StudyState.h"
 #include "shell/RecordFiles.h"
+
+#include <optional>
 
 namespace {
 
@@ -178,8 +181,24 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
     if (s.ErrorCode < 0) return Stop(s.ErrorCode, view, true);
     s.ErrorCode = 0;
 
+    // The flow supplied, when it is a flow typed in m³/h (the summer flow of
+    // the same unit, or all the air fresh given as an amount), shows as
+    // typed: the calculation carries it in whole CFM, from which 8,000 m³/h
+    // would come back as 8,000.2.
+    const bool metricFlows = s.MetricUnits == 1 || s.MetricUnits == 32;
+    std::optional<float> typedSupply;
+    if (metricFlows && summerAirFlow != 0 && s.SupplyFlow == s.SummerAirFlow)
+        typedSupply = summerAirFlow;
+    else if (metricFlows && s.FreshAirLoads != 0 && s.FreshAirKind == QLatin1String("C") &&
+             s.SupplyFlow == psychro::RoundWhole(s.FreshAirGiven))
+        typedSupply = s.FreshAirAmount;
     s.SummerAirFlow = summerAirFlow;
-    if (s.MetricUnits == 1 || s.MetricUnits == 32) winter::Convert_Metric();
+    if (metricFlows) winter::Convert_Metric();
+    if (typedSupply) {
+        s.SupplyFlow = *typedSupply;
+        // All the air fresh: the fresh air is the air supplied.
+        if (s.FreshAirLoads != 0) s.FreshAirFlow = s.SupplyFlow;
+    }
     // Another unit keeps the coil leaving temperature typed, which the study
     // opens with again, though all the air fresh may be supplied cooler.
     s.GivenCoilOutDB = in.KindyIndex == 0 ? Number(coilText) : s.SupplyDB;
@@ -201,10 +220,9 @@ WinterDriverInput OpenedWinterInput(const StudyState& s, int16_t unitCode, const
     in.SpaDB = FormatNumber(s.RoomDB, one);
     in.SpaWB = FormatNumber(s.RoomWB, one);
     in.SpaRH = FormatNumber(s.RoomRH, one);
-    const bool twoDecimals = unitWord == QLatin1String("KW") || unitWord == QLatin1String("RT");
-    // The file holds the load as calculated, in kcal/h or Btu/h.
-    in.Sens = FormatNumber(OpenedStudyLoad(s.SensLoad, unitCode, unitWord),
-                           twoDecimals ? QStringLiteral("#,##0.00") : one);
+    // The file holds the load as calculated, in kcal/h or Btu/h; it shows as
+    // the load box shows a load when it is left.
+    in.Sens = FormatNumber(OpenedStudyLoad(s.SensLoad, unitCode, unitWord), QStringLiteral("#,##0.00"));
     in.KindIndex = KindIndexOfFlags(s);
     // Choosing one option empties the other's box.
     if (s.FreshAirKind == QLatin1String("C")) {

@@ -63,9 +63,9 @@ bool WinterKeyPasses(WinterBox box, QChar c)
 {
     const char16_t u = c.unicode();
     if ((u >= u'0' && u <= u'9') || u == 8) return true;
-    const bool air = box != WinterBox::Sens && box != WinterBox::Amount && box != WinterBox::SF;
     if (u == 13) return box != WinterBox::SF;
-    if (Study.DecimalSepCode != 0 && u == static_cast<char16_t>(Study.DecimalSepCode)) return air;
+    // Every box takes a decimal: a load in kW or refrigeration tons needs one.
+    if (Study.DecimalSepCode != 0 && u == static_cast<char16_t>(Study.DecimalSepCode)) return true;
     if (u == u'-') return box == WinterBox::EnvDB || box == WinterBox::EnvWB;
     return false;
 }
@@ -125,7 +125,7 @@ std::optional<CoilListChange> Change_Winter_Data(WinterUnitTexts& t, const QStri
 
 QString WinterLoadText(const QString& typed)
 {
-    return FormatNumber(ParseNumber(No_Comma(typed).trimmed()), QStringLiteral("#,##0"));
+    return FormatNumber(ParseNumber(No_Comma(typed).trimmed()), QStringLiteral("#,##0.00"));
 }
 
 AirHumidity WinterWetBulbFromRH(bool outdoor, float dryBulb, float rh, int unitsIndex)

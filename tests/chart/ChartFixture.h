@@ -5,10 +5,15 @@
 #include "TestSupport.h"
 #include "chart/ChartTarget.h"
 #include "chart/PsyDraw.h"
+#include "chart/frmPsyDrawForm.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -52,6 +57,24 @@ struct DrawnChart {
     }
     QRgb At(double x, double y) const { return image.pixel(Pixel(x, y)); }
 };
+
+// The read-out of the chart window with the mouse on the whole pixel of a
+// state, as a user puts it there: the texts of the dry bulb, wet bulb,
+// absolute humidity and enthalpy.
+inline QStringList ReadOutOverState(frmPsyDrawForm& w, const ChartPoint& p)
+{
+    QApplication::processEvents();
+    float x0, y0, x1, y1;
+    w.PixelToChart(0, 0, x0, y0);
+    w.PixelToChart(1, 1, x1, y1);
+    const QPointF at(std::round((p.DryBulb - x0) / (x1 - x0)), std::round((p.AbsHum - y0) / (y1 - y0)));
+    QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QStringList texts;
+    for (const char* name : {"lblTempD", "lblTempW", "lblAbsHum", "lblEnth"})
+        texts << w.findChild<QLabel*>(QLatin1String(name))->text();
+    return texts;
+}
 
 // Writes an image into the screenshots folder of the build.
 inline void SaveScreenshot(const QImage& image, const QString& name)

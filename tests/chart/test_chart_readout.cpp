@@ -119,12 +119,15 @@ void ExpectReadOutAsTheResults(const StudyState& s, int16_t code, const std::str
         // The results window shows kcal/kg for a kcal/h study; the chart kJ/kg.
         const double chartH = code == kResultsMetric && s.LoadUnitKcal ? shownH * psychro::kKjPerKcal : shownH;
         const double tolerance = code == kResultsMetric && s.LoadUnitKcal ? 0.05 + 0.005 * 4.19 + 1e-9 : kDisplayRounding;
-        // Under the mouse at the state's place, and snapped to the state.
+        // Snapped to the state: its shown enthalpy. The air at its place (the
+        // state is drawn at its humidity ratio, held to 0.05 gr/lb, and at its
+        // shown dry bulb, to 0.05 °C): within what those roundings leave,
+        // 0.07 kJ/kg at most.
         const ChartReadoutValues free =
             ReadOutValues(drawn.m, static_cast<float>(st.point.DryBulb), static_cast<float>(st.point.AbsHum));
         const ChartReadoutValues over = ReadOutValues(drawn.m, st.point);
-        for (const ChartReadoutValues& v : {free, over})
-            EXPECT_NEAR(ParseNumber(ReadOutTexts(v).Enth), chartH, tolerance) << at << " " << st.name;
+        EXPECT_NEAR(ParseNumber(ReadOutTexts(over).Enth), chartH, tolerance) << at << " " << st.name;
+        EXPECT_NEAR(ParseNumber(ReadOutTexts(free).Enth), chartH, tolerance + 0.07) << at << " " << st.name;
         // Snapped to the state, its own wet bulb, and air no wetter than saturated.
         ASSERT_TRUE(over.WetBulb && over.RelHum) << at << " " << st.name;
         EXPECT_NEAR(ParseNumber(ReadOutTexts(over).TempW), st.wb, kDisplayRounding) << at << " " << st.name;
@@ -249,20 +252,11 @@ protected:
         ResultsTest::TearDown();
     }
 
-    static QString Label(QWidget& w, const char* name) { return w.findChild<QLabel*>(QLatin1String(name))->text(); }
-
-    // The mouse on the whole pixel of a state of the chart window, as a user
-    // puts it there: the texts of the dry bulb, wet bulb and enthalpy read out.
+    // The texts of the dry bulb, wet bulb and enthalpy read out over a state.
     static QStringList HoverOver(frmPsyDrawForm& w, const ChartPoint& p)
     {
-        QApplication::processEvents();
-        float x0, y0, x1, y1;
-        w.PixelToChart(0, 0, x0, y0);
-        w.PixelToChart(1, 1, x1, y1);
-        const QPointF at(std::round((p.DryBulb - x0) / (x1 - x0)), std::round((p.AbsHum - y0) / (y1 - y0)));
-        QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &move);
-        return {Label(w, "lblTempD"), Label(w, "lblTempW"), Label(w, "lblEnth")};
+        const QStringList t = ReadOutOverState(w, p);
+        return {t[0], t[1], t[3]};
     }
 };
 

@@ -113,7 +113,9 @@ inline void KnownWinterStudy(int16_t unit)
     s.SupplyWB = english ? 64.4f : 18.0f;
     s.SupplyH = s.CoilH;
     s.SummerAirFlow = english ? 2000.0f : 3400.0f;
-    s.HighRHResults[26] = 12.5f;
+    // The humidifier water: kg/h in the results file, lb/h shown in English.
+    s.HumidifierWaterKg = s.HighRHResults[26] = 12.5f;
+    s.HumidifierWater = english ? static_cast<float>(12.5 * 2.2046) : 12.5f;
 }
 
 class PrintoutTest : public ResultsTest {

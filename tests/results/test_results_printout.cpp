@@ -83,8 +83,11 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
           {"B29", Held(27.1f)}, {"B30", Held(20.2f)}, {"B31", Held(13.7f)}, {"C31", Text("[Kcal/Kg]")},
           {"B34", Held(13.2f)}, {"B35", Held(12.6f)}, {"B36", Held(8.5f)}, {"C36", Text("[Kcal/Kg]")},
           {"B38", Held(1700)}, {"B39", Number(3000)}, {"B40", Number(1500)}, {"B42", Number(0)},
-          {"B44", Held(13.2f)}, {"B45", Held(12.6f)}, {"B47", Held(3500)}, {"B49", Number(20000)}},
-         {"C24", "A25", "A26", "A46"}},
+          {"B44", Held(13.2f)}, {"B45", Held(12.6f)}, {"B47", Held(3500)}, {"B49", Number(20000)},
+          // Every unit caption as the results window writes it.
+          {"C12", Text("[°C]")}, {"C22", Text("[Kcal/h]")}, {"C24", Text("[m³/h]")}, {"C42", Text("[Kcal/h]")},
+          {"C47", Text("[m³/h]")}, {"C49", Text("[Kcal/h]")}},
+         {"A25", "A26", "A46"}},
         {"summer, W", [] { KnownSummerStudy(1); }, "VK_PS_MSWa.xls",
          {{"B22", Number(double(10000.0f) / kWattDivisor)}, {"B23", Number(2000.0 / kWattDivisor)},
           {"B39", Number(3000.0 / kWattDivisor)}, {"B40", Number(1500.0 / kWattDivisor)},
@@ -135,8 +138,8 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
              Study.FreshAirAmount = 1000;
              Study.FreshAirGiven = Study.FreshAirFlow = 999.9f;
          }, "VK_PS_MSWa.xls",
-         {{"B24", Held(1000)}, {"B38", Held(1000)}},
-         {"C24"}},
+         {{"B24", Held(1000)}, {"B38", Held(1000)}, {"C24", Text("[m³/h]")}},
+         {}},
         {"summer, raised supply, fresh air as a percentage", [] {
              KnownSummerStudy(1);
              Study.FreshAirKind = QStringLiteral("P");
@@ -159,11 +162,12 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
          // The new states are held in °C already, as the window shows them.
          {{"A25", Text("Υπάρχει Αύξηση της Θερμοκρασίας Ξ.Θ. Εξόδου του Αέρα από τη Μονάδα,")},
           {"A26", Text("με επέμβαση του χρήστη")},
-          {"B34", Held(12.8f)}, {"B44", Held(17)}, {"B42", Number(1000)}, {"B49", Number(18000)}},
-         {"C24"}},
+          {"B34", Held(12.8f)}, {"B44", Held(17)}, {"B42", Number(1000)}, {"B49", Number(18000)},
+          {"C24", Text("[m³/h]")}, {"C49", Text("[Btu/h]")}},
+         {}},
         {"winter, W, air flow of the summer unit", [] { KnownWinterStudy(1); }, "VK_PS_MWWa.xls",
          {{"A7", Text("Χειμώνας : Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα")},
-          {"B12", Held(-2)}, {"B42", Held(12.5f)}, {"B44", Held(32)}, {"B45", Held(18)},
+          {"B12", Held(-2)}, {"B42", Held(12.5f)}, {"C42", Text("[Kg/h]")}, {"B44", Held(32)}, {"B45", Held(18)},
           {"A46", Text(" Η Παροχή του Αέρα, προέρχεται από τον Ανεμιστήρα του Καλοκαιριού")},
           {"B22", Number(10000.0 / kWattDivisor)}},
          {"A25", "A26"}},
@@ -178,7 +182,10 @@ TEST_F(ResultsCellMapTest, EveryStudyGetsItsTemplateAndItsCells)
         {"winter, RT", [] { KnownWinterStudy(4); }, "VK_PS_MWRT.xls", {}, {}},
         {"winter, Btu/h with °C", [] { KnownWinterStudy(5); }, "VK_PS_MWBTUH.xls", {{"B31", Held(7)}}, {}},
         {"winter, English", [] { KnownWinterStudy(6); }, "VK_PS_EW.xls",
-         {{"B12", Held(28.4f)}, {"C31", Text("[Btu/Lb]")}, {"B42", Held(12.5f)}}, {}},
+         // The humidifier water as the results window shows it: lb/h.
+         {{"B12", Held(28.4f)}, {"C31", Text("[Btu/Lb]")}, {"B42", Held(static_cast<float>(12.5 * 2.2046))},
+          {"C42", Text("[Lb/h]")}, {"B23", QVariant()}},
+         {}},
         {"100 % recirculation", [] {
              KnownSummerStudy(2);
              Study.KindMixing = 0;
@@ -216,8 +223,9 @@ TEST_F(ResultsCellMapTest, CellsAreWrittenInTheirOrder)
     QStringList order;
     for (const SheetWrite& w : ResultsCellMap(Study))
         order << w.cell;
-    EXPECT_EQ(order.join(' '), QStringLiteral("A1 A4 A7 B12 B13 B14 B17 B18 B19 B22 B23 B24 B29 B30 B31 C31 B34 B35 "
-                                              "B36 C36 B38 B39 B40 B42 B44 B45 A46 B47 B49"));
+    EXPECT_EQ(order.join(' '), QStringLiteral("A1 A4 A7 B12 C12 B13 C13 B14 B17 C17 B18 C18 B19 B22 C22 B23 C23 B24 "
+                                              "C24 B29 C29 B30 C30 B31 C31 B34 C34 B35 C35 B36 C36 B38 C38 B39 C39 "
+                                              "B40 C40 B42 C42 B44 C44 B45 C45 A46 B47 C47 B49 C49"));
 }
 
 TEST_F(ResultsCellMapTest, NoTemplateFitsAStudyWithoutSeasonOrLoadUnit)
@@ -284,7 +292,8 @@ TEST_F(ResultsPrintoutTest, WorkbookGoesWhereItsNameSaysWithTheCellsAndTheProtec
     const auto cells = ReadWorkbookCells(path);
     EXPECT_EQ(cells.value("A1").value, QStringLiteral("Μελετητής : Ι. Παπαδόπουλος"));
     EXPECT_EQ(cells.value("A7").value, QStringLiteral("Καλοκαίρι : Ανάμιξη Αέρα Ανακυκλοφορίας, με Νωπό Αέρα"));
-    EXPECT_NEAR(cells.value("B22").value.toDouble(), 10000 / kWattDivisor, 1e-9);
+    // The number shown (two decimals), not the value behind it.
+    EXPECT_EQ(cells.value("B22").value.toDouble(), std::round(10000 / kWattDivisor * 100) / 100);
     EXPECT_NEAR(cells.value("B12").value.toDouble(), 35, 1e-12);
     EXPECT_EQ(cells.value("C31").value, QStringLiteral("[KJ/Kg]"));
     EXPECT_TRUE(ReadZipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml")).contains("<sheetProtection"));

@@ -219,7 +219,7 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
          {{"TxtDBUnits", "[°F]"}, {"TxtHMUn", "[Btu/Lb]"}, {"TxtFRUn", "[CFM]"}, {"TxtPUn", "[Btu/h]"},
           {"TxtUnSens", "[Btu/h]"}, {"TxtRehUN", "[Btu/h]"}, {"CmdUnitsD", "Μετρικό Σύστημα"},
           {"CmdUnitsR", "Μετρικό Σύστημα"}, {"TxtSpaDB", "77,00"}, {"TxtEnvDB", "95,00"},
-          {"TxtSens", "198.546,10"}, {"TxtLat", "39.709,20"}, {"TxtReheat", "0,00"}},
+          {"TxtSens", "198.546,10"}, {"TxtLat", "39.709,23"}, {"TxtReheat", "0,00"}},
          {}},
         {MetricStudy(kWatt, "58149,18", "11629,84"),
          {{"TxtHTUn", "[Btu/Lb]"}, {"TxtUnLat", "[Btu/h]"}, {"TxtOAUn", "[CFM]"}, {"TxtOA", "1.000,0"},
@@ -228,7 +228,7 @@ TEST_F(ResultsWindowTest, UnitSwitchThereAndBack)
         {EnglishWorkedExample(),
          {{"TxtDBUnits", "[°C]"}, {"TxtHMUn", "[Kcal/Kg]"}, {"TxtFAUn", "[m³/h]"}, {"TxtPUn", "[Kcal/h]"},
           {"CmdUnitsD", "ΑγγλοΣαξωνικό Σύστημα"}, {"TxtSpaDB", "25,60"}, {"TxtOA", "1.700,0"},
-          {"TxtSens", "25.183,10"}, {"TxtUnSens", "[Kcal/h]"}},
+          {"TxtSens", "25.183,06"}, {"TxtUnSens", "[Kcal/h]"}},
          {}},
     };
     for (const Case& c : cases) {

@@ -29,13 +29,13 @@ TEST_F(SeamsTest, SummerSavedAfterASwitchToMetricOpensInKcalAndCalculatesAlike)
         EXPECT_EQ(Study.DataNotSaved, 0);
     }));
     EXPECT_EQ(shown["TxtUnSens"], QStringLiteral("[Kcal/h]"));
-    EXPECT_EQ(shown["TxtSens"], QStringLiteral("11,090.60"));
+    EXPECT_EQ(shown["TxtSens"], QStringLiteral("11,090.62"));
     EXPECT_EQ(shown["TxtFlowRate"], QStringLiteral("3,570.0"));
     EXPECT_EQ(ReadStudyTitleFile(folder.file(QStringLiteral("Μετρική.TAS"))).unitWord, QStringLiteral("KCAL"));
 
     const std::map<QString, QString> again = OpenAndCalculate(path);
     EXPECT_EQ(w->CboUnits->currentIndex(), 1);   // kcal/h
-    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("11,090.6"));
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("11,090.62"));
     EXPECT_EQ(w->TxtAmount->text(), QStringLiteral("277.1"));
     EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("32.2"));
     EXPECT_EQ(again, shown);

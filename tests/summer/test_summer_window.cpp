@@ -72,8 +72,8 @@ TEST_F(SummerWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
         const char* shown;
     };
     const Case cases[] = {
-        {&FrmPsyDat::TxtAmount, "1x2-3.4 5,6", "123456"},
-        {&FrmPsyDat::TxtSens, "2.5e0-0", "2500"},
+        {&FrmPsyDat::TxtAmount, "1x2-3.4 5,6", "123.456"},
+        {&FrmPsyDat::TxtSens, "2.5e0-0", "2.500"},   // a load in RT or kW needs its decimals
         {&FrmPsyDat::TxtLat, "7,0 0", "700"},
         {&FrmPsyDat::TxtEnvDB, "3x5-.5e", "35.5"},
         {&FrmPsyDat::TxtSpaRH, "4,5.5 ", "45.5"},
@@ -93,12 +93,15 @@ TEST_F(SummerWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
     QTest::keyClicks(w->CboPerC->lineEdit(), QStringLiteral("-1e5x0"));
     EXPECT_EQ(w->CboPerC->currentText(), QStringLiteral("15"));
 
-    // Pasting is refused like the clipboard keys of the original boxes.
-    QGuiApplication::clipboard()->setText(QStringLiteral("999"));
+    // A paste enters whole when it could have been typed, else not at all.
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,999"));
+    w->TxtSens->setFocus();
     w->TxtSens->clear();
     QTest::keyClick(w->TxtSens, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(w->TxtSens, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(w->TxtSens->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 5.45 "));
+    QTest::keyClick(w->TxtSens, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("5.45"));
 }
 
 TEST_F(SummerWindowTest, LetterKeysPressTheHumidityButtonsFromAnyControl)

@@ -171,7 +171,7 @@ TEST_F(WinterEndToEndTest, StudyFromTheStartToTheChartSavedAndOpenedAgain)
     w->CmdPSOpen->click();
     EXPECT_TRUE(messages.shown.empty());
     const QStringList opened = Texts(*w);
-    const QStringList expected = {"-2,0",  typed[1], "80,0", "21,0", typed[4], "45,0", "20.000,0", "500,0",
+    const QStringList expected = {"-2,0",  typed[1], "80,0", "21,0", typed[4], "45,0", "20.000,00", "500,0",
                                   "3.400,0", typed[9], typed[10], typed[11], "Κατοικία χειμώνα"};
     EXPECT_EQ(opened, expected);
     EXPECT_EQ(Study.LoadUnitName, QStringLiteral("KCAL"));

@@ -182,9 +182,9 @@ TEST_F(WinterWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
         {&FrmPsyDaW::TxtSpaDB, "-2x0.5", "20.5"},
         {&FrmPsyDaW::TxtSpaWB, "-1 2.5", "12.5"},
         {&FrmPsyDaW::TxtSpaRH, "+40", "40"},
-        {&FrmPsyDaW::TxtSens, "1.5-00e", "1500"},
-        {&FrmPsyDaW::TxtAmount, "8,0.0-", "800"},
-        {&FrmPsyDaW::TxtSF, "2.5-00", "2500"},
+        {&FrmPsyDaW::TxtSens, "1.5-00e", "1.500"},   // a load in RT or kW needs its decimals
+        {&FrmPsyDaW::TxtAmount, "8,0.0-", "80.0"},
+        {&FrmPsyDaW::TxtSF, "2.5-00", "2.500"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -195,7 +195,8 @@ TEST_F(WinterWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
         QTest::keyClicks(box, QString::fromLatin1(c.keys));
         EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
     }
-    // Pasting is refused, by key and by menu.
+    // A paste that could not have been typed is refused, by key; the menu
+    // offers none.
     QGuiApplication::clipboard()->setText(QStringLiteral("1e30"));
     w->TxtSens->setFocus();
     w->TxtSens->clear();
@@ -239,7 +240,7 @@ TEST_F(WinterWindowTest, LetterKeysAndEnterChooseTheHumidityToType)
         EXPECT_EQ((w.get()->*c.marked)->text(), kComputeMarker);
         EXPECT_TRUE((w.get()->*c.marked)->isReadOnly());
         EXPECT_TRUE((w.get()->*c.focused)->hasFocus());
-        EXPECT_EQ(w->TxtSens->text(), QStringLiteral("1,500"));
+        EXPECT_EQ(w->TxtSens->text(), QStringLiteral("1,500.00"));
     }
 
     // With no dry bulb the button only asks for it.
@@ -364,7 +365,7 @@ TEST_F(WinterWindowTest, LoadAndFlowBoxesKeepTheirValuesInEveryUnit)
     // Two refrigeration tons in every unit.
     w->CboUnits->setCurrentIndex(3);
     Type(w->TxtSens, "2");
-    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("2.00"));
     const auto& cache = Study.LoadCache;
     EXPECT_FLOAT_EQ(cache[6], 2.0f);
     EXPECT_FLOAT_EQ(cache[8], 24000.0f);
@@ -372,20 +373,17 @@ TEST_F(WinterWindowTest, LoadAndFlowBoxesKeepTheirValuesInEveryUnit)
     EXPECT_NEAR(cache[2], 7029.0, 0.05);
     EXPECT_NEAR(cache[4], 7.029, 0.0005);
 
-    // 100000 kcal/h; a pasted fraction is shown and kept as a whole number.
+    // 100000 kcal/h; a fraction is shown and kept with two decimals.
     w->CboUnits->setCurrentIndex(1);
     Type(w->TxtSens, "100000");
-    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("100,000"));
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("100,000.00"));
     EXPECT_NEAR(cache[6], 33.09, 0.005);
-    w->TxtSens->setText("1234.6");
-    w->TxtSens->setFocus();
-    w->TxtSens->setText("1234.6");
-    w->CboKind->setFocus();
-    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("1,235"));
-    EXPECT_FLOAT_EQ(cache[0], 1235.0f);
+    Type(w->TxtSens, "1234.567");
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("1,234.57"));
+    EXPECT_FLOAT_EQ(cache[0], 1234.57f);
     // Entering the box shows its number without thousands separators.
     w->TxtSens->setFocus();
-    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("1235"));
+    EXPECT_EQ(w->TxtSens->text(), QStringLiteral("1234.57"));
 
     // Fresh air and summer flow: m³/h and CFM.
     Type(w->TxtAmount, "1000");
@@ -435,7 +433,7 @@ TEST_F(WinterWindowTest, UnitChangesShowTheSameStudyAndRestoreItsTextsExactly)
     Type(w->TxtAmount, "1000");
     w->CboKindy->setCurrentIndex(1);
     Type(w->TxtSF, "3000");
-    ASSERT_EQ(w->TxtSens->text(), QStringLiteral("10,000"));
+    ASSERT_EQ(w->TxtSens->text(), QStringLiteral("10,000.00"));
     // A change shows the load with two decimals; from then on the texts stay.
     w->CboUnits->setCurrentIndex(1);
     w->CboUnits->setCurrentIndex(0);

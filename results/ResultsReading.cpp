@@ -1,0 +1,105 @@
+#include "results/ResultsReading.h"
+
+#include "results/ResultsUnits.h"
+
+namespace {
+
+const QString kNotComputedText = QStringLiteral("----");
+
+ShownBox Of(double value, Shown quantity)
+{
+    return ShownValue{value, quantity, !IsNotComputedMarker(static_cast<float>(value))};
+}
+
+// The study state whose powers a Btu/h study shows while the window shows
+// metric units: the English values, which show the same Btu/h. Held in
+// kcal/h and multiplied back, a capacity of 200,686.50 Btu/h would read
+// 200,686.49.
+StudyState EnglishPowers(const StudyState& s, const ResultsWindowState& w)
+{
+    StudyState english = s;
+    ResultsWindowState scratch = w;
+    ConvertResultsToEnglish(english, scratch, {w.TypedSensLoad, w.TypedLatLoad});
+    return english;
+}
+
+} // namespace
+
+QString ShownValue::text() const { return computed ? ShownText(quantity, value) : kNotComputedText; }
+
+ShownBox ShownOf(double value, Shown quantity) { return Of(value, quantity); }
+
+QString ResultsReading::Caption(const QString& name) const
+{
+    for (const auto& [box, text] : Captions)
+        if (box == name)
+            return text;
+    return {};
+}
+
+bool NewSupplyOnShow(const StudyState& s, const ResultsWindowState& w) { return w.NewSupplyShown && NewSupplyHeld(s); }
+
+ResultsReading ReadResults(const StudyState& s, const ResultsWindowState& w)
+{
+    const int16_t code = w.ResultsUnitCode;
+    const bool newSupply = NewSupplyOnShow(s, w);
+    ResultsReading r;
+
+    r.OutDB = Of(s.OutDB, Shown::Temperature);
+    r.OutWB = Of(s.OutWB, Shown::Temperature);
+    r.OutRH = Of(s.OutRH, Shown::RelativeHumidity);
+    r.RoomDB = Of(s.RoomDB, Shown::Temperature);
+    r.RoomWB = Of(s.RoomWB, Shown::Temperature);
+    r.RoomRH = Of(s.RoomRH, Shown::RelativeHumidity);
+
+    // The loads exactly as typed: converted to kcal/h and back, a load of W,
+    // kW or RT would come back off in its last digits.
+    const Shown typedLoads = PowerReading(s, code);
+    r.Sens = Of(w.TypedSensLoad, typedLoads);
+    if (s.IsSummer)
+        r.Lat = Of(w.TypedLatLoad, typedLoads);
+    if (!s.KindRecirc100)
+        r.FreshAir = Of(ShownFreshAirGiven(s), Shown::AirFlow);
+
+    r.MixDB = Of(s.MixDB, Shown::Temperature);
+    r.MixWB = Of(s.MixWB, Shown::Temperature);
+    r.MixH = Of(ShownEnthalpy(s, code, s.MixH), Shown::Enthalpy);
+    const bool supply = HasSupplyPoint(s);
+    r.LeavingDB = Of(newSupply ? s.NewSupplyDB : supply ? s.SupplyDB : s.CoilDB, Shown::Temperature);
+    r.LeavingWB = Of(newSupply ? s.NewSupplyWB : supply ? s.SupplyWB : s.CoilWB, Shown::Temperature);
+    r.LeavingH = Of(ShownEnthalpy(s, code, newSupply ? s.NewSupplyH : supply ? s.SupplyH : s.CoilH), Shown::Enthalpy);
+    r.Flow = Of(newSupply ? s.NewAirFlow : s.SupplyFlow, Shown::AirFlow);
+    r.FreshAirFlow = Of(ShownFreshAirFlow(s), Shown::AirFlow);
+
+    // Powers. A study with Btu/h loads shows Btu/h in both unit systems, the
+    // same digits in both.
+    const bool btuhInMetric = code == kResultsMetric && s.LoadUnitBtu;
+    const std::optional<StudyState> english =
+        btuhInMetric ? std::optional<StudyState>(EnglishPowers(s, w)) : std::nullopt;
+    const StudyState& p = english ? *english : s;
+    const int16_t powerCode = english ? kResultsEnglish : code;
+    const Shown power = PowerReading(p, powerCode);
+    r.Power = Of(ShownPower(p, powerCode, newSupply ? p.NewCoilLoad : p.CoilLoad), power);
+    if (s.IsSummer) {
+        const float reheat =
+            newSupply ? static_cast<float>(static_cast<double>(p.Reheat) + p.NewReheat) : p.Reheat;
+        r.Reheat = Of(ShownPower(p, powerCode, reheat), power);
+    } else if (s.IsWinter) {
+        r.Reheat = Of(s.HumidifierWater, Shown::Water);
+    }
+    r.FreshAirSens = Of(ShownPower(p, powerCode, p.FreshAirSensLoad), power);
+    r.FreshAirLat = Of(ShownPower(p, powerCode, p.FreshAirLatLoad), power);
+
+    r.Captions = ResultsWindowUnitCaptions(s, code);
+    return r;
+}
+
+ResultsWindowState WindowStateOf(const StudyState& s)
+{
+    ResultsWindowState w;
+    w.ResultsUnitCode = ShownUnitCode(s);
+    w.TypedSensLoad = ShownPower(s, w.ResultsUnitCode, s.SensLoad);
+    w.TypedLatLoad = ShownPower(s, w.ResultsUnitCode, s.LatLoad);
+    w.NewSupplyShown = NewSupplyHeld(s);
+    return w;
+}
