@@ -718,7 +718,7 @@ void FrmPsyDat::PutValuesOnSummerForm()
     // saved while the results showed the other unit system).
     s.LoadUnitName = OpenedStudyUnitWord(s.LoadUnitName, unitCode);
     // What the boxes show, and so what the calculate button reads.
-    const SummerDriverInput shown = OpenedSummerInput(s, s.LoadUnitName);
+    const SummerDriverInput shown = OpenedSummerInput(s);
 
     const int16_t unit = LoadUnitPosition(s.LoadUnitName);
     if (unit > 0) CboUnits->setCurrentIndex(unit - 1);

@@ -190,7 +190,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     return SummerRunResult::ResultsShown;
 }
 
-SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord)
+SummerDriverInput OpenedSummerInput(const StudyState& s)
 {
     SummerDriverInput in;
     const QString state = QStringLiteral("#,#00.0");
@@ -221,7 +221,7 @@ StudyRerun RecalculateOpenedSummerStudy(const StudyState& file, int16_t unitCode
 {
     StudyState& s = Study;
     const QString word = TakeOpenedLoadUnit(file.LoadUnitName, unitCode);
-    SummerDriverInput in = OpenedSummerInput(file, word);
+    SummerDriverInput in = OpenedSummerInput(file);
     in.UnitsIndex = LoadUnitPosition(word) - 1;
     in.Thema = s.StudyTitle;
     NoStudyWindowView view;

@@ -46,9 +46,9 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
 // The texts and choices of the summer window once the study file `s` has been
 // opened into it: the outdoor and room states, the loads, the fresh air and
 // the kind of air handling, each as its box shows it (and so as the calculate
-// button reads it); `unitWord` is the load unit the study opens in. The
-// load-unit position and the title are left to the caller.
-SummerDriverInput OpenedSummerInput(const StudyState& s, const QString& unitWord);
+// button reads it; loads with two decimals, as a load box shows a load when
+// it is left). The load-unit position and the title are left to the caller.
+SummerDriverInput OpenedSummerInput(const StudyState& s);
 
 // The study file `file` of unit code `unitCode` calculated as the summer
 // window calculates it once opened: the load unit of the study taken, the
