@@ -9,7 +9,9 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextStream>
@@ -30,7 +32,13 @@ int main(int argc, char** argv)
     }
     const QString markdown = QString::fromUtf8(source.readAll());
 
-    QPdfWriter pdf(QString::fromLocal8Bit(argv[2]));
+    // The document is made in memory, then written to a temporary file beside
+    // the manual and renamed over it once whole, so a build stopped half-way
+    // never leaves a cut manual behind.
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
     pdf.setTitle(QStringLiteral("Vantora - Εγχειρίδιο Προγράμματος"));
     pdf.setCreator(QStringLiteral("Vantora"));
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -70,6 +78,11 @@ int main(int argc, char** argv)
                          Qt::AlignCenter,
                          QStringLiteral("Vantora — %1 / %2").arg(page + 1).arg(pages));
     }
-    painter.end();
+    QSaveFile output(QString::fromLocal8Bit(argv[2]));
+    if (!painter.end() || !output.open(QIODevice::WriteOnly) || output.write(document) != document.size()
+        || !output.commit()) {
+        std::fprintf(stderr, "make_manual: cannot write %s\n", argv[2]);
+        return 1;
+    }
     return 0;
 }
