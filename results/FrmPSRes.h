@@ -124,7 +124,6 @@ private:
     // The loads as typed in the study window.
     void ShowTypedLoads();
     void ShowNewSupplyValues();
-    void ShowLoadCaptions();
     void WriteUnitCaptions();
     TypedLoads ReadTypedLoads() const;
     void BuildWindow();

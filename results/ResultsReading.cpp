@@ -11,18 +11,6 @@ ShownBox Of(double value, Shown quantity)
     return ShownValue{value, quantity, !IsNotComputedMarker(static_cast<float>(value))};
 }
 
-// The study state whose powers a Btu/h study shows while the window shows
-// metric units: the English values, which show the same Btu/h. Held in
-// kcal/h and multiplied back, a capacity of 200,686.50 Btu/h would read
-// 200,686.49.
-StudyState EnglishPowers(const StudyState& s, const ResultsWindowState& w)
-{
-    StudyState english = s;
-    ResultsWindowState scratch = w;
-    ConvertResultsToEnglish(english, scratch, {w.TypedSensLoad, w.TypedLatLoad});
-    return english;
-}
-
 } // namespace
 
 QString ShownValue::text() const { return computed ? ShownText(quantity, value) : kNotComputedText; }
@@ -71,24 +59,19 @@ ResultsReading ReadResults(const StudyState& s, const ResultsWindowState& w)
     r.Flow = Of(newSupply ? s.NewAirFlow : s.SupplyFlow, Shown::AirFlow);
     r.FreshAirFlow = Of(ShownFreshAirFlow(s), Shown::AirFlow);
 
-    // Powers. A study with Btu/h loads shows Btu/h in both unit systems, the
-    // same digits in both.
-    const bool btuhInMetric = code == kResultsMetric && s.LoadUnitBtu;
-    const std::optional<StudyState> english =
-        btuhInMetric ? std::optional<StudyState>(EnglishPowers(s, w)) : std::nullopt;
-    const StudyState& p = english ? *english : s;
-    const int16_t powerCode = english ? kResultsEnglish : code;
-    const Shown power = PowerReading(p, powerCode);
-    r.Power = Of(ShownPower(p, powerCode, newSupply ? p.NewCoilLoad : p.CoilLoad), power);
+    // Powers in the window's units; a study with Btu/h loads and °C
+    // temperatures shows them in Btu/h.
+    const Shown power = PowerReading(s, code);
+    r.Power = Of(ShownPower(s, code, newSupply ? s.NewCoilLoad : s.CoilLoad), power);
     if (s.IsSummer) {
         const float reheat =
-            newSupply ? static_cast<float>(static_cast<double>(p.Reheat) + p.NewReheat) : p.Reheat;
-        r.Reheat = Of(ShownPower(p, powerCode, reheat), power);
+            newSupply ? static_cast<float>(static_cast<double>(s.Reheat) + s.NewReheat) : s.Reheat;
+        r.Reheat = Of(ShownPower(s, code, reheat), power);
     } else if (s.IsWinter) {
         r.Reheat = Of(s.HumidifierWater, Shown::Water);
     }
-    r.FreshAirSens = Of(ShownPower(p, powerCode, p.FreshAirSensLoad), power);
-    r.FreshAirLat = Of(ShownPower(p, powerCode, p.FreshAirLatLoad), power);
+    r.FreshAirSens = Of(ShownPower(s, code, s.FreshAirSensLoad), power);
+    r.FreshAirLat = Of(ShownPower(s, code, s.FreshAirLatLoad), power);
 
     r.Captions = ResultsWindowUnitCaptions(s, code);
     return r;

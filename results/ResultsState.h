@@ -3,8 +3,6 @@
 // study window, and whether a new supply temperature has been applied.
 #pragma once
 
-#include "shell/StudyState.h"
-
 #include <QString>
 #include <cstdint>
 #include <optional>

@@ -269,7 +269,7 @@ UnitCaptions ResultsWindowUnitCaptions(const StudyState& s, int16_t unitCode)
     for (const char* name : {"TxtDBUnits", "TxtWBUnits", "TxtDBUn", "TxtWBUn", "TxtDBMUn", "TxtWBMUn", "TxtDBTUn", "TxtWBTUn"})
         captions.emplace_back(QString::fromLatin1(name), TemperatureCaption(english));
     // Powers in the study's load unit while metric; a study with Btu/h loads
-    // shows Btu/h in both unit systems.
+    // and °C temperatures shows Btu/h.
     QString load = english ? QStringLiteral("[Btu/h]") : MetricLoadCaption(s);
     if (load.isEmpty() && (s.LoadUnitBtuh || s.LoadUnitBtu))
         load = QStringLiteral("[Btu/h]");
