@@ -1,10 +1,12 @@
 // Beeps, waits, folders, settings, the single-instance lock, documents and the
 // sunken edge.
+#include "PrintDialogSupport.h"
 #include "TestSupport.h"
 
 #include "platform/Beep.h"
 #include "platform/Documents.h"
 #include "platform/Folders.h"
+#include "platform/Printers.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "platform/Wait.h"
@@ -270,4 +272,29 @@ TEST(Documents, ADesktopEntryOffersAViewerOnlyWhenItsProgramIsThere)
     entry("vendor/viewer.desktop", "MimeType=image/png;application/pdf;\nExec=sh -c true %U\n");
     EXPECT_TRUE(platform::DesktopEntryOffers({folder.file("none"), apps}, pdf));
     EXPECT_FALSE(platform::DesktopEntryOffers({apps}, QStringLiteral("application/x-other")));
+}
+
+// The "PDF" printer's file is only proposed in the printer dialog: choosing it
+// writes nothing there. The PDF is written later, whole, by the save helper;
+// an old file under the proposed name stays as it was.
+TEST(PrintDialog, TheProposedPdfFileIsOnlyProposedNeverWritten)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("Μελέτη.pdf"));
+    const QByteArray old = "%PDF-1.4 the old printout\n%%EOF\n";
+    WriteFileBytes(path, old);
+    platform::SetTestPrinters({{platform::kPdfPrinterName, QStringLiteral("PDF,FILE:")}}, platform::kPdfPrinterName);
+    platform::SetPdfOutputFile(path);
+    QString proposed;
+    ModalScript modal{PdfPrinterWrites({}, &proposed)};
+    QString printer = platform::kPdfPrinterName;
+    QPrinter settings;
+    EXPECT_TRUE(platform::ExecPrintDialog(printer, settings, nullptr));
+    platform::ClearTestPrinters();
+    EXPECT_EQ(proposed, path);
+    EXPECT_EQ(platform::PdfOutputFile(), path);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    files.removeIf([](const QString& name) { return name.startsWith(QStringLiteral("settings")); });
+    EXPECT_EQ(files, QStringList{QStringLiteral("Μελέτη.pdf")});
 }
