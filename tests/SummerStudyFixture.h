@@ -4,12 +4,15 @@
 #include "StudyWindowFixture.h"
 #include "shell/LoadUnits.h"
 #include "summer/FrmPsyDat.h"
+#include "summer/SummerDriver.h"
+#include "summer/SummerPsychro.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <cmath>
 
 // The study state the summer window opens on for a study of its own: English
 // separators, the data window active, summer, and the given title.
@@ -25,6 +28,26 @@ inline void UseDriverStudy(int16_t unitsPosition)
     Study.IndependentStudy = -1;
     Study.IsSummer = -1;
     SetLoadUnits(unitsPosition, nullptr);
+}
+
+// The outdoor and room states of a study driven without its window, typed as
+// the window takes them: the dry bulbs (°F, or °C to 0.1 on a metric study),
+// the relative humidities with the decimals given, and the wet bulbs that go
+// with them.
+inline void TypeAirStates(SummerDriverInput& in, bool metric, double outF, float outRH, int outRhDecimals,
+                          double roomF, float roomRH, int roomRhDecimals)
+{
+    float outDB = float(outF), roomDB = float(roomF), outWB = 0, roomWB = 0, outAH = 0, roomAH = 0;
+    FindWB_AH(QStringLiteral("n"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+    FindWB_AH(QStringLiteral("x"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+    const auto text = [](double v, int decimals) { return QString::number(v, 'f', decimals); };
+    const auto temperature = [&](double f) { return metric ? text(std::round((f - 32) / 1.8 * 10) / 10, 1) : text(f, 1); };
+    in.EnvDB = temperature(outF);
+    in.EnvWB = temperature(outWB);
+    in.EnvRH = text(outRH, outRhDecimals);
+    in.SpaDB = temperature(roomF);
+    in.SpaWB = temperature(roomWB);
+    in.SpaRH = text(roomRH, roomRhDecimals);
 }
 
 // The worked study in °F: outdoor 95/75 °F, room 78/65 °F, 100000 and

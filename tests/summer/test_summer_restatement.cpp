@@ -127,14 +127,22 @@ Adp SearchAdp(Restated& r, float target, float& adp, bool downward = false)
     int a = 45;
     int aPrev = 0;
     float linePrev = 0;
-    for (; a <= 130; ++a) {
-        const Trial t = LineAt(s, a);
+    // Makes the trial at the whole degree `at`: its values are the state's.
+    auto trial = [&s](int at) {
+        const Trial t = LineAt(s, at);
         s.AdpW = t.w, s.AdpWgr = t.gr, s.EshfLine = t.line, s.EshfReached = t.line;
-        if (std::fabs(target - t.line) <= 0.01f) {
-            s.Reheat = 0;
-            adp = float(a);
-            return Adp::Found;
-        }
+        return t;
+    };
+    // A trial whose line meets the target ends the search at its degree.
+    auto meets = [&](const Trial& t, int at) {
+        if (!(std::fabs(target - t.line) <= 0.01f)) return false;
+        s.Reheat = 0;
+        adp = float(at);
+        return true;
+    };
+    for (; a <= 130; ++a) {
+        const Trial t = trial(a);
+        if (meets(t, a)) return Adp::Found;
         if (target > t.line) {
             aPrev = a, linePrev = t.line;
             continue;
@@ -146,17 +154,11 @@ Adp SearchAdp(Restated& r, float target, float& adp, bool downward = false)
             // found and the one above, whose trial values are kept.
             float lineHigh = t.line;
             for (int d = 44; d >= -10; --d) {
-                const Trial u = LineAt(s, d);
-                s.AdpW = u.w, s.AdpWgr = u.gr, s.EshfLine = u.line, s.EshfReached = u.line;
-                if (std::fabs(target - u.line) <= 0.01f) {
-                    s.Reheat = 0;
-                    adp = float(d);
-                    return Adp::Found;
-                }
+                const Trial u = trial(d);
+                if (meets(u, d)) return Adp::Found;
                 if (target > u.line) {
                     adp = Single(d + (double(target) - u.line) / (double(lineHigh) - u.line));
-                    const Trial h = LineAt(s, d + 1);
-                    s.AdpW = h.w, s.AdpWgr = h.gr, s.EshfLine = h.line, s.EshfReached = h.line;
+                    trial(d + 1);
                     s.Reheat = 0;
                     return Adp::Found;
                 }
@@ -674,18 +676,9 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
 
         const double outF = std::round(uniform(77.5, 130) * 10) / 10;
         const double roomF = std::round(uniform(50, std::min(92.0, outF - 9.5)) * 10) / 10;
-        float outRH = float(std::round(uniform(18, 100) * 10) / 10), roomRH = float(std::round(uniform(35, 80) * 100) / 100);
-        float outDB = float(outF), roomDB = float(roomF), outWB = 0, roomWB = 0, outAH = 0, roomAH = 0;
-        FindWB_AH("n", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
-        FindWB_AH("x", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
-        auto temperature = [&](double f) { return metric ? text(std::round((f - 32) / 1.8 * 10) / 10, 1) : text(f, 1); };
+        const float outRH = float(std::round(uniform(18, 100) * 10) / 10), roomRH = float(std::round(uniform(35, 80) * 100) / 100);
         SummerDriverInput in;
-        in.EnvDB = temperature(outF);
-        in.EnvWB = temperature(outWB);
-        in.EnvRH = text(outRH, 1);
-        in.SpaDB = temperature(roomF);
-        in.SpaWB = temperature(roomWB);
-        in.SpaRH = text(roomRH, 2);
+        TypeAirStates(in, metric, outF, outRH, 1, roomF, roomRH, 2);
         const double perKcal = LoadToKcalh(1.0);   // kcal/h of one typed unit
         const double sensBtuh = std::exp(uniform(std::log(2000.0), std::log(600000.0)));
         const double latBtuh = n % 7 == 0 ? 0.0 : sensBtuh * uniform(0, 0.6);

@@ -152,20 +152,9 @@ TEST(SummerSoundness, EveryStudyIsRefusedOrShowsAUnitThatCanExist)
         // Design conditions within the window's ranges, in the units typed.
         const double outF = std::round(uniform(68, 130) * 10) / 10;
         const double roomF = std::round(uniform(50, std::min(92.0, outF - 9.5)) * 10) / 10;
-        float outRH = float(std::round(uniform(18, 100))), roomRH = float(std::round(uniform(35, 80)));
-        float outDB = float(outF), roomDB = float(roomF), outWB = 0, roomWB = 0, outAH = 0, roomAH = 0;
-        FindWB_AH("n", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
-        FindWB_AH("x", outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
-        auto temperature = [&](double f) {
-            return metric ? text(std::round((f - 32) / 1.8 * 10) / 10, 1) : text(f, 1);
-        };
+        const float outRH = float(std::round(uniform(18, 100))), roomRH = float(std::round(uniform(35, 80)));
         SummerDriverInput in;
-        in.EnvDB = temperature(outF);
-        in.EnvWB = temperature(outWB);
-        in.EnvRH = text(outRH, 0);
-        in.SpaDB = temperature(roomF);
-        in.SpaWB = temperature(roomWB);
-        in.SpaRH = text(roomRH, 0);
+        TypeAirStates(in, metric, outF, outRH, 0, roomF, roomRH, 0);
         const double sensBtuh = std::round(uniform(1000, 600000)), latBtuh = std::round(uniform(0, 200000));
         const bool noLoads = kind == 3 && n % 5 == 0;
         in.Sens = noLoads ? "0" : text(metric ? std::round(sensBtuh / 3.970923) : sensBtuh, 0);
