@@ -1,13 +1,12 @@
 #include "platform/SaveFile.h"
 
 #include "platform/FileErrors.h"
+#include "platform/TemporaryBeside.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,59 +18,12 @@
 
 namespace platform {
 
-SaveResult SaveFile(const QString& path, const QByteArray& contents)
-{
-    QSaveFile file(path);
-    // Unbuffered, so that every write reaches the file here and is checked:
-    // with Qt's own buffer the last part is written by commit(), which renames
-    // the temporary file over the old one even when that write failed. The
-    // cause of a failure is told by the error number the failing call left.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, FileErrorText(file, errno)};
-    const auto fail = [&file](const QString& reason) {
-        file.cancelWriting();
-        return SaveResult{false, reason};
-    };
-    // A write that stops short (the disk filled up, a file-size limit) is
-    // tried again for the rest, which then gives the system's reason. Each
-    // round writes at least one byte, so there are at most as many rounds as
-    // bytes.
-    qint64 written = 0;
-    while (written < contents.size()) {
-        errno = 0;
-        const qint64 n = file.write(contents.constData() + written, contents.size() - written);
-        if (n <= 0)
-            return fail(FileErrorText(file, errno));
-        written += n;
-    }
-    // commit() syncs too but ignores the outcome; a file system that reports
-    // a full disk only when the data goes out must not pass as success.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(FileErrorText(errno));
-    errno = 0;
-    if (!file.commit())
-        return {false, FileErrorText(file, errno)};
-    return {true, {}};
-}
-
-void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames)
-{
-    static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    for (const QString& name : fileNames) {
-        const QStringList found = dir.entryList({name + QStringLiteral(".??????")},
-                                                QDir::Files | QDir::Hidden | QDir::System
-                                                    | QDir::CaseSensitive);
-        for (const QString& leftover : found)
-            if (leftover.startsWith(name) && suffix.match(leftover.mid(name.size())).hasMatch())
-                QFile::remove(dir.filePath(leftover));
-    }
-}
-
 // ---------------------------------------------------------------- together
 
 namespace {
+
+// Links followed at most, as the system itself follows them.
+constexpr int kMaxLinkDepth = 40;
 
 SaveTogetherHook& Hook()
 {
@@ -97,16 +49,6 @@ struct PlannedFile {
     bool existed = false;
 };
 
-// Six letters or digits, the random part of a temporary file's name.
-QString RandomSuffix()
-{
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix;
-    for (int i = 0; i < 6; ++i)
-        suffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-    return suffix;
-}
-
 // The name of a temporary file of `target` beside it: ".<name>.<tag>-<suffix>".
 QString SiblingName(const QString& target, const QString& tag, const QString& suffix)
 {
@@ -118,11 +60,35 @@ QString SiblingName(const QString& target, const QString& tag, const QString& su
 QString FreeSiblingName(const QString& target, const QString& tag)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = SiblingName(target, tag, RandomSuffix());
+        const QString name = SiblingName(target, tag, RandomNamePart());
         if (!QFileInfo::exists(name))
             return name;
     }
     return {};
+}
+
+// Writes `bytes` whole through `fd`, every write checked; 0, or the error
+// number of the write that failed. A write that stops short (the disk filled
+// up, a file-size limit) is tried again for the rest, which then gives the
+// system's reason; each round writes at least one byte.
+int WriteAll(int fd, const QByteArray& bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        written += n;
+    }
+    // A file system that reports a full disk only when the data goes out
+    // must not pass as success.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return errno;
+    return 0;
 }
 
 // Writes `bytes` as a new file `path` (which must not exist), every write
@@ -130,32 +96,15 @@ QString FreeSiblingName(const QString& target, const QString& tag)
 bool WriteNewFile(const QString& path, const QByteArray& bytes, mode_t mode, QString& error)
 {
     const QByteArray native = NativePath(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         error = SystemError(errno);
         return false;
     }
-    const auto fail = [&](int code) {
-        ::close(fd);
-        ::unlink(native.constData());
-        error = SystemError(code);
-        return false;
-    };
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(errno);
-        if (n == 0)
-            return fail(ENOSPC);
-        written += n;
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
+    int code = WriteAll(fd, bytes);
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code != 0) {
         ::unlink(native.constData());
         error = SystemError(code);
         return false;
@@ -204,8 +153,29 @@ void SyncFoldersOf(const std::vector<PlannedFile>& plan)
     }
 }
 
+// Replaces the file at `path` (whatever stands at the name, a link too) with
+// `bytes`: written whole to a temporary beside it, synced, and renamed over
+// it. `mode` gives the new file's permissions, or none for those of any new
+// file. Any failure leaves what was at the name as it was.
+SaveResult ReplaceFile(const QString& path, const QByteArray& bytes, std::optional<mode_t> mode)
+{
+    const TemporaryBeside temp(path);
+    if (!temp.ok())
+        return {false, temp.error()};
+    if (mode && ::fchmod(temp.handle(), *mode) != 0)
+        return {false, SystemError(errno)};
+    if (const int code = WriteAll(temp.handle(), bytes); code != 0)
+        return {false, SystemError(code)};
+    if (::rename(NativePath(temp.path()).constData(), NativePath(path).constData()) != 0)
+        return {false, SystemError(errno)};
+    SyncFolder(QFileInfo(path).absolutePath());
+    return {true, {}};
+}
+
 const QString kPrepared = QStringLiteral("prepared");
 const QString kCommitted = QStringLiteral("committed");
+// A rename failed: the save is putting the old files back.
+const QString kUndoing = QStringLiteral("undoing");
 
 // ------------------------------------------------------------ the journal
 //
@@ -259,8 +229,16 @@ struct JournalEntry {
 bool ReadJournalTarget(const QByteArray& path, const QByteArray& fresh, const QByteArray& old, PlannedFile& f)
 {
     static const QRegularExpression randomPart(QStringLiteral("^[A-Za-z0-9]{6}$"));
-    f.target = QString::fromUtf8(QByteArray::fromPercentEncoding(path));
-    if (!f.target.startsWith(u'/') || QDir::cleanPath(f.target) != f.target || f.target == QStringLiteral("/")
+    const QByteArray decoded = QByteArray::fromPercentEncoding(path);
+    f.target = QString::fromUtf8(decoded);
+    // The system takes a path's bytes up to the first NUL: a path that holds
+    // one, or any other control character, or bytes that are no text, could
+    // reach a call as another file than the one checked here.
+    const bool plainText = f.target.toUtf8() == decoded
+                           && std::none_of(decoded.begin(), decoded.end(), [](char c) {
+                                  return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+                              });
+    if (!plainText || !f.target.startsWith(u'/') || QDir::cleanPath(f.target) != f.target || f.target == QStringLiteral("/")
         || !randomPart.match(QString::fromUtf8(fresh)).hasMatch()
         || (!old.isEmpty() && !randomPart.match(QString::fromUtf8(old)).hasMatch()))
         return false;
@@ -369,37 +347,21 @@ JournalFound ReadJournal(const QString& path, QByteArray& bytes, QString& error)
     return JournalFound::Read;
 }
 
-// Writes the journal afresh through a temporary file beside it
-// ("<journal>.XXXXXX") renamed over it, so that a link or any other file at
-// its name is replaced, never written through; no entries: no journal.
+// Writes the journal afresh through a temporary file beside it, renamed over
+// it, so that a link or any other file at its name is replaced, never written
+// through; no entries: no journal.
 bool WriteJournal(const QString& path, const QByteArray& bytes, QString& error)
 {
-    const QByteArray native = NativePath(path);
     if (bytes.isEmpty()) {
-        if (::unlink(native.constData()) == 0 || errno == ENOENT)
+        if (::unlink(NativePath(path).constData()) == 0 || errno == ENOENT)
             return true;
         error = QStringLiteral("%1: %2").arg(path, SystemError(errno));
         return false;
     }
-    QString temporary;
-    for (int attempt = 0; attempt < 100 && temporary.isEmpty(); ++attempt) {
-        const QString name = path + u'.' + RandomSuffix();
-        struct stat st {};
-        if (::lstat(NativePath(name).constData(), &st) != 0)
-            temporary = name;
-    }
-    QString reason;
-    if (temporary.isEmpty() || !WriteNewFile(temporary, bytes, 0666, reason)) {
-        error = QStringLiteral("%1: %2").arg(path, temporary.isEmpty() ? SystemError(EEXIST) : reason);
-        return false;
-    }
-    if (::rename(NativePath(temporary).constData(), native.constData()) != 0) {
-        error = QStringLiteral("%1: %2").arg(path, SystemError(errno));
-        ::unlink(NativePath(temporary).constData());
-        return false;
-    }
-    SyncFolder(QFileInfo(path).absolutePath());
-    return true;
+    const SaveResult saved = ReplaceFile(path, bytes, std::nullopt);
+    if (!saved.ok)
+        error = QStringLiteral("%1: %2").arg(path, saved.error);
+    return saved.ok;
 }
 
 // What lies at a temporary file's name: nothing, a regular file (one a save
@@ -417,10 +379,37 @@ TemporaryFound FindTemporary(const QString& path, int& code)
     return code == 0 ? TemporaryFound::File : TemporaryFound::Other;
 }
 
+bool Exists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(NativePath(path).constData(), &st) == 0;
+}
+
+// Why the files of a save cannot be seen now (a removable drive or a network
+// folder that is not there), or nothing when they can: each file's folder
+// must be there, and each file of a committed save either in its place or
+// waiting beside it. A save settled without its files would be dropped.
+QString UnseenFiles(const JournalEntry& entry)
+{
+    for (const PlannedFile& f : entry.files) {
+        const QString folder = QFileInfo(f.target).absolutePath();
+        struct stat st {};
+        if (::stat(NativePath(folder).constData(), &st) != 0)
+            return QStringLiteral("%1: %2").arg(folder, SystemError(errno));
+        if (!S_ISDIR(st.st_mode))
+            return QStringLiteral("%1: %2").arg(folder, SystemError(ENOTDIR));
+        if (entry.state == kCommitted && !Exists(f.target) && !Exists(f.fresh))
+            return QStringLiteral("%1: %2").arg(f.target, SystemError(ENOENT));
+    }
+    return {};
+}
+
 // Settles one save of the journal: removes the temporary files of a prepared
-// save, completes the renames of a committed one. Nothing is touched unless
-// the line was read whole, `ownSave` accepts its files, and every temporary
-// file there is a regular file. What could not be settled is returned.
+// save, completes the renames of a committed one, and puts the old files back
+// where an undoing one left off. Nothing is touched unless the line was read
+// whole, `ownSave` accepts its files, its files can be seen, and every
+// temporary file there is a regular file. What could not be settled is
+// returned.
 std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const SaveTogetherFilter& ownSave)
 {
     PendingSave pending;
@@ -445,12 +434,17 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
     QStringList targets;
     for (const PlannedFile& f : entry.files)
         targets << f.target;
-    if (entry.state != kPrepared && entry.state != kCommitted) {
+    if (entry.state != kPrepared && entry.state != kCommitted && entry.state != kUndoing) {
         pending.why = PendingSave::Why::Damaged;
         return pending;
     }
-    if (ownSave && !ownSave(targets)) {
+    if (!ownSave || !ownSave(targets)) {
         pending.why = PendingSave::Why::NotOwnSave;
+        return pending;
+    }
+    if (const QString unseen = UnseenFiles(entry); !unseen.isEmpty()) {
+        pending.why = PendingSave::Why::Unreachable;
+        pending.error = unseen;
         return pending;
     }
     for (const PlannedFile& f : entry.files)
@@ -468,18 +462,31 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         onDisk();
         return pending;
     };
+    int code = 0;
     if (entry.state == kCommitted) {
         // Every new file was whole: the renames not yet made are made.
-        for (const PlannedFile& f : entry.files) {
-            int code = 0;
+        for (const PlannedFile& f : entry.files)
             if (FindTemporary(f.fresh, code) == TemporaryFound::File
                 && ::rename(NativePath(f.fresh).constData(), NativePath(f.target).constData()) != 0)
                 return failed(f.target, errno);
+        SyncFoldersOf(entry.files);
+    } else if (entry.state == kUndoing) {
+        // A rename failed and the save was putting the old files back: a file
+        // whose old content is still kept aside gets it back; a file that
+        // was not there before and whose new content took its name goes.
+        for (const PlannedFile& f : entry.files) {
+            if (f.existed && FindTemporary(f.old, code) == TemporaryFound::File) {
+                if (::rename(NativePath(f.old).constData(), NativePath(f.target).constData()) != 0)
+                    return failed(f.target, errno);
+            } else if (!f.existed && FindTemporary(f.fresh, code) == TemporaryFound::None && Exists(f.target)
+                       && !RemoveFileIfThere(f.target)) {
+                return failed(f.target, errno);
+            }
         }
         SyncFoldersOf(entry.files);
     }
-    // Nothing renamed yet (prepared), or every file in place (committed):
-    // what is left of the save goes.
+    // Nothing renamed yet (prepared), every file in place (committed) or
+    // every old file back (undoing): what is left of the save goes.
     for (const PlannedFile& f : entry.files)
         for (const QString& t : {entry.state == kCommitted ? QString() : f.fresh, f.old})
             if (!RemoveFileIfThere(t))
@@ -489,12 +496,15 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
 }
 
 // Before a save of `targets`: the journal's lines, each as it is, except
-// those of earlier saves of the same files, which are settled first, or their
-// pending renames would undo this save at the next start. False, with the
-// reason, when such a save cannot be settled, or when the journal cannot be
-// read (its lines could not be kept) and `mustRead`.
-bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, bool mustRead, QByteArray& others,
-                        bool& settled, QString& error)
+// those of earlier saves of the same files, which are settled first (with the
+// very checks of the start), or their pending renames would undo this save at
+// the next start. A line that is no save of the program's own (`ownSave`), or
+// is damaged, is never acted on, by the start either: it stays, and does not
+// stop this save. False, with the reason, when an earlier save of the same
+// files cannot be settled, or when the journal cannot be read (its lines could
+// not be kept) and `mustRead`.
+bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, const SaveTogetherFilter& ownSave,
+                        bool mustRead, QByteArray& others, bool& settled, QString& error)
 {
     others.clear();
     settled = false;
@@ -514,13 +524,12 @@ bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, 
         const bool same = std::any_of(entry.files.begin(), entry.files.end(),
                                       [&](const PlannedFile& f) { return targets.contains(f.target); });
         if (entry.readable && same) {
-            const auto pending = SettleJournalEntry(entry, {});
+            const auto pending = SettleJournalEntry(entry, ownSave);
             if (!pending) {
                 settled = true;
                 continue;
             }
-            // A line whose state is unknown is never acted on: it stays.
-            if (pending->why != PendingSave::Why::Damaged) {
+            if (pending->why != PendingSave::Why::Damaged && pending->why != PendingSave::Why::NotOwnSave) {
                 error = pending->error;
                 return false;
             }
@@ -532,10 +541,36 @@ bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, 
 
 } // namespace
 
+SaveResult SaveFile(const QString& path, const QByteArray& contents)
+{
+    // A link at the name is followed, as editors follow it: the file it leads
+    // to is replaced, and the link stays.
+    QFileInfo target(path);
+    for (int depth = 0; depth < kMaxLinkDepth && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    if (target.isSymLink())
+        return {false, SystemError(ELOOP)};
+    const QString real = target.filePath();
+    struct stat existing {};
+    if (::stat(NativePath(real).constData(), &existing) != 0)
+        return ReplaceFile(real, contents, std::nullopt);
+    // A file the user made read-only is not replaced behind his back; one
+    // that is replaced keeps its permissions.
+    if (::access(NativePath(real).constData(), W_OK) != 0)
+        return {false, SystemError(errno)};
+    return ReplaceFile(real, contents, existing.st_mode & 0777);
+}
+
+void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames)
+{
+    for (const QString& name : fileNames)
+        RemoveStaleTemporaries(QDir(folder).filePath(name));
+}
+
 void SetSaveTogetherHook(SaveTogetherHook hook) { Hook() = std::move(hook); }
 
 SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files,
-                                     const QString& journalPath)
+                                     const QString& journalPath, const SaveTogetherFilter& ownSave)
 {
     SaveTogetherResult result;
     QStringList targets;
@@ -544,7 +579,7 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     QByteArray others;   // the journal's lines of other saves
     bool settled = false;
     if (!journalPath.isEmpty()
-        && !SettleEarlierSaves(journalPath, targets, files.size() > 1, others, settled, result.error))
+        && !SettleEarlierSaves(journalPath, targets, ownSave, files.size() > 1, others, settled, result.error))
         return result;
     if (files.size() == 1) {
         const SaveResult saved = SaveFile(files.front().first, files.front().second);
@@ -620,8 +655,12 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
             code = errno;
         }
         // Files renamed before this one get their old content back, newest
-        // first; the rest were never touched.
+        // first; the rest were never touched. The journal says so first, so
+        // that a start after a kill here finishes the undo, not the save. A
+        // journal that cannot say it does not stop the undo.
         result.error = QStringLiteral("%1: %2").arg(f.target, SystemError(code));
+        if (QString ignored; !writeJournal(JournalLine(kUndoing, plan) + '\n', ignored))
+            result.error += QStringLiteral("; %1").arg(ignored);
         std::vector<FileOnDisk> onDisk(plan.size());
         for (size_t j = 0; j < plan.size(); ++j) {
             onDisk[j].path = plan[j].target;
@@ -640,6 +679,7 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
                 onDisk[j].oldCopy = back.old;
             }
         }
+        StepAllowed(SaveTogetherStep::Undone, 0);
         for (size_t j = i; j < plan.size(); ++j) {
             RemoveFileIfThere(plan[j].fresh);
             RemoveFileIfThere(plan[j].old);

@@ -20,14 +20,18 @@ struct SaveResult {
     QString error;
 };
 
-// Writes `contents` as the whole new content of `path`. Any failure (a folder
-// that cannot be written, a full disk, a file-size limit, a failed sync or
-// rename) leaves the old file byte for byte as it was, or no file where there
-// was none, and gives the reason.
+// Writes `contents` as the whole new content of `path`, through a temporary
+// file beside it (".<name>.vantora-XXXXXX", see TemporaryBeside) renamed over
+// it. Any failure (a folder that cannot be written, a full disk, a file-size
+// limit, a failed sync or rename) leaves the old file byte for byte as it
+// was, or no file where there was none, and gives the reason. A link at the
+// name is followed; an existing file keeps its permissions, and one that
+// cannot be written is not replaced.
 SaveResult SaveFile(const QString& path, const QByteArray& contents);
 
-// Removes from `folder` the temporary files that an interrupted save of one
-// of `fileNames` may have left there: "<name>.XXXXXX", six letters or digits.
+// Removes from `folder` the temporary files that killed saves of one of
+// `fileNames` left there, by the rules of RemoveStaleTemporaries: only files
+// the program can show it made, never one a running save holds.
 void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames);
 
 // ------------------------------------------------------------------------
@@ -40,12 +44,15 @@ void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames)
 // second name (".<name>.old-XXXXXX", a hard link, or a copy where the file
 // system has none), so that its old content can come back. Then the new files
 // are renamed over the old ones, one after the other. A journal file records
-// the save, a line of its own, before anything is written ("prepared") and
-// again once every new file is whole ("committed"); the line goes when the
-// save is over. A program stopped in the middle (a kill, a power cut) leaves
-// the line, and the next start (CompleteInterruptedSaveTogether) removes the
-// temporary files of a prepared save, or completes the renames of a committed
-// one: the files are then all old or all new. The lines of other saves that
+// the save, a line of its own, before anything is written ("prepared"), again
+// once every new file is whole ("committed"), and, when a rename fails, before
+// the files renamed so far get their old content back ("undoing"); the line
+// goes when the save is over. A program stopped in the middle (a kill, a power
+// cut) leaves the line, and the next start (CompleteInterruptedSaveTogether)
+// removes the temporary files of a prepared save, completes the renames of a
+// committed one, or finishes putting back the old files of an undoing one:
+// the files are then all old or all new. A save whose files cannot be seen
+// (their folder is not there) stays pending until a start can see them. The lines of other saves that
 // are still pending stay as they are; an earlier pending save of the same
 // files is settled before a new save of them starts (or the new save is
 // refused), so that its renames can never undo the newer save.
@@ -75,15 +82,20 @@ struct SaveTogetherResult {
     std::vector<FileOnDisk> files;
 };
 
+// Says whether `targets` (absolute paths, in the order of the save) are the
+// files of a save together that the program makes; the start settles no other.
+using SaveTogetherFilter = std::function<bool(const QStringList& targets)>;
+
 // Saves every (path, content) together, as above. `journalPath` names the
 // journal (a file the next start looks at); empty: no journal is kept, so a
 // kill between the renames is not completed later. A journal that cannot be
 // read (no permission, far too large) refuses the save, since the saves it
 // holds could not be kept. One file alone is saved with SaveFile, once a
 // pending save of that file in the journal is settled (an unreadable journal
-// does not stop it).
+// does not stop it). An earlier save is settled only where `ownSave` takes
+// its files, as at the start.
 SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files,
-                                     const QString& journalPath);
+                                     const QString& journalPath, const SaveTogetherFilter& ownSave);
 
 // A save together that the start could not settle; its journal line stays.
 struct PendingSave {
@@ -91,6 +103,7 @@ struct PendingSave {
         Damaged,           // its journal line cannot be read whole, or its state is unknown
         NotOwnSave,        // it names files that no save of the program writes
         NotOwnTemporary,   // something other than a regular file stands at a temporary's name (`error`)
+        Unreachable,       // its folder, or a file of a committed save, cannot be seen now (`error`)
         Failed,            // a rename or a removal failed, or the journal cannot be read (`error`)
     };
     // One file of the save, and its temporary files still on disk (empty
@@ -107,10 +120,6 @@ struct PendingSave {
     QString line;              // its journal line as read
 };
 
-// Says whether `targets` (absolute paths, in the order of the save) are the
-// files of a save together that the program makes; the start settles no other.
-using SaveTogetherFilter = std::function<bool(const QStringList& targets)>;
-
 // At start: finishes what saves together stopped by a kill left, as the
 // journal `journalPath` says (see above). Each line is settled on its own, and
 // only where its files pass `ownSave` and every temporary file at its names is
@@ -124,7 +133,9 @@ std::vector<PendingSave> CompleteInterruptedSaveTogether(const QString& journalP
 // the file concerned, 0 for the steps that concern all); returning false makes
 // the step fail as a full disk would. A test may also end the process there,
 // as a kill would.
-enum class SaveTogetherStep { WriteNew, Commit, Rename, Finish, RollBack };
+// RollBack comes before each file is put back after a failed rename, Undone
+// once they all are, before the temporaries go.
+enum class SaveTogetherStep { WriteNew, Commit, Rename, Finish, RollBack, Undone };
 using SaveTogetherHook = std::function<bool(SaveTogetherStep step, int index)>;
 void SetSaveTogetherHook(SaveTogetherHook hook);
 

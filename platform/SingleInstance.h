@@ -17,10 +17,11 @@ struct InstanceLock {
     QString error;   // the system's reason, when Failed
 };
 
-// Takes the lock file "<name>.lock" in the program folder (ProgramFolder()),
-// held on an open file (flock) until the process ends, so that a lock is
-// given back by the system when its process goes, and a living process's
-// lock is never taken. The file itself stays; it is never removed, so that
+// Locks the program folder (ProgramFolder()) itself and the lock file
+// "<name>.lock" in it, each held on an open descriptor (flock) until the
+// process ends, so that a lock is given back by the system when its process
+// goes, and a living process's lock is never taken, even when its lock file
+// is deleted or replaced while it runs. The file itself stays; it is never removed, so that
 // two processes always lock the same file. Taking it again while it is held
 // is a no-op.
 InstanceLock AcquireSingleInstanceLock(const QString& name);

@@ -5,9 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -17,14 +16,14 @@ namespace platform {
 
 namespace {
 
-// ".<name>.XXXXXX": the template the temporary's name is made from.
-QString TemplateFor(const QFileInfo& target) { return QStringLiteral(".%1.XXXXXX").arg(target.fileName()); }
+const QString kTemporaryTag = QStringLiteral(".vantora-");
+constexpr int kRandomLength = 6;
 
-// Whether `name` is one the template gives for `target`'s name.
+// Whether `name` is one TemporaryNameOf gives for `targetName`.
 bool NamedAsTemporaryOf(const QString& name, const QString& targetName)
 {
-    const QString prefix = QLatin1Char('.') + targetName + QLatin1Char('.');
-    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+    const QString prefix = QLatin1Char('.') + targetName + kTemporaryTag;
+    if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
         return false;
     for (const QChar c : QStringView(name).mid(prefix.size())) {
         if (!(c.unicode() < 0x80 && c.isLetterOrNumber()))
@@ -58,11 +57,27 @@ void RemoveIfStale(const QString& path)
 
 } // namespace
 
+QString RandomNamePart()
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString part;
+    for (int i = 0; i < kRandomLength; ++i)
+        part += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return part;
+}
+
+QString TemporaryNameOf(const QString& targetName, const QString& randomPart)
+{
+    return QLatin1Char('.') + targetName + kTemporaryTag + randomPart;
+}
+
 void RemoveStaleTemporaries(const QString& target)
 {
     const QFileInfo info(target);
     const QDir folder = info.dir();
-    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QString pattern = TemporaryNameOf(info.fileName(), QStringLiteral("*"));
+    const QStringList names = folder.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System
+                                                              | QDir::NoDotAndDotDot | QDir::CaseSensitive);
     for (const QString& name : names) {
         if (NamedAsTemporaryOf(name, info.fileName()))
             RemoveIfStale(folder.filePath(name));
@@ -73,34 +88,41 @@ TemporaryBeside::TemporaryBeside(const QString& target)
 {
     const QFileInfo info(target);
     RemoveStaleTemporaries(target);
-    auto file = std::make_unique<QTemporaryFile>(info.dir().filePath(TemplateFor(info)));
-    file->setAutoRemove(false);
-    errno = 0;
-    if (!file->open()) {
-        error_ = FileErrorText(*file, errno);
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        const QString path = info.dir().filePath(TemporaryNameOf(info.fileName(), RandomNamePart()));
+        // 0666 less the umask, as any new file.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            code = errno;
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            code = errno;
+            ::unlink(QFile::encodeName(path).constData());
+            ::close(fd);
+            break;
+        }
+        fd_ = fd;
+        path_ = path;
         return;
     }
-    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0) {
-        error_ = FileErrorText(errno);
-        QFile::remove(file->fileName());
-        return;
-    }
-    path_ = file->fileName();
-    file_ = std::move(file);
+    error_ = FileErrorText(code);
 }
 
 TemporaryBeside::~TemporaryBeside()
 {
-    if (!file_)
+    if (fd_ < 0)
         return;
     // Still there under its name (the save failed): removed, but only the
     // very file made here.
     struct stat own {}, named {};
     const QByteArray native = QFile::encodeName(path_);
-    if (::fstat(file_->handle(), &own) == 0 && ::lstat(native.constData(), &named) == 0
-        && own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+    if (::fstat(fd_, &own) == 0 && ::lstat(native.constData(), &named) == 0 && own.st_dev == named.st_dev
+        && own.st_ino == named.st_ino)
         ::unlink(native.constData());
-    file_->close();
+    ::close(fd_);
 }
 
 } // namespace platform

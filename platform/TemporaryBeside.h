@@ -1,21 +1,27 @@
-// The temporary file of a writer that must be given a file name of its own
-// (the workbook writer), beside the file it will replace.
+// The temporary file of a save, beside the file it will replace. Every
+// single-file writer of the program (the save helper, the journal, the
+// workbook and the PDF writers) makes its temporary here, under a hidden name
+// that only this program gives, so that a temporary left by a killed save can
+// be told from any file of the user's.
 #pragma once
 
 #include <QString>
-#include <memory>
-
-class QTemporaryFile;
 
 namespace platform {
 
-// A new, empty regular file ".<name>.XXXXXX" (six letters or digits) beside
-// `target`, readable by its owner alone, held locked (flock) for the life of
-// the object, so that no other save takes it for a stale one. Before it is
-// made, the stale temporaries of the same target are removed
-// (RemoveStaleTemporaries). The writer renames it over the target when it is
-// whole; whatever is still there under its name when the object goes is
-// removed, so a failed save leaves nothing behind.
+// Six letters or digits, the random part of a temporary file's name.
+QString RandomNamePart();
+
+// The name a temporary of `targetName` gets: ".<name>.vantora-XXXXXX".
+QString TemporaryNameOf(const QString& targetName, const QString& randomPart);
+
+// A new, empty regular file ".<name>.vantora-XXXXXX" beside `target`, with
+// the permissions of any new file (0666 less the umask), held
+// locked (flock) for the life of the object, so that no other save takes it
+// for a stale one. Before it is made, the stale temporaries of the same target
+// are removed (RemoveStaleTemporaries). The writer renames it over the target
+// when it is whole; whatever is still there under its name when the object
+// goes is removed, so a failed save leaves nothing behind.
 class TemporaryBeside {
 public:
     explicit TemporaryBeside(const QString& target);
@@ -23,13 +29,15 @@ public:
     TemporaryBeside(const TemporaryBeside&) = delete;
     TemporaryBeside& operator=(const TemporaryBeside&) = delete;
 
-    bool ok() const { return file_ != nullptr; }
+    bool ok() const { return fd_ >= 0; }
     QString path() const { return path_; }
+    // The open file, for writing (the object keeps it and closes it).
+    int handle() const { return fd_; }
     // Why it could not be made (the system's reason).
     QString error() const { return error_; }
 
 private:
-    std::unique_ptr<QTemporaryFile> file_;
+    int fd_ = -1;
     QString path_;
     QString error_;
 };
@@ -37,7 +45,8 @@ private:
 // Removes the temporaries that killed saves of `target` left beside it: files
 // named exactly as TemporaryBeside names them for that target, plain files
 // (never a link, a folder or any other kind) of this user with no other name,
-// that no running save holds locked. Nothing else is touched.
+// that no running save holds locked. Nothing else is touched: a file that
+// merely looks like a leftover of another kind stays.
 void RemoveStaleTemporaries(const QString& target);
 
 } // namespace platform

@@ -64,7 +64,7 @@ void DeleteStudyCompanions(const QString& studyPath, int16_t isSummer, int16_t i
 
 platform::SaveTogetherResult SaveFilesTogetherWithOutcome(const std::vector<std::pair<QString, QByteArray>>& files)
 {
-    return platform::SaveFilesTogether(files, ProgramFolderPath() + kSaveJournalFile);
+    return platform::SaveFilesTogether(files, ProgramFolderPath() + kSaveJournalFile, IsStudyPairSave);
 }
 
 bool SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files)
@@ -107,6 +107,8 @@ QString PendingReason(const platform::PendingSave& save)
         return QStringLiteral("τα Αρχεία αυτά δεν είναι Μελέτη με το Αρχείο Τίτλου της");
     case Why::NotOwnTemporary:
         return save.error + QStringLiteral("  (δεν είναι Αρχείο που έγραψε το Πρόγραμμα)");
+    case Why::Unreachable:
+        return save.error + QStringLiteral("  (ο Φάκελος ή τα Αρχεία της Μελέτης δεν βρέθηκαν)");
     case Why::Failed:
         break;
     }

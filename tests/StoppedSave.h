@@ -9,17 +9,19 @@
 
 // Runs `save` in a child process that ends at once, as a kill would end it,
 // when its save together reaches `step` for the file `index`. True when the
-// child ended there.
-inline bool SaveStoppedAt(platform::SaveTogetherStep step, int index, const std::function<void()>& save)
+// child ended there. With `failedRename`, the rename of that file fails first,
+// as a full disk would make it fail.
+inline bool SaveStoppedAt(platform::SaveTogetherStep step, int index, const std::function<void()>& save,
+                          int failedRename = -1)
 {
     const pid_t pid = ::fork();
     if (pid < 0)
         return false;
     if (pid == 0) {
-        platform::SetSaveTogetherHook([step, index](platform::SaveTogetherStep s, int i) {
+        platform::SetSaveTogetherHook([step, index, failedRename](platform::SaveTogetherStep s, int i) {
             if (s == step && i == index)
                 ::_exit(9);
-            return true;
+            return !(s == platform::SaveTogetherStep::Rename && i == failedRename);
         });
         save();
         ::_exit(0);

@@ -14,6 +14,9 @@
 #include <cerrno>
 #include <cstring>
 #include <set>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,20 +94,84 @@ TEST(SaveFile, GivesTheSystemsReason)
     EXPECT_EQ(ReadFileBytes(path, "missing"), QByteArray());
 }
 
+// Only a temporary named as the program names its own goes: a user's copies
+// under any other name (".backup", six letters or digits as older versions
+// named their temporaries, hidden or not) stay, and so does a temporary that a
+// running save holds.
 TEST(SaveFile, RemovesWhatAnInterruptedSaveLeftAndNothingElse)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QStringList leftovers = {"PSY_RES.TMP.a1B2c3", "~quon.psy.ZZZZZZ", "CLIENTS.QUN.000000"};
-    const QStringList kept = {"PSY_RES.TMP",        "PSY_RES.TMP.abc",     "PSY_RES.TMP.a1B2c3d",
-                              "PSY_RES.TMP.a1-2c3", "OTHER.TMP.a1B2c3",    "psy_res.tmp.a1B2c3",
-                              "CLIENTS.QUN",        "XPSY_RES.TMP.a1B2c3"};
+    const QStringList leftovers = {".PSY_RES.TMP.vantora-a1B2c3", ".~quon.psy.vantora-ZZZZZZ",
+                                   ".CLIENTS.QUN.vantora-000000", ".StudySave.jnl.vantora-Qw3rTy"};
+    const QStringList kept = {"PSY_RES.TMP",
+                              "Studies.std.backup",
+                              "RecentFiles.txt.backup",
+                              "CLIENTS.QUN.2024ab",
+                              "StudySave.jnl.copy01",
+                              "~quon.psy.backup",
+                              "PSY_RES.TMP.a1B2c3",
+                              ".PSY_RES.TMP.a1B2c3",
+                              ".PSY_RES.TMP.vantora-a1B2c",
+                              ".PSY_RES.TMP.vantora-a1B2c3d",
+                              ".PSY_RES.TMP.vantora-a1-2c3",
+                              ".psy_res.tmp.vantora-a1B2c3",
+                              ".OTHER.TMP.vantora-a1B2c3",
+                              "PSY_RES.TMP.vantora-a1B2c3",
+                              ".PSY_RES.TMP.vantora-Locked"};
     for (const QString& name : leftovers + kept)
         WriteFileBytes(dir.filePath(name), "x");
-    platform::RemoveInterruptedSaves(dir.path(), {"PSY_RES.TMP", "~quon.psy", "CLIENTS.QUN"});
+    // A save of PSY_RES.TMP in progress, in another program on the same folder.
+    const int held = ::open(QFile::encodeName(dir.filePath(".PSY_RES.TMP.vantora-Locked")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        platform::RemoveInterruptedSaves(dir.path(), {"PSY_RES.TMP", "~quon.psy", "CLIENTS.QUN", "StudySave.jnl",
+                                                      "Studies.std", "RecentFiles.txt"});
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ::close(held);
     QStringList expected = kept;
     expected.sort();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+// A save leaves no file beside its own, whatever stopped it; a save killed in
+// the middle leaves only its hidden temporary, which the next save of the same
+// file removes.
+TEST(SaveFile, AKilledSaveLeavesOnlyItsOwnTemporaryWhichTheNextSaveRemoves)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("R.pdf"));
+    WriteFileBytes(path, "old");
+    WriteFileBytes(dir.filePath(QStringLiteral("R.pdf.backup")), "the user's copy");
+    const QByteArray large = Pattern(64 << 20);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        platform::SaveFile(path, large);
+        ::_exit(0);
+    }
+    // The temporary appears, then the save is killed while it writes.
+    QStringList left;
+    for (int i = 0; i < 2000 && left.isEmpty(); ++i) {
+        ::usleep(1000);
+        left = QDir(dir.path()).entryList({QStringLiteral(".R.pdf.vantora-*")}, QDir::Files | QDir::Hidden);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    ASSERT_TRUE(platform::SaveFile(path, "new").ok);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({QStringLiteral("R.pdf"), QStringLiteral("R.pdf.backup")}));
 }
 
 } // namespace
@@ -112,6 +179,9 @@ TEST(SaveFile, RemovesWhatAnInterruptedSaveLeftAndNothingElse)
 // ---------------------------------------------------------------- files together
 
 namespace {
+
+// The files saved together here are all the program's own.
+const platform::SaveTogetherFilter AnyFiles = [](const QStringList&) { return true; };
 
 // Two files saved together in a folder of their own, the journal beside them.
 class SaveTogetherTest : public ::testing::Test {
@@ -132,7 +202,7 @@ protected:
         WriteFileBytes(a, oldA);
         WriteFileBytes(b, oldB);
     }
-    bool Save() const { return platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal).ok; }
+    bool Save() const { return platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal, AnyFiles).ok; }
     QStringList Listing() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     void ExpectOld() const
     {
@@ -180,7 +250,7 @@ TEST_F(SaveTogetherTest, AFailureAtAnyStepLeavesBothOldWithItsReason)
         SCOPED_TRACE(testing::Message() << int(step) << "/" << index);
         PutOld();
         platform::SetSaveTogetherHook([step, index](Step s, int i) { return !(s == step && i == index); });
-        const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal);
+        const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal, AnyFiles);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.restored);
         EXPECT_TRUE(r.error.endsWith(QStringLiteral(": Δεν υπάρχει ελεύθερος χώρος στον δίσκο"))) << r.error.toStdString();
@@ -199,7 +269,7 @@ TEST_F(SaveTogetherTest, AFolderInTheWayOfTheSecondFilePutsTheFirstBack)
     PutOld();
     QFile::remove(b);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("S.TAS")));
-    const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal);
+    const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal, AnyFiles);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.restored);
     EXPECT_FALSE(r.error.isEmpty());
@@ -214,7 +284,7 @@ TEST_F(SaveTogetherTest, APairThatCannotBePutBackIsReportedFileByFile)
     platform::SetSaveTogetherHook([](Step s, int i) {
         return !((s == Step::Rename && i == 1) || (s == Step::RollBack && i == 0));
     });
-    const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal);
+    const platform::SaveTogetherResult r = platform::SaveFilesTogether({{a, newA}, {b, newB}}, journal, AnyFiles);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.restored);
     ASSERT_EQ(r.files.size(), 2u);
@@ -263,7 +333,7 @@ TEST_F(SaveTogetherTest, AKillAtAnyStepIsCompletedOrUndoneAtTheNextStart)
             EXPECT_EQ(ReadFileBytes(a), newA);
             EXPECT_EQ(ReadFileBytes(b), oldB);
         }
-        EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, {}).empty());
+        EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, AnyFiles).empty());
         EXPECT_FALSE(QFile::exists(journal));
         if (c.completed)
             ExpectNew();
@@ -272,10 +342,10 @@ TEST_F(SaveTogetherTest, AKillAtAnyStepIsCompletedOrUndoneAtTheNextStart)
     }
     // Nothing to do without a journal; a journal naming other files than its
     // own temporary ones touches none of them, and stays.
-    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, {}).empty());
+    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, AnyFiles).empty());
     WriteFileBytes(dir.filePath(QStringLiteral("X")), "x");
     WriteFileBytes(journal, "committed\n" + a.toUtf8() + "\t../X\t\n");
-    const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, {});
+    const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, AnyFiles);
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].why, platform::PendingSave::Why::Damaged);
     EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("X"))), "x");
@@ -292,7 +362,7 @@ TEST_F(SaveTogetherTest, AReadOnlyFolderIsReportedAndChangesNothing)
     // The journal lies in a folder that can be written; the study's cannot.
     QTemporaryDir programFolder;
     const platform::SaveTogetherResult r = platform::SaveFilesTogether(
-        {{a, newA}, {b, newB}}, programFolder.filePath(QStringLiteral("StudySave.jnl")));
+        {{a, newA}, {b, newB}}, programFolder.filePath(QStringLiteral("StudySave.jnl")), AnyFiles);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.restored);

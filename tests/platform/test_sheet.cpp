@@ -486,23 +486,26 @@ TEST(SheetWorkbook, StaleTemporariesGoAtTheNextSaveAndNothingElse)
     TestFolder folder;
     const QString book = folder.file(QStringLiteral("R.xlsx"));
     const QString zip = "PK\x03\x04 cut short";
-    const QStringList stale = {QStringLiteral(".R.xlsx.AbCdEf"), QStringLiteral(".R.xlsx.123456"),
-                               QStringLiteral(".R.xlsx.zzzzzz")};
+    const QStringList stale = {QStringLiteral(".R.xlsx.vantora-AbCdEf"), QStringLiteral(".R.xlsx.vantora-123456"),
+                               QStringLiteral(".R.xlsx.vantora-zzzzzz")};
     for (const QString& name : stale)
         WriteFileBytes(folder.file(name), name == stale[1] ? QByteArray() : zip.toLatin1());
-    const QStringList others = {QStringLiteral(".R.xlsx.AbCdE"),  QStringLiteral(".R.xlsx.AbCdEfG"),
-                                QStringLiteral("R.xlsx.AbCdEf"),  QStringLiteral(".S.xlsx.AbCdEf"),
-                                QStringLiteral(".R.xlsx.Ab-dEf"), QStringLiteral(".R.xlsx.ΑβΓδΕζ"),
-                                QStringLiteral(".R.xlsx.Shared"), QStringLiteral(".R.xlsx.Locked"),
-                                QStringLiteral("R.xlsx.backup"),  QStringLiteral("kept.txt")};
+    // Older versions named their temporaries ".R.xlsx.XXXXXX": a file of that
+    // form may as well be the user's, and stays.
+    const QStringList others = {QStringLiteral(".R.xlsx.vantora-AbCdE"),  QStringLiteral(".R.xlsx.vantora-AbCdEfG"),
+                                QStringLiteral("R.xlsx.vantora-AbCdEf"),  QStringLiteral(".S.xlsx.vantora-AbCdEf"),
+                                QStringLiteral(".R.xlsx.vantora-Ab-dEf"), QStringLiteral(".R.xlsx.vantora-ΑβΓδΕζ"),
+                                QStringLiteral(".R.xlsx.vantora-Shared"), QStringLiteral(".R.xlsx.vantora-Locked"),
+                                QStringLiteral(".R.xlsx.AbCdEf"),         QStringLiteral(".R.xlsx.backup"),
+                                QStringLiteral("R.xlsx.backup"),          QStringLiteral("kept.txt")};
     for (const QString& name : others)
         WriteFileBytes(folder.file(name), name.toUtf8());
-    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("kept.txt")), folder.file(QStringLiteral(".R.xlsx.Linked"))));
-    ASSERT_TRUE(QDir().mkdir(folder.file(QStringLiteral(".R.xlsx.Folder"))));
-    ASSERT_EQ(::link(QFile::encodeName(folder.file(QStringLiteral(".R.xlsx.Shared"))).constData(),
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("kept.txt")), folder.file(QStringLiteral(".R.xlsx.vantora-Linked"))));
+    ASSERT_TRUE(QDir().mkdir(folder.file(QStringLiteral(".R.xlsx.vantora-Folder"))));
+    ASSERT_EQ(::link(QFile::encodeName(folder.file(QStringLiteral(".R.xlsx.vantora-Shared"))).constData(),
                      QFile::encodeName(folder.file(QStringLiteral("second name"))).constData()), 0);
     // A save of the same workbook in progress holds its temporary locked.
-    const int held = ::open(QFile::encodeName(folder.file(QStringLiteral(".R.xlsx.Locked"))).constData(), O_RDONLY);
+    const int held = ::open(QFile::encodeName(folder.file(QStringLiteral(".R.xlsx.vantora-Locked"))).constData(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
@@ -515,22 +518,23 @@ TEST(SheetWorkbook, StaleTemporariesGoAtTheNextSaveAndNothingElse)
         EXPECT_FALSE(QFileInfo::exists(folder.file(name))) << name.toStdString();
     for (const QString& name : others)
         EXPECT_EQ(ReadFileBytes(folder.file(name)), name.toUtf8()) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral(".R.xlsx.Linked"))).isSymLink());
-    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral(".R.xlsx.Folder"))).isDir());
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral(".R.xlsx.vantora-Linked"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral(".R.xlsx.vantora-Folder"))).isDir());
     // The save's own temporary took the workbook's name.
-    QStringList left = QDir(folder.path()).entryList({QStringLiteral(".R.xlsx.*")}, QDir::AllEntries | QDir::Hidden);
+    QStringList left =
+        QDir(folder.path()).entryList({QStringLiteral(".R.xlsx.vantora-*")}, QDir::AllEntries | QDir::Hidden);
     left.sort();
-    QStringList expected = {QStringLiteral(".R.xlsx.AbCdE"),  QStringLiteral(".R.xlsx.AbCdEfG"),
-                            QStringLiteral(".R.xlsx.Ab-dEf"), QStringLiteral(".R.xlsx.ΑβΓδΕζ"),
-                            QStringLiteral(".R.xlsx.Shared"), QStringLiteral(".R.xlsx.Locked"),
-                            QStringLiteral(".R.xlsx.Linked"), QStringLiteral(".R.xlsx.Folder")};
+    QStringList expected = {QStringLiteral(".R.xlsx.vantora-AbCdE"),  QStringLiteral(".R.xlsx.vantora-AbCdEfG"),
+                            QStringLiteral(".R.xlsx.vantora-Ab-dEf"), QStringLiteral(".R.xlsx.vantora-ΑβΓδΕζ"),
+                            QStringLiteral(".R.xlsx.vantora-Shared"), QStringLiteral(".R.xlsx.vantora-Locked"),
+                            QStringLiteral(".R.xlsx.vantora-Linked"), QStringLiteral(".R.xlsx.vantora-Folder")};
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_TRUE(ReadFileBytes(book).startsWith("PK"));
 
     // The one no save holds any more goes at the save after.
     ASSERT_TRUE(sheet.SaveXlsx(book, &error));
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral(".R.xlsx.Locked"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral(".R.xlsx.vantora-Locked"))));
 }
 
 TEST(SheetWorkbook, AFailedSaveReportsItsCauseAndLeavesTheOldFile)

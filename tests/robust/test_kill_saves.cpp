@@ -335,7 +335,7 @@ TEST_F(KillSaves, WorkbookAndPdf)
     // does not clear (it is no file of the program folder); the next save of
     // the workbook removes it.
     ASSERT_TRUE(sheetOf(1).SaveXlsx(book));
-    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".Μελέτη.xlsx.*")}, QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".Μελέτη.xlsx.vantora-*")}, QDir::Files | QDir::Hidden),
               QStringList());
 
     const QString pdf = Path(QStringLiteral("Μελέτη.pdf"));

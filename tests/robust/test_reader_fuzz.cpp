@@ -479,7 +479,7 @@ TEST_F(ReaderFuzz, SaveTogetherJournal)
                     ::_exit(9);
                 return true;
             });
-            platform::SaveFilesTogether({{a, "new study"}, {b, "new title"}}, journal);
+            platform::SaveFilesTogether({{a, "new study"}, {b, "new title"}}, journal, IsStudyPairSave);
             ::_exit(0);
         }
         int status = 0;

@@ -445,4 +445,167 @@ TEST_F(SaveJournal, AJournalFarTooLargeIsKeptSaidAndRefusesTheSavesItWouldLose)
     EXPECT_EQ(Temporaries(), QStringList());
 }
 
+// A path's bytes end, for the system, at the first NUL: a line whose path
+// holds an encoded NUL or any other control character must never reach a call
+// as another file (".profile" beside "profile", ".secret" renamed over
+// "secret"). Such a line is damaged: kept, said, and nothing touched, in
+// either field of either file, in both journal forms.
+TEST_F(SaveJournal, APathWithANulOrAControlCharacterIsADamagedLine)
+{
+    using Why = platform::PendingSave::Why;
+    const QString base = studies + QStringLiteral("/profile");
+    for (const QByteArray state : {QByteArray("prepared"), QByteArray("committed")})
+        for (const QByteArray control : {QByteArray("%00"), QByteArray("%01"), QByteArray("%1F"), QByteArray("%7F")})
+            for (const int spoilt : {0, 1})
+                for (const bool firstVersion : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << state.constData() << " " << control.constData() << " in file "
+                                                    << spoilt << (firstVersion ? ", first version" : ""));
+                    QDir(folder.path()).removeRecursively();
+                    ASSERT_TRUE(QDir().mkpath(studies));
+                    // What the system would act on were the path cut at the
+                    // control character: the user's own files.
+                    for (const QString& name : {QStringLiteral("profile"), QStringLiteral(".profile"),
+                                                QStringLiteral("secret"), QStringLiteral(".secret")})
+                        WriteFileBytes(studies + u'/' + name, name.toUtf8());
+                    QByteArray text = state + (firstVersion ? "\n" : "");
+                    for (int i = 0; i < 2; ++i) {
+                        const QByteArray extension = i == 0 ? ".AIR" : ".TAS";
+                        const QByteArray path = base.toUtf8() + (i == spoilt ? control : QByteArray()) + extension;
+                        text += firstVersion ? path + "\tAAAAAA\tBBBBBB\n" : "\t" + path + "\tAAAAAA\tBBBBBB";
+                    }
+                    if (!firstVersion)
+                        text += '\n';
+                    WriteFileBytes(journal, text);
+                    QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
+                    if (!firstVersion) {
+                        const std::vector<platform::PendingSave> pending =
+                            platform::CompleteInterruptedSaveTogether(journal, IsStudyPairSave);
+                        ASSERT_EQ(pending.size(), 1u);
+                        EXPECT_EQ(pending[0].why, Why::Damaged);
+                        EXPECT_EQ(FolderSnapshot(folder.path()), before);
+                    }
+                    ScriptedMessages boxes{MsgAnswer::OK};
+                    CompleteInterruptedStudySave();
+                    EXPECT_EQ(boxes.shown.size(), 1u);
+                    before.remove(kSaveJournalFile);
+                    QMap<QString, QByteArray> now = FolderSnapshot(folder.path());
+                    now.remove(kSaveJournalFile);
+                    EXPECT_EQ(now, before);
+                    EXPECT_TRUE(QFileInfo(journal).isFile());
+                }
+}
+
+// A study save settles the earlier lines of its files with the checks of the
+// start: a line that names the study with a file of the user's is no save of
+// the program's own, so the save neither acts on it (the planted new content
+// never takes the user's file) nor drops it, and the start still says it.
+TEST_F(SaveJournal, AStudySaveNeverActsOnALineThatAlsoNamesAForeignFile)
+{
+    const Pair p = Named(QStringLiteral("Μελέτη"));
+    PutOld(p);
+    const QString secret = folder.file(QStringLiteral("secret.txt"));
+    WriteFileBytes(secret, "the user's secret");
+    WriteFileBytes(folder.file(QStringLiteral(".secret.txt.new-AAAAAA")), "planted");
+    WriteFileBytes(folder.file(QStringLiteral(".secret.txt.old-BBBBBB")), "old copy");
+    WriteFileBytes(studies + QStringLiteral("/.Μελέτη.AIR.new-AAAAAA"), "planted study");
+    const QByteArray line = "committed\t" + p.study.toUtf8() + "\tAAAAAA\tBBBBBB\t" + secret.toUtf8() + "\tAAAAAA\tBBBBBB";
+    WriteFileBytes(journal, line + '\n');
+
+    EXPECT_TRUE(Save(p, 1));
+    EXPECT_EQ(Holds(p), 1);
+    EXPECT_EQ(ReadFileBytes(secret), "the user's secret");
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral(".secret.txt.new-AAAAAA"))), "planted");
+    EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral(".secret.txt.old-BBBBBB"))), "old copy");
+    EXPECT_EQ(JournalLines(), QList<QByteArray>{line});
+
+    ScriptedMessages boxes{MsgAnswer::OK};
+    CompleteInterruptedStudySave();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(Holds(p), 1);
+    EXPECT_EQ(ReadFileBytes(secret), "the user's secret");
+    EXPECT_EQ(JournalLines(), QList<QByteArray>{line});
+}
+
+// A study folder that is not there at the start (a removable drive, a network
+// folder not mounted; or its mount point empty): the pending save is kept byte
+// for byte and said with its paths, and a later start that sees the folder
+// again completes it.
+TEST_F(SaveJournal, ASaveWhoseFolderIsNotThereStaysPendingUntilItIs)
+{
+    const QString away = folder.file(QStringLiteral("unmounted"));
+    const struct {
+        const char* name;
+        std::function<void()> unmount, mount;
+    } cases[] = {
+        {"the folder gone",
+         [&] { ASSERT_TRUE(QDir().rename(studies, away)); },
+         [&] { ASSERT_TRUE(QDir().rename(away, studies)); }},
+        {"the folder there but empty",
+         [&] {
+             ASSERT_TRUE(QDir().rename(studies, away));
+             ASSERT_TRUE(QDir().mkdir(studies));
+         },
+         [&] {
+             ASSERT_TRUE(QDir().rmdir(studies));
+             ASSERT_TRUE(QDir().rename(away, studies));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(studies));
+        const Pair p = Named(QStringLiteral("Κτίριο"));
+        PutOld(p);
+        TearBetweenRenames(p, 1);
+        const QByteArray line = ReadFileBytes(journal);
+        c.unmount();
+        for (int start = 0; start < 2; ++start) {
+            ScriptedMessages boxes{MsgAnswer::OK};
+            CompleteInterruptedStudySave();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            const QStringList text = boxes.shown[0].text.split(QChar(13));
+            EXPECT_TRUE(text.contains(p.study));
+            EXPECT_TRUE(text.contains(p.title));
+            EXPECT_EQ(text.filter(QStringLiteral("δεν βρέθηκαν")).size(), 1) << boxes.shown[0].text.toStdString();
+            EXPECT_EQ(ReadFileBytes(journal), line);
+        }
+        c.mount();
+        ExpectStartSettles(p, 1);
+    }
+}
+
+// A rename fails, and the save puts back what it had renamed; a kill there.
+// The start finishes the undo, never the save: the old pair stands whole, or,
+// for a study that had no files before, neither file is there.
+TEST_F(SaveJournal, AKillWhileASaveUndoesIsFinishedAsAnUndo)
+{
+    using Step = platform::SaveTogetherStep;
+    const struct {
+        Step step;
+        int index;
+        int failedRename;
+    } kills[] = {{Step::RollBack, 0, 1}, {Step::Undone, 0, 1}, {Step::Undone, 0, 0}};
+    for (const bool hadFiles : {true, false})
+        for (const auto& k : kills) {
+            SCOPED_TRACE(testing::Message() << (hadFiles ? "old pair" : "new study") << ", rename " << k.failedRename
+                                            << " failed, killed at " << int(k.step));
+            QDir(studies).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(studies));
+            const Pair p = Named(QStringLiteral("Κτίριο"));
+            if (hadFiles)
+                PutOld(p);
+            ASSERT_TRUE(SaveStoppedAt(k.step, k.index, [&] { Save(p, 1); }, k.failedRename));
+            ScriptedMessages none;
+            CompleteInterruptedStudySave();
+            if (hadFiles) {
+                EXPECT_EQ(Holds(p), 0);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(p.study));
+                EXPECT_FALSE(QFileInfo::exists(p.title));
+            }
+            EXPECT_EQ(Temporaries(), QStringList());
+            EXPECT_FALSE(QFileInfo::exists(journal));
+        }
+}
+
 } // namespace

@@ -244,10 +244,16 @@ TEST_F(Startup, SeasonChoiceReportsAFileItCannotWriteAndKeepsTheOldOne)
 TEST_F(Startup, StartRemovesWhatAnInterruptedSaveLeft)
 {
     // The test's user data folder, where the log lies, is the program folder.
-    const QStringList leftovers = {"PSY_RES.TMP.a1B2c3", "CLIENTS.QUN.Zz9Zz9", "~quon.psy.000000",
-                                   "iPrinters.prt.qqqqqq", "QuonProgs.log.Ab12Cd", "Studies.std.x0Y1z2",
-                                   "RecentFiles.txt.AAAAAA"};
-    const QStringList kept = {"CLIENTS.QUN", "CLIENTS.QUN.bak", "ABC.AIR.a1B2c3"};
+    // Only the hidden temporaries the program names its own go; a user's
+    // copies (and an older version's temporaries, which look the same) stay.
+    const QStringList leftovers = {
+        ".PSY_RES.TMP.vantora-a1B2c3",   ".CLIENTS.QUN.vantora-Zz9Zz9", ".~quon.psy.vantora-000000",
+        ".iPrinters.prt.vantora-qqqqqq", ".QuonProgs.log.vantora-Ab12Cd", ".Studies.std.vantora-x0Y1z2",
+        ".RecentFiles.txt.vantora-AAAAAA", ".StudySave.jnl.vantora-B0B0B0"};
+    const QStringList kept = {"CLIENTS.QUN",        "CLIENTS.QUN.bak",        "ABC.AIR.a1B2c3",
+                              "PSY_RES.TMP.a1B2c3", "CLIENTS.QUN.2024ab",     "Studies.std.backup",
+                              "QuonProgs.log.Ab12Cd", "RecentFiles.txt.backup", "StudySave.jnl.copy01",
+                              "~quon.psy.backup",   ".ABC.AIR.vantora-a1B2c3"};
     for (const QString& name : leftovers + kept)
         WriteFileBytes(folder.file(name), "x");
     ModalScript modals{Choose(true)};
