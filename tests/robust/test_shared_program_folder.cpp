@@ -106,6 +106,17 @@ private:
 const QString kRefusal =
     QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη και δεν μπορείτε να το τρέξετε σε πολλαπλά παράθυρα!");
 
+// A second start on `programFolder` is refused with its message, and touches
+// nothing there.
+void ExpectASecondStartRefused(const QString& programFolder)
+{
+    const QMap<QString, QByteArray> before = FolderSnapshot(programFolder);
+    const Started second = StartAnother(programFolder);
+    EXPECT_EQ(second.exitCode, 3) << second.boxes.toStdString();
+    EXPECT_EQ(second.boxes, QStringLiteral("BOX\tΠ Ρ Ο Σ Ο Χ Η\t") + kRefusal + u'\n');
+    EXPECT_EQ(FolderSnapshot(programFolder), before);
+}
+
 TEST(SharedProgramFolder, ASecondStartAtAnyStepOfAStudySaveIsRefusedAndTouchesNothing)
 {
     using Step = platform::SaveTogetherStep;
@@ -159,12 +170,7 @@ TEST(SharedProgramFolder, ASecondStartAtAnyStepOfAStudySaveIsRefusedAndTouchesNo
             return save(1) ? 0 : 8;
         });
         ASSERT_TRUE(first.Stands()) << "the first program did not reach its step";
-        const QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
-
-        const Started second = StartAnother(folder.path());
-        EXPECT_EQ(second.exitCode, 3) << second.boxes.toStdString();
-        EXPECT_EQ(second.boxes, QStringLiteral("BOX\tΠ Ρ Ο Σ Ο Χ Η\t") + kRefusal + u'\n');
-        EXPECT_EQ(FolderSnapshot(folder.path()), before);
+        ExpectASecondStartRefused(folder.path());
         EXPECT_EQ(first.Finish(), 0);
         // The first program's save is whole, and nothing of it is left over.
         const QByteArray wanted = step < 0 ? studyBytes[0] : studyBytes[1];
@@ -204,12 +210,7 @@ TEST(SharedProgramFolder, ASecondStartIsRefusedWhateverHappenedToTheLockFile)
         ASSERT_TRUE(QFile::remove(lockFile));
         if (madeAgain)
             WriteFileBytes(lockFile, "");
-        const QMap<QString, QByteArray> before = FolderSnapshot(folder.path());
-
-        const Started second = StartAnother(folder.path());
-        EXPECT_EQ(second.exitCode, 3) << second.boxes.toStdString();
-        EXPECT_EQ(second.boxes, QStringLiteral("BOX\tΠ Ρ Ο Σ Ο Χ Η\t") + kRefusal + u'\n');
-        EXPECT_EQ(FolderSnapshot(folder.path()), before);
+        ExpectASecondStartRefused(folder.path());
         EXPECT_EQ(first.Finish(), 0);
     }
 }
