@@ -613,11 +613,12 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         writeJournal({}, ignored);
     };
     // Before anything is renamed: everything goes, and the files are as they were.
+    // The temporary files this save made, the only ones it may remove
+    // before anything is renamed.
+    QStringList made;
     const auto abandon = [&](const QString& error) {
-        for (const PlannedFile& f : plan) {
-            RemoveFileIfThere(f.fresh);
-            RemoveFileIfThere(f.old);
-        }
+        for (const QString& t : made)
+            RemoveFileIfThere(t);
         removeOwnEntry();
         result.error = error;
         return result;
@@ -637,8 +638,11 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
             return abandon(QStringLiteral("%1: %2").arg(f.target, SystemError(ENOSPC)));
         if (!WriteNewFile(f.fresh, files[i].second, mode, error))
             return abandon(QStringLiteral("%1: %2").arg(f.target, error));
+        made << f.fresh;
         if (f.existed && !KeepOldCopy(f.target, f.old, error))
             return abandon(QStringLiteral("%1: %2").arg(f.target, error));
+        if (f.existed)
+            made << f.old;
     }
     SyncFoldersOf(plan);
     if (!StepAllowed(SaveTogetherStep::Commit, 0))
