@@ -1,10 +1,10 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/FileErrors.h"
 #include "platform/Folders.h"
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@ int g_fd = -1;         // the lock file
 int g_folderFd = -1;   // the program folder itself
 QString g_path;
 
-QString SystemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString SystemError(int code) { return FileErrorText(code); }
 
 // Takes an exclusive lock on `fd` without waiting. When it cannot, `fd` is
 // closed, and `lock` says whether another process holds it or why not.

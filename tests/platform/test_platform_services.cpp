@@ -159,7 +159,7 @@ TEST(SingleInstance, AProgramFolderThatCannotHoldTheLockIsReported)
     platform::InstanceLock lock = platform::AcquireSingleInstanceLock(QStringLiteral("Vantora"));
     EXPECT_EQ(lock.status, Status::Failed);
     EXPECT_EQ(lock.path, path);
-    EXPECT_TRUE(lock.error.contains(QStringLiteral("directory"))) << lock.error.toStdString();
+    EXPECT_EQ(lock.error, QStringLiteral("Το όνομα ανήκει σε φάκελο"));
     ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("Vantora.lock")));
 
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -179,7 +179,7 @@ TEST(SingleInstance, AProgramFolderThatCannotHoldTheLockIsReported)
         QFile::setPermissions(folder.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(lock.status, Status::Failed);
-        EXPECT_TRUE(lock.error.contains(QStringLiteral("Permission denied"))) << lock.error.toStdString();
+        EXPECT_EQ(lock.error, QStringLiteral("Δεν υπάρχει δικαίωμα πρόσβασης"));
     }
     platform::ReleaseSingleInstanceLock();
 }
