@@ -334,12 +334,17 @@ void FrmFileOS::CmdOK_Click()
         return;
     }
     // The path the save or the open will use, extension included, so the
-    // overwrite question is asked of the very file that will be written,
-    // whether the lists show it or not.
+    // overwrite question is asked of the very files that will be written,
+    // whether the lists show them or not: the study and its title file, a
+    // title file left alone without its study as well.
     const QString path = WithStudyExtension(AddBackslash(LblPathName->text()) + name, s.FilePattern);
     s.FileName = path;
-    const QFileInfo existing(path);
-    if (s.FileDialogOpenMode == 0 && (existing.exists() || existing.isSymLink())) {
+    const auto anythingAt = [](const QString& file) {
+        const QFileInfo info(file);
+        return !file.isEmpty() && (info.exists() || info.isSymLink());
+    };
+    if (s.FileDialogOpenMode == 0
+        && (anythingAt(path) || anythingAt(StudyTitleFilePath(path, s.IsSummer, s.IsWinter)))) {
         ConfirmOverwrite();
         if (s.ErrorCode == -1) {
             s.ErrorCode = 0;

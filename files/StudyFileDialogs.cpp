@@ -73,9 +73,11 @@ QString FileNameRefusal(const QString& name, bool saving)
 {
     if (!IsSafeStudyFileName(name))
         return QStringLiteral("Δώστε ένα Όνομα χωρίς τους χαρακτήρες / \\ * ? και χωρίς ..");
-    if (name.endsWith(u'.'))
+    // Blanks around the name do not hide a full stop at either end.
+    const QString bare = name.trimmed();
+    if (bare.endsWith(u'.'))
         return QStringLiteral("Δώστε ένα Όνομα που δεν τελειώνει σε τελεία ( . )");
-    if (saving && name.startsWith(u'.'))
+    if (saving && bare.startsWith(u'.'))
         return QStringLiteral("Δώστε ένα Όνομα που δεν αρχίζει από τελεία ( . ) :") + QChar(13) +
                QStringLiteral("ένα τέτοιο Αρχείο είναι κρυφό και δεν φαίνεται στις λίστες");
     return {};

@@ -13,8 +13,8 @@
 // Study.FileName ("Escape" when the dialog was closed without a choice).
 void ShowStudyFileDialog();
 
-// `ConfirmOverwrite`: asks whether the existing study Study.FileName may be
-// replaced. Yes leaves 10 in Study.ErrorCode, No -1. Nothing is deleted here:
+// `ConfirmOverwrite`: asks whether the existing study Study.FileName (or the
+// title file that lies under its name) may be replaced. Yes leaves 10 in Study.ErrorCode, No -1. Nothing is deleted here:
 // the save replaces the file and removes its companions only once the new
 // study is written whole.
 void ConfirmOverwrite();
@@ -41,4 +41,6 @@ bool IsSafeStudyFileName(const QString& name);
 // full stop, after which the extension would follow ("abc." would be saved as
 // "abc..AIR", which no dialog opens); and for a save (`saving`) a name
 // beginning with one, which makes a hidden file that neither list shows.
+// Blanks before or after the full stop count for nothing: "abc. " and " .abc"
+// are refused as "abc." and ".abc" are.
 QString FileNameRefusal(const QString& name, bool saving);

@@ -95,10 +95,12 @@ OpenedStudy ReadStudyForOpen(const QString& path, const QString& pattern, const 
     // wrote the load-unit word too. Beside a study in the current layout the
     // same bytes are a title file cut after its first line, whose unit word
     // is lost: it is damaged, not older, and taking "KCAL" for it would show
-    // the study's loads under another unit.
+    // the study's loads under another unit. A unit word that names no load
+    // unit ("", "XYZ") is damaged too, beside a study of either layout.
     const StudyTitleContents title = ReadStudyTitleFile(o.titlePath);
-    if (title.status == StudyTitleContents::Status::Failed
-        || (title.status == StudyTitleContents::Status::OlderLayout && !o.studyUpgraded)) {
+    const bool titleRead = title.status == StudyTitleContents::Status::Ok
+        || (title.status == StudyTitleContents::Status::OlderLayout && o.studyUpgraded);
+    if (!titleRead) {
         o.status = OpenedStudy::Status::TitleFileRefused;
         o.studyUpgraded = false;
         return o;

@@ -14,7 +14,8 @@
 // kept, and so is a title file of the older layout (the title alone) beside
 // it, but only once both files have been read whole. The title alone beside a
 // study of the current layout is a title file cut after its first line, not
-// an older one, and is refused. Any other short, long or damaged file, a file
+// an older one, and is refused, as is a title file whose unit word names no
+// load unit ("", "XYZ"). Any other short, long or damaged file, a file
 // of the other season, or one that holds a value no study can have, is
 // refused and left untouched.
 //
@@ -31,8 +32,9 @@ struct OpenedStudy {
     enum class Status {
         Ok,
         StudyFileRefused,   // missing, unreadable, damaged, or not a study of this season
-        TitleFileRefused,   // the title file is missing, empty, unreadable or without
-                            // its unit word beside a study of the current layout
+        TitleFileRefused,   // the title file is missing, empty, unreadable, with a
+                            // unit word that names no load unit, or without its
+                            // unit word beside a study of the current layout
         WorkFileFailed      // PSY_RES.TMP could not be written (CommitOpenedStudy)
     };
     Status status = Status::StudyFileRefused;

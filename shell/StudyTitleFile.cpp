@@ -2,6 +2,7 @@
 
 #include "platform/CodePage1253.h"
 #include "shell/FileDateTime.h"
+#include "shell/LoadUnits.h"
 #include "shell/StudyFiles.h"
 #include "shell/StudyState.h"
 #include "shell/TextRecords.h"
@@ -80,7 +81,8 @@ StudyTitleContents ReadStudyTitleFile(const QString& path)
     if (reader.text(unitWord)) {
         if (!reader.atEnd())
             return result;
-        result.status = StudyTitleContents::Status::Ok;
+        result.status = LoadUnitPosition(unitWord) != 0 ? StudyTitleContents::Status::Ok
+                                                        : StudyTitleContents::Status::UnknownUnitWord;
     } else if (reader.status() == TextRecordReader::Status::EndOfFile) {
         unitWord = kOlderLayoutUnitWord;
         result.status = StudyTitleContents::Status::OlderLayout;

@@ -47,9 +47,11 @@ bool WriteStudyTitleFile(const QString& path, const QString& title, const QStrin
 
 struct StudyTitleContents {
     enum class Status {
-        Ok,           // both items read
-        OlderLayout,  // the title alone; unitWord is "KCAL"
-        Failed        // missing, unreadable, empty or malformed file
+        Ok,              // both items read, the unit word one of the six
+        OlderLayout,     // the title alone; unitWord is "KCAL"
+        UnknownUnitWord, // both items read, but the unit word ("", "XYZ", "kcal")
+                         // names no load unit: damaged, the title still shows
+        Failed           // missing, unreadable, empty or malformed file
     };
     Status status = Status::Failed;
     QString title;
@@ -60,7 +62,10 @@ struct StudyTitleContents {
 // "KCAL" and says so, so that the caller can rewrite it in the current layout
 // (UpgradeStudyTitleFile). The same bytes are also what a title file cut after
 // its first line leaves: the study file beside it tells the two apart (see
-// ReadStudyForOpen). A file with items beyond the two is malformed.
+// ReadStudyForOpen). A file with items beyond the two is malformed. A unit
+// word other than "WATT", "KCAL", "KW", "RT", "BTUh" and "BTU" (exact case)
+// gives UnknownUnitWord with the word as it stands: no load unit can be
+// taken from it, and a study beside it is refused.
 StudyTitleContents ReadStudyTitleFile(const QString& path);
 
 // Rewrites an older title file in the current layout with the unit word

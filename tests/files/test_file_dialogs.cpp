@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -302,7 +303,12 @@ TEST_F(FileDialogTest, FullStopsAtTheEndsOfANameAreRefusedInASave)
     const Case cases[] = {{"abc.", -1, "δεν τελειώνει σε τελεία"},
                           {"Κτίριο.", 0, "δεν τελειώνει σε τελεία"},
                           {".Κτίριο", -1, "κρυφό"},
-                          {".Κτίριο", 0, "κρυφό"}};
+                          {".Κτίριο", 0, "κρυφό"},
+                          // Blanks around the full stop change nothing.
+                          {"abc. ", -1, "δεν τελειώνει σε τελεία"},
+                          {"Κτίριο.  ", 0, "δεν τελειώνει σε τελεία"},
+                          {" .abc", -1, "κρυφό"},
+                          {"  .Κτίριο", 0, "κρυφό"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.shown.clear();
@@ -325,18 +331,92 @@ TEST_F(FileDialogTest, FullStopsAtTheEndsOfANameAreRefusedInASave)
     }
     EXPECT_EQ(QDir(studies).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
-    // A hidden study saved so before can still be opened by its name.
+    // A hidden study saved so before can still be opened by its name, with
+    // blanks before it too.
     WriteFileBytes(studies + QStringLiteral(".Κτίριο.AIR"), "study");
+    WriteFileBytes(studies + QStringLiteral(" .abc.AIR"), "study");
+    for (const QString& name : {QStringLiteral(".Κτίριο"), QStringLiteral(" .abc")}) {
+        SCOPED_TRACE(name.toStdString());
+        messages.shown.clear();
+        messages.answers.clear();
+        Open({[](QDialog& d) { dynamic_cast<FrmOpenSave&>(d).CmdClassic->click(); },
+              [&](QDialog& d) {
+                  auto& own = dynamic_cast<FrmFileOS&>(d);
+                  own.TxtFileName->setText(name);
+                  own.CmdOK->click();
+              }});
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(Study.FileName, studies + name + QStringLiteral(".AIR"));
+    }
+}
+
+// A study and its title file are written as a pair: the overwrite question
+// comes whenever anything lies under either name, a title file left alone
+// without its study included; a title file of the other season is not part
+// of the pair. An answer No keeps the dialog open and every file as it was.
+TEST_F(FileDialogTest, ATitleFileWithoutItsStudyIsAskedAbout)
+{
+    struct Case {
+        const char* name;
+        int16_t isSummer, isWinter;
+        std::vector<const char*> files;   // in the study folder before the save
+        bool asked;
+    };
+    const Case cases[] = {
+        {"summer title file alone", 1, 0, {"E2.TAS"}, true},
+        {"winter title file alone", 0, 1, {"E2.TAW"}, true},
+        {"title file in lower case letters", 1, 0, {"E2.tas"}, false},   // another file on Linux
+        {"study alone", 1, 0, {"E2.AIR"}, true},
+        {"the pair", 0, 1, {"E2.WIR", "E2.TAW"}, true},
+        {"title file of the other season", 1, 0, {"E2.TAW"}, false},
+        {"study of the other season", 0, 1, {"E2.AIR", "E2.TAS"}, false},
+        {"a companion only", 1, 0, {"E2.SWL"}, false},
+        {"nothing", 1, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : QDir(studies).entryList(QDir::Files))
+            QFile::remove(studies + f);
+        for (const char* f : c.files)
+            WriteFileBytes(studies + QString::fromLatin1(f), QByteArray("\"Old\"\r\n\"WATT\"\r\n"));
+        Study.IsSummer = c.isSummer;
+        Study.IsWinter = c.isWinter;
+        Study.DataNotSaved = -1;
+        Study.FileName.clear();
+        messages.shown.clear();
+        messages.answers = {MsgAnswer::No};
+        bool stayedOpen = false;
+        Save({[&](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            own.TxtFileName->setText(QStringLiteral("E2"));
+            own.CmdOK->click();
+            stayedOpen = own.isVisible();
+            if (stayedOpen)
+                own.CmdExit->click();
+        }});
+        const QString study = studies + (c.isSummer ? QStringLiteral("E2.AIR") : QStringLiteral("E2.WIR"));
+        EXPECT_EQ(messages.shown.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(stayedOpen, c.asked);
+        EXPECT_EQ(Study.FileName, c.asked ? QStringLiteral("Escape") : study);
+        for (const char* f : c.files)
+            EXPECT_EQ(ReadFileBytes(studies + QString::fromLatin1(f)), "\"Old\"\r\n\"WATT\"\r\n") << f;
+        messages.answers.clear();
+    }
+
+    // The open road asks nothing, whatever lies there.
+    Study.IsSummer = 1;
+    Study.IsWinter = 0;
+    WriteFileBytes(studies + QStringLiteral("E2.TAS"), "\"Old\"\r\n\"WATT\"\r\n");
     messages.shown.clear();
     messages.answers.clear();
     Open({[](QDialog& d) { dynamic_cast<FrmOpenSave&>(d).CmdClassic->click(); },
           [&](QDialog& d) {
               auto& own = dynamic_cast<FrmFileOS&>(d);
-              own.TxtFileName->setText(QStringLiteral(".Κτίριο"));
+              own.TxtFileName->setText(QStringLiteral("E2"));
               own.CmdOK->click();
           }});
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(Study.FileName, studies + QStringLiteral(".Κτίριο.AIR"));
+    EXPECT_EQ(Study.FileName, studies + QStringLiteral("E2.AIR"));
 }
 
 // The overwrite question comes whenever something lies under the name, also

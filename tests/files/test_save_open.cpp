@@ -337,6 +337,47 @@ TEST_F(SaveOpenTest, SaveKeepsTheCalculationInMemoryAndTheLoadsAsTypedOnDisk)
               "\"" + platform::ToCp1253(QStringLiteral("Νέα μελέτη")) + "\"\r\n\"WATT\"\r\n");
 }
 
+// A title file left alone without its study is replaced only after the
+// overwrite question of the own file dialog: No writes nothing, Yes the pair.
+TEST_F(SaveOpenTest, ALoneTitleFileIsReplacedOnlyAfterTheOverwriteQuestion)
+{
+    ResultsWindowState rw;
+    CalculatedStudy(Study, rw);
+    const QString title = studies + QStringLiteral("E2.TAS");
+    const QByteArray lone = "\"" + platform::ToCp1253(QStringLiteral("Άλλη μελέτη")) + "\"\r\n\"KW\"\r\n";
+    WriteFileBytes(title, lone);
+
+    messages.answers = {MsgAnswer::No};
+    {
+        ModalScript modal{[](QDialog& d) {
+            auto& own = dynamic_cast<FrmFileOS&>(d);
+            own.TxtFileName->setText(QStringLiteral("E2"));
+            own.CmdOK->click();
+            ASSERT_TRUE(own.isVisible());
+            own.CmdExit->click();
+        }};
+        EXPECT_FALSE(SaveStudyFromResults(rw));
+        EXPECT_TRUE(modal.steps.empty());
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("!! Το Αρχείο αυτό, υπάρχει ήδη !!")));
+    EXPECT_EQ(ReadFileBytes(title), lone);
+    EXPECT_FALSE(QFile::exists(studies + QStringLiteral("E2.AIR")));
+    EXPECT_EQ(Study.DataNotSaved, -1);
+
+    messages.shown.clear();
+    messages.answers = {MsgAnswer::Yes};
+    {
+        ModalScript modal{SaveAs(QStringLiteral("E2"))};
+        EXPECT_TRUE(SaveStudyFromResults(rw));
+        EXPECT_TRUE(modal.steps.empty());
+    }
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(title), "\"" + platform::ToCp1253(QStringLiteral("Νέα μελέτη")) + "\"\r\n\"WATT\"\r\n");
+    EXPECT_TRUE(QFile::exists(studies + QStringLiteral("E2.AIR")));
+    EXPECT_EQ(Study.DataNotSaved, 0);
+}
+
 TEST_F(SaveOpenTest, FailedOrCancelledSaveLeavesTheOldStudyAndTheUnsavedMark)
 {
     enum class Way { Cancelled, FullDisk, ReadOnlyFolder, FolderGone, TargetIsAFolder };
@@ -520,6 +561,12 @@ TEST_F(SaveOpenTest, OpeningReadsWholeFilesUpgradesOlderLayoutsAndRefusesTheRest
         {"no title file", current, none, false, {}, {}},
         {"older study, no title file", older, none, false, {}, {}},
         {"empty title file", current, "", false, {}, {}},
+        // A unit word that names no load unit leaves the loads' unit unknown:
+        // damaged, beside a study of either layout.
+        {"empty unit word", current, olderTitle + "\"\"\r\n", false, {}, {}},
+        {"unknown unit word", current, olderTitle + "\"XYZ\"\r\n", false, {}, {}},
+        {"unit word in small letters", current, olderTitle + "\"kw\"\r\n", false, {}, {}},
+        {"older study, unknown unit word", older, olderTitle + "\"XYZ\"\r\n", false, {}, {}},
     };
     const QDateTime stamp(QDate(2023, 11, 2), QTime(8, 30, 0));
     int n = 0;

@@ -137,6 +137,32 @@ TEST(FileNameBox, OnlyNamesThatStayInTheFolderAreAccepted)
     }
 }
 
+// A full stop at either end of a name, with or without blanks around it: a
+// name ending in one is refused in a save and an open, a name beginning with
+// one (a hidden file) only in a save.
+TEST(FileNameBox, FullStopsAtTheEndsAreRefusedWhateverBlanksStandAroundThem)
+{
+    struct Case {
+        const char* name;
+        bool refusedInASave, refusedInAnOpen;
+    };
+    const Case cases[] = {
+        {"abc", false, false},       {"a.b", false, false},        {" abc ", false, false},
+        {"Κτίριο .1", false, false}, {"a . b", false, false},
+        {"abc.", true, true},        {"abc. ", true, true},        {"abc.   ", true, true},
+        {" abc . ", true, true},     {"Κτίριο.\u00a0", true, true},
+        {".abc", true, false},       {" .abc", true, false},       {"   .abc", true, false},
+        {" . abc", true, false},     {"\u00a0.Κτίριο", true, false},
+        {" . ", true, true},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);   // two hold a no-break space
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!FileNameRefusal(name, true).isEmpty(), c.refusedInASave);
+        EXPECT_EQ(!FileNameRefusal(name, false).isEmpty(), c.refusedInAnOpen);
+    }
+}
+
 TEST(RecentFiles, EntriesSplitIntoDriveFolderAndName)
 {
     struct Case {

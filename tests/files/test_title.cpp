@@ -128,6 +128,17 @@ TEST(StudyTitleFile, ReadsTheOlderLayoutAsKcalAndRefusesBrokenFiles)
         {"empty file", "", Status::Failed, "", ""},
         {"unclosed quote", "\"Title\r\n\"KCAL\r\n", Status::Failed, "", ""},
         {"items beyond the two", "\"T\"\r\n\"KCAL\"\r\n\"X\"\r\n", Status::Failed, "", ""},
+        // Each of the six unit words, exactly as written; any other word, the
+        // empty one included, names no load unit.
+        {"watts", "\"T\"\r\n\"WATT\"\r\n", Status::Ok, "T", "WATT"},
+        {"kilowatts", "\"T\"\r\n\"KW\"\r\n", Status::Ok, "T", "KW"},
+        {"tons", "\"T\"\r\n\"RT\"\r\n", Status::Ok, "T", "RT"},
+        {"Btu/h with degrees F", "\"T\"\r\n\"BTU\"\r\n", Status::Ok, "T", "BTU"},
+        {"empty unit word", "\"T\"\r\n\"\"\r\n", Status::UnknownUnitWord, "T", ""},
+        {"unknown unit word", "\"" PSYXI_1253 "\"\r\n\"XYZ\"\r\n", Status::UnknownUnitWord, "ΨΥΞΗ", "XYZ"},
+        {"small letters", "\"T\"\r\n\"kcal\"\r\n", Status::UnknownUnitWord, "T", "kcal"},
+        {"BTUh in capitals", "\"T\"\r\n\"BTUH\"\r\n", Status::UnknownUnitWord, "T", "BTUH"},
+        {"blank after the word", "\"T\"\r\n\"KCAL \"\r\n", Status::UnknownUnitWord, "T", "KCAL "},
     };
     TestFolder folder;
     for (const Case& c : cases) {
