@@ -330,9 +330,12 @@ TEST_F(ReaderFuzz, TitleFiles)
              const StudyTitleContents read = ReadStudyTitleFile(Put(QStringLiteral("A.TAS"), input));
              if (read.status == StudyTitleContents::Status::Failed)
                  return;
-             // A unit word the program does not know is replaced when the
-             // study opens.
+             // A title read is whole text; a unit word the program does not
+             // know is said as such, and the study is refused at its opening.
              EXPECT_FALSE(read.title.contains(u'"'));
+             if (read.status == StudyTitleContents::Status::Ok)
+                 EXPECT_TRUE(QStringList({"WATT", "KCAL", "KW", "RT", "BTUh", "BTU"}).contains(read.unitWord))
+                     << read.unitWord.toStdString();
          });
 }
 
