@@ -272,7 +272,7 @@ TEST_F(ChartReadoutStudies, OverTheOutdoorAirOfAColdWinterTheReadOutShowsTheWind
             ASSERT_TRUE(CalculatedWinterStudy(t, code));
             ResultsWindowState w;
             w.ResultsUnitCode = code;
-            EXPECT_EQ(ReadResults(Study, w).OutRH->text(), QStringLiteral("80,0"));
+            EXPECT_EQ(ReadResults(Study, w).OutRH->text(), FormatNumber(80.0, QStringLiteral("0.0")));
             RequestChart drawn(ChartRequestForResults(Study, w));
             ASSERT_TRUE(drawn.chart->drawn);
             EXPECT_EQ(ReadOutTexts(ReadOutValues(drawn.m, drawn.m.ChartProcess.N)).RelHum, QStringLiteral("80%"));
