@@ -3,6 +3,7 @@
 #include "psychro/Psychro.h"
 #include "psychro/Units.h"
 #include "shell/Numbers.h"
+#include "shell/ValueFormats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,13 +65,18 @@ ChartReadoutValues ReadOutValues(const PsyDrawModule& m, const ChartPoint& state
 {
     ChartReadoutValues v =
         ReadOutValues(m, static_cast<float>(state.DryBulb), static_cast<float>(state.AbsHum));
-    v.DryBulb = state.DryBulb;
-    v.WetBulb = state.WetBulb;
+    // The dry and wet bulb as the results window shows them, which the
+    // read-out then rounds to its own decimals (so 79.96 shown "80.0" reads
+    // 80, never 79).
+    v.DryBulb = ShownNumber(Shown::Temperature, state.DryBulb);
+    v.WetBulb = ShownNumber(Shown::Temperature, state.WetBulb);
     if (state.Enthalpy)
         v.Enthalpy = *state.Enthalpy;
+    if (state.RelHum)
+        v.RelHum = *state.RelHum;
     // A state the calculation found saturated, which its rounding leaves a
     // hair above the curve.
-    if (!v.RelHum && state.AbsHum > 0)
+    else if (!v.RelHum && state.AbsHum > 0)
         v.RelHum = 100.0;
     return v;
 }

@@ -29,10 +29,10 @@ struct ChartReadoutValues {
 ChartReadoutValues ReadOutValues(const PsyDrawModule& m, float x, float y);
 
 // The read-out over a state of the process: the values the results window
-// shows of it (its dry and wet bulb, and its enthalpy where the window shows
-// one), with the humidity and relative humidity of the place where the chart
-// drew it (and the enthalpy of that place for a state the window shows none
-// of).
+// shows of it, as its texts read (its dry and wet bulb, its enthalpy and its
+// relative humidity where the window shows them), with the humidity of the
+// place where the chart drew it (and the enthalpy and relative humidity of
+// that place for a state the window shows none of).
 ChartReadoutValues ReadOutValues(const PsyDrawModule& m, const ChartPoint& state);
 
 // The humidity (chart units) at which the chart places a state: the humidity

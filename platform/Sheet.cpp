@@ -814,12 +814,28 @@ void DrawBorderLine(QPainter& p, BorderWeight w, QPointF a, QPointF b, bool hori
     }
 }
 
-void DrawText(QPainter& p, const QRectF& rect, const QString& text, const SheetStyle& st, bool clip)
+// The gap between a text and its cell's edge, and between a text and a frame
+// line drawn along that edge.
+constexpr double kTextGap = 0.5;
+
+// How far a frame line of weight `w` reaches into each of the cells it
+// divides.
+double FrameReach(std::optional<BorderWeight> w)
+{
+    if (!w)
+        return 0;
+    return *w == BorderWeight::Double ? 0.9 + BorderPoints(*w) / 2 : BorderPoints(*w) / 2;
+}
+
+// The text is set in `rect` less the padding at its sides and `top` and
+// `bottom` above and below.
+void DrawText(QPainter& p, const QRectF& rect, const QString& text, const SheetStyle& st, bool clip,
+              double top = kTextGap, double bottom = kTextGap)
 {
     p.save();
     p.setFont(FontOf(st, p));
     p.setPen(ColorOr(st.color, Qt::black));
-    const QRectF inner = rect.adjusted(kCellPadding, 0.5, -kCellPadding, -0.5);
+    const QRectF inner = rect.adjusted(kCellPadding, top, -kCellPadding, -bottom);
     if (clip)
         p.setClipRect(rect);
     int flags = int(st.align.value_or(Qt::AlignLeft)) | int(st.valign.value_or(Qt::AlignBottom));
@@ -940,10 +956,11 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
         const SheetStyle st = EffectiveStyle(ref);
         QRectF rect = cellRect(ref);
         bool clip = true;
+        // The columns of the text's area.
+        int c1 = ref.col, c2 = merge ? std::min(merge->last.col, lastCol) : ref.col;
         // A text longer than its cell runs on over the empty cells beside it.
         if (!merge && it->value.typeId() == QMetaType::QString && !st.wrap.value_or(false)) {
             const Qt::Alignment a = st.align.value_or(Qt::AlignLeft);
-            int c1 = ref.col, c2 = ref.col;
             if (a & (Qt::AlignLeft | Qt::AlignHCenter))
                 while (c2 < lastCol && isEmpty(ref.row, c2 + 1))
                     ++c2;
@@ -958,7 +975,19 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
             }
             clip = false;
         }
-        DrawText(p, rect, DisplayText(ref.row, ref.col), st, clip);
+        // A text keeps clear of the frame lines along the top and the bottom
+        // of its area, its own or its neighbours' (the padding keeps it
+        // clear of those at its sides).
+        const int r1 = ref.row, r2 = merge ? merge->last.row : ref.row;
+        double above = 0, below = 0;
+        for (int c = c1; c <= c2; ++c) {
+            above = std::max({above, FrameReach(cells_.value({r1, c}).style.top),
+                              FrameReach(cells_.value({r1 - 1, c}).style.bottom)});
+            below = std::max({below, FrameReach(cells_.value({r2, c}).style.bottom),
+                              FrameReach(cells_.value({r2 + 1, c}).style.top)});
+        }
+        DrawText(p, rect, DisplayText(ref.row, ref.col), st, clip, above > 0 ? above + kTextGap : kTextGap,
+                 below > 0 ? below + kTextGap : kTextGap);
     }
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
         const CellRef ref = it.key();

@@ -15,22 +15,33 @@ std::optional<double> Held(float grains)
     return grains > 0 ? std::optional<double>(grains) : std::nullopt;
 }
 
-ChartPoint Point(float db, float wb, float grains) { return {db, wb, 0, {}, Held(grains)}; }
-
-// A state with its humidity ratio and the enthalpy the window shows for it,
-// in the chart's unit: kJ/kg on a metric chart (the window holds kcal/kg),
-// Btu/lb on an inch-pound one.
-ChartPoint Point(float db, float wb, float grains, float h, int16_t metricUnits)
+// A state with its humidity ratio and the relative humidity the window shows
+// of it (the outdoor air and the room's).
+ChartPoint Point(float db, float wb, float grains, const ShownBox& rh)
 {
-    const double enthalpy = metricUnits == 0 ? h : h * psychro::kKjPerKcal;
-    return {db, wb, 0, enthalpy, Held(grains)};
+    ChartPoint p{db, wb, 0, {}, Held(grains)};
+    if (rh && rh->computed)
+        p.RelHum = rh->number();
+    return p;
+}
+
+// A state with its humidity ratio and the enthalpy `h` (held in kcal/kg or
+// Btu/lb) as the window shows it, in the chart's unit: kJ/kg on a metric
+// chart, where the window may show kcal/kg, Btu/lb on an inch-pound one.
+ChartPoint Point(float db, float wb, float grains, float h, const StudyState& s, int16_t code)
+{
+    const ShownValue shown{ShownEnthalpy(s, code, h), Shown::Enthalpy, !IsNotComputedMarker(h)};
+    const bool kcal = code != kResultsEnglish && (code != kResultsMetric || s.LoadUnitKcal);
+    return {db, wb, 0, kcal ? shown.number() * psychro::kKjPerKcal : shown.number(), Held(grains)};
 }
 
 } // namespace
 
 ChartRequest SettingData(const StudyState& s, const ResultsWindowState& w)
 {
-    const int16_t metricUnits = MetricUnitsForCode(w.ResultsUnitCode);
+    const int16_t code = w.ResultsUnitCode;
+    const int16_t metricUnits = MetricUnitsForCode(code);
+    const ResultsReading shown = ReadResults(s, w);
     ChartRequest r;
     r.Tmin = -13;
     r.Tmax = 54;
@@ -56,17 +67,19 @@ ChartRequest SettingData(const StudyState& s, const ResultsWindowState& w)
     // summer study lies level with the air leaving the coil. A winter unit
     // taking all its air fresh mixes nothing: its mixing point is outdoor air.
     const bool winterFresh = s.IsWinter && !s.IsSummer && s.FreshAirLoads != 0;
-    p.N = Point(s.OutDB, s.OutWB, s.OutWgr);   // the window shows no enthalpy of N and X
-    p.M = Point(s.MixDB, s.MixWB, winterFresh ? s.OutWgr : s.MixWgr, s.MixH, metricUnits);
-    p.T = newSupply ? Point(s.NewCoilDB, s.NewCoilWB, s.NewCoilWgr, s.NewCoilH, metricUnits)
-                    : Point(s.CoilDB, s.CoilWB, s.CoilWgr, s.CoilH, metricUnits);
+    // The window shows the relative humidity of N and X only, and the
+    // enthalpy of the others only.
+    p.N = Point(s.OutDB, s.OutWB, s.OutWgr, shown.OutRH);
+    p.M = Point(s.MixDB, s.MixWB, winterFresh ? s.OutWgr : s.MixWgr, s.MixH, s, code);
+    p.T = newSupply ? Point(s.NewCoilDB, s.NewCoilWB, s.NewCoilWgr, s.NewCoilH, s, code)
+                    : Point(s.CoilDB, s.CoilWB, s.CoilWgr, s.CoilH, s, code);
     if (newSupply)
-        p.S = Point(s.NewSupplyDB, s.NewSupplyWB, s.NewSupplyWgr, s.NewSupplyH, metricUnits);
+        p.S = Point(s.NewSupplyDB, s.NewSupplyWB, s.NewSupplyWgr, s.NewSupplyH, s, code);
     else if (HasSupplyPoint(s))
-        p.S = Point(s.SupplyDB, s.SupplyWB, s.SupplyWgr, s.SupplyH, metricUnits);
+        p.S = Point(s.SupplyDB, s.SupplyWB, s.SupplyWgr, s.SupplyH, s, code);
     else
         p.S = p.T;   // no supply point apart from the coil leaving point
-    p.X = Point(s.RoomDB, s.RoomWB, s.RoomWgr);
+    p.X = Point(s.RoomDB, s.RoomWB, s.RoomWgr, shown.RoomRH);
     const double adp = metricUnits == 0 ? s.ADP : (static_cast<double>(s.ADP) - 32) * 5 / 9;
     p.ADP = {adp, adp, 0, {}, {}};
     return r;

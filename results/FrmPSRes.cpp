@@ -485,8 +485,8 @@ bool FrmPSRes::Form_Load()
     loaded_ = s;
 
     const TypedLoads typed = ReadTypedLoads();
-    state_.TypedSensLoad = typed.Sens;
-    state_.TypedLatLoad = typed.Lat;
+    s.TypedSensLoad = typed.Sens;
+    s.TypedLatLoad = typed.Lat;
     ShowStudy();
 
     const QString kindText = CallEntry(Entries.StudyWindowInForce().KindText);
@@ -928,8 +928,8 @@ bool FrmPSRes::ShowInOtherUnits(QString& refusal)
     refusal = QStringLiteral("... Στο άλλο Σύστημα Μονάδων, η Μελέτη ΔΕΝ υπολογίζεται ...");
     if (!rerun.ok || !ReadWorkFiles())
         return false;
-    state_.TypedSensLoad = ParseNumber(rerun.sens);
-    state_.TypedLatLoad = s.IsSummer ? ParseNumber(rerun.lat) : 0.0;
+    s.TypedSensLoad = ParseNumber(rerun.sens);
+    s.TypedLatLoad = s.IsSummer ? ParseNumber(rerun.lat) : 0.0;
     ShowStudy();
     Form_Activate();
     if (newSupply == 0)

@@ -15,6 +15,11 @@ ShownBox Of(double value, Shown quantity)
 
 QString ShownValue::text() const { return computed ? ShownText(quantity, value) : kNotComputedText; }
 
+double ShownValue::number() const
+{
+    return computed ? ShownNumber(quantity, value) : value;
+}
+
 ShownBox ShownOf(double value, Shown quantity) { return Of(value, quantity); }
 
 QString ResultsReading::Caption(const QString& name) const
@@ -41,11 +46,12 @@ ResultsReading ReadResults(const StudyState& s, const ResultsWindowState& w)
     r.RoomRH = Of(s.RoomRH, Shown::RelativeHumidity);
 
     // The loads exactly as typed: converted to kcal/h and back, a load of W,
-    // kW or RT would come back off in its last digits.
+    // kW, RT or Btu/h would come back off in its last digits.
     const Shown typedLoads = PowerReading(s, code);
-    r.Sens = Of(w.TypedSensLoad, typedLoads);
+    const TypedLoads loads = LoadsAsTyped(s, code);
+    r.Sens = Of(loads.Sens, typedLoads);
     if (s.IsSummer)
-        r.Lat = Of(w.TypedLatLoad, typedLoads);
+        r.Lat = Of(loads.Lat, typedLoads);
     if (!s.KindRecirc100)
         r.FreshAir = Of(ShownFreshAirGiven(s), Shown::AirFlow);
 
@@ -77,12 +83,16 @@ ResultsReading ReadResults(const StudyState& s, const ResultsWindowState& w)
     return r;
 }
 
+TypedLoads LoadsAsTyped(const StudyState& s, int16_t unitCode)
+{
+    return {s.TypedSensLoad.value_or(ShownPower(s, unitCode, s.SensLoad)),
+            s.IsSummer ? s.TypedLatLoad.value_or(ShownPower(s, unitCode, s.LatLoad)) : 0.0};
+}
+
 ResultsWindowState WindowStateOf(const StudyState& s)
 {
     ResultsWindowState w;
     w.ResultsUnitCode = ShownUnitCode(s);
-    w.TypedSensLoad = ShownPower(s, w.ResultsUnitCode, s.SensLoad);
-    w.TypedLatLoad = ShownPower(s, w.ResultsUnitCode, s.LatLoad);
     w.NewSupplyShown = NewSupplyHeld(s);
     return w;
 }

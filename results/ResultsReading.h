@@ -8,6 +8,7 @@
 #pragma once
 
 #include "results/ResultsState.h"
+#include "results/ResultsUnits.h"
 #include "shell/LoadUnits.h"
 #include "shell/StudyState.h"
 #include "shell/ValueFormats.h"
@@ -23,6 +24,8 @@ struct ShownValue {
     bool computed = true;
 
     QString text() const;
+    // The number the text reads (the value rounded as it is shown).
+    double number() const;
 };
 // A box's reading; none: the box is empty.
 using ShownBox = std::optional<ShownValue>;
@@ -57,8 +60,13 @@ bool NewSupplyOnShow(const StudyState& s, const ResultsWindowState& w);
 // The reading of the study state `s` in the window whose state is `w`.
 ResultsReading ReadResults(const StudyState& s, const ResultsWindowState& w);
 
+// The room loads as they read in the units of `unitCode`: as typed (the
+// state's TypedSensLoad and TypedLatLoad), or, for a state that no window
+// calculated, as the calculation holds them.
+TypedLoads LoadsAsTyped(const StudyState& s, int16_t unitCode);
+
 // The window state that goes with a study state shown without its window (a
-// printout filled from the state alone): the unit code of its MetricUnits,
-// the loads as the calculation holds them, a new supply temperature on show
-// when one is held.
+// printout filled from the state alone): the unit code of its MetricUnits and
+// a new supply temperature on show when one is held. The loads read as the
+// window reads them, from the state.
 ResultsWindowState WindowStateOf(const StudyState& s);

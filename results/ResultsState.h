@@ -31,11 +31,6 @@ struct ResultsWindowState {
     // "" until a new supply temperature has been applied, then "Metric" or
     // "English".
     QString UnitsShown;
-    // Room loads as typed in the study window: in the study's load unit while
-    // metric, in Btu/h while English.
-    // Doubles: a load of nine digits is shown exactly as it was typed.
-    double TypedSensLoad = 0;
-    double TypedLatLoad = 0;
     // The marker of an applied new supply temperature is visible.
     bool NewSupplyShown = false;
     // The air states as typed, in the units of the values held; unknown

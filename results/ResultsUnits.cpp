@@ -163,13 +163,8 @@ void ConvertResultsToMetric(StudyState& s, ResultsWindowState& w, TypedLoads typ
     Scale(s.FreshAirFlow, kM3hPerCfm);
     if (s.FreshAirKind == QLatin1String("C"))
         Scale(s.FreshAirGiven, kM3hPerCfm);
-    if (s.IsSummer) {
-        w.TypedSensLoad = typed.Sens;
-        w.TypedLatLoad = typed.Lat;
-    } else {
-        w.TypedSensLoad = typed.Sens;
-        w.TypedLatLoad = 0;
-    }
+    s.TypedSensLoad = typed.Sens;
+    s.TypedLatLoad = s.IsSummer ? typed.Lat : 0.0;
     if (s.IsWinter)
         s.HumidifierWater = s.HumidifierWaterKg;
 
@@ -204,8 +199,8 @@ void ConvertResultsToEnglish(StudyState& s, ResultsWindowState& w, TypedLoads ty
         Scale(s.NewReheat, kBtuhPerKcalh);
     }
     const double factor = LoadUnitToBtuh(s);
-    w.TypedSensLoad = typed.Sens * factor;
-    w.TypedLatLoad = s.IsSummer ? typed.Lat * factor : 0.0;
+    s.TypedSensLoad = typed.Sens * factor;
+    s.TypedLatLoad = s.IsSummer ? typed.Lat * factor : 0.0;
     if (s.IsWinter)
         s.HumidifierWater = static_cast<float>(static_cast<double>(s.HumidifierWaterKg) * kLbPerKg);
     Divide(s.FreshAirFlow, kM3hPerCfm);

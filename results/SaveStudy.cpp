@@ -1,5 +1,7 @@
 #include "results/SaveStudy.h"
 
+#include "results/ResultsReading.h"
+
 #include "platform/MessageBox.h"
 #include "shell/Entries.h"
 #include "shell/Files.h"
@@ -33,8 +35,9 @@ StudyState StudyFileValues(const ResultsWindowState& w, const StudyState& s)
     // printout needs.
     StudyState saved = s;
     if (s.IsSummer != 0) {
-        saved.SensLoad = static_cast<float>(w.TypedSensLoad);
-        saved.LatLoad = static_cast<float>(w.TypedLatLoad);
+        const TypedLoads typed = LoadsAsTyped(s, w.ResultsUnitCode);
+        saved.SensLoad = static_cast<float>(typed.Sens);
+        saved.LatLoad = static_cast<float>(typed.Lat);
     }
     if (w.TypedAir) {
         saved.OutDB = w.TypedAir->OutDB;

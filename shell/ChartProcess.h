@@ -12,15 +12,19 @@ struct ChartPoint {
     double DryBulb = 0;
     double WetBulb = 0;
     double AbsHum = 0;
-    // The enthalpy the results window shows for the state, in the chart's
-    // unit (kJ/kg or Btu/lb), when it has one: the read-out over the state
-    // shows it.
+    // The enthalpy the results window shows for the state (the number its
+    // text reads), in the chart's unit (kJ/kg or Btu/lb), when it has one:
+    // the read-out over the state shows it.
     std::optional<double> Enthalpy;
     // The humidity ratio the calculation found for the state, in grains per
     // pound, when it holds one: the chart places the state at it (air
     // reheated keeps the humidity of the air leaving the coil, to the digit).
     // Without one the chart finds the humidity from the dry and wet bulb.
     std::optional<double> Grains;
+    // The relative humidity the results window shows for the state (the
+    // number its text reads, percent), when it shows one: the read-out over
+    // the state shows it.
+    std::optional<double> RelHum;
 };
 
 struct ChartProcessRecord {

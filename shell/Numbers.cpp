@@ -368,6 +368,15 @@ QString RemoveThousandsSeparators(const QString& text)
     return out;
 }
 
+std::optional<double> ReadShownNumber(const QString& text)
+{
+    QString c = RemoveThousandsSeparators(text);
+    c.replace(DecimalChar(), QLatin1Char('.'));
+    bool ok = false;
+    const double v = QLocale::c().toDouble(c, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
 float RoundTo(float value, int16_t decimals)
 {
     // Counts outside 0..9 have no 32-bit power of ten (and a negative count

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QLocale;
 
@@ -32,6 +33,11 @@ inline QString ToLocalDecimal(int value) { return ToLocalDecimal(static_cast<dou
 
 // The text without any regional thousands separator.
 QString RemoveThousandsSeparators(const QString& text);
+
+// The number a text written with the regional separators reads ("1,234.57"
+// -> 1234.57), without ParseNumber's marks and side effects; none when the
+// text is no number.
+std::optional<double> ReadShownNumber(const QString& text);
 
 // The float rounded half up (towards plus infinity) to `decimals` decimals
 // (0 to 9), computed in double precision on the exact float value.

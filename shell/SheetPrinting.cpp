@@ -54,12 +54,8 @@ QVariant ShownCellValue(const QVariant& value, const QString& format)
     const double v = value.toDouble();
     if (!std::isfinite(v))
         return value;
-    QString text = RemoveThousandsSeparators(SheetNumberText(v, format));
-    if (!Study.DecimalSep.isEmpty())
-        text.replace(Study.DecimalSep, QStringLiteral("."));
-    bool ok = false;
-    const double shown = QLocale::c().toDouble(text, &ok);
-    return ok ? QVariant(shown) : value;
+    const std::optional<double> shown = ReadShownNumber(SheetNumberText(v, format));
+    return shown ? QVariant(*shown) : value;
 }
 
 void ShowMissingTemplateMessage()

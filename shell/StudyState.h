@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // Sentinels shared by every subsystem.
 inline constexpr float kNotComputed = -100000.0f;       // summer result not computed
@@ -85,6 +86,11 @@ struct StudyState {
     float OutDB = 0, OutWB = 0, OutRH = 0;
     float RoomDB = 0, RoomWB = 0, RoomRH = 0;
     float SensLoad = 0, LatLoad = 0;
+    // The room loads as typed and shown (the study's load unit; Btu/h in
+    // English units), which every place shows: SensLoad and LatLoad hold
+    // them converted for the calculation, in single precision, and would
+    // come back a cent off. None for a state that no window calculated.
+    std::optional<double> TypedSensLoad, TypedLatLoad;
     int16_t KindMixing = 0, KindRecirc100 = 0, KindFresh100 = 0;
     int16_t FreshAirLoads = 0;
     QString FreshAirKind;

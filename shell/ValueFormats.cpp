@@ -17,3 +17,8 @@ QString ShownPattern(Shown quantity)
 }
 
 QString ShownText(Shown quantity, double value) { return FormatNumber(value, ShownPattern(quantity)); }
+
+double ShownNumber(Shown quantity, double value)
+{
+    return ReadShownNumber(ShownText(quantity, value)).value_or(value);
+}

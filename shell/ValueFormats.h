@@ -22,3 +22,6 @@ QString ShownPattern(Shown quantity);
 
 // The value as that quantity reads, with the regional separators.
 QString ShownText(Shown quantity, double value);
+
+// The number that text reads: the value rounded as that quantity is shown.
+double ShownNumber(Shown quantity, double value);

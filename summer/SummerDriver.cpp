@@ -105,6 +105,8 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
 
     StoreDesignConditions(in);
 
+    s.TypedSensLoad.reset();
+    s.TypedLatLoad.reset();
     if (s.IndependentStudy) {
         const double sens = ParseNumber(in.Sens);
         const double lat = ParseNumber(in.Lat);
@@ -112,6 +114,8 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
         if (!WriteLoadsFile(sens, lat)) return Stop(kWorkFileUnwritable, view, true);
         s.SensLoad = static_cast<float>(LoadToKcalh(sens));
         s.LatLoad = static_cast<float>(LoadToKcalh(lat));
+        s.TypedSensLoad = sens;
+        s.TypedLatLoad = lat;
     }
 
     SetSeasonFromTemperatures();

@@ -233,6 +233,16 @@ inline QString ScreenshotFolder()
     return folder;
 }
 
+// A folder `name` beside the test program, in the build folder, for the
+// pictures a test leaves for a look by eye: the same folder wherever the
+// test is started from, never the folder it is started in.
+inline QString PicturesFolder(const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QChar('/') + name;
+    QDir().mkpath(folder);
+    return folder;
+}
+
 // A screen of 1366 × 768 for the placing of windows while it lives, whatever
 // the offscreen platform's own screen is.
 class SmallScreen {

@@ -125,6 +125,8 @@ WinterRunResult RunWinterCalculation(WinterDriverInput in, StudyDriverView& view
     // (all the air fresh without the room loads) is no load.
     const bool btu = s.LoadUnitBtuh || s.LoadUnitBtu;
     s.SensLoad = ParseNumber(in.Sens) == 0 ? 0.0f : s.LoadCache[btu ? 8 : 0];
+    s.TypedSensLoad = ParseNumber(in.Sens);
+    s.TypedLatLoad = 0.0;
 
     SetSeasonFromTemperatures();
 

@@ -71,7 +71,7 @@ inline QStringList ReadOutOverState(frmPsyDrawForm& w, const ChartPoint& p)
     QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &move);
     QStringList texts;
-    for (const char* name : {"lblTempD", "lblTempW", "lblAbsHum", "lblEnth"})
+    for (const char* name : {"lblTempD", "lblTempW", "lblAbsHum", "lblEnth", "lblRelHum"})
         texts << w.findChild<QLabel*>(QLatin1String(name))->text();
     return texts;
 }

@@ -19,6 +19,7 @@
 #include "psychro/Psychro.h"
 #include "psychro/Units.h"
 #include "results/ChartHandOff.h"
+#include "results/ResultsReading.h"
 #include "results/ResultsState.h"
 #include "results/ResultsUnits.h"
 #include "shell/Numbers.h"
@@ -96,7 +97,9 @@ constexpr double kDisplayRounding = 0.05 + 0.005 + 1e-9;
 
 // One calculated study: the chart drawn from the results window's hand-off;
 // over M and the air leaving the unit the read-out shows, to display
-// rounding, the enthalpy and wet bulb the results window shows.
+// rounding, the enthalpy and wet bulb the results window shows; over the
+// outdoor air and the room's, the relative humidity the window shows rounded
+// to the read-out's whole percent (the window's "80.0", never "79%").
 void ExpectReadOutAsTheResults(const StudyState& s, int16_t code, const std::string& at)
 {
     ResultsWindowState w;
@@ -105,6 +108,12 @@ void ExpectReadOutAsTheResults(const StudyState& s, int16_t code, const std::str
     RequestChart drawn(request);
     ASSERT_TRUE(drawn.chart->drawn) << at;
     const ChartProcessRecord& p = drawn.m.ChartProcess;
+    const ResultsReading window = ReadResults(s, w);
+    for (const auto& [name, point, rh] : {std::tuple{"N", p.N, window.OutRH}, std::tuple{"X", p.X, window.RoomRH}}) {
+        const QString shown = FormatNumber(ParseNumber(rh->text()), QStringLiteral("0")) + QLatin1Char('%');
+        EXPECT_EQ(ReadOutTexts(ReadOutValues(drawn.m, point)).RelHum, shown)
+            << at << " " << name << " window " << rh->text().toStdString();
+    }
     const bool supply = HasSupplyPoint(s);
     const struct {
         const char* name;
@@ -194,6 +203,27 @@ TEST_F(ChartReadoutStudies, SummerStatesReadAsTheResultsWindowShowsThem)
     EXPECT_GT(studies, 150);
 }
 
+// A winter study typed as `t`, calculated and shown in its own units; false
+// when it is refused.
+bool CalculatedWinterStudy(const WinterStudy& t, int16_t& code)
+{
+    ResetStudyState();
+    StudyState& s = Study;
+    winter::ZeroVariables(s);
+    FillWinterStudy(s, t);
+    if (t.metric)
+        winter::Convert_British(s);
+    winter::CalculateWinterStudy(s);
+    if (s.ErrorCode != 0)
+        return false;
+    code = kResultsEnglish;
+    if (t.metric) {
+        winter::Convert_Metric(s);
+        code = kResultsMetric;
+    }
+    return true;
+}
+
 TEST_F(ChartReadoutStudies, WinterStatesReadAsTheResultsWindowShowsThem)
 {
     std::mt19937 rng(1217);
@@ -213,24 +243,42 @@ TEST_F(ChartReadoutStudies, WinterStatesReadAsTheResultsWindowShowsThem)
             t.summerFlow = metric ? u(2000, 9000) : u(1200, 5300);
             t.coilTemp = metric ? 40 : 104;
             t.fresh = metric ? u(200, 1500) : u(120, 900);
-            ResetStudyState();
-            StudyState& s = Study;
-            winter::ZeroVariables(s);
-            FillWinterStudy(s, t);
-            if (metric)
-                winter::Convert_British(s);
-            winter::CalculateWinterStudy(s);
-            if (s.ErrorCode != 0)
+            int16_t code = 0;
+            if (!CalculatedWinterStudy(t, code))
                 continue;
             ++studies;
-            int16_t code = kResultsEnglish;
-            if (metric) {
-                winter::Convert_Metric(s);
-                code = kResultsMetric;
-            }
-            ExpectReadOutAsTheResults(s, code, t.describe());
+            ExpectReadOutAsTheResults(Study, code, t.describe());
         }
     EXPECT_GT(studies, 100);
+}
+
+// A cold winter day, -2.0 °C and 80 % outdoors: the window shows "80.0",
+// and over N the read-out says 80 %, as it does over the room's air; in both
+// unit systems and every kind of fresh air.
+TEST_F(ChartReadoutStudies, OverTheOutdoorAirOfAColdWinterTheReadOutShowsTheWindowsHumidity)
+{
+    for (int kind : {0, 1, 2})
+        for (bool metric : {true, false}) {
+            WinterStudy t;
+            t.metric = metric;
+            t.kind = kind;
+            t.outDB = metric ? -2.0f : 28.4f, t.outRH = 80;
+            t.roomDB = metric ? 21.0f : 69.8f, t.roomRH = 40;
+            t.load = metric ? 25000 : 85000;
+            t.summerFlow = metric ? 8000 : 4700;
+            t.fresh = metric ? 824 : 485;
+            SCOPED_TRACE(t.describe());
+            int16_t code = 0;
+            ASSERT_TRUE(CalculatedWinterStudy(t, code));
+            ResultsWindowState w;
+            w.ResultsUnitCode = code;
+            EXPECT_EQ(ReadResults(Study, w).OutRH->text(), FormatNumber(80.0, QStringLiteral("0.0")));
+            RequestChart drawn(ChartRequestForResults(Study, w));
+            ASSERT_TRUE(drawn.chart->drawn);
+            EXPECT_EQ(ReadOutTexts(ReadOutValues(drawn.m, drawn.m.ChartProcess.N)).RelHum, QStringLiteral("80%"));
+            EXPECT_EQ(ReadOutTexts(ReadOutValues(drawn.m, drawn.m.ChartProcess.X)).RelHum, QStringLiteral("40%"));
+            ExpectReadOutAsTheResults(Study, code, t.describe());
+        }
 }
 
 // ---------------------------------------------------------------- the window

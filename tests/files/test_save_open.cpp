@@ -285,8 +285,8 @@ void CalculatedStudy(StudyState& s, ResultsWindowState& w)
     s.DataNotSaved = -1;
     w.StudyKindWord = QStringLiteral("AAA_NA");
     w.ResultsUnitCode = 0;
-    w.TypedSensLoad = 10000;
-    w.TypedLatLoad = 2000;
+    s.TypedSensLoad = 10000;
+    s.TypedLatLoad = 2000;
 }
 
 // Runs `body` with writes limited to `bytes` per file, as on a full disk.

@@ -303,6 +303,64 @@ TEST(SheetRender, DrawsCellsAndDrawingsWithinThePage)
         EXPECT_EQ(image.pixelColor(int(right * 2) - 3, y), QColor(Qt::white)) << y;
 }
 
+// Every printout template, its value cells filled: no text comes within a
+// quarter of a point of a frame line, its cell's or a neighbour's (the last
+// row of the process printout's final state once ran into the heavier frame
+// of the loads below it, its lower edge hidden under the line). The texts
+// are the pixels the page gains when they are written; the frame lines are
+// the black pixels of the page without them.
+TEST(SheetRender, EveryTemplatesTextsStayClearOfTheFrameLines)
+{
+    constexpr double kPixelsPerPoint = 4;
+    const QDir templates(QStringLiteral(VANTORA_SOURCE_DIR "/data/templates"));
+    auto render = [&](const Sheet& sheet) {
+        const QSizeF size = sheet.ContentSize();
+        QImage image((size * kPixelsPerPoint).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(kPixelsPerPoint, kPixelsPerPoint);
+        sheet.Render(p, QRectF(QPointF(0, 0), size));
+        return image;
+    };
+    const QStringList names = templates.entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_GE(names.size(), 16);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        Sheet written, bare;
+        ASSERT_TRUE(written.Open(templates.filePath(name)));
+        ASSERT_TRUE(bare.Open(templates.filePath(name)));
+        for (auto it = written.Cells().cbegin(); it != written.Cells().cend(); ++it) {
+            if (!it->value.isValid() && !written.NumberFormat(platform::CellAddress(it.key())).isEmpty())
+                written.SetCell(it.key().row, it.key().col, 88888.88);
+            bare.SetCell(it.key().row, it.key().col, QVariant());
+        }
+        const QImage text = render(written), frame = render(bare);
+        auto isFrame = [&](int x, int y) {
+            const QRgb c = frame.pixel(x, y);
+            return std::max({qRed(c), qGreen(c), qBlue(c)}) < 64;
+        };
+        auto isText = [&](int x, int y) {
+            const QRgb a = text.pixel(x, y), b = frame.pixel(x, y);
+            return a != b && std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))}) > 48;
+        };
+        int touching = 0;
+        for (int y = 1; y + 1 < text.height(); ++y)
+            for (int x = 1; x + 1 < text.width(); ++x) {
+                if (!isText(x, y))
+                    continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = isFrame(x + dx, y + dy);
+                if (near && touching++ < 5)
+                    ADD_FAILURE() << "text at (" << x / kPixelsPerPoint << ", " << y / kPixelsPerPoint
+                                  << ") pt from the sheet's corner touches a frame line";
+            }
+        EXPECT_EQ(touching, 0);
+    }
+}
+
 // Filled cells side by side, at widths that fall between pixels, make one
 // band of their colour: no lighter seam where one cell meets the next.
 TEST(SheetRender, NeighbouringFillsMeetWithoutASeam)

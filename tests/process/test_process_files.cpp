@@ -465,9 +465,7 @@ TEST_F(ProcessFilesTest, PrintToThePdfPrinterAndSaveAWorkbook)
     EXPECT_EQ(sheet.DisplayText(29, 2), QStringLiteral("22,227"));
     EXPECT_EQ(sheet.DisplayText(30, 2), QStringLiteral("49,227"));
     EXPECT_EQ(sheet.Cell("C30").toString(), QStringLiteral(" [Btu/h]"));
-    const QString pictures = QDir::current().absoluteFilePath(QStringLiteral("printouts"));
-    QDir().mkpath(pictures);
-    EXPECT_TRUE(sheet.PageImage(110).save(pictures + QStringLiteral("/PS_i.png")));
+    EXPECT_TRUE(sheet.PageImage(110).save(PicturesFolder(QStringLiteral("printouts")) + QStringLiteral("/PS_i.png")));
 
     // Without a designer list the designer button does nothing.
     {

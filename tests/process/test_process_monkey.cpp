@@ -69,9 +69,7 @@ TEST_F(ProcessWindowTest, PictureOfACalculatedProcess)
     w->TxtThema->insert(QStringLiteral("Κλιματισμός αίθουσας συνεδριάσεων"));
     QTest::keyClick(w->TxtThema, Qt::Key_Return);
     w->CmdCalc->click();
-    const QString dir = QDir::current().absoluteFilePath(QStringLiteral("pictures"));
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/FrmPS.png")));
+    EXPECT_TRUE(w->grab().save(PicturesFolder(QStringLiteral("pictures")) + QStringLiteral("/FrmPS.png")));
 }
 
 class ProcessMonkeyTest : public ProcessWindowTest, public ::testing::WithParamInterface<unsigned> {

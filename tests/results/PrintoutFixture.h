@@ -23,13 +23,9 @@ inline void CopyTemplates(const QString& folder)
         QFile::copy(source.filePath(name), folder + QChar('/') + name);
 }
 
-// The folder of the printed pages' pictures in the build folder.
-inline QString PrintoutPicturesFolder()
-{
-    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("printouts"));
-    QDir().mkpath(folder);
-    return folder;
-}
+// The folder of the printed pages' pictures, beside the test program in the
+// build folder.
+inline QString PrintoutPicturesFolder() { return PicturesFolder(QStringLiteral("printouts")); }
 
 // Saves the page of `sheet` as a picture of the build folder.
 inline void SavePagePicture(const platform::Sheet& sheet, const QString& name)

@@ -22,13 +22,13 @@ TEST_F(ResultsUnitsTest, TypedLoadsGoToBtuhByTheirLoadUnitAndComeBackAsTyped)
         ResultsWindowState w;
         w.ResultsUnitCode = kResultsMetric;
         ConvertResultsToEnglish(Study, w, {12.5f, 2.5f});
-        EXPECT_NEAR(w.TypedSensLoad, 12.5 * c.factor, 12.5 * c.factor * 1e-6);
-        EXPECT_NEAR(w.TypedLatLoad, 2.5 * c.factor, 2.5 * c.factor * 1e-6);
+        EXPECT_NEAR(*Study.TypedSensLoad, 12.5 * c.factor, 12.5 * c.factor * 1e-6);
+        EXPECT_NEAR(*Study.TypedLatLoad, 2.5 * c.factor, 2.5 * c.factor * 1e-6);
         EXPECT_EQ(w.ResultsUnitCode, kResultsEnglish);
         EXPECT_EQ(Study.MetricUnits, 0);
         ConvertResultsToMetric(Study, w, {12.5f, 2.5f});
-        EXPECT_EQ(w.TypedSensLoad, 12.5f);
-        EXPECT_EQ(w.TypedLatLoad, 2.5f);
+        EXPECT_EQ(Study.TypedSensLoad, 12.5);
+        EXPECT_EQ(Study.TypedLatLoad, 2.5);
         EXPECT_EQ(Study.MetricUnits, 1);
     }
 }

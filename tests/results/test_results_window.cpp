@@ -547,7 +547,7 @@ TEST_F(ResultsWindowTest, WinterStudyShowsTheHumidifierInItsUnits)
     EXPECT_EQ(TextOf(*w, "TxtRehUN"), "[Kg/h]");
     EXPECT_EQ(TextOf(*w, "LblSpecial"), "Παροχή Αέρα από την Περίοδο του Καλοκαιριού, σε [ m³/h ] :");
     EXPECT_EQ(TextOf(*w, "TxtSpecial"), "5.440,0");
-    EXPECT_EQ(w->State().TypedLatLoad, 0.0f);
+    EXPECT_EQ(Study.TypedLatLoad, 0.0);
 }
 
 TEST_F(ResultsWindowTest, CancelledDialogAndRefusedTemperatureChangeNothing)

@@ -311,6 +311,52 @@ TEST_F(OneReadingTest, PrintoutAndWorkbookReadAsTheWindowInEveryState)
     }
 }
 
+// The loads' cells hold the number the window's load boxes show, on every
+// road: the printout and workbook of the window, and those filled from the
+// study state alone (the single-precision kcal/h the calculation holds,
+// converted back, read 75,018.99 for 75,019.00). Loads typed in Btu/h with
+// °C, and loads of W and kcal/h studies switched to English units (73,164.26
+// read 73,164.27), each also after a new supply temperature.
+TEST_F(OneReadingTest, TheLoadCellsHoldTheLoadsAsTheWindowShowsThem)
+{
+    const struct {
+        int unit;   // 0 W, 1 kcal/h, 4 Btu/h with °C
+        const char *sens, *lat;
+    } cases[] = {
+        {4, "75019", "15019"}, {4, "80343", "17067"}, {4, "81028", "17332"}, {4, "81302", "17438"},
+        {4, "81713", "17597"}, {4, "82946", "18074"}, {4, "79147", "16019"},
+        {1, "16918", "5742"},  {1, "18425", "6325"},  {1, "19247", "6643"},  {1, "23083", "8127"},
+        {0, "16507", "5583"},  {0, "19795", "6855"},  {0, "22124", "7756"},  {0, "22398", "7862"},
+    };
+    auto expectCells = [&](FrmPSRes& res, const char* when) {
+        SCOPED_TRACE(when);
+        platform::Sheet ofTheWindow, ofTheState;
+        ASSERT_TRUE(FillResultsSheet(ofTheWindow, &res.State()));
+        ASSERT_TRUE(FillResultsSheet(ofTheState));
+        for (const auto& [cell, box] : {std::pair{"B22", res.TxtSens}, std::pair{"B23", res.TxtLat}}) {
+            const auto ref = platform::ParseCellAddress(QString::fromLatin1(cell));
+            for (const platform::Sheet* sheet : {&ofTheWindow, &ofTheState}) {
+                EXPECT_EQ(sheet->DisplayText(ref->row, ref->col), box->text()) << cell;
+                EXPECT_EQ(sheet->Cell(ref->row, ref->col).toDouble(), ParseNumber(box->text())) << cell;
+            }
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.unit) + " " + c.sens + " " + c.lat);
+        Restart({c.unit, 0, "35", "40", "25", "18.5", c.sens, c.lat, "1500", {}, {}});
+        ASSERT_TRUE(Calculate([&](FrmPSRes& res) {
+            expectCells(res, "at load");
+            if (c.unit != 4) {
+                res.CmdUnitsR->click();
+                expectCells(res, "switched");
+            }
+            NewSupplyTemperature(res, QString::fromLatin1(c.unit == 4 ? "16" : "60"));
+            EXPECT_FALSE(res.ShpVee->isHidden()) << messages.LastText().toStdString();
+            expectCells(res, "new supply temperature");
+        })) << messages.LastText().toStdString();
+    }
+}
+
 // Winter studies: the same unit (its summer flow), another unit (its coil
 // temperature), all the air fresh, 100 % recirculation, in W, kW, RT, kcal/h
 // and Btu/h with °F; at load and switched.
@@ -518,7 +564,7 @@ ReadOuts ChartReadOuts(FrmPSRes& res, ModalScript& modal)
 void ExpectReadOutOf(const QStringList& readOut, const QLineEdit* db, const QLineEdit* wb, const QLineEdit* h,
                      double toChart, const char* state)
 {
-    ASSERT_EQ(readOut.size(), 4) << state;
+    ASSERT_EQ(readOut.size(), 5) << state;
     EXPECT_NEAR(ParseNumber(readOut[0]), ParseNumber(db->text()), 0.05 + 0.005 + 1e-9) << state;
     EXPECT_NEAR(ParseNumber(readOut[1]), ParseNumber(wb->text()), 0.05 + 0.005 + 1e-9) << state;
     EXPECT_NEAR(ParseNumber(readOut[3]), toChart * ParseNumber(h->text()), 0.05 + 0.005 * toChart + 1e-9) << state;
@@ -597,5 +643,27 @@ TEST_F(OneReadingWinterTest, WhereTheMixingPointLiesOnAnotherStateTheChartReadsT
             ExpectReadOutOf(t.kind == 1 ? over.X : over.N, res.TxtDB_M, res.TxtWB_M, res.TxtH_M, 1.0, "on M");
         })) << messages.LastText().toStdString();
     }
+    PsyDraw = PsyDrawModule{};
+}
+
+// A cold winter day, -2.0 °C and 80 % outdoors: the window shows "80.0", and
+// over N the chart's read-out says 80 % (it said 79 %, the humidity of the
+// place where N is drawn); over the room's air, the room's 40 %.
+TEST_F(OneReadingWinterTest, OverTheOutdoorAirOfAColdWinterTheChartReadsTheWindowsHumidity)
+{
+    UseTheChart(folder);
+    TypedWinterStudy t;
+    t.units = 0;   // W
+    t.envDB = "-2", t.envRH = "80", t.spaDB = "21", t.spaRH = "40", t.sens = "28765";
+    t.amount = "824", t.summerFlow = "8000";
+    Open(t);
+    ASSERT_TRUE(Calculate([&](FrmPSRes& res) {
+        EXPECT_EQ(res.TxtEnvRH->text(), QStringLiteral("80.0"));
+        EXPECT_EQ(res.TxtSpaRH->text(), QStringLiteral("40.0"));
+        const ReadOuts over = ChartReadOuts(res, modal);
+        ASSERT_EQ(over.N.size(), 5);
+        EXPECT_EQ(over.N[4], QStringLiteral("80%"));
+        EXPECT_EQ(over.X[4], QStringLiteral("40%"));
+    })) << messages.LastText().toStdString();
     PsyDraw = PsyDrawModule{};
 }
