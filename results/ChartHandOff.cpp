@@ -19,7 +19,7 @@ std::optional<double> Held(float grains)
 // of it (the outdoor air and the room's).
 ChartPoint Point(float db, float wb, float grains, const ShownBox& rh)
 {
-    ChartPoint p{db, wb, 0, {}, Held(grains)};
+    ChartPoint p{db, wb, 0, {}, Held(grains), {}};
     if (rh && rh->computed)
         p.RelHum = rh->number();
     return p;
@@ -32,7 +32,7 @@ ChartPoint Point(float db, float wb, float grains, float h, const StudyState& s,
 {
     const ShownValue shown{ShownEnthalpy(s, code, h), Shown::Enthalpy, !IsNotComputedMarker(h)};
     const bool kcal = code != kResultsEnglish && (code != kResultsMetric || s.LoadUnitKcal);
-    return {db, wb, 0, kcal ? shown.number() * psychro::kKjPerKcal : shown.number(), Held(grains)};
+    return {db, wb, 0, kcal ? shown.number() * psychro::kKjPerKcal : shown.number(), Held(grains), {}};
 }
 
 } // namespace
@@ -81,7 +81,7 @@ ChartRequest SettingData(const StudyState& s, const ResultsWindowState& w)
         p.S = p.T;   // no supply point apart from the coil leaving point
     p.X = Point(s.RoomDB, s.RoomWB, s.RoomWgr, shown.RoomRH);
     const double adp = metricUnits == 0 ? s.ADP : (static_cast<double>(s.ADP) - 32) * 5 / 9;
-    p.ADP = {adp, adp, 0, {}, {}};
+    p.ADP = {adp, adp, 0, {}, {}, {}};
     return r;
 }
 

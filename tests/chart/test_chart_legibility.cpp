@@ -10,7 +10,7 @@
 
 namespace {
 
-ChartPoint P(double db, double wb) { return {db, wb, 0, {}, {}}; }
+ChartPoint P(double db, double wb) { return {db, wb, 0, {}, {}, {}}; }
 
 // A winter study with a cold outdoor point in the corner of the chart.
 ChartProcessRecord ColdWinter(bool fahrenheit)

@@ -24,11 +24,11 @@ protected:
         ASSERT_TRUE(LoadDiagramDataFrom(GeneratedTable()).isEmpty());
         ChartProcessRecord r;
         r.Kind = 1;
-        r.N = {35, 24, 0, {}, {}};
-        r.M = {28, 20.1, 0, {}, {}};
-        r.T = r.S = {13, 12.2, 0, {}, {}};
-        r.X = {25, 18.5, 0, {}, {}};
-        r.ADP = {11.5, 11.5, 0, {}, {}};
+        r.N = {35, 24, 0, {}, {}, {}};
+        r.M = {28, 20.1, 0, {}, {}, {}};
+        r.T = r.S = {13, 12.2, 0, {}, {}, {}};
+        r.X = {25, 18.5, 0, {}, {}, {}};
+        r.ADP = {11.5, 11.5, 0, {}, {}, {}};
         SetDiagramProcess(r);
     }
     void TearDown() override { PsyDraw = PsyDrawModule{}; }

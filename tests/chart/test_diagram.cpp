@@ -15,7 +15,7 @@ namespace {
 constexpr QRgb kBlue = 0xff0000ff;
 constexpr QRgb kRed = 0xffe00000;
 
-ChartPoint P(double db, double wb) { return {db, wb, 0, {}, {}}; }
+ChartPoint P(double db, double wb) { return {db, wb, 0, {}, {}, {}}; }
 
 // A summer study with mixing and reheat (metric).
 ChartProcessRecord MixingWithReheat()

@@ -333,9 +333,10 @@ TEST_F(ReaderFuzz, TitleFiles)
              // A title read is whole text; a unit word the program does not
              // know is said as such, and the study is refused at its opening.
              EXPECT_FALSE(read.title.contains(u'"'));
-             if (read.status == StudyTitleContents::Status::Ok)
+             if (read.status == StudyTitleContents::Status::Ok) {
                  EXPECT_TRUE(QStringList({"WATT", "KCAL", "KW", "RT", "BTUh", "BTU"}).contains(read.unitWord))
                      << read.unitWord.toStdString();
+             }
          });
 }
 

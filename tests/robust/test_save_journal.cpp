@@ -454,8 +454,8 @@ TEST_F(SaveJournal, APathWithANulOrAControlCharacterIsADamagedLine)
 {
     using Why = platform::PendingSave::Why;
     const QString base = studies + QStringLiteral("/profile");
-    for (const QByteArray state : {QByteArray("prepared"), QByteArray("committed")})
-        for (const QByteArray control : {QByteArray("%00"), QByteArray("%01"), QByteArray("%1F"), QByteArray("%7F")})
+    for (const QByteArray& state : {QByteArray("prepared"), QByteArray("committed")})
+        for (const QByteArray& control : {QByteArray("%00"), QByteArray("%01"), QByteArray("%1F"), QByteArray("%7F")})
             for (const int spoilt : {0, 1})
                 for (const bool firstVersion : {false, true}) {
                     SCOPED_TRACE(testing::Message() << state.constData() << " " << control.constData() << " in file "
