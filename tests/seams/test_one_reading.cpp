@@ -166,23 +166,12 @@ protected:
 };
 
 // The winter window, its results window and the printouts.
-class OneReadingWinterTest : public ::testing::Test {
+class OneReadingWinterTest : public SeamsWinterTest {
 protected:
-    void SetUp() override
-    {
-        ResetStudyState();
-        Entries = WindowEntries{};
-        FrmPsyDaW::SetProgramEndHandler([] {});
-        RegisterWinterEntries();
-        RegisterResultsEntries();
-        Entries.ShowChart = [](const ChartRequest&) {};
-    }
     void TearDown() override
     {
-        CloseWindow();
         platform::ClearTestPrinters();
-        FrmPsyDaW::SetProgramEndHandler({});
-        Entries = WindowEntries{};
+        SeamsWinterTest::TearDown();
     }
     void Open(const TypedWinterStudy& t)
     {
@@ -190,40 +179,10 @@ protected:
         ResetStudyState();
         UseWinterWindowStudy(QStringLiteral("Μελέτη χειμώνα"));
         PrepareThePrintouts(folder);
-        w = std::make_unique<FrmPsyDaW>();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        OpenStudyWindow(w);
         TypeWinterStudy(*w, t);
         Study.FileName = folder.file(QStringLiteral("Μελέτη.WIR"));
     }
-    void CloseWindow()
-    {
-        if (!w) return;
-        Study.SeasonChanging = -1;
-        w->close();
-        w.reset();
-    }
-    // Calculates; `inResults` runs in the results window, then its back button.
-    bool Calculate(const std::function<void(FrmPSRes&)>& inResults)
-    {
-        bool shown = false;
-        modal.steps.push_back([&](QDialog& d) {
-            auto& res = dynamic_cast<FrmPSRes&>(d);
-            shown = true;
-            inResults(res);
-            messages.answers.push_back(MsgAnswer::No);   // not saved
-            res.CmdRData->click();
-        });
-        w->CmdVantora->click();
-        if (!shown) modal.steps.clear();
-        return shown;
-    }
-
-    TestFolder folder;
-    ScriptedMessages messages;
-    ModalScript modal{};
-    std::unique_ptr<FrmPsyDaW> w;
 };
 
 const QString kM3h = QStringLiteral("[m³/h]");
