@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPrinter>
 #include <QVariant>
 #include <algorithm>
