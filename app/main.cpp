@@ -10,9 +10,13 @@
 #include "winter/WinterEntries.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit fails, and the save says so with its
+    // reason, instead of the signal ending the program with the study unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vantora"));
     QApplication::setOrganizationName(QStringLiteral("Vantora"));

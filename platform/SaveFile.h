@@ -1,20 +1,20 @@
 // Saving a whole file so that a failure never loses what was there: the new
 // content goes to a temporary file beside the old one, every byte of it is
 // checked on its way to the disk, and only then is it renamed over the old
-// file.
+// file. Files saved together (a study and its title file) are in
+// SaveTogether.h; the rules on the file a save replaces, in SaveTarget.h.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <utility>
-#include <vector>
 
 namespace platform {
 
-// The outcome of a save: ok, or the system's reason why not ("No space left
-// on device", "File too large", "Permission denied" ...).
+class TemporaryBeside;
+struct SaveTarget;
+
+// The outcome of a save: ok, or the reason why not, in Greek.
 struct SaveResult {
     bool ok = false;
     QString error;
@@ -24,119 +24,20 @@ struct SaveResult {
 // file beside it (".<name>.vantora-XXXXXX", see TemporaryBeside) renamed over
 // it. Any failure (a folder that cannot be written, a full disk, a file-size
 // limit, a failed sync or rename) leaves the old file byte for byte as it
-// was, or no file where there was none, and gives the reason. A link at the
-// name is followed; an existing file keeps its permissions, and one that
-// cannot be written is not replaced.
+// was, or no file where there was none, and gives the reason. The file
+// replaced is treated by the rules of SaveTarget: a link at the name is
+// followed and stays, the file keeps its owner, group and permission bits,
+// and one that is read-only or not a regular file is refused.
 SaveResult SaveFile(const QString& path, const QByteArray& contents);
+
+// Puts `temp`, written whole, in the place of `target`: it takes the
+// target's attributes, is synced, and renamed over it; the folder is synced.
+// For writers that fill the temporary themselves (the workbook).
+SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target);
 
 // Removes from `folder` the temporary files that killed saves of one of
 // `fileNames` left there, by the rules of RemoveStaleTemporaries: only files
 // the program can show it made, never one a running save holds.
 void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames);
-
-// ------------------------------------------------------------------------
-// Files saved together (a study and its title file): after any failure they
-// are all as they were, or, where that cannot be restored, the result says
-// file by file what is on disk.
-//
-// Each new content is first written whole to a temporary file beside its
-// file (".<name>.new-XXXXXX"), checked and synced; each existing file gets a
-// second name (".<name>.old-XXXXXX", a hard link, or a copy where the file
-// system has none), so that its old content can come back. Then the new files
-// are renamed over the old ones, one after the other. A journal file records
-// the save, a line of its own, before anything is written ("prepared"), again
-// once every new file is whole ("committed"), and, when a rename fails, before
-// the files renamed so far get their old content back ("undoing"); the line
-// goes when the save is over. A program stopped in the middle (a kill, a power
-// cut) leaves the line, and the next start (CompleteInterruptedSaveTogether)
-// removes the temporary files of a prepared save, completes the renames of a
-// committed one, or finishes putting back the old files of an undoing one:
-// the files are then all old or all new. A save whose files cannot be seen
-// (their folder is not there) stays pending until a start can see them. The lines of other saves that
-// are still pending stay as they are; an earlier pending save of the same
-// files is settled before a new save of them starts (or the new save is
-// refused), so that its renames can never undo the newer save.
-//
-// The journal is read without following a link and without waiting on a pipe
-// or device, a regular file of bounded size only, and written through a
-// temporary file renamed over it.
-
-struct FileOnDisk {
-    enum class Content {
-        Old,   // as it was before the save (or still no file where there was none)
-        New,   // the new content of this save
-    };
-    QString path;
-    bool existed = false;   // whether there was a file before the save
-    Content content = Content::Old;
-    // Where the old content of a file that now holds the new one is kept.
-    QString oldCopy;
-};
-
-struct SaveTogetherResult {
-    bool ok = false;
-    QString error;           // the system's reason of the failure
-    // After a failure: true when every file is as it was before the save.
-    bool restored = true;
-    // After a failure that could not be restored: each file and what it holds.
-    std::vector<FileOnDisk> files;
-};
-
-// Says whether `targets` (absolute paths, in the order of the save) are the
-// files of a save together that the program makes; the start settles no other.
-using SaveTogetherFilter = std::function<bool(const QStringList& targets)>;
-
-// Saves every (path, content) together, as above. `journalPath` names the
-// journal (a file the next start looks at); empty: no journal is kept, so a
-// kill between the renames is not completed later. A journal that cannot be
-// read (no permission, far too large) refuses the save, since the saves it
-// holds could not be kept. One file alone is saved with SaveFile, once a
-// pending save of that file in the journal is settled (an unreadable journal
-// does not stop it). An earlier save is settled only where `ownSave` takes
-// its files, as at the start.
-SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteArray>>& files,
-                                     const QString& journalPath, const SaveTogetherFilter& ownSave);
-
-// A save together that the start could not settle; its journal line stays.
-struct PendingSave {
-    enum class Why {
-        Damaged,           // its journal line cannot be read whole, or its state is unknown
-        NotOwnSave,        // it names files that no save of the program writes
-        NotOwnTemporary,   // something other than a regular file stands at a temporary's name (`error`)
-        Unreachable,       // its folder, or a file of a committed save, cannot be seen now (`error`)
-        Failed,            // a rename or a removal failed, or the journal cannot be read (`error`)
-    };
-    // One file of the save, and its temporary files still on disk (empty
-    // when there is none).
-    struct File {
-        QString path;
-        QString newFile;   // the save's new content, not yet in place
-        QString oldCopy;   // the content the file had before the save
-    };
-    Why why = Why::Failed;
-    bool committed = false;    // every new file was whole: those without a newFile are in place
-    QString error;             // "<path>: <system reason>"
-    std::vector<File> files;   // none when its line cannot be read
-    QString line;              // its journal line as read
-};
-
-// At start: finishes what saves together stopped by a kill left, as the
-// journal `journalPath` says (see above). Each line is settled on its own, and
-// only where its files pass `ownSave` and every temporary file at its names is
-// a regular file beside its target; its line then goes. What could not be
-// settled stays in the journal, untouched, and is returned. Nothing happens
-// without a journal, or when its name holds no regular file (a link, a pipe).
-std::vector<PendingSave> CompleteInterruptedSaveTogether(const QString& journalPath,
-                                                         const SaveTogetherFilter& ownSave);
-
-// Test hook: called before each step of a save together (the index is that of
-// the file concerned, 0 for the steps that concern all); returning false makes
-// the step fail as a full disk would. A test may also end the process there,
-// as a kill would.
-// RollBack comes before each file is put back after a failed rename, Undone
-// once they all are, before the temporaries go.
-enum class SaveTogetherStep { WriteNew, Commit, Rename, Finish, RollBack, Undone };
-using SaveTogetherHook = std::function<bool(SaveTogetherStep step, int index)>;
-void SetSaveTogetherHook(SaveTogetherHook hook);
 
 } // namespace platform

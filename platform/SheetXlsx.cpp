@@ -2,6 +2,8 @@
 #include "platform/Sheet.h"
 
 #include "platform/FileErrors.h"
+#include "platform/SaveFile.h"
+#include "platform/SaveTarget.h"
 #include "platform/TemporaryBeside.h"
 
 #include <QBuffer>
@@ -212,14 +214,19 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
             *error = what;
         return false;
     };
-    const QFileInfo target(path);
-    if (!target.dir().exists())
-        return fail(QStringLiteral("%1: %2").arg(target.dir().path(), FileErrorText(ENOENT)));
+    // The workbook replaced as every save replaces a file: through a link,
+    // keeping its permissions, never a read-only file or something else.
+    const SaveTarget target = ResolveSaveTarget(path);
+    if (!target.ok())
+        return fail(QStringLiteral("%1: %2").arg(path, target.error));
+    const QFileInfo info(target.path);
+    if (!info.dir().exists())
+        return fail(QStringLiteral("%1: %2").arg(info.dir().path(), FileErrorText(ENOENT)));
     // The temporary file, held for the whole save; stale ones of this
     // workbook that killed saves left are removed as it is made.
-    const TemporaryBeside temp(path);
+    const TemporaryBeside temp(target.path);
     if (!temp.ok())
-        return fail(QStringLiteral("%1: %2").arg(target.dir().path(), temp.error()));
+        return fail(QStringLiteral("%1: %2").arg(info.dir().path(), temp.error()));
     const QString tempPath = temp.path();
     auto discard = [&](const QString& what) {
         QFile::remove(tempPath);
@@ -321,18 +328,10 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     QString damage;
     if (!WorkbookIsWhole(tempPath, damage))
         return discard(QStringLiteral("%1: %2").arg(path, damage));
-    {
-        QFile written(tempPath);
-        errno = 0;
-        if (!written.open(QIODevice::ReadOnly))
-            return discard(QStringLiteral("%1: %2").arg(path, FileErrorText(written, errno)));
-        if (::fsync(written.handle()) != 0 && errno != EINVAL && errno != EROFS)
-            return discard(QStringLiteral("%1: %2").arg(path, FileErrorText(errno)));
-    }
-    QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                        | QFileDevice::ReadOther);
-    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0)
-        return discard(QStringLiteral("%1: %2").arg(path, FileErrorText(errno)));
+    // Synced, given the old workbook's attributes, and renamed over it.
+    const SaveResult placed = PutInPlace(temp, target);
+    if (!placed.ok)
+        return discard(QStringLiteral("%1: %2").arg(path, placed.error));
     return true;
 }
 

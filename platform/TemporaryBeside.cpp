@@ -3,6 +3,7 @@
 #include "platform/FileErrors.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,6 +19,14 @@ namespace {
 
 const QString kTemporaryTag = QStringLiteral(".vantora-");
 constexpr int kRandomLength = 6;
+// Names tried before a save gives up for want of a free one.
+constexpr int kNameAttempts = 100;
+
+std::function<QString()>& NameSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
 
 // Whether `name` is one TemporaryNameOf gives for `targetName`.
 bool NamedAsTemporaryOf(const QString& name, const QString& targetName)
@@ -59,6 +68,8 @@ void RemoveIfStale(const QString& path)
 
 QString RandomNamePart()
 {
+    if (NameSource())
+        return NameSource()();
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString part;
     for (int i = 0; i < kRandomLength; ++i)
@@ -71,17 +82,25 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart)
     return QLatin1Char('.') + targetName + kTemporaryTag + randomPart;
 }
 
+void SetTemporaryNameSource(std::function<QString()> source) { NameSource() = std::move(source); }
+
+QString NoFreeTemporaryNameText() { return QStringLiteral("Δεν βρέθηκε ελεύθερο όνομα για προσωρινό αρχείο"); }
+
 void RemoveStaleTemporaries(const QString& target)
 {
     const QFileInfo info(target);
-    const QDir folder = info.dir();
-    const QString pattern = TemporaryNameOf(info.fileName(), QStringLiteral("*"));
-    const QStringList names = folder.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System
-                                                              | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    for (const QString& name : names) {
-        if (NamedAsTemporaryOf(name, info.fileName()))
-            RemoveIfStale(folder.filePath(name));
+    // Every name of the folder is compared with the exact form of a
+    // temporary's name: the target's own name may hold "*", "?" or "[",
+    // which no name pattern should read.
+    QStringList stale;
+    QDirIterator names(info.absolutePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (names.hasNext()) {
+        names.next();
+        if (NamedAsTemporaryOf(names.fileName(), info.fileName()))
+            stale << names.filePath();
     }
+    for (const QString& path : stale)
+        RemoveIfStale(path);
 }
 
 TemporaryBeside::TemporaryBeside(const QString& target)
@@ -89,26 +108,36 @@ TemporaryBeside::TemporaryBeside(const QString& target)
     const QFileInfo info(target);
     RemoveStaleTemporaries(target);
     int code = EEXIST;
-    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+    for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
         const QString path = info.dir().filePath(TemporaryNameOf(info.fileName(), RandomNamePart()));
+        const QByteArray native = QFile::encodeName(path);
         // 0666 less the umask, as any new file.
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             code = errno;
             continue;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             code = errno;
-            ::unlink(QFile::encodeName(path).constData());
+            ::unlink(native.constData());
             ::close(fd);
             break;
+        }
+        // Between the open and the lock, another save's sweep may have taken
+        // the new file for a stale one and removed it: the name must still
+        // lead to the very file locked here, or another name is taken.
+        struct stat own {}, named {};
+        if (::fstat(fd, &own) != 0 || ::lstat(native.constData(), &named) != 0 || own.st_dev != named.st_dev
+            || own.st_ino != named.st_ino) {
+            ::close(fd);
+            code = EEXIST;
+            continue;
         }
         fd_ = fd;
         path_ = path;
         return;
     }
-    error_ = FileErrorText(code);
+    error_ = code == EEXIST ? NoFreeTemporaryNameText() : FileErrorText(code);
 }
 
 TemporaryBeside::~TemporaryBeside()

@@ -6,11 +6,18 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform {
 
 // Six letters or digits, the random part of a temporary file's name.
 QString RandomNamePart();
+
+// Test hook: where the random parts come from (none: at random).
+void SetTemporaryNameSource(std::function<QString()> source);
+
+// The cause given when every name tried for a temporary file is taken.
+QString NoFreeTemporaryNameText();
 
 // The name a temporary of `targetName` gets: ".<name>.vantora-XXXXXX".
 QString TemporaryNameOf(const QString& targetName, const QString& randomPart);
@@ -19,7 +26,8 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart);
 // the permissions of any new file (0666 less the umask), held
 // locked (flock) for the life of the object, so that no other save takes it
 // for a stale one. Before it is made, the stale temporaries of the same target
-// are removed (RemoveStaleTemporaries). The writer renames it over the target
+// are removed (RemoveStaleTemporaries); a file that another save's sweep
+// removed before it was locked is not taken, another name is. The writer renames it over the target
 // when it is whole; whatever is still there under its name when the object
 // goes is removed, so a failed save leaves nothing behind.
 class TemporaryBeside {

@@ -5,7 +5,7 @@
 #include "results/ResultsState.h"
 #include "shell/StudyState.h"
 
-#include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "shell/StudyFiles.h"
 
-#include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 #include "platform/MessageBox.h"
 #include "shell/Files.h"
 #include "shell/Messages.h"
@@ -109,6 +109,8 @@ QString PendingReason(const platform::PendingSave& save)
         return save.error + QStringLiteral("  (δεν είναι Αρχείο που έγραψε το Πρόγραμμα)");
     case Why::Unreachable:
         return save.error + QStringLiteral("  (ο Φάκελος ή τα Αρχεία της Μελέτης δεν βρέθηκαν)");
+    case Why::Changed:
+        return save.error + QStringLiteral("  (η Μελέτη άλλαξε από τότε, και η αποθήκευση δεν εφαρμόζεται σε αυτήν)");
     case Why::Failed:
         break;
     }

@@ -5,7 +5,7 @@
 // separators, so a path written on another system splits the same way.
 #pragma once
 
-#include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 #include "shell/StudyState.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // A save of files together stopped at one of its steps, as a kill stops it.
 #pragma once
 
-#include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 
 #include <functional>
 #include <sys/wait.h>

@@ -6,6 +6,7 @@
 
 #include "platform/FileErrors.h"
 #include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 
 #include <QDir>
 #include <QFile>
@@ -341,15 +342,18 @@ TEST_F(SaveTogetherTest, AKillAtAnyStepIsCompletedOrUndoneAtTheNextStart)
             ExpectOld();
     }
     // Nothing to do without a journal; a journal naming other files than its
-    // own temporary ones touches none of them, and stays.
+    // own temporary ones touches none of them, and stays as it was: each of
+    // its lines is damaged.
     EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, AnyFiles).empty());
     WriteFileBytes(dir.filePath(QStringLiteral("X")), "x");
-    WriteFileBytes(journal, "committed\n" + a.toUtf8() + "\t../X\t\n");
+    const QByteArray foreign = "committed\n" + a.toUtf8() + "\t../X\t\n";
+    WriteFileBytes(journal, foreign);
     const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, AnyFiles);
-    ASSERT_EQ(pending.size(), 1u);
-    EXPECT_EQ(pending[0].why, platform::PendingSave::Why::Damaged);
+    ASSERT_EQ(pending.size(), 2u);
+    for (const platform::PendingSave& p : pending)
+        EXPECT_EQ(p.why, platform::PendingSave::Why::Damaged);
     EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("X"))), "x");
-    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_EQ(ReadFileBytes(journal), foreign);
     ExpectNewWith({"S.AIR", "S.TAS", "StudySave.jnl", "X"});
 }
 

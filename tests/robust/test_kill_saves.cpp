@@ -11,6 +11,7 @@
 #include "files/StudyIndex.h"
 #include "platform/Printers.h"
 #include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 #include "platform/Sheet.h"
 #include "process/ProcessFile.h"
 #include "results/ResultsState.h"

@@ -12,7 +12,7 @@
 #include "chart/PsyDraw.h"
 #include "files/RecentFiles.h"
 #include "files/StudyIndex.h"
-#include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 #include "platform/Settings.h"
 #include "platform/Sheet.h"
 #include "process/ProcessFile.h"

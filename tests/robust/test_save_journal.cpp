@@ -8,7 +8,7 @@
 #include "StoppedSave.h"
 #include "TestSupport.h"
 
-#include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 #include "platform/SingleInstance.h"
 #include "shell/Files.h"
 #include "shell/Messages.h"
@@ -410,17 +410,26 @@ TEST_F(SaveJournal, TheNextStartCompletesWhatWasPendingOnceItCan)
 TEST_F(SaveJournal, AJournalOfTheFirstVersionIsStillCompleted)
 {
     const Pair a = Named(QStringLiteral("Α"));
-    PutOld(a);
-    TearBetweenRenames(a, 1);
-    // The same save as the first version wrote it: the state on a line of
-    // its own, then a line a file, an empty field for no old file.
-    const QList<QByteArray> fields = JournalLines().front().split('\t');
-    ASSERT_EQ(fields.size(), 7);
-    QByteArray legacy = fields[0] + '\n';
-    for (int i = 1; i < 7; i += 3)
-        legacy += fields[i] + '\t' + fields[i + 1] + '\t' + (fields[i + 2] == "-" ? QByteArray() : fields[i + 2]) + '\n';
-    WriteFileBytes(journal, legacy);
-    ExpectStartSettles(a, 1);
+    for (const bool firstVersion : {false, true}) {
+        SCOPED_TRACE(firstVersion ? "the first version's journal" : "a line of an earlier version");
+        PutOld(a);
+        TearBetweenRenames(a, 1);
+        // The same save as earlier versions wrote it, with no folder and no
+        // content recorded: a line of the state and three fields a file; or,
+        // in the first version, the state on a line of its own, then a line
+        // a file, an empty field for no old file.
+        const QList<QByteArray> fields = JournalLines().front().split('\t');
+        ASSERT_EQ(fields.size(), 14);
+        QByteArray legacy = fields[0] + (firstVersion ? "\n" : "");
+        for (int i = 2; i < 14; i += 6) {
+            if (firstVersion)
+                legacy += fields[i] + '\t' + fields[i + 1] + '\t' + (fields[i + 2] == "-" ? QByteArray() : fields[i + 2]) + '\n';
+            else
+                legacy += '\t' + fields[i] + '\t' + fields[i + 1] + '\t' + fields[i + 2];
+        }
+        WriteFileBytes(journal, firstVersion ? legacy : legacy + '\n');
+        ExpectStartSettles(a, 1);
+    }
 }
 
 TEST_F(SaveJournal, AJournalFarTooLargeIsKeptSaidAndRefusesTheSavesItWouldLose)

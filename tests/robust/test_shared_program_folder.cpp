@@ -7,7 +7,7 @@
 #include "FolderSnapshot.h"
 #include "TestSupport.h"
 
-#include "platform/SaveFile.h"
+#include "platform/SaveTogether.h"
 #include "platform/SingleInstance.h"
 #include "results/ResultsState.h"
 #include "results/SaveStudy.h"
