@@ -209,9 +209,12 @@ Sight LookAt(const JournalEntry& entry, const SavedFile& f)
     s.old = Look(f.old, f.oldDigest, {});
     if (!entry.recorded) {
         // A line of an earlier version records no content: a target is its
-        // old file only while it is the very file kept aside, and what the
-        // temporaries hold is taken as they stand.
-        s.target.old = s.old.regular && SameFile(f.target, f.old);
+        // old file only while it is the very file kept aside (or, where that
+        // is a copy, holds its bytes), and what the temporaries hold is taken
+        // as they stand.
+        int code = 0;
+        s.target.old = s.old.regular && s.target.regular
+                       && (SameFile(f.target, f.old) || FileDigest(f.target, code) == FileDigest(f.old, code));
         s.fresh.fresh = s.fresh.regular;
         s.old.old = s.old.regular;
     }

@@ -20,7 +20,10 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +116,25 @@ protected:
     const QString journal = folder.file(kSaveJournalFile);
     const QString keptTitle = folder.file(QStringLiteral("title kept aside"));
 };
+
+// A journal line of today's form as earlier versions wrote the same save,
+// with no folder and no content recorded: the state and three fields a file
+// (path, new, old) on one line; or, in the first version, the state on a
+// line of its own, then a line a file, an empty field for no old file.
+QByteArray EarlierForm(const QByteArray& line, bool firstVersion)
+{
+    const QList<QByteArray> fields = line.trimmed().split('\t');
+    if (fields.size() < 8 || fields[1] != "v2" || (fields.size() - 2) % 6 != 0)
+        return {};
+    QByteArray earlier = fields[0] + (firstVersion ? "\n" : "");
+    for (qsizetype i = 2; i < fields.size(); i += 6) {
+        if (firstVersion)
+            earlier += fields[i] + '\t' + fields[i + 1] + '\t' + (fields[i + 2] == "-" ? QByteArray() : fields[i + 2]) + '\n';
+        else
+            earlier += '\t' + fields[i] + '\t' + fields[i + 1] + '\t' + fields[i + 2];
+    }
+    return firstVersion ? earlier : earlier + '\n';
+}
 
 // Runs `start` in a child process, which must end within `seconds`; true
 // when it did, and with exit code 0.
@@ -414,20 +436,9 @@ TEST_F(SaveJournal, AJournalOfTheFirstVersionIsStillCompleted)
         SCOPED_TRACE(firstVersion ? "the first version's journal" : "a line of an earlier version");
         PutOld(a);
         TearBetweenRenames(a, 1);
-        // The same save as earlier versions wrote it, with no folder and no
-        // content recorded: a line of the state and three fields a file; or,
-        // in the first version, the state on a line of its own, then a line
-        // a file, an empty field for no old file.
-        const QList<QByteArray> fields = JournalLines().front().split('\t');
-        ASSERT_EQ(fields.size(), 14);
-        QByteArray legacy = fields[0] + (firstVersion ? "\n" : "");
-        for (int i = 2; i < 14; i += 6) {
-            if (firstVersion)
-                legacy += fields[i] + '\t' + fields[i + 1] + '\t' + (fields[i + 2] == "-" ? QByteArray() : fields[i + 2]) + '\n';
-            else
-                legacy += '\t' + fields[i] + '\t' + fields[i + 1] + '\t' + fields[i + 2];
-        }
-        WriteFileBytes(journal, firstVersion ? legacy : legacy + '\n');
+        const QByteArray earlier = EarlierForm(ReadFileBytes(journal), firstVersion);
+        ASSERT_FALSE(earlier.isEmpty());
+        WriteFileBytes(journal, earlier);
         ExpectStartSettles(a, 1);
     }
 }
@@ -615,6 +626,226 @@ TEST_F(SaveJournal, AKillWhileASaveUndoesIsFinishedAsAnUndo)
             EXPECT_EQ(Temporaries(), QStringList());
             EXPECT_FALSE(QFileInfo::exists(journal));
         }
+}
+
+// A study save stopped in each of its journal states, for a study that had
+// its files or a new one: a kill while it writes its new files (prepared),
+// between its renames (committed), or while it puts the old files back after
+// a failed rename (undoing); and the pair the start must then leave: the old
+// one (-1 for a new study: no files), or the new one.
+struct StoppedState {
+    const char* state;
+    platform::SaveTogetherStep step;
+    int index;
+    int failedRename;
+    bool completes;
+};
+const StoppedState kStoppedStates[] = {
+    {"prepared", platform::SaveTogetherStep::WriteNew, 1, -1, false},
+    {"committed", platform::SaveTogetherStep::Rename, 1, -1, true},
+    {"undoing", platform::SaveTogetherStep::RollBack, 0, 1, false},
+};
+
+// The study folder as a drive mounted on it. Where the system lets the tests
+// mount, a real bind mount of a folder elsewhere (in /dev/shm, on another
+// device, where there is one); otherwise the drive is the folder moved aside,
+// and an empty folder stands in its place while it is away.
+class StudyDrive {
+public:
+    explicit StudyDrive(const QString& mountPoint) : mountPoint_(mountPoint)
+    {
+        drive_ = QDir(QStringLiteral("/dev/shm")).exists() ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vantora-drive-XXXXXX"))
+                                                           : std::make_unique<QTemporaryDir>();
+        real_ = drive_->isValid() && Bind();
+        if (real_)
+            return;
+        drive_->remove();
+        mounted_ = true;
+    }
+    ~StudyDrive()
+    {
+        if (real_ && mounted_)
+            ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
+    }
+    StudyDrive(const StudyDrive&) = delete;
+    StudyDrive& operator=(const StudyDrive&) = delete;
+
+    // The drive goes away: its mount point stays, empty.
+    void Unmount()
+    {
+        ASSERT_TRUE(mounted_);
+        if (real_) {
+            ASSERT_EQ(::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH), 0);
+        } else {
+            ASSERT_TRUE(QDir().rename(mountPoint_, drive_->path()));
+            ASSERT_TRUE(QDir().mkdir(mountPoint_));
+        }
+        mounted_ = false;
+        ASSERT_TRUE(QDir(mountPoint_).isEmpty());
+    }
+    void Mount()
+    {
+        ASSERT_FALSE(mounted_);
+        if (real_) {
+            ASSERT_TRUE(Bind());
+        } else {
+            ASSERT_TRUE(QDir().rmdir(mountPoint_));
+            ASSERT_TRUE(QDir().rename(drive_->path(), mountPoint_));
+            mounted_ = true;
+        }
+    }
+    bool real() const { return real_; }
+
+private:
+    bool Bind()
+    {
+        mounted_ = ::mount(QFile::encodeName(drive_->path()).constData(), QFile::encodeName(mountPoint_).constData(),
+                           nullptr, MS_BIND, nullptr)
+                   == 0;
+        return mounted_;
+    }
+
+    QString mountPoint_;
+    std::unique_ptr<QTemporaryDir> drive_;
+    bool real_ = false;
+    bool mounted_ = false;
+};
+
+// The study drive away at the start, its mount point there but empty: in
+// every state the pending save is kept byte for byte and said, nothing is
+// written on the empty folder, and a later start with the drive back settles
+// it, the pair whole and no temporary left.
+TEST_F(SaveJournal, InEveryStateASaveWaitsWhileItsDriveIsAwayAndItsMountPointEmpty)
+{
+    for (const StoppedState& k : kStoppedStates)
+        for (const bool hadFiles : {true, false})
+            for (const bool earlier : {false, true}) {
+                SCOPED_TRACE(testing::Message() << k.state << (hadFiles ? ", old pair" : ", new study")
+                                                << (earlier ? ", a line of an earlier version" : ""));
+                QDir(folder.path()).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(studies));
+                StudyDrive drive(studies);
+                RecordProperty("real mount", drive.real() ? "yes" : "no");
+                const Pair p = Named(QStringLiteral("Κτίριο"));
+                if (hadFiles)
+                    PutOld(p);
+                ASSERT_TRUE(SaveStoppedAt(k.step, k.index, [&] { Save(p, 1); }, k.failedRename));
+                if (earlier)
+                    WriteFileBytes(journal, EarlierForm(ReadFileBytes(journal), false));
+                const QByteArray line = ReadFileBytes(journal);
+                ASSERT_TRUE(line.startsWith(k.state));
+                const QStringList temporaries = Temporaries();
+                ASSERT_FALSE(temporaries.isEmpty());
+                const QMap<QString, QByteArray> asKilled = FolderSnapshot(studies);
+                drive.Unmount();
+                for (int start = 0; start < 2; ++start) {
+                    ScriptedMessages boxes{MsgAnswer::OK};
+                    CompleteInterruptedStudySave();
+                    ASSERT_EQ(boxes.shown.size(), 1u);
+                    const QStringList text = boxes.shown[0].text.split(QChar(13));
+                    EXPECT_TRUE(text.contains(p.study)) << boxes.shown[0].text.toStdString();
+                    EXPECT_EQ(text.filter(QStringLiteral("δεν βρέθηκαν")).size(), 1) << boxes.shown[0].text.toStdString();
+                    EXPECT_EQ(ReadFileBytes(journal), line);
+                    EXPECT_TRUE(QDir(studies).isEmpty());
+                }
+                drive.Mount();
+                EXPECT_EQ(Temporaries(), temporaries);
+                if (earlier && k.step == platform::SaveTogetherStep::RollBack) {
+                    // An earlier line records no content: whether a file that
+                    // was renamed holds this save's content or a newer one
+                    // cannot be shown, so an undo that would put a file back or
+                    // remove it is left as the kill left it, and said.
+                    ScriptedMessages boxes{MsgAnswer::OK};
+                    CompleteInterruptedStudySave();
+                    EXPECT_EQ(boxes.shown.size(), 1u);
+                    EXPECT_EQ(FolderSnapshot(studies), asKilled);
+                    EXPECT_EQ(ReadFileBytes(journal), line);
+                    continue;
+                }
+                {
+                    ScriptedMessages none;
+                    CompleteInterruptedStudySave();
+                }
+                if (k.completes) {
+                    EXPECT_EQ(Holds(p), 1);
+                } else if (hadFiles) {
+                    EXPECT_EQ(Holds(p), 0);
+                } else {
+                    EXPECT_TRUE(QDir(studies).isEmpty());
+                }
+                EXPECT_EQ(Temporaries(), QStringList());
+                EXPECT_FALSE(QFileInfo::exists(journal));
+            }
+}
+
+// The study saved again while its pending save waited (by a second install
+// saving into the same network folder): a save that would rename or remove
+// files keeps its line, says so, and leaves the newer pair as it is; a
+// prepared one, which only had its temporaries, has them removed.
+TEST_F(SaveJournal, AStudySavedAgainMeanwhileKeepsItsNewerFiles)
+{
+    const QString otherInstall = folder.file(QStringLiteral("other install"));
+    ASSERT_TRUE(QDir().mkpath(otherInstall));
+    for (const StoppedState& k : kStoppedStates)
+        for (const bool hadFiles : {true, false}) {
+            SCOPED_TRACE(testing::Message() << k.state << (hadFiles ? ", old pair" : ", new study"));
+            QDir(studies).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(studies));
+            QFile::remove(journal);
+            const Pair p = Named(QStringLiteral("Κτίριο"));
+            if (hadFiles)
+                PutOld(p);
+            ASSERT_TRUE(SaveStoppedAt(k.step, k.index, [&] { Save(p, 1); }, k.failedRename));
+            const QByteArray line = ReadFileBytes(journal);
+            const QStringList temporaries = Temporaries();
+            ASSERT_TRUE(platform::SaveFilesTogether({{p.study, StudyBytes(2)}, {p.title, TitleBytes(2)}},
+                                                    otherInstall + QStringLiteral("/StudySave.jnl"), IsStudyPairSave)
+                            .ok);
+            ASSERT_EQ(Holds(p), 2);
+            const bool renames = QByteArray(k.state) != "prepared";
+            {
+                ScriptedMessages boxes{MsgAnswer::OK};
+                CompleteInterruptedStudySave();
+                ASSERT_EQ(boxes.shown.size(), renames ? 1u : 0u);
+                if (renames) {
+                    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("άλλαξε από τότε")))
+                        << boxes.shown[0].text.toStdString();
+                }
+            }
+            EXPECT_EQ(Holds(p), 2);
+            if (renames) {
+                EXPECT_EQ(ReadFileBytes(journal), line);
+                EXPECT_EQ(Temporaries(), temporaries);
+                // A new save of the study waits for it too, and changes nothing.
+                EXPECT_FALSE(Save(p, 3));
+                EXPECT_EQ(Holds(p), 2);
+                EXPECT_EQ(ReadFileBytes(journal), line);
+            } else {
+                EXPECT_EQ(Temporaries(), QStringList());
+                EXPECT_FALSE(QFileInfo::exists(journal));
+            }
+        }
+}
+
+// A journal whose first line is a lone state word, as a damaged line of
+// today's form may be: each line is judged on its own, so the genuine save
+// after it is completed and the damaged line kept byte for byte.
+TEST_F(SaveJournal, ALoneStateWordOnTheFirstLineIsOneDamagedLine)
+{
+    const Pair a = Named(QStringLiteral("Α"));
+    for (const QByteArray& lone : {QByteArray("prepared"), QByteArray("committed")}) {
+        SCOPED_TRACE(lone.constData());
+        QFile::remove(journal);
+        PutOld(a);
+        TearBetweenRenames(a, 1);
+        WriteFileBytes(journal, lone + '\n' + ReadFileBytes(journal));
+        ScriptedMessages boxes{MsgAnswer::OK};
+        CompleteInterruptedStudySave();
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(Holds(a), 1);
+        EXPECT_EQ(Temporaries(), QStringList());
+        EXPECT_EQ(ReadFileBytes(journal), lone + '\n');
+    }
 }
 
 } // namespace
