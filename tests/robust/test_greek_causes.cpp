@@ -162,6 +162,13 @@ TEST(GreekCauses, FailedPrintsWorkbooksListsAndSavesAreToldInGreek)
     const QString takenByFolder = folder.file(QStringLiteral("Study_PSS.xlsx"));
     ASSERT_TRUE(QDir().mkpath(takenByFolder + QStringLiteral("/inside")));
     const QString list = folder.file(QStringLiteral("RecentFiles.txt"));
+    // Why the list cannot be read; it is gone after.
+    const auto readList = [&] {
+        QString why;
+        ReadRecentFilesLines(list, &why);
+        QFile::remove(list);
+        return why;
+    };
 
     // Each case gives the text the user reads, and the names it may hold.
     const struct {
@@ -218,19 +225,13 @@ TEST(GreekCauses, FailedPrintsWorkbooksListsAndSavesAreToldInGreek)
         {"a recent list that is no plain file",
          [&] {
              EXPECT_EQ(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
-             QString why;
-             ReadRecentFilesLines(list, &why);
-             QFile::remove(list);
-             return why;
+             return readList();
          },
          {}},
         {"a recent list larger than a list can be",
          [&] {
              WriteFileBytes(list, QByteArray(1024 * 1024 + 1, '\n'));
-             QString why;
-             ReadRecentFilesLines(list, &why);
-             QFile::remove(list);
-             return why;
+             return readList();
          },
          {}},
         {"a recent list that is not there",
