@@ -1,11 +1,13 @@
 #include "files/RecentFiles.h"
 
+#include "platform/FileErrors.h"
 #include "platform/SaveFile.h"
 #include "shell/Files.h"
 #include "shell/TextRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 QString RecentFilesPath() { return ProgramFolderPath() + QStringLiteral("RecentFiles.txt"); }
 
@@ -73,17 +75,24 @@ QList<RecentFilesLine> ReadRecentFilesLines(const QString& path, QString* error)
         return lines;
     // Only a plain file is opened: a FIFO would wait for a writer.
     if (!info.isFile())
-        return fail(info.isDir() ? QStringLiteral("Is a directory") : QStringLiteral("not a plain file"));
+        return fail(info.isDir() ? platform::FileErrorText(EISDIR)
+                                 : QStringLiteral("Το όνομα δεν ανήκει σε κανονικό αρχείο"));
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return fail(platform::FileErrorText(file, errno));
+    const auto tooLarge = [&] {
+        return fail(QStringLiteral("Το αρχείο ξεπερνά τα %1 byte που μπορεί να έχει η Λίστα")
+                        .arg(kMaxRecentFilesSize));
+    };
     if (file.size() > kMaxRecentFilesSize)
-        return fail(QStringLiteral("larger than a list can be"));
+        return tooLarge();
+    errno = 0;
     const QByteArray bytes = file.read(kMaxRecentFilesSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return fail(platform::FileErrorText(file, errno));
     if (bytes.size() > kMaxRecentFilesSize)
-        return fail(QStringLiteral("larger than a list can be"));
+        return tooLarge();
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\n', start);
@@ -125,7 +134,7 @@ bool RemoveRecentEntry(int n, const QString& path, RecentRemovalFailure* failure
     };
     // A list that was not read whole is never written: its lines would be lost.
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return fail(true, QStringLiteral("No such file or directory"));
+        return fail(true, platform::FileErrorText(ENOENT));
     QString error;
     const QList<RecentFilesLine> lines = ReadRecentFilesLines(path, &error);
     if (!error.isEmpty())

@@ -1,6 +1,6 @@
 #include "platform/FileErrors.h"
 
-#include <QFileDevice>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -22,14 +22,65 @@ QString FileErrorText(int code)
     case EIO: return QStringLiteral("Σφάλμα ανάγνωσης ή εγγραφής του δίσκου");
     case EMFILE:
     case ENFILE: return QStringLiteral("Είναι ανοικτά πάρα πολλά αρχεία");
+    case ELOOP: return QStringLiteral("Η διαδρομή περνά από συμβολικό σύνδεσμο που δεν ακολουθείται ή από πάρα πολλούς");
+    case EBUSY: return QStringLiteral("Το αρχείο ή ο δίσκος είναι σε χρήση από το σύστημα");
+    case ETXTBSY: return QStringLiteral("Το αρχείο είναι πρόγραμμα που εκτελείται αυτή τη στιγμή");
+    case ENXIO: return QStringLiteral("Η συσκευή του αρχείου δεν είναι διαθέσιμη");
+    case ENODEV: return QStringLiteral("Η συσκευή του αρχείου δεν υπάρχει");
+    case ENOMEDIUM: return QStringLiteral("Δεν υπάρχει δίσκος στη μονάδα");
+    case ESTALE: return QStringLiteral("Το αρχείο του δικτυακού δίσκου δεν είναι πια προσβάσιμο");
+    case ENOTCONN: return QStringLiteral("Ο δικτυακός δίσκος δεν είναι συνδεδεμένος");
+    case ETIMEDOUT: return QStringLiteral("Έληξε ο χρόνος αναμονής του δίσκου ή του δικτύου");
+    case EEXIST: return QStringLiteral("Υπάρχει ήδη αρχείο ή φάκελος με το όνομα αυτό");
+    case EXDEV: return QStringLiteral("Η μετονομασία από έναν δίσκο σε άλλον δεν είναι δυνατή");
+    case ENOTEMPTY: return QStringLiteral("Ο φάκελος δεν είναι άδειος");
+    case EMLINK: return QStringLiteral("Ο φάκελος ή το αρχείο έχει πάρα πολλούς συνδέσμους");
+    case EILSEQ: return QStringLiteral("Το όνομα έχει χαρακτήρες που ο δίσκος δεν δέχεται");
+    case EOVERFLOW: return QStringLiteral("Το μέγεθος του αρχείου ξεπερνά ό,τι μπορεί να διαβαστεί");
+    case EINVAL: return QStringLiteral("Το αρχείο ή ο δίσκος δεν δέχεται τη λειτουργία αυτή");
+    case EOPNOTSUPP: return QStringLiteral("Ο δίσκος δεν υποστηρίζει τη λειτουργία αυτή");
+    case ENOSYS: return QStringLiteral("Το σύστημα δεν υποστηρίζει τη λειτουργία αυτή");
+    case EAGAIN: return QStringLiteral("Το αρχείο δεν είναι διαθέσιμο αυτή τη στιγμή, δοκιμάστε ξανά");
+    case EINTR: return QStringLiteral("Η λειτουργία διακόπηκε");
+    case ENOLCK: return QStringLiteral("Δεν υπάρχει διαθέσιμο κλείδωμα αρχείου");
+    case EPIPE: return QStringLiteral("Η σύνδεση προς τον παραλήπτη των δεδομένων έκλεισε");
+    case EUCLEAN: return QStringLiteral("Το σύστημα αρχείων του δίσκου είναι κατεστραμμένο");
+    case EBADF: return QStringLiteral("Το αρχείο δεν είναι ανοικτό για τη λειτουργία αυτή");
+    case ENOMEM: return QStringLiteral("Δεν υπάρχει αρκετή μνήμη");
+    case EFAULT: return QStringLiteral("Εσωτερικό σφάλμα του προγράμματος (άκυρη διεύθυνση μνήμης)");
     default: break;
     }
-    return QString::fromLocal8Bit(std::strerror(code));
+    // A cause no file call of the program is known to give, as the system
+    // words it.
+    return QStringLiteral("Σφάλμα συστήματος: %1").arg(QString::fromLocal8Bit(std::strerror(code)));
+}
+
+QString FileErrorText(QFileDevice::FileError kind, const QString& fileName)
+{
+    switch (kind) {
+    case QFileDevice::NoError: break;
+    case QFileDevice::ReadError: return QStringLiteral("Σφάλμα ανάγνωσης του αρχείου");
+    case QFileDevice::WriteError: return QStringLiteral("Σφάλμα εγγραφής του αρχείου");
+    case QFileDevice::FatalError: return QStringLiteral("Σοβαρό σφάλμα στην πρόσβαση του αρχείου");
+    case QFileDevice::ResourceError: return QStringLiteral("Δεν επαρκούν οι πόροι του συστήματος (χώρος, μνήμη ή ανοικτά αρχεία)");
+    case QFileDevice::OpenError:
+        return QFileInfo(fileName).isDir() ? FileErrorText(EISDIR) : QStringLiteral("Το αρχείο δεν ανοίγει");
+    case QFileDevice::AbortError: return FileErrorText(EINTR);
+    case QFileDevice::TimeOutError: return QStringLiteral("Έληξε ο χρόνος αναμονής του αρχείου");
+    case QFileDevice::RemoveError: return QStringLiteral("Το αρχείο δεν διαγράφεται");
+    case QFileDevice::RenameError: return QStringLiteral("Το αρχείο δεν μετονομάζεται");
+    case QFileDevice::PositionError: return QStringLiteral("Η θέση μέσα στο αρχείο δεν αλλάζει");
+    case QFileDevice::ResizeError: return QStringLiteral("Το μέγεθος του αρχείου δεν αλλάζει");
+    case QFileDevice::PermissionsError: return QStringLiteral("Τα δικαιώματα του αρχείου δεν αλλάζουν");
+    case QFileDevice::CopyError: return QStringLiteral("Το αρχείο δεν αντιγράφεται");
+    case QFileDevice::UnspecifiedError: break;
+    }
+    return QStringLiteral("Άγνωστο σφάλμα του αρχείου");
 }
 
 QString FileErrorText(const QFileDevice& file, int code)
 {
-    return code != 0 ? FileErrorText(code) : file.errorString();
+    return code != 0 ? FileErrorText(code) : FileErrorText(file.error(), file.fileName());
 }
 
 } // namespace platform

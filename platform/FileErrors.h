@@ -1,19 +1,24 @@
-// Why a file could not be written or read, as the program tells its user:
-// the common causes (a full disk, no right of access, a read-only disk, a
-// missing folder, a file too large) in Greek, any other as the system words
-// it. Every save of the program builds its cause here.
+// Why a file could not be written or read, as the program tells its user, in
+// Greek: every cause a file call of the program can meet (a full disk, no
+// right of access, a read-only disk, a missing folder, a busy file, a lost
+// network disk, ...). Only a cause no file call is known to give keeps the
+// system's words, after the lead-in "Σφάλμα συστήματος: ". Every save and
+// read of the program builds its cause here.
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
-
-class QFileDevice;
 
 namespace platform {
 
 // The cause named by a system error number (errno).
 QString FileErrorText(int code);
+// The cause of a failure that left no error number, by the kind of error the
+// file `fileName` recorded (Qt's own text for it is English).
+QString FileErrorText(QFileDevice::FileError kind, const QString& fileName);
 // The cause of a failed operation on `file`: by the error number the failure
-// left (`code`; 0 when it left none), else by the file's own error text.
+// left (`code`; 0 when it left none), else by the kind of error the file
+// recorded (QFileDevice::error).
 QString FileErrorText(const QFileDevice& file, int code);
 
 } // namespace platform

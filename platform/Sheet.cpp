@@ -1,5 +1,6 @@
 #include "platform/Sheet.h"
 
+#include "platform/FileErrors.h"
 #include "platform/SaveFile.h"
 
 #include "platform/Modal.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -161,6 +163,9 @@ bool ReadStyle(const QJsonObject& o, SheetStyle& st, QString& bad)
     return true;
 }
 
+// The cause for a style key that ReadStyle could not read.
+QString BadStyleKey(const QString& key) { return QStringLiteral("άκυρη τιμή του \"%1\"").arg(key); }
+
 double BorderPoints(BorderWeight w)
 {
     switch (w) {
@@ -280,16 +285,17 @@ bool Sheet::Open(const QString& path, QString* error)
 {
     Clear();
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = ErrorText(path, file.errorString());
+            *error = ErrorText(path, FileErrorText(file, errno));
         return false;
     }
     // A template is a few kilobytes; anything far larger is not one.
     constexpr qint64 kMaxTemplateBytes = 4 * 1024 * 1024;
     if (file.size() > kMaxTemplateBytes) {
         if (error)
-            *error = ErrorText(path, QStringLiteral("file too large"));
+            *error = ErrorText(path, QStringLiteral("Το αρχείο είναι πολύ μεγάλο για πρότυπο"));
         return false;
     }
     return OpenText(file.readAll(), path, error);
@@ -309,24 +315,26 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
     QJsonParseError parseError{};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (doc.isNull() || !doc.isObject())
-        return fail(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                 : QStringLiteral("not a JSON object"));
+        return fail(parseError.error != QJsonParseError::NoError
+                        ? QStringLiteral("Το κείμενο του προτύπου είναι κατεστραμμένο στον χαρακτήρα %1")
+                              .arg(parseError.offset)
+                        : QStringLiteral("Το πρότυπο δεν είναι αντικείμενο JSON"));
     const QJsonObject root = doc.object();
 
     const QJsonObject page = root.value(QLatin1String("page")).toObject();
     if (page.contains(QLatin1String("size")))
         page_.size = page.value(QLatin1String("size")).toString();
     if (page_.size != QLatin1String("A4") && page_.size != QLatin1String("Letter"))
-        return fail(QStringLiteral("page size \"%1\"").arg(page_.size));
+        return fail(QStringLiteral("Άγνωστο μέγεθος σελίδας \"%1\"").arg(page_.size));
     page_.landscape = page.value(QLatin1String("orientation")).toString() == QLatin1String("landscape");
     const QJsonArray margins = page.value(QLatin1String("margins")).toArray();
     if (!margins.isEmpty()) {
         if (margins.size() != 4)
-            return fail(QStringLiteral("margins need four values"));
+            return fail(QStringLiteral("Τα περιθώρια της σελίδας θέλουν τέσσερις τιμές"));
         for (int i = 0; i < 4; ++i) {
             page_.margins[i] = margins.at(i).toDouble(-1);
             if (!(page_.margins[i] >= 0 && page_.margins[i] < 80))
-                return fail(QStringLiteral("margin %1").arg(i + 1));
+                return fail(QStringLiteral("Άκυρο περιθώριο %1 της σελίδας").arg(i + 1));
         }
     }
     page_.center = page.value(QLatin1String("center")).toBool(true);
@@ -335,7 +343,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
     family_ = font.value(QLatin1String("family")).toString(family_);
     size_ = font.value(QLatin1String("size")).toDouble(size_);
     if (!(size_ > 0 && size_ < 200))
-        return fail(QStringLiteral("font size"));
+        return fail(QStringLiteral("Άκυρο μέγεθος γραμματοσειράς"));
 
     // Every cell the template fills (and every row height and column width
     // it sets) counts toward kMaxTemplateCells, checked before the cells are
@@ -346,7 +354,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         return filled <= kMaxTemplateCells;
     };
     const auto tooMany = [&] {
-        return fail(QStringLiteral("more than %1 cells").arg(kMaxTemplateCells));
+        return fail(QStringLiteral("Το πρότυπο γεμίζει περισσότερα από %1 κελιά").arg(kMaxTemplateCells));
     };
 
     const QJsonObject columns = root.value(QLatin1String("columns")).toObject();
@@ -354,7 +362,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         const auto ref = ParseCellAddress(it.key() + QLatin1Char('1'));
         const double w = it.value().toDouble(-1);
         if (!ref || !(w >= 0 && w <= 255))
-            return fail(QStringLiteral("column \"%1\"").arg(it.key()));
+            return fail(QStringLiteral("Άκυρη στήλη \"%1\" ή άκυρο πλάτος της").arg(it.key()));
         if (!fill(1))
             return tooMany();
         columnWidths_[ref->col] = w;
@@ -365,7 +373,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         const int r = it.key().toInt(&ok);
         const double h = it.value().toDouble(-1);
         if (!ok || r < 1 || r > kMaxRow || !(h >= 0 && h <= 409))
-            return fail(QStringLiteral("row \"%1\"").arg(it.key()));
+            return fail(QStringLiteral("Άκυρη γραμμή \"%1\" ή άκυρο ύψος της").arg(it.key()));
         if (!fill(1))
             return tooMany();
         rowHeights_[r] = h;
@@ -377,7 +385,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         SheetStyle st;
         QString bad;
         if (!ReadStyle(it.value().toObject(), st, bad))
-            return fail(QStringLiteral("style \"%1\": %2").arg(it.key(), bad));
+            return fail(QStringLiteral("Στυλ \"%1\": %2").arg(it.key(), BadStyleKey(bad)));
         styles.insert(it.key(), st);
     }
     // The named styles of an entry, then its own keys.
@@ -390,7 +398,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
             list << n.toString();
         for (const QString& name : list) {
             if (!styles.contains(name)) {
-                what = QStringLiteral("unknown style \"%1\"").arg(name);
+                what = QStringLiteral("άγνωστο στυλ \"%1\"").arg(name);
                 return false;
             }
             st.Merge(styles.value(name));
@@ -398,7 +406,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         SheetStyle own;
         QString bad;
         if (!ReadStyle(o, own, bad)) {
-            what = bad;
+            what = BadStyleKey(bad);
             return false;
         }
         st.Merge(own);
@@ -416,11 +424,11 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         const QString where = o.contains(QLatin1String("at")) ? o.value(QLatin1String("at")).toString()
                                                                : o.value(QLatin1String("range")).toString();
         if (!styleOf(o, st, what))
-            return fail(QStringLiteral("cell %1: %2").arg(where, what));
+            return fail(QStringLiteral("Κελί \"%1\": %2").arg(where, what));
         if (o.contains(QLatin1String("at"))) {
             const auto ref = ParseCellAddress(where);
             if (!ref)
-                return fail(QStringLiteral("cell address \"%1\"").arg(where));
+                return fail(QStringLiteral("Άκυρη διεύθυνση κελιού \"%1\"").arg(where));
             if (!fill(1))
                 return tooMany();
             CellData& cell = At(*ref);
@@ -434,7 +442,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         } else {
             const auto range = ParseCellRange(where);
             if (!range || area(*range) > 10000)
-                return fail(QStringLiteral("cell range \"%1\"").arg(where));
+                return fail(QStringLiteral("Άκυρη ή πολύ μεγάλη περιοχή κελιών \"%1\"").arg(where));
             if (!fill(area(*range)))
                 return tooMany();
             for (int r = range->first.row; r <= range->last.row; ++r)
@@ -447,13 +455,13 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
     for (const QJsonValue& v : root.value(QLatin1String("merges")).toArray()) {
         const auto range = ParseCellRange(v.toString());
         if (!range)
-            return fail(QStringLiteral("merge \"%1\"").arg(v.toString()));
+            return fail(QStringLiteral("Άκυρη συγχώνευση κελιών \"%1\"").arg(v.toString()));
         if (!fill(area(*range)))
             return tooMany();
         for (int r = range->first.row; r <= range->last.row; ++r)
             for (int c = range->first.col; c <= range->last.col; ++c)
                 if (Q_UNLIKELY(merged.contains({r, c})))
-                    return fail(QStringLiteral("merge \"%1\" overlaps another").arg(v.toString()));
+                    return fail(QStringLiteral("Η συγχώνευση κελιών \"%1\" επικαλύπτει άλλη").arg(v.toString()));
                 else
                     merged.insert({r, c});
         if (range->first == range->last)
@@ -469,7 +477,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         const auto range = ParseCellRange(o.value(QLatin1String("range")).toString());
         const auto weight = ParseWeight(o.value(QLatin1String("weight")).toString(QStringLiteral("medium")));
         if (!range || !weight)
-            return fail(QStringLiteral("box \"%1\"").arg(o.value(QLatin1String("range")).toString()));
+            return fail(QStringLiteral("Άκυρο πλαίσιο \"%1\"").arg(o.value(QLatin1String("range")).toString()));
         if (!fill(2 * qint64(range->last.row - range->first.row + 1) + 2 * qint64(range->last.col - range->first.col + 1)))
             return tooMany();
         for (int c = range->first.col; c <= range->last.col; ++c) {
@@ -504,17 +512,17 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
             pos = o.value(QLatin1String("rect")).toArray();
             QString what;
             if (!styleOf(o, d.style, what))
-                return fail(QStringLiteral("drawing text \"%1\": %2").arg(d.text, what));
+                return fail(QStringLiteral("Κείμενο σχεδίου \"%1\": %2").arg(d.text, what));
         } else {
-            return fail(QStringLiteral("drawing of unknown kind"));
+            return fail(QStringLiteral("Σχέδιο άγνωστου είδους"));
         }
         if (pos.size() != 4)
-            return fail(QStringLiteral("drawing needs four positions"));
+            return fail(QStringLiteral("Ένα σχέδιο θέλει τέσσερις θέσεις"));
         double p[4];
         for (int i = 0; i < 4; ++i) {
             p[i] = pos.at(i).toDouble(-1);
             if (!(p[i] >= 1 && p[i] <= 1000))
-                return fail(QStringLiteral("drawing position %1").arg(pos.at(i).toDouble()));
+                return fail(QStringLiteral("Άκυρη θέση σχεδίου %1").arg(pos.at(i).toDouble()));
         }
         d.x1 = p[0];
         d.y1 = p[1];
@@ -527,7 +535,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
         d.radius = o.value(QLatin1String("radius")).toDouble(0);
         d.dash = o.value(QLatin1String("dash")).toBool(false);
         if (!d.color.isValid() || (d.fill && !d.fill->isValid()) || !(d.width >= 0 && d.width < 20))
-            return fail(QStringLiteral("drawing colour or width"));
+            return fail(QStringLiteral("Άκυρο χρώμα ή πάχος γραμμής σχεδίου"));
         if (!fill(1))
             return tooMany();
         drawings_.append(d);
@@ -536,7 +544,7 @@ bool Sheet::OpenText(const QByteArray& json, const QString& origin, QString* err
     // of every output.
     const CellRef last = LastCell();
     if (qint64(last.row) * last.col > kMaxTemplateCells)
-        return fail(QStringLiteral("it reaches %1, beyond %2 cells").arg(CellAddress(last)).arg(kMaxTemplateCells));
+        return fail(QStringLiteral("Το φύλλο φτάνει ως το κελί %1, πέρα από %2 κελιά").arg(CellAddress(last)).arg(kMaxTemplateCells));
     // What drawing it costs, checked before anything is drawn.
     const QString costly = CostRefusal();
     if (!costly.isEmpty())
@@ -559,7 +567,7 @@ QString Sheet::CostRefusal()
         rowEdges_[r] = rowEdges_[r - 1] + RowHeightPoints(r - 1);
     const QSizeF size = ContentSize();
     if (!(size.width() <= kMaxSheetPoints && size.height() <= kMaxSheetPoints))
-        return QStringLiteral("the sheet is %1 by %2 points, larger than %3 points a side")
+        return QStringLiteral("Το φύλλο είναι %1 επί %2 στιγμές, μεγαλύτερο από %3 στιγμές σε κάθε πλευρά")
             .arg(qRound(size.width()))
             .arg(qRound(size.height()))
             .arg(kMaxSheetPoints);
@@ -591,12 +599,12 @@ QString Sheet::CostRefusal()
             text(d.text, d.style);
     }
     if (characters > kMaxTemplateCharacters)
-        return QStringLiteral("its texts hold more than %1 characters").arg(kMaxTemplateCharacters);
+        return QStringLiteral("Τα κείμενα του προτύπου έχουν περισσότερους από %1 χαρακτήρες").arg(kMaxTemplateCharacters);
     if (fonts.size() > kMaxTemplateFonts)
-        return QStringLiteral("its texts are set in more than %1 fonts").arg(kMaxTemplateFonts);
+        return QStringLiteral("Τα κείμενα του προτύπου έχουν περισσότερες από %1 γραμματοσειρές").arg(kMaxTemplateFonts);
     constexpr double kPagePoints2 = 595.0 * 842.0;   // A4
     if (ink > kMaxInkSheets * std::max(size.width() * size.height(), kPagePoints2))
-        return QStringLiteral("it draws more than %1 times its own area").arg(kMaxInkSheets);
+        return QStringLiteral("Το πρότυπο σχεδιάζει περισσότερο από %1 φορές την επιφάνειά του").arg(kMaxInkSheets);
     return {};
 }
 
@@ -1037,7 +1045,7 @@ bool RenderPages(const Sheet& sheet, QPagedPaintDevice& device, const QPageLayou
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
-            *error = QStringLiteral("the output cannot be opened");
+            *error = QStringLiteral("Δεν ήταν δυνατό να αρχίσει η εκτύπωση");
         return false;
     }
     // Painter coordinates in points from the page's printable area.
@@ -1047,7 +1055,7 @@ bool RenderPages(const Sheet& sheet, QPagedPaintDevice& device, const QPageLayou
     for (int i = 0; i < copies; ++i) {
         if (i > 0 && !device.newPage()) {
             if (error)
-                *error = QStringLiteral("a new page cannot be started");
+                *error = QStringLiteral("Δεν ήταν δυνατό να αρχίσει νέα σελίδα");
             return false;
         }
         sheet.Render(painter, QRectF(QPointF(0, 0), paint.size()));
@@ -1071,7 +1079,7 @@ bool WritePdf(const Sheet& sheet, const QString& path, int resolution, int copie
     {
         QBuffer buffer(&document);
         if (!buffer.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("the document cannot be made"));
+            return fail(QStringLiteral("Το έγγραφο PDF δεν μπορεί να δημιουργηθεί"));
         QPdfWriter writer(&buffer);
         writer.setResolution(resolution);
         writer.setCreator(QStringLiteral("Vantora"));
@@ -1079,11 +1087,11 @@ bool WritePdf(const Sheet& sheet, const QString& path, int resolution, int copie
         writer.setPageLayout(layout);
         QString why;
         if (!RenderPages(sheet, writer, layout, copies, &why))
-            return fail(why.isEmpty() ? QStringLiteral("the document cannot be made") : why);
+            return fail(why.isEmpty() ? QStringLiteral("Το έγγραφο PDF δεν μπορεί να δημιουργηθεί") : why);
     }
     const qsizetype tail = document.lastIndexOf("%%EOF");
     if (!document.startsWith("%PDF-") || tail < 0 || tail < document.size() - 16)
-        return fail(QStringLiteral("the document was not made whole"));
+        return fail(QStringLiteral("Το έγγραφο PDF δεν δημιουργήθηκε ολόκληρο"));
     const SaveResult saved = SaveFile(path, document);
     return saved.ok || fail(saved.error);
 }
@@ -1109,7 +1117,7 @@ bool Sheet::Print(const QString& printerName, int copies, QString* error, const 
     if (printerName == kPdfPrinterName) {
         if (pdfPath.isEmpty()) {
             if (error)
-                *error = QStringLiteral("no PDF file was named");
+                *error = QStringLiteral("Δεν δόθηκε όνομα αρχείου PDF");
             return false;
         }
         // Copies are pages of their own in a file, at the resolution of a
@@ -1119,7 +1127,7 @@ bool Sheet::Print(const QString& printerName, int copies, QString* error, const 
     }
     if (QPrinterInfo::printerInfo(printerName).isNull()) {
         if (error)
-            *error = QStringLiteral("the printer \"%1\" is not installed").arg(printerName);
+            *error = QStringLiteral("Ο εκτυπωτής \"%1\" δεν είναι εγκατεστημένος").arg(printerName);
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -1138,7 +1146,7 @@ bool Sheet::Print(const QString& printerName, int copies, QString* error, const 
         return false;
     if (printer.printerState() == QPrinter::Error) {
         if (error)
-            *error = QStringLiteral("the printer \"%1\" reported an error").arg(printerName);
+            *error = QStringLiteral("Ο εκτυπωτής \"%1\" ανέφερε σφάλμα").arg(printerName);
         return false;
     }
     return true;

@@ -109,6 +109,31 @@ private:
     std::map<QString, lxw_format*> formats_;
 };
 
+// Why the workbook writer failed, as the user is told it.
+QString WriterErrorText(lxw_error error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return FileErrorText(ENOMEM);
+    case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("Το αρχείο του βιβλίου εργασίας δεν δημιουργείται");
+    case LXW_ERROR_CREATING_TMPFILE: return QStringLiteral("Δεν δημιουργείται προσωρινό αρχείο του βιβλίου εργασίας");
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("Δεν διαβάζεται προσωρινό αρχείο του βιβλίου εργασίας");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("Η συμπίεση του βιβλίου εργασίας απέτυχε");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("Ένα κείμενο είναι μεγαλύτερο από όσο δέχεται ένα κελί");
+    case LXW_ERROR_IMAGE_DIMENSIONS: return QStringLiteral("Η εικόνα των σχεδίων έχει άκυρες διαστάσεις");
+    default: break;
+    }
+    return QStringLiteral("Σφάλμα στη σύνθεση του βιβλίου εργασίας (κωδικός %1)").arg(int(error));
+}
+
 // The most pixels the drawings' picture may have: 16 MB as it is painted.
 constexpr double kMaxPicturePixels = 4e6;
 
@@ -153,7 +178,7 @@ bool WorkbookIsWhole(const QString& path, QString& why)
 {
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip) {
-        why = QStringLiteral("the workbook was not written whole");
+        why = QStringLiteral("Το βιβλίο εργασίας δεν γράφτηκε ολόκληρο");
         return false;
     }
     constexpr uint64_t kMaxPart = 64 * 1024 * 1024;
@@ -185,8 +210,8 @@ bool WorkbookIsWhole(const QString& path, QString& why)
             const QSize size = picture.size();
             const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
             if (size.isValid() && limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes) {
-                why = QStringLiteral("the picture %1 of the workbook, %2 by %3 pixels, is larger than "
-                                     "a picture can be read back (%4 MB)")
+                why = QStringLiteral("Η εικόνα %1 του βιβλίου εργασίας, %2 επί %3 εικονοστοιχεία, είναι "
+                                     "μεγαλύτερη από όσο μπορεί να ξαναδιαβαστεί μια εικόνα (%4 MB)")
                           .arg(entry)
                           .arg(size.width())
                           .arg(size.height())
@@ -197,11 +222,11 @@ bool WorkbookIsWhole(const QString& path, QString& why)
             whole = !picture.read().isNull();
         }
         if (!whole)
-            why = QStringLiteral("the part %1 of the workbook was not written whole").arg(entry);
+            why = QStringLiteral("Το τμήμα %1 του βιβλίου εργασίας δεν γράφτηκε ολόκληρο").arg(entry);
     }
     unzClose(zip);
     if (!whole && why.isEmpty())
-        why = QStringLiteral("the workbook was not written whole");
+        why = QStringLiteral("Το βιβλίο εργασίας δεν γράφτηκε ολόκληρο");
     return whole;
 }
 
@@ -236,7 +261,7 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     const QByteArray tempName = QFile::encodeName(tempPath);
     lxw_workbook* wb = workbook_new(tempName.constData());
     if (!wb)
-        return discard(QStringLiteral("%1 cannot be created").arg(tempPath));
+        return discard(QStringLiteral("%1: Το βιβλίο εργασίας δεν μπορεί να δημιουργηθεί").arg(tempPath));
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     FormatCache formats(wb);
 
@@ -302,7 +327,7 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
         picture = DrawingsPicture(*this, pixels, oversample);
         if (picture.isEmpty()) {
             workbook_close(wb);
-            return discard(QStringLiteral("%1: the picture of the drawings, %2 by %3 pixels, is too large to be made")
+            return discard(QStringLiteral("%1: Η εικόνα των σχεδίων, %2 επί %3 εικονοστοιχεία, είναι πολύ μεγάλη για να δημιουργηθεί")
                                .arg(path)
                                .arg(pixels.width())
                                .arg(pixels.height()));
@@ -321,7 +346,7 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
 
     const lxw_error closed = workbook_close(wb);
     if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR)
-        return discard(QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(status != LXW_NO_ERROR ? status : closed))));
+        return discard(QStringLiteral("%1: %2").arg(path, WriterErrorText(status != LXW_NO_ERROR ? status : closed)));
     // The writer passes over some failed writes (a part cut short in its
     // temporary files is packed as it is): the workbook is read back, every
     // part of it checked, and synced, before it takes the workbook's name.

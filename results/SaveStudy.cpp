@@ -61,7 +61,7 @@ bool WriteStudyFiles(const QString& studyPath, const ResultsWindowState& w, Stud
     const QByteArray study = StudyResultsFileBytes(w.StudyKindWord, w.ResultsUnitCode, saved);
     platform::SaveTogetherResult result;
     if (titlePath.isEmpty())
-        result.error = QStringLiteral("no title file for this season");
+        result.error = QStringLiteral("Το όνομα και η εποχή της Μελέτης δεν δίνουν Αρχείο Τίτλου");
     else
         result = SaveFilesTogetherWithOutcome(
             {{studyPath, study}, {titlePath, StudyTitleFileBytes(s.StudyTitle, saved.LoadUnitName)}});

@@ -91,7 +91,7 @@ bool TextRecordWriter::save(const QString& path, QString* error) const
 {
     if (!valid_) {
         if (error)
-            *error = QStringLiteral("a text holds a double quote");
+            *error = QStringLiteral("Ένα κείμενο περιέχει διπλά εισαγωγικά (\")");
         return false;
     }
     const platform::SaveResult saved = platform::SaveFile(path, bytes());

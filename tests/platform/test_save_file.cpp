@@ -50,8 +50,8 @@ TEST(SaveFile, AFullDiskAnywhereInTheFileKeepsTheOldFile)
     }
 }
 
-// The cause of a failed save is told in Greek for the common failures, by
-// the system's error number; any other as the system words it.
+// The cause of a failed save is told in Greek, by the system's error number;
+// one no file call gives keeps the system's words after a Greek lead-in.
 TEST(SaveFile, TellsTheCommonCausesInGreek)
 {
     const std::pair<int, const char*> causes[] = {
@@ -61,7 +61,8 @@ TEST(SaveFile, TellsTheCommonCausesInGreek)
     };
     for (const auto& [code, text] : causes)
         EXPECT_EQ(platform::FileErrorText(code), QString::fromUtf8(text)) << code;
-    EXPECT_EQ(platform::FileErrorText(EXDEV), QString::fromLocal8Bit(std::strerror(EXDEV)));
+    EXPECT_EQ(platform::FileErrorText(ECHILD),
+              QStringLiteral("Σφάλμα συστήματος: ") + QString::fromLocal8Bit(std::strerror(ECHILD)));
 }
 
 TEST(SaveFile, GivesTheSystemsReason)

@@ -88,26 +88,26 @@ TEST(SheetTemplate, RefusesMalformedTemplatesWithTheirReason)
         const char* json;
         const char* reason;
     } cases[] = {
-        {"", "illegal"},
-        {"[1, 2]", "not a JSON object"},
-        {R"({"page": {"size": "A0"}})", "page size"},
-        {R"({"page": {"margins": [1, 2]}})", "margins"},
-        {R"({"columns": {"1": 5}})", "column"},
-        {R"({"rows": {"x": 5}})", "row"},
-        {R"({"cells": [{"at": "A0", "text": "x"}]})", "cell address"},
-        {R"({"cells": [{"at": "A1", "style": "none"}]})", "unknown style"},
-        {R"({"styles": {"s": {"align": "middle"}}})", "align"},
-        {R"({"styles": {"s": {"color": "nocolour"}}})", "color"},
-        {R"({"merges": ["A1:B2", "B2:C3"]})", "overlaps"},
-        {R"({"drawings": [{"line": [1, 1, 2]}]})", "four positions"},
-        {R"({"drawings": [{"circle": [1, 1, 2, 2]}]})", "unknown kind"},
+        {"", "κατεστραμμένο στον χαρακτήρα"},
+        {"[1, 2]", "δεν είναι αντικείμενο JSON"},
+        {R"({"page": {"size": "A0"}})", "μέγεθος σελίδας \"A0\""},
+        {R"({"page": {"margins": [1, 2]}})", "περιθώρια"},
+        {R"({"columns": {"1": 5}})", "στήλη \"1\""},
+        {R"({"rows": {"x": 5}})", "γραμμή \"x\""},
+        {R"({"cells": [{"at": "A0", "text": "x"}]})", "διεύθυνση κελιού \"A0\""},
+        {R"({"cells": [{"at": "A1", "style": "none"}]})", "άγνωστο στυλ \"none\""},
+        {R"({"styles": {"s": {"align": "middle"}}})", "Στυλ \"s\": άκυρη τιμή του \"align\""},
+        {R"({"styles": {"s": {"color": "nocolour"}}})", "άκυρη τιμή του \"color\""},
+        {R"({"merges": ["A1:B2", "B2:C3"]})", "\"B2:C3\" επικαλύπτει"},
+        {R"({"drawings": [{"line": [1, 1, 2]}]})", "τέσσερις θέσεις"},
+        {R"({"drawings": [{"circle": [1, 1, 2, 2]}]})", "άγνωστου είδους"},
     };
     for (const auto& c : cases) {
         Sheet sheet;
         QString error;
         EXPECT_FALSE(sheet.OpenText(QByteArray(c.json), QStringLiteral("T.json"), &error)) << c.json;
         EXPECT_FALSE(sheet.IsOpen());
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason), Qt::CaseInsensitive))
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason), Qt::CaseInsensitive))
             << c.json << " -> " << error.toStdString();
     }
     Sheet sheet;
@@ -125,7 +125,7 @@ TEST(SheetTemplate, ATemplateFillingTooManyCellsIsRefusedAsDamaged)
     Sheet sheet;
     QString error;
     EXPECT_FALSE(sheet.OpenText("{\"cells\": [" + ranges + "]}", QStringLiteral("T.json"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("more than 5000 cells"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("περισσότερα από 5000 κελιά"))) << error.toStdString();
     EXPECT_FALSE(sheet.IsOpen());
     EXPECT_TRUE(sheet.Cells().isEmpty());
 
@@ -213,7 +213,7 @@ TEST(SheetTemplate, ASheetLargerThanItsBoundIsRefusedWhenOpened)
         QString why;
         EXPECT_EQ(sheet.OpenText(c.json, QStringLiteral("T.json"), &why), c.opens) << why.toStdString();
         if (!c.opens) {
-            EXPECT_TRUE(why.contains(QStringLiteral("larger than 2400 points a side"))) << why.toStdString();
+            EXPECT_TRUE(why.contains(QStringLiteral("μεγαλύτερο από 2400 στιγμές σε κάθε πλευρά"))) << why.toStdString();
             EXPECT_TRUE(sheet.Drawings().isEmpty() && sheet.RowHeights().isEmpty() && sheet.ColumnWidths().isEmpty());
         }
     }
@@ -223,7 +223,7 @@ TEST(SheetTemplate, ASheetLargerThanItsBoundIsRefusedWhenOpened)
     Sheet sheet;
     QString why;
     EXPECT_FALSE(sheet.OpenText(rows, QStringLiteral("T.json"), &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("more than 5000 cells"))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QStringLiteral("περισσότερα από 5000 κελιά"))) << why.toStdString();
 
     // Every template of ours lies well within the bound.
     const QDir templates(QStringLiteral(VANTORA_SOURCE_DIR "/data/templates"));
