@@ -76,7 +76,7 @@ QList<RecentFilesLine> ReadRecentFilesLines(const QString& path, QString* error)
     // Only a plain file is opened: a FIFO would wait for a writer.
     if (!info.isFile())
         return fail(info.isDir() ? platform::FileErrorText(EISDIR)
-                                 : QStringLiteral("Το όνομα δεν ανήκει σε κανονικό αρχείο"));
+                                 : platform::NotARegularFileText());
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))

@@ -83,4 +83,10 @@ QString FileErrorText(const QFileDevice& file, int code)
     return code != 0 ? FileErrorText(code) : FileErrorText(file.error(), file.fileName());
 }
 
+QString NotARegularFileText() { return QStringLiteral("Το όνομα δεν ανήκει σε κανονικό αρχείο"); }
+
+QString ReadOnlyFileText() { return QStringLiteral("Το αρχείο είναι μόνο για ανάγνωση"); }
+
+QString NoFreeTemporaryNameText() { return QStringLiteral("Δεν βρέθηκε ελεύθερο όνομα για προσωρινό αρχείο"); }
+
 } // namespace platform

@@ -21,4 +21,12 @@ QString FileErrorText(QFileDevice::FileError kind, const QString& fileName);
 // recorded (QFileDevice::error).
 QString FileErrorText(const QFileDevice& file, int code);
 
+// Causes that no error number names.
+// A name that holds something other than a regular file (a pipe, a device).
+QString NotARegularFileText();
+// A file that the user made read-only (no write permission bit at all).
+QString ReadOnlyFileText();
+// Every name tried for a temporary file beside a file is taken.
+QString NoFreeTemporaryNameText();
+
 } // namespace platform

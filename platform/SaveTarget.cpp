@@ -18,10 +18,6 @@ constexpr int kMaxLinkDepth = 40;
 
 } // namespace
 
-QString NotARegularFileText() { return QStringLiteral("Στο όνομα αυτό δεν υπάρχει κανονικό αρχείο"); }
-
-QString ReadOnlyFileText() { return QStringLiteral("Το αρχείο είναι μόνο για ανάγνωση"); }
-
 SaveTarget ResolveSaveTarget(const QString& path)
 {
     SaveTarget target;

@@ -45,10 +45,4 @@ int SyncFile(int fd);
 // Brings the names in `folder` (a rename just made) to the disk.
 void SyncFolder(const QString& folder);
 
-// The cause given for a name that holds something other than a regular file
-// (a pipe, a device, a socket).
-QString NotARegularFileText();
-// The cause given for a file that the user made read-only.
-QString ReadOnlyFileText();
-
 } // namespace platform

@@ -84,8 +84,6 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart)
 
 void SetTemporaryNameSource(std::function<QString()> source) { NameSource() = std::move(source); }
 
-QString NoFreeTemporaryNameText() { return QStringLiteral("Δεν βρέθηκε ελεύθερο όνομα για προσωρινό αρχείο"); }
-
 void RemoveStaleTemporaries(const QString& target)
 {
     const QFileInfo info(target);

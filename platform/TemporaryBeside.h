@@ -16,9 +16,6 @@ QString RandomNamePart();
 // Test hook: where the random parts come from (none: at random).
 void SetTemporaryNameSource(std::function<QString()> source);
 
-// The cause given when every name tried for a temporary file is taken.
-QString NoFreeTemporaryNameText();
-
 // The name a temporary of `targetName` gets: ".<name>.vantora-XXXXXX".
 QString TemporaryNameOf(const QString& targetName, const QString& randomPart);
 

@@ -7,6 +7,7 @@
 // temporaries removed; and a save that finds no free temporary name says so.
 #include "TestSupport.h"
 
+#include "platform/FileErrors.h"
 #include "platform/Printers.h"
 #include "platform/SaveFile.h"
 #include "platform/SaveTarget.h"

@@ -11,6 +11,7 @@
 #include "platform/FileErrors.h"
 #include "platform/Printers.h"
 #include "platform/Sheet.h"
+#include "platform/TemporaryBeside.h"
 #include "results/SaveStudy.h"
 #include "shell/SheetPrinting.h"
 #include "shell/StudyState.h"
@@ -259,6 +260,31 @@ TEST(GreekCauses, FailedPrintsWorkbooksListsAndSavesAreToldInGreek)
              return why;
          },
          {}},
+        {"a study save that finds no free name for a temporary",
+         [&] {
+             const QString study = folder.file(QStringLiteral("Busy.AIR"));
+             platform::SetTemporaryNameSource([] { return QStringLiteral("AAAAAA"); });
+             WriteFileBytes(folder.file(QStringLiteral(".Busy.AIR.new-AAAAAA")), "another save's");
+             platform::SaveTogetherResult outcome;
+             StudyState s;
+             s.IsSummer = 1;
+             WriteStudyFiles(study, ResultsWindowState{}, s, &outcome);
+             platform::SetTemporaryNameSource({});
+             EXPECT_TRUE(outcome.error.contains(platform::NoFreeTemporaryNameText())) << outcome.error.toStdString();
+             return FailedStudySaveText(study, outcome).join(QChar(13));
+         },
+         {folder.file(QStringLiteral("Busy.AIR"))}},
+        {"a file the user made read-only",
+         [&] {
+             const QString locked = folder.file(QStringLiteral("Locked.pdf"));
+             WriteFileBytes(locked, "old");
+             ::chmod(QFile::encodeName(locked).constData(), 0444);
+             QString why;
+             EXPECT_FALSE(sheet.Print(platform::kPdfPrinterName, 1, &why, locked));
+             EXPECT_TRUE(why.contains(platform::ReadOnlyFileText())) << why.toStdString();
+             return why;
+         },
+         {folder.file(QStringLiteral("Locked.pdf"))}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
