@@ -213,22 +213,7 @@ JournalFound ReadJournal(const QString& path, QByteArray& bytes, QString& error)
         ::close(fd);
         return JournalFound::NotAFile;
     }
-    bytes.clear();
-    int code = st.st_size > kMaxJournalBytes ? EFBIG : 0;
-    char buffer[16384];
-    while (code == 0) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            code = errno;
-        else if (n == 0)
-            break;
-        else if (bytes.size() + n > kMaxJournalBytes)
-            code = EFBIG;
-        else
-            bytes.append(buffer, n);
-    }
+    const int code = st.st_size > kMaxJournalBytes ? EFBIG : ReadAll(fd, kMaxJournalBytes, bytes);
     ::close(fd);
     if (code != 0) {
         error = QStringLiteral("%1: %2").arg(path, FileErrorText(code));

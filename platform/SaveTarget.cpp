@@ -103,6 +103,24 @@ int WriteAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
+int ReadAll(int fd, qint64 maxBytes, QByteArray& bytes)
+{
+    bytes.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (bytes.size() + n > maxBytes)
+            return EFBIG;
+        bytes.append(buffer, n);
+    }
+}
+
 int SyncFile(int fd)
 {
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)

@@ -37,6 +37,10 @@ int TakeTargetAttributes(int fd, const SaveTarget& target);
 // system's reason.
 int WriteAll(int fd, const QByteArray& bytes);
 
+// Reads all that `fd` holds, as long as it is no more than `maxBytes`; 0, or
+// the error number of the read that failed (EFBIG: more than `maxBytes`).
+int ReadAll(int fd, qint64 maxBytes, QByteArray& bytes);
+
 // Brings what was written through `fd` to the disk; 0, or the error number. A
 // file system that reports a full disk only when the data goes out must not
 // pass as success.

@@ -58,23 +58,11 @@ QByteArray FileDigest(const QString& path, int& code)
         return {};
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxComparedBytes)
-        code = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
     QByteArray bytes;
-    char buffer[16384];
-    while (code == 0) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            code = errno;
-        else if (n == 0)
-            break;
-        else if (bytes.size() + n > kMaxComparedBytes)
-            code = EFBIG;
-        else
-            bytes.append(buffer, n);
-    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        code = EINVAL;
+    else
+        code = ReadAll(fd, kMaxComparedBytes, bytes);
     ::close(fd);
     return code == 0 ? ContentDigest(bytes) : QByteArray();
 }

@@ -64,11 +64,13 @@ inline std::set<qint64> FailingLimits(qint64 size)
 // Saves with `save` (which writes `path`) once freely to learn the new
 // content, then, with `oldBytes` in place each time, under every failing limit:
 // each save must report the failure and leave `oldBytes` exactly, with nothing
-// else left in the folder; with room for the whole content it succeeds. An
-// empty `oldBytes` with `oldMissing` stands for a file that did not exist.
+// else left in the folder; with room for the whole content it succeeds (or
+// with `roomEnough`, for a save that writes a larger file beside, such as the
+// journal of a study saved with its title file). An empty `oldBytes` with
+// `oldMissing` stands for a file that did not exist.
 inline void ExpectFullDiskKeepsTheOldFile(const QString& path, const QByteArray& oldBytes,
                                           const std::function<bool()>& save,
-                                          bool oldMissing = false)
+                                          bool oldMissing = false, qint64 roomEnough = 0)
 {
     const auto putOld = [&] {
         QFile::remove(path);
@@ -95,6 +97,6 @@ inline void ExpectFullDiskKeepsTheOldFile(const QString& path, const QByteArray&
         EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), before);
     }
     putOld();
-    EXPECT_EQ(SaveUnderFileSizeLimit(wanted.size(), save), LimitedSave::Succeeded);
+    EXPECT_EQ(SaveUnderFileSizeLimit(std::max(roomEnough, qint64(wanted.size())), save), LimitedSave::Succeeded);
     EXPECT_EQ(ReadFileBytes(path), wanted);
 }

@@ -662,10 +662,15 @@ TEST_F(SaveOpenTest, DiskFillingUpAtAnyPointOfTheSaveKeepsTheOldStudy)
     ResultsWindowState rw;
     CalculatedStudy(Study, rw);
     const QString path = studies + QStringLiteral("FULL.AIR");
-    ExpectFullDiskKeepsTheOldFile(path, "old study", [&] {
-        StudyState s = Study;
-        return WriteStudyFiles(path, rw, s);
-    });
+    // The journal line of the save, which records both files' contents,
+    // may be longer than the study.
+    ExpectFullDiskKeepsTheOldFile(
+        path, "old study",
+        [&] {
+            StudyState s = Study;
+            return WriteStudyFiles(path, rw, s);
+        },
+        false, 4096);
 }
 
 TEST_F(SaveOpenTest, TitleFileThatCannotBeWrittenPutsTheOldStudyBack)

@@ -99,6 +99,21 @@ protected:
         EXPECT_EQ(Temporaries(), QStringList());
         EXPECT_FALSE(QFileInfo::exists(journal));
     }
+    // Two starts in a row say that the files of `p` are not found and keep
+    // the journal as `line`.
+    void ExpectStartsWaitFor(const Pair& p, const QByteArray& line) const
+    {
+        for (int start = 0; start < 2; ++start) {
+            ScriptedMessages boxes{MsgAnswer::OK};
+            CompleteInterruptedStudySave();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            const QStringList text = boxes.shown[0].text.split(QChar(13));
+            EXPECT_TRUE(text.contains(p.study)) << boxes.shown[0].text.toStdString();
+            EXPECT_TRUE(text.contains(p.title));
+            EXPECT_EQ(text.filter(QStringLiteral("δεν βρέθηκαν")).size(), 1) << boxes.shown[0].text.toStdString();
+            EXPECT_EQ(ReadFileBytes(journal), line);
+        }
+    }
     // The hidden files of the study folder: temporaries of the saves.
     QStringList Temporaries() const
     {
@@ -579,16 +594,7 @@ TEST_F(SaveJournal, ASaveWhoseFolderIsNotThereStaysPendingUntilItIs)
         TearBetweenRenames(p, 1);
         const QByteArray line = ReadFileBytes(journal);
         c.unmount();
-        for (int start = 0; start < 2; ++start) {
-            ScriptedMessages boxes{MsgAnswer::OK};
-            CompleteInterruptedStudySave();
-            ASSERT_EQ(boxes.shown.size(), 1u);
-            const QStringList text = boxes.shown[0].text.split(QChar(13));
-            EXPECT_TRUE(text.contains(p.study));
-            EXPECT_TRUE(text.contains(p.title));
-            EXPECT_EQ(text.filter(QStringLiteral("δεν βρέθηκαν")).size(), 1) << boxes.shown[0].text.toStdString();
-            EXPECT_EQ(ReadFileBytes(journal), line);
-        }
+        ExpectStartsWaitFor(p, line);
         c.mount();
         ExpectStartSettles(p, 1);
     }
@@ -738,16 +744,8 @@ TEST_F(SaveJournal, InEveryStateASaveWaitsWhileItsDriveIsAwayAndItsMountPointEmp
                 ASSERT_FALSE(temporaries.isEmpty());
                 const QMap<QString, QByteArray> asKilled = FolderSnapshot(studies);
                 drive.Unmount();
-                for (int start = 0; start < 2; ++start) {
-                    ScriptedMessages boxes{MsgAnswer::OK};
-                    CompleteInterruptedStudySave();
-                    ASSERT_EQ(boxes.shown.size(), 1u);
-                    const QStringList text = boxes.shown[0].text.split(QChar(13));
-                    EXPECT_TRUE(text.contains(p.study)) << boxes.shown[0].text.toStdString();
-                    EXPECT_EQ(text.filter(QStringLiteral("δεν βρέθηκαν")).size(), 1) << boxes.shown[0].text.toStdString();
-                    EXPECT_EQ(ReadFileBytes(journal), line);
-                    EXPECT_TRUE(QDir(studies).isEmpty());
-                }
+                ExpectStartsWaitFor(p, line);
+                EXPECT_TRUE(QDir(studies).isEmpty());
                 drive.Mount();
                 EXPECT_EQ(Temporaries(), temporaries);
                 if (earlier && k.step == platform::SaveTogetherStep::RollBack) {
