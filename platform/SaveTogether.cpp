@@ -201,8 +201,11 @@ Sight LookAt(const JournalEntry& entry, const SavedFile& f)
         // is a copy, holds its bytes), and what the temporaries hold is taken
         // as they stand.
         int code = 0;
-        s.target.old = s.old.regular && s.target.regular
-                       && (SameFile(f.target, f.old) || FileDigest(f.target, code) == FileDigest(f.old, code));
+        const auto sameBytes = [&] {
+            const QByteArray digest = FileDigest(f.target, code);
+            return !digest.isEmpty() && digest == FileDigest(f.old, code);
+        };
+        s.target.old = s.old.regular && s.target.regular && (SameFile(f.target, f.old) || sameBytes());
         s.fresh.fresh = s.fresh.regular;
         s.old.old = s.old.regular;
     }
