@@ -115,15 +115,20 @@ TemporaryBeside::TemporaryBeside(const QString& target)
             code = errno;
             continue;
         }
+        // Between the open and the lock, another save's sweep may take the
+        // new file for a stale one: it holds the file locked for a moment,
+        // and removes it. Then another name is taken; the name kept must
+        // still lead to the very file locked here.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             code = errno;
-            ::unlink(native.constData());
             ::close(fd);
+            if (code == EWOULDBLOCK) {
+                code = EEXIST;
+                continue;   // the sweep that holds it removes it
+            }
+            ::unlink(native.constData());
             break;
         }
-        // Between the open and the lock, another save's sweep may have taken
-        // the new file for a stale one and removed it: the name must still
-        // lead to the very file locked here, or another name is taken.
         struct stat own {}, named {};
         if (::fstat(fd, &own) != 0 || ::lstat(native.constData(), &named) != 0 || own.st_dev != named.st_dev
             || own.st_ino != named.st_ino) {

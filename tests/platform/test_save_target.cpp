@@ -28,11 +28,14 @@
 #include <unistd.h>
 
 // The moment between a save's making of its temporary and its locking of
-// it, when another program's sweep may take the new file for a stale one and
-// remove it. Armed with a path, the flock of this test program removes the
-// file there first, as that sweep would.
+// it, when another program's sweep may take the new file for a stale one:
+// the sweep holds it locked for a moment, then removes it. Armed with a
+// path, the flock of this test program removes the file there first, as that
+// sweep would once done; armed to find the lock held, it fails as a lock that
+// the sweep holds makes it fail.
 namespace {
 QByteArray sweptBeforeLock;
+bool heldBySweep = false;
 }
 
 extern "C" int flock(int fd, int operation)
@@ -42,6 +45,11 @@ extern "C" int flock(int fd, int operation)
     if (!sweptBeforeLock.isEmpty()) {
         ::unlink(sweptBeforeLock.constData());
         sweptBeforeLock.clear();
+    }
+    if (heldBySweep) {
+        heldBySweep = false;
+        errno = EWOULDBLOCK;
+        return -1;
     }
     return system(fd, operation);
 }
@@ -206,12 +214,21 @@ TEST(SaveTarget, TwoProgramsSavingOneFileBothSucceedEveryTime)
     const QString path = folder.file(QStringLiteral("QuonProgs.log"));
     int named = 0;
     platform::SetTemporaryNameSource([&named] { return QStringLiteral("Name%1x").arg(named++); });
-    sweptBeforeLock = QFile::encodeName(folder.file(platform::TemporaryNameOf(QStringLiteral("QuonProgs.log"), QStringLiteral("Name0x"))));
-    const platform::SaveResult swept = platform::SaveFile(path, "saved");
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by the sweep" : "removed by the sweep");
+        named = 0;
+        const QString first = folder.file(platform::TemporaryNameOf(QStringLiteral("QuonProgs.log"), QStringLiteral("Name0x")));
+        if (held)
+            heldBySweep = true;
+        else
+            sweptBeforeLock = QFile::encodeName(first);
+        const platform::SaveResult swept = platform::SaveFile(path, held ? "saved again" : "saved");
+        EXPECT_TRUE(swept.ok) << swept.error.toStdString();
+        EXPECT_EQ(named, 2);
+        EXPECT_EQ(ReadFileBytes(path), held ? "saved again" : "saved");
+        QFile::remove(first);   // what the sweep that held it removes
+    }
     platform::SetTemporaryNameSource({});
-    EXPECT_TRUE(swept.ok) << swept.error.toStdString();
-    EXPECT_EQ(named, 2);
-    EXPECT_EQ(ReadFileBytes(path), "saved");
 
     const pid_t sweeper = ::fork();
     ASSERT_GE(sweeper, 0);
