@@ -825,6 +825,13 @@ void DrawBorderLine(QPainter& p, BorderWeight w, QPointF a, QPointF b, bool hori
 // The gap between a text and its cell's edge, and between a text and a frame
 // line drawn along that edge.
 constexpr double kTextGap = 0.5;
+// The room a text set on the frame line below it (the last row of a box)
+// keeps from that line: the room the rows of a box keep between their texts,
+// a 10-point text in a row of the default 15 points, some 5 points from the
+// foot of one line to the capitals of the next. A template gives such a row
+// the height it adds (kFrameRoom - kTextGap), so that its text stands from
+// the row above as the other rows stand.
+constexpr double kFrameRoom = 5.0;
 
 // How far a frame line of weight `w` reaches into each of the cells it
 // divides.
@@ -985,7 +992,8 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
         }
         // A text keeps clear of the frame lines along the top and the bottom
         // of its area, its own or its neighbours' (the padding keeps it
-        // clear of those at its sides).
+        // clear of those at its sides); one set on the line below it keeps
+        // the room of a row from it.
         const int r1 = ref.row, r2 = merge ? merge->last.row : ref.row;
         double above = 0, below = 0;
         for (int c = c1; c <= c2; ++c) {
@@ -994,8 +1002,9 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
             below = std::max({below, FrameReach(cells_.value({r2, c}).style.bottom),
                               FrameReach(cells_.value({r2 + 1, c}).style.top)});
         }
+        const bool setOnLine = below > 0 && (st.valign.value_or(Qt::AlignBottom) & Qt::AlignBottom);
         DrawText(p, rect, DisplayText(ref.row, ref.col), st, clip, above > 0 ? above + kTextGap : kTextGap,
-                 below > 0 ? below + kTextGap : kTextGap);
+                 below > 0 ? below + (setOnLine ? kFrameRoom : kTextGap) : kTextGap);
     }
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
         const CellRef ref = it.key();

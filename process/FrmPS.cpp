@@ -607,6 +607,7 @@ void FrmPS::NewStudy()
     LblUNsens->setText(QStringLiteral("Kcal/h"));
     LblUNlat->setText(QStringLiteral("Kcal/h"));
     LblThema->clear();
+    s.ProcessFile.clear();   // a new process, not saved yet
     ZeroAllVariables();
     OptMetric->setChecked(true);
     TxtFlowRate->setFocus();
@@ -1039,8 +1040,13 @@ QString FrmPS::PrintedTitle() const
 {
     // The title as the window shows it (none when it shows none); in place of
     // the placeholder the study's title, which is only read.
+    return LblThema->text().trimmed() == kTitlePlaceholder ? Study.StudyTitle.trimmed() : OwnTitle();
+}
+
+QString FrmPS::OwnTitle() const
+{
     const QString title = LblThema->text().trimmed();
-    return title == kTitlePlaceholder ? Study.StudyTitle.trimmed() : title;
+    return title == kTitlePlaceholder ? QString() : title;
 }
 
 // --- Units
@@ -1248,7 +1254,8 @@ void FrmPS::CmdSave_Click()
             return;
     }
     s.ProcessFilePath = path;
-    SaveAsFile();
+    if (SaveAsFile())
+        s.ProcessFile = path;
 }
 
 bool FrmPS::SaveAsFile()
@@ -1309,7 +1316,8 @@ void FrmPS::ClassicOpenFile()
     if (path.isEmpty())
         return;
     s.ProcessFilePath = path;
-    OpenFile(path);
+    if (OpenFile(path))
+        s.ProcessFile = path;
 }
 
 bool FrmPS::OpenFile(const QString& path)
@@ -1437,7 +1445,7 @@ void FrmPS::PrintOrPreview(int16_t mode)
     QString printer;
     int16_t copies = 1;
     // A preview, too, is made for the printer chosen in the printer dialog.
-    if (!ChoosePrinter(this, printer, copies, PrintoutDocumentName(S().ProcessFilePath, PrintedTitle()))) {
+    if (!ChoosePrinter(this, printer, copies, ProposedProcessPdf())) {
         LblWait->setVisible(false);
         return;
     }
@@ -1521,12 +1529,18 @@ bool FrmPS::PrintData(int16_t mode, const QString& printer, int16_t& copies)
         sheet.Protect();
         done = SaveSheetWorkbook(sheet, s.WorkbookPath);
     } else {
-        const QString document = s.ProcessFilePath.isEmpty() ? kProcessTemplate
-                                                             : QFileInfo(s.ProcessFilePath).completeBaseName();
-        done = OutputSheet(sheet, mode == 2 ? kPrintPreview : kPrintOut, printer, copies, document, this);
+        done = OutputSheet(sheet, mode == 2 ? kPrintPreview : kPrintOut, printer, copies, ProposedProcessPdf(), this);
     }
     Study.Busy = 0;
     return done;
+}
+
+QString FrmPS::ProposedProcessPdf() const
+{
+    const QString& file = S().ProcessFile;
+    const QString folder =
+        file.isEmpty() ? ProgramFolderPath() + QStringLiteral("PSFiles/") : QFileInfo(file).absolutePath();
+    return ProposedPdfPath(PrintoutDocumentName(file, OwnTitle(), kProcessDocumentName), folder);
 }
 
 void FrmPS::Cmd_Client_Click() { OpenDesignerList(this); }

@@ -45,6 +45,10 @@ struct ProcessWindowState {
     QString ProcessTitle;
     QString ProcessFilePath;
     QString WorkbookPath;
+    // The process file the window shows: the one it was last saved to or
+    // opened from; empty for a process not saved (a new study too). A
+    // workbook or a cancelled file dialog leaves it, unlike ProcessFilePath.
+    QString ProcessFile;
     int16_t Loading = 0;
 };
 
@@ -201,6 +205,14 @@ private:
     void PrintOrPreview(int16_t mode);
     // The title a printout carries: the one the window shows.
     QString PrintedTitle() const;
+    // The process's own title as the window shows it; empty when it shows
+    // the placeholder.
+    QString OwnTitle() const;
+    // Where the "PDF" printer proposes to write the printout of the process:
+    // beside its file, under the file's name; for a process not saved, in
+    // PSFiles/ under its own title (never the study's, whose printout that
+    // name is), or kProcessDocumentName.
+    QString ProposedProcessPdf() const;
     // Shows a file dialog; "" when cancelled.
     QString AskFile(bool save, const QString& folder, const QString& filter, const QString& preset);
 

@@ -10,12 +10,6 @@ namespace process {
 
 using namespace psychro;
 
-namespace {
-
-bool InTable(float f) { return f >= kTableFirst && f <= kTableLast; }
-
-} // namespace
-
 bool FindWB_AH(float t, float rh, bool cooling, float& wetBulb, float& grains)
 {
     SaturationLookup lookup;
@@ -25,9 +19,7 @@ bool FindWB_AH(float t, float rh, bool cooling, float& wetBulb, float& grains)
 
     // Air so dry that its wet bulb lies below the table: even the lowest trial
     // gives a vapour pressure above the air's.
-    const float lowest = lookup.atWhole(kTableFirst);
-    const float pLow = t < kFerrelBelowF ? Ferrel(t, kTableFirst, lowest) : Carrier(t, kTableFirst, lowest);
-    if (std::fabs(Single(double(pw) - pLow)) > kWetBulbTolerance && !(pw > pLow)) {
+    if (WetBulbBelowTable(lookup, t, pw)) {
         wetBulb = kTableFirst;
         return false;
     }

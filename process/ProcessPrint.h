@@ -13,6 +13,9 @@ namespace process {
 
 // The template of the printout (in the program folder, our extension).
 inline const QString kProcessTemplate = QStringLiteral("PS_i");
+// The name a printout of a process is filed under when it has neither a
+// file nor a title of its own.
+inline const QString kProcessDocumentName = QStringLiteral("Ψυχρομετρική Μεταβολή");
 
 // What the printout takes from the window.
 struct ProcessPrintout {

@@ -303,6 +303,27 @@ RatioAndGrains RelativeHumidityFromWetBulb(float tF, float wbF, SaturationTable 
     return air;
 }
 
+bool WetBulbBelowTable(SaturationLookup& lookup, float tF, float pw)
+{
+    const float lowest = lookup.atWhole(kTableFirst);
+    const float p = tF < kFerrelBelowF ? Ferrel(tF, kTableFirst, lowest) : Carrier(tF, kTableFirst, lowest);
+    return std::fabs(Single(double(pw) - p)) > kWetBulbTolerance && !(pw > p);
+}
+
+bool IsAirOfRelativeHumidity(float tF, float rhPercent, SaturationTable table)
+{
+    if (!InTable(tF, table) || !(rhPercent >= 0.0f && rhPercent <= 100.0f))
+        return false;
+    SaturationLookup lookup(table);
+    const float pw = Single(static_cast<double>(Single(static_cast<double>(rhPercent) / 100.0)) * lookup.pressure(tF));
+    return !WetBulbBelowTable(lookup, tF, pw);
+}
+
+bool IsAirOfWetBulb(float tF, float wbF, SaturationTable table)
+{
+    return InTable(tF, table) && InTable(wbF, table) && wbF <= tF;
+}
+
 float GramsPerKgFromGrains(float grains)
 {
     return static_cast<float>(std::floor(grains * 14.28578672369 + 0.5) / 100);

@@ -43,6 +43,13 @@ constexpr float TableLast(SaturationTable table)
 {
     return table == SaturationTable::To150 ? kExtendedTableLast : kTableLast;
 }
+// Whether tF (°F) lies within the span of `table`, where a look-up gives the
+// table's own saturation pressure; beyond it the look-ups give the pressure of
+// no real air (the value of an earlier look-up, or 0). NaN lies in no span.
+constexpr bool InTable(float tF, SaturationTable table = SaturationTable::To130)
+{
+    return tF >= kTableFirst && tF <= TableLast(table);
+}
 
 // First trials of the wet-bulb searches (°F).
 inline constexpr float kSummerFirstTrial = 30.0f;   // summer, a cooling process
@@ -236,6 +243,20 @@ struct RatioAndGrains {
     float grains = 0;
 };
 RatioAndGrains RelativeHumidityFromWetBulb(float tF, float wbF, SaturationTable table = SaturationTable::To130);
+
+// Whether the table describes the air that the two functions above are given,
+// so that what they give back belongs to real air. From a relative humidity:
+// the dry bulb lies within the table span, the relative humidity within 0 to
+// 100 %, and the wet bulb not below the table (air so dry that even the
+// table's first degree gives more vapour than it holds). From a wet bulb: both
+// temperatures lie within the span and the wet bulb is not above the dry bulb.
+bool IsAirOfRelativeHumidity(float tF, float rhPercent, SaturationTable table = SaturationTable::To130);
+bool IsAirOfWetBulb(float tF, float wbF, SaturationTable table = SaturationTable::To130);
+// Whether air of dry bulb tF (°F) and vapour pressure pw (inHg) has its wet
+// bulb below the table: the search from a relative humidity, at the table's
+// first degree, already finds more vapour than the air holds, beyond its
+// tolerance.
+bool WetBulbBelowTable(SaturationLookup& lookup, float tF, float pw);
 
 // °C -> °F and °F -> °C, each rounded to one decimal.
 float CelsiusToFahrenheit1(float tC);

@@ -109,7 +109,7 @@ void PrintDiagram(DiagramKind kind, int16_t& PrintMode, const QString& PrinterNa
     if (!FillDiagramSheet(kind, sheet))
         return;
     if (PrintMode == kPrintPreview || PrintMode == kPrintOut) {
-        OutputSheet(sheet, PrintMode, PrinterName, Copies, DiagramDocumentName(kind), parent);
+        OutputSheet(sheet, PrintMode, PrinterName, Copies, ProposedPdfPath(DiagramDocumentName(kind)), parent);
     }
     Study.Busy = 0;
 }

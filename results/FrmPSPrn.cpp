@@ -307,7 +307,8 @@ void FrmPSPrn::SSCommand2_Click()
     Cbo_Printers->repaint();
     QString printer;
     int16_t copies = 0;
-    if (!ChoosePrinter(this, printer, copies, PrintoutDocumentName(Study.FileName, Study.StudyTitle))) {
+    const QString pdf = ProposedPdfPath(PrintoutDocumentName(Study.FileName, Study.StudyTitle));
+    if (!ChoosePrinter(this, printer, copies, pdf)) {
         ShowWait(false);
         return;
     }

@@ -232,7 +232,8 @@ void PrintResultsToExcel(int16_t& PrintMode, QString& PrinterName, int16_t& Copi
         SaveSheetWorkbook(sheet, path);
     } else {
         s.Answer = sheet.Cell(QStringLiteral("A7")).toString();
-        OutputSheet(sheet, PrintMode, PrinterName, Copies, WorkbookStudyName(s.FileName), parent);
+        const QString pdf = ProposedPdfPath(PrintoutDocumentName(s.FileName, s.StudyTitle));
+        OutputSheet(sheet, PrintMode, PrinterName, Copies, pdf, parent);
     }
     s.Busy = 0;
 }

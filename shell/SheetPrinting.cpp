@@ -88,9 +88,9 @@ QString PrintoutDesigner()
     return chosen.isEmpty() ? platform::SettingValue(kDefaultDesignerNameSetting).toString().trimmed() : chosen;
 }
 
-QString PrintoutDocumentName(const QString& studyPath, const QString& title)
+QString PrintoutDocumentName(const QString& path, const QString& title, const QString& fallback)
 {
-    const QString base = QFileInfo(studyPath.trimmed()).completeBaseName().trimmed();
+    const QString base = QFileInfo(path.trimmed()).completeBaseName().trimmed();
     if (!base.isEmpty())
         return base;
     // A title may hold what no file name can: the folder separator, control
@@ -104,21 +104,21 @@ QString PrintoutDocumentName(const QString& studyPath, const QString& title)
         name.remove(0, 1);
     constexpr int kMaxNameLength = 120;
     name = name.left(kMaxNameLength).trimmed();
-    return name.isEmpty() ? QStringLiteral("Vantora") : name;
+    return name.isEmpty() ? fallback : name;
 }
 
-QString ProposedPdfPath(const QString& documentName)
+QString ProposedPdfPath(const QString& documentName, const QString& folder)
 {
-    QString folder = GetSavedFolder();
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = ProgramFolderPath();
+    QString where = folder.isEmpty() ? GetSavedFolder() : folder;
+    if (where.isEmpty() || !QDir(where).exists())
+        where = ProgramFolderPath();
     const QString name = documentName.trimmed().isEmpty() ? QStringLiteral("Vantora") : documentName.trimmed();
-    return folder + name + QStringLiteral(".pdf");
+    return QDir(where).filePath(name + QStringLiteral(".pdf"));
 }
 
-bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const QString& documentName)
+bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const QString& proposedPdf)
 {
-    platform::SetPdfOutputFile(ProposedPdfPath(documentName));
+    platform::SetPdfOutputFile(proposedPdf);
     QString chosen;
     ShowPrinterSetup(parent, chosen);
     if (Study.ErrorCode == kPrinterDialogCancelled) {
@@ -135,7 +135,7 @@ bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const
 }
 
 bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString& printerName, int16_t& Copies,
-                 const QString& documentName, QWidget* parent)
+                 const QString& proposedPdf, QWidget* parent)
 {
     if (PrintMode == kPrintPreview) {
         sheet.Preview(parent);
@@ -153,7 +153,7 @@ bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString&
         if (QFileInfo(pdfPath).suffix().isEmpty())
             pdfPath += QStringLiteral(".pdf");
     } else if (printerName == platform::kPdfPrinterName) {
-        const QFileInfo proposed(ProposedPdfPath(documentName));
+        const QFileInfo proposed(proposedPdf);
         pdfPath = platform::AskSaveFileName(parent, QStringLiteral("Αρχείο PDF της Εκτύπωσης"), proposed.path(),
                                             proposed.fileName(), QStringLiteral("PDF (*.pdf)"));
         if (pdfPath.isEmpty())

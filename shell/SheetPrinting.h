@@ -51,30 +51,33 @@ QVariant ShownCellValue(const QVariant& value, const QString& format);
 // this run (Study.DesignerName), else the configured default; trimmed.
 QString PrintoutDesigner();
 
-// The name a printout of a study is filed under: the bare name of the study
-// file `studyPath`, else its title made fit for a file name, else "Vantora".
-QString PrintoutDocumentName(const QString& studyPath, const QString& title);
+// The name a printout is filed under: the bare name of its file `path` (a
+// study's, a process's), else its title made fit for a file name, else
+// `fallback`.
+QString PrintoutDocumentName(const QString& path, const QString& title,
+                             const QString& fallback = QStringLiteral("Vantora"));
 
-// Where the "PDF" printer proposes to write the printout `documentName`: the
-// study folder (the program folder when there is none), `documentName`.pdf.
-QString ProposedPdfPath(const QString& documentName);
+// Where the "PDF" printer proposes to write the printout `documentName`:
+// `documentName`.pdf in `folder`, by default the study folder; in the program
+// folder when that folder is not there.
+QString ProposedPdfPath(const QString& documentName, const QString& folder = {});
 
 // The printer-setup dialog before a print: false when it was cancelled
 // (Study.ErrorCode and Study.Busy are then 0 again); else the printer it left
 // current and its number of copies (0 counts as 1). For the "PDF" printer the
-// dialog's output-file field proposes ProposedPdfPath(documentName), and the
-// file kept there is the one the print writes.
-bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const QString& documentName);
+// dialog's output-file field proposes `proposedPdf` (the printout's own
+// ProposedPdfPath), and the file kept there is the one the print writes.
+bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const QString& proposedPdf);
 
 // Previews (mode -1) or prints (mode 0) the sheet. A print raises Copies
 // from 0 to 1 (written back) and goes to the printer `printerName`; on the
 // "PDF" printer the file is the one chosen in the printer dialog; only when
-// none was chosen there, a Save As dialog asks for it, in the study folder,
-// proposing `documentName`.pdf (a cancelled dialog prints nothing). A failed
-// print is reported with its cause and never sent to another printer. True
-// when the preview was shown or the print made.
+// none was chosen there, a Save As dialog asks for it, proposing
+// `proposedPdf` (a cancelled dialog prints nothing). A failed print is
+// reported with its cause and never sent to another printer. True when the
+// preview was shown or the print made.
 bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString& printerName, int16_t& Copies,
-                 const QString& documentName, QWidget* parent);
+                 const QString& proposedPdf, QWidget* parent);
 
 // Saves the sheet as a workbook at `path`; a failure is reported with its
 // cause (the old file then stays as it was). True when saved.

@@ -302,3 +302,9 @@ void StudyWindow::resizeEvent(QResizeEvent* event)
 QString StudyWindow::Trimmed(const QLineEdit* box) { return box->text().trimmed(); }
 
 float StudyWindow::BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
+
+bool StudyWindow::HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh, const QString& marker)
+{
+    const auto showsNumber = [&](const QLineEdit* box) { return !Trimmed(box).isEmpty() && Trimmed(box) != marker; };
+    return rh->isReadOnly() && !showsNumber(rh) && showsNumber(wb);
+}

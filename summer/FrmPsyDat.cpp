@@ -425,31 +425,46 @@ void FrmPsyDat::CmdWBx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaRH, TxtSpaWB, Tx
 void FrmPsyDat::FillFromRH(bool outdoor, bool rewriteDryBulb)
 {
     QLineEdit* dbBox = outdoor ? TxtEnvDB : TxtSpaDB;
+    QLineEdit* wbBox = outdoor ? TxtEnvWB : TxtSpaWB;
+    QLineEdit* rhBox = outdoor ? TxtEnvRH : TxtSpaRH;
     const float db = static_cast<float>(ParseNumber(Trimmed(dbBox)));
-    const float rh = static_cast<float>(ParseNumber(Trimmed(outdoor ? TxtEnvRH : TxtSpaRH)));
+    const float rh = static_cast<float>(ParseNumber(Trimmed(rhBox)));
     const AirStateValues v = WetBulbFromRH(outdoor, db, rh, IsMetricStudy());
     if (rewriteDryBulb) dbBox->setText(FormatNumber(db, kNumber1));
-    (outdoor ? TxtEnvWB : TxtSpaWB)->setText(FormatNumber(v.WetBulb, kNumber1));
+    if (!v.IsAir) {
+        // Air beyond the property table, or above saturation: what was
+        // computed for the row is emptied, never shown for air it is not.
+        // With the wet bulb typed (its relative humidity locked) that is the
+        // relative humidity, and the wet bulb typed stays.
+        ShowNoAir(outdoor, rhBox->isReadOnly() ? rhBox : wbBox);
+        return;
+    }
+    wbBox->setText(FormatNumber(v.WetBulb, kNumber1));
     (outdoor ? TxtEnvAH : TxtSpaAH)->setText(FormatNumber(v.Humidity, kNumber1));
 }
 
 void FrmPsyDat::FillFromWetBulb(bool outdoor)
 {
     QLineEdit* wbBox = outdoor ? TxtEnvWB : TxtSpaWB;
+    QLineEdit* rhBox = outdoor ? TxtEnvRH : TxtSpaRH;
     const float db = static_cast<float>(ParseNumber(Trimmed(outdoor ? TxtEnvDB : TxtSpaDB)));
     const float wb = static_cast<float>(ParseNumber(Trimmed(wbBox)));
-    if (wb > db) {
-        // No air has a wet bulb above its dry bulb: no humidity is shown, and
-        // the calculation's check names the wet bulb.
-        wbBox->setText(FormatNumber(wb, kNumber1));
-        (outdoor ? TxtEnvRH : TxtSpaRH)->clear();
-        (outdoor ? TxtEnvAH : TxtSpaAH)->clear();
-        return;
-    }
     const AirStateValues v = RHFromWetBulb(outdoor, db, wb, IsMetricStudy());
     wbBox->setText(FormatNumber(v.WetBulb, kNumber1));
-    (outdoor ? TxtEnvRH : TxtSpaRH)->setText(FormatNumber(v.RH, kNumber1));
+    if (!v.IsAir) {
+        // A wet bulb above its dry bulb, or a temperature beyond the table:
+        // no humidity is shown, and the calculation's check names the value.
+        ShowNoAir(outdoor, rhBox);
+        return;
+    }
+    rhBox->setText(FormatNumber(v.RH, kNumber1));
     (outdoor ? TxtEnvAH : TxtSpaAH)->setText(FormatNumber(v.Humidity, kNumber1));
+}
+
+void FrmPsyDat::ShowNoAir(bool outdoor, QLineEdit* computed)
+{
+    computed->clear();
+    (outdoor ? TxtEnvAH : TxtSpaAH)->clear();
 }
 
 void FrmPsyDat::TxtEnvDB_LostFocus()
@@ -459,7 +474,7 @@ void FrmPsyDat::TxtEnvDB_LostFocus()
     if (BoxNumber(TxtEnvDB) == NumberBox::Of(TxtEnvDB)->valueAtFocus() || Trimmed(TxtEnvDB).isEmpty()) return;
     const QString wb = TxtEnvWB->text();
     if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtEnvRH->text()) == 0) return;
-    FillFromRH(true, true);
+    FillFromDryBulb(true);
 }
 
 void FrmPsyDat::TxtEnvRH_LostFocus()
@@ -491,7 +506,21 @@ void FrmPsyDat::TxtSpaDB_LostFocus()
     if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
     const QString wb = TxtSpaWB->text();
     if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtSpaRH->text()) == 0) return;
-    FillFromRH(false, true);
+    FillFromDryBulb(false);
+}
+
+void FrmPsyDat::FillFromDryBulb(bool outdoor)
+{
+    // A wet bulb typed whose relative humidity is still to come (or was
+    // emptied for air beyond the table) gives it; otherwise the relative
+    // humidity stays and gives the wet bulb.
+    if (!HumidityFromWetBulb(outdoor ? TxtEnvWB : TxtSpaWB, outdoor ? TxtEnvRH : TxtSpaRH, ComputeMarker)) {
+        FillFromRH(outdoor, true);
+        return;
+    }
+    QLineEdit* dbBox = outdoor ? TxtEnvDB : TxtSpaDB;
+    dbBox->setText(FormatNumber(BoxNumber(dbBox), kNumber1));
+    FillFromWetBulb(outdoor);
 }
 
 void FrmPsyDat::TxtSpaRH_LostFocus()
@@ -744,9 +773,10 @@ void FrmPsyDat::PutValuesOnSummerForm()
         db->setText(outdoor ? shown.EnvDB : shown.SpaDB);
         wb->setText(outdoor ? shown.EnvWB : shown.SpaWB);
         rh->setText(outdoor ? shown.EnvRH : shown.SpaRH);
-        const float ratio = WetBulbFromRH(outdoor, dryBulb, relative, metric).Humidity;
-        ah->setText(FormatNumber(ratio, QStringLiteral("#,##0.0")));
-        return ratio;
+        // A study beyond the property table shows no humidity for it.
+        const AirStateValues air = WetBulbFromRH(outdoor, dryBulb, relative, metric);
+        ah->setText(air.IsAir ? FormatNumber(air.Humidity, QStringLiteral("#,##0.0")) : QString());
+        return air.Humidity;
     };
     const float outWgr = showAirState(true, TxtEnvDB, TxtEnvWB, TxtEnvRH, TxtEnvAH);
     readBack();

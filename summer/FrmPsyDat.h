@@ -104,6 +104,12 @@ private:
     // Relative and absolute humidity of the outdoor or room air from its dry
     // bulb and wet bulb boxes; the wet bulb is shown again as kept.
     void FillFromWetBulb(bool outdoor);
+    // The humidities of the outdoor or room air after its dry bulb changed,
+    // the dry bulb shown again.
+    void FillFromDryBulb(bool outdoor);
+    // For air that is no air the property table describes: the row's
+    // humidity box `computed` and its absolute humidity are emptied.
+    void ShowNoAir(bool outdoor, QLineEdit* computed);
     void ResolveWetBulbMarkers();
     void SetLoadBoxesLook(bool hidden);
 };

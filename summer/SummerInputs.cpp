@@ -78,6 +78,9 @@ float KeepHumidity(bool outdoor, float grains, bool metric)
     return wgr;
 }
 
+// A temperature of a box as the finders take it: °F, from °C rounded to 0.1 °F.
+float WorkingF(float t, bool metric) { return metric ? psychro::CelsiusToFahrenheit1(t) : t; }
+
 } // namespace
 
 bool SummerKeyPasses(QChar c)
@@ -123,6 +126,8 @@ void Change_Summer_Data(UnitChangeTexts& t, const QString& previous, const QStri
 
 AirStateValues WetBulbFromRH(bool outdoor, float dryBulb, float rh, bool metric)
 {
+    if (!psychro::IsAirOfRelativeHumidity(WorkingF(dryBulb, metric), rh))
+        return {.RH = rh, .IsAir = false};
     const FinderAir air = RunFinder(FindWB_AH, outdoor, {.db = dryBulb, .rh = rh}, metric);
     const float wgr = KeepHumidity(outdoor, air.ah, metric);
     return {outdoor ? Study.OutWB : Study.RoomWB, rh, wgr};
@@ -130,6 +135,8 @@ AirStateValues WetBulbFromRH(bool outdoor, float dryBulb, float rh, bool metric)
 
 AirStateValues RHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, bool metric)
 {
+    if (wetBulb > dryBulb || !psychro::IsAirOfWetBulb(WorkingF(dryBulb, metric), WorkingF(wetBulb, metric)))
+        return {.WetBulb = wetBulb, .IsAir = false};
     const FinderAir air = RunFinder(FindRH_AH, outdoor, {.db = dryBulb, .wb = wetBulb}, metric);
     if (outdoor) {
         // The outdoor call gives a fraction, saturated air exactly 1.

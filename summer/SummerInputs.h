@@ -44,15 +44,21 @@ struct AirStateValues {
     float WetBulb = 0;   // °C on a metric study, else °F
     float RH = 0;        // %
     float Humidity = 0;  // g/kg (two decimals) on a metric study, else gr/lb
+    // False when the values given are no air that the property table
+    // describes (a temperature outside it, a relative humidity above 100 %,
+    // a wet bulb above its dry bulb): nothing is computed then, and only the
+    // values given come back.
+    bool IsAir = true;
 };
 
 // Wet bulb and absolute humidity of the outdoor or room air from its dry
 // bulb and relative humidity (%), both in the study's units. Leaves the wet
-// bulb and humidity ratio in Study (OutWB/OutWgr or RoomWB/RoomWgr).
+// bulb and humidity ratio in Study (OutWB/OutWgr or RoomWB/RoomWgr); for no
+// air (IsAir false) Study is left as it was.
 AirStateValues WetBulbFromRH(bool outdoor, float dryBulb, float rh, bool metric);
 
 // Relative humidity (%) and absolute humidity of the outdoor or room air from
 // its dry bulb and wet bulb in the study's units; the wet bulb comes back as
 // the study keeps it (rounded to 0.1 °C on a metric study). Saturated outdoor
-// air shows 100 %.
+// air shows 100 %. For no air (IsAir false) Study is left as it was.
 AirStateValues RHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, bool metric);

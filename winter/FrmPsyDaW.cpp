@@ -431,11 +431,21 @@ void FrmPsyDaW::CmdRHx_Click() { ChooseHumidity(TxtSpaDB, TxtSpaWB, TxtSpaRH); }
 void FrmPsyDaW::FillFromRH(bool outdoor, bool rewriteDryBulb)
 {
     QLineEdit* dbBox = outdoor ? TxtEnvDB : TxtSpaDB;
+    QLineEdit* wbBox = outdoor ? TxtEnvWB : TxtSpaWB;
+    QLineEdit* rhBox = outdoor ? TxtEnvRH : TxtSpaRH;
     const float db = static_cast<float>(ParseNumber(Trimmed(dbBox)));
-    const float rh = static_cast<float>(ParseNumber(Trimmed(outdoor ? TxtEnvRH : TxtSpaRH)));
+    const float rh = static_cast<float>(ParseNumber(Trimmed(rhBox)));
     const AirHumidity a = WinterWetBulbFromRH(outdoor, db, rh, CboUnits->currentIndex());
     if (rewriteDryBulb) dbBox->setText(FormatNumber(db, kNumber1));
-    (outdoor ? TxtEnvWB : TxtSpaWB)->setText(FormatNumber(a.WetBulb, kNumber1));
+    if (!a.IsAir) {
+        // Air beyond the property table, or above saturation: the humidity
+        // computed for the row is emptied, never shown for air it is not.
+        // With the wet bulb typed (its relative humidity locked) that is the
+        // relative humidity, and the wet bulb typed stays.
+        (rhBox->isReadOnly() ? rhBox : wbBox)->clear();
+        return;
+    }
+    wbBox->setText(FormatNumber(a.WetBulb, kNumber1));
 }
 
 void FrmPsyDaW::FillFromWetBulb(bool outdoor)
@@ -448,8 +458,9 @@ void FrmPsyDaW::FillFromWetBulb(bool outdoor)
     const AirHumidity a = WinterRHFromWetBulb(outdoor, db, wb, CboUnits->currentIndex());
     if (!outdoor) dbBox->setText(FormatNumber(db, kNumber1));
     wbBox->setText(FormatNumber(a.WetBulb, kNumber1));
-    // A wet bulb above its dry bulb has no relative humidity.
-    rhBox->setText(a.RHValid ? FormatNumber(a.RH, kNumber1) : QString());
+    // A wet bulb above its dry bulb, or beyond the table, has no relative
+    // humidity.
+    rhBox->setText(a.IsAir ? FormatNumber(a.RH, kNumber1) : QString());
 }
 
 void FrmPsyDaW::TxtEnvDB_LostFocus()
@@ -457,8 +468,9 @@ void FrmPsyDaW::TxtEnvDB_LostFocus()
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (BoxNumber(TxtEnvDB) == NumberBox::Of(TxtEnvDB)->valueAtFocus() || Trimmed(TxtEnvDB).isEmpty()) return;
     if (!ShowsTypedValue(TxtEnvWB) && ParseNumber(TxtEnvRH->text()) == 0) return;
-    // A wet bulb typed whose relative humidity is still to come gives it.
-    if (TxtEnvRH->text() == kComputeMarker) {
+    // A wet bulb typed whose relative humidity is still to come (or was
+    // emptied for air that is none) gives it.
+    if (HumidityFromWetBulb(TxtEnvWB, TxtEnvRH, kComputeMarker)) {
         FillFromWetBulb(true);
         TxtEnvDB->setText(FormatNumber(BoxNumber(TxtEnvDB), kNumber1));
     } else {
@@ -472,7 +484,7 @@ void FrmPsyDaW::TxtSpaDB_LostFocus()
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
     if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
     if (!ShowsTypedValue(TxtSpaWB) && ParseNumber(TxtSpaRH->text()) == 0) return;
-    if (TxtSpaRH->text() == kComputeMarker) FillFromWetBulb(false);
+    if (HumidityFromWetBulb(TxtSpaWB, TxtSpaRH, kComputeMarker)) FillFromWetBulb(false);
     else FillFromRH(false, true);
 }
 

@@ -130,6 +130,8 @@ QString WinterLoadText(const QString& typed)
 
 AirHumidity WinterWetBulbFromRH(bool outdoor, float dryBulb, float rh, int unitsIndex)
 {
+    if (!winter::IsAirOfRelativeHumidity(dryBulb, rh, unitsIndex))
+        return {.RH = rh, .IsAir = false};
     StudyState& s = Study;
     const bool metric = winter::CelsiusUnits(unitsIndex);
     float o[4] = {}, r[4] = {};
@@ -147,6 +149,8 @@ AirHumidity WinterWetBulbFromRH(bool outdoor, float dryBulb, float rh, int units
 
 AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int unitsIndex)
 {
+    if (wetBulb > dryBulb || !winter::IsAirOfWetBulb(dryBulb, wetBulb, unitsIndex))
+        return {.WetBulb = wetBulb, .IsAir = false};
     StudyState& s = Study;
     const bool metric = winter::CelsiusUnits(unitsIndex);
     // The routine takes both wet bulbs into the study; the other air state's
@@ -162,12 +166,10 @@ AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int 
     (outdoor ? s.RoomWB : s.OutWB) = otherWB;
     AirHumidity a = InStudyUnits(wetBulbF, air[3], metric);
     // The outdoor air gives a ratio (1 when saturated), the room air percent.
-    const double percent = outdoor ? static_cast<double>(air[2]) * 100.0 : static_cast<double>(air[2]);
-    a.RHValid = std::isfinite(percent) && percent <= 100.0;
-    a.RH = a.RHValid ? static_cast<float>(percent) : 0.0f;
+    a.RH = outdoor ? static_cast<float>(static_cast<double>(air[2]) * 100.0) : air[2];
     (outdoor ? s.OutWB : s.RoomWB) = a.WetBulb;
     (outdoor ? s.OutWgr : s.RoomWgr) = a.Humidity;
-    if (a.RHValid) (outdoor ? s.OutRH : s.RoomRH) = a.RH;
+    (outdoor ? s.OutRH : s.RoomRH) = a.RH;
     return a;
 }
 

@@ -75,20 +75,25 @@ struct AirHumidity {
     float WetBulb = 0;   // °C on a metric study, else °F
     float RH = 0;        // %
     float Humidity = 0;  // g/kg (two decimals) on a metric study, else gr/lb
-    bool RHValid = true; // false: the wet bulb lies above the dry bulb
+    // False when the values given are no air that the property table
+    // describes (a temperature outside it, a relative humidity above 100 %,
+    // a wet bulb above its dry bulb): nothing is computed then, and only the
+    // values given come back.
+    bool IsAir = true;
 };
 
 // The wet bulb of the outdoor or room air from its dry bulb (study's units)
 // and relative humidity (%); `unitsIndex` is the position of the units list.
 // Leaves the wet bulb and humidity ratio in Study (OutWB/OutWgr or
-// RoomWB/RoomWgr) in the study's units; nothing else of Study changes.
+// RoomWB/RoomWgr) in the study's units; nothing else of Study changes, and
+// nothing at all for no air (IsAir false).
 AirHumidity WinterWetBulbFromRH(bool outdoor, float dryBulb, float rh, int unitsIndex);
 
 // The relative humidity of the outdoor or room air from its dry and wet bulbs
 // (study's units); the wet bulb comes back as the study keeps it (rounded to
 // 0.1 °C on a metric study). Leaves OutWB/OutRH/OutWgr or RoomWB/RoomRH/RoomWgr
-// in Study; a wet bulb above the dry bulb gives no relative humidity
-// (RHValid false, the RH in Study unchanged).
+// in Study; for no air, a wet bulb above the dry bulb among it (IsAir false),
+// Study is left as it was.
 AirHumidity WinterRHFromWetBulb(bool outdoor, float dryBulb, float wetBulb, int unitsIndex);
 
 // The load of an opened study (kcal/h for the unit code 0, Btu/h for 1 and 32)

@@ -94,4 +94,15 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
     }
 }
 
+bool IsAirOfRelativeHumidity(float dryBulb, float rh, int unitsIndex)
+{
+    return psychro::IsAirOfRelativeHumidity(workingF(dryBulb, CelsiusUnits(unitsIndex)), rh, kWinterTable);
+}
+
+bool IsAirOfWetBulb(float dryBulb, float wetBulb, int unitsIndex)
+{
+    const bool celsius = CelsiusUnits(unitsIndex);
+    return psychro::IsAirOfWetBulb(workingF(dryBulb, celsius), workingF(wetBulb, celsius), kBoxTable);
+}
+
 } // namespace winter

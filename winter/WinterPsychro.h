@@ -74,4 +74,11 @@ void FindRH_AH(const QString& which, float& outDB, float& outWB, float& outRH, f
                float& roomDB, float& roomWB, float& roomRH, float& roomAH, int unitsIndex,
                StudyState& state = Study);
 
+// Whether the tables of FindWB_AH and FindRH_AH describe the air they would
+// be given (psychro::IsAirOfRelativeHumidity, IsAirOfWetBulb): temperatures in
+// the units of the list position `unitsIndex`, taken as those routines take
+// them.
+bool IsAirOfRelativeHumidity(float dryBulb, float rh, int unitsIndex);
+bool IsAirOfWetBulb(float dryBulb, float wetBulb, int unitsIndex);
+
 } // namespace winter

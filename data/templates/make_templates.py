@@ -15,6 +15,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ACCENT = "#1f4e79"
 BAND = "#e3ebf4"
 GRID = "thin"
+# The sheet engine sets the text of a box's last row this much further from
+# the frame line under it than other texts from their cell's edge (points),
+# so that the row keeps below it the room rows keep between them; the row is
+# this much taller, and its text stands from the row above as the others do.
+FRAME_ROOM = 4.5
 
 # --------------------------------------------------------------- results
 
@@ -137,8 +142,10 @@ def results_template(season, metric, load):
     cell("B51", None, "footer")
     cell("C51", None, "footer")
 
+    # Row 49, the last of the results' box, has the frame's room below its
+    # text; the gap under the box gives it back, so the page keeps its height.
     rows = {"1": 14, "2": 30, "3": 13, "4": 32, "5": 6, "6": 13, "7": 16, "8": 8, "9": 20, "10": 6,
-            "15": 6, "20": 6, "27": 20, "32": 6, "50": 10}
+            "15": 6, "20": 6, "27": 20, "32": 6, "49": 15 + FRAME_ROOM, "50": 10 - FRAME_ROOM}
     for r in (11, 16, 21, 28, 33, 37, 41, 43, 48):
         rows[str(r)] = 17
     return {
@@ -307,8 +314,10 @@ def diagram_template(name):
         for c in (db, chr(ord(db) + 1)):
             for r in (25, 26):
                 cells.append({"at": f"{c}{r}", "style": "label"})
+    # Rows 20 and 26 are the last of the points' boxes: the frame's room below their texts.
     rows = {"1": 28, "2": 8, "3": 14, "4": 6, "5": 12, "6": 18, "7": 12, "17": 18, "18": 20, "19": 13,
-            "20": 13, "21": 8, "22": 8, "23": 8, "24": 8, "25": 20, "26": 13, "27": 16, "28": 12}
+            "20": 13 + FRAME_ROOM, "21": 8, "22": 8, "23": 8, "24": 8, "25": 20, "26": 13 + FRAME_ROOM, "27": 16,
+            "28": 12}
     columns = {"A": 9}
     for c in range(ord("B"), ord("S") + 1):
         columns[chr(c)] = 6.4

@@ -303,62 +303,188 @@ TEST(SheetRender, DrawsCellsAndDrawingsWithinThePage)
         EXPECT_EQ(image.pixelColor(int(right * 2) - 3, y), QColor(Qt::white)) << y;
 }
 
-// Every printout template, its value cells filled: no text comes within a
-// quarter of a point of a frame line, its cell's or a neighbour's (the last
-// row of the process printout's final state once ran into the heavier frame
-// of the loads below it, its lower edge hidden under the line). The texts
-// are the pixels the page gains when they are written; the frame lines are
-// the black pixels of the page without them.
-TEST(SheetRender, EveryTemplatesTextsStayClearOfTheFrameLines)
-{
-    constexpr double kPixelsPerPoint = 4;
-    const QDir templates(QStringLiteral(VANTORA_SOURCE_DIR "/data/templates"));
-    auto render = [&](const Sheet& sheet) {
-        const QSizeF size = sheet.ContentSize();
-        QImage image((size * kPixelsPerPoint).toSize(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.scale(kPixelsPerPoint, kPixelsPerPoint);
-        sheet.Render(p, QRectF(QPointF(0, 0), size));
-        return image;
-    };
-    const QStringList names = templates.entryList({QStringLiteral("*.json")}, QDir::Files);
-    ASSERT_GE(names.size(), 16);
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        Sheet written, bare;
-        ASSERT_TRUE(written.Open(templates.filePath(name)));
-        ASSERT_TRUE(bare.Open(templates.filePath(name)));
+// A printout template of the source tree rendered twice at `pixelsPerPoint`:
+// with its value cells filled and with every cell emptied. The texts are the
+// pixels the page gains when they are written; the frame lines are the black
+// pixels of the page without them.
+struct TemplatePages {
+    TemplatePages(const QString& path, double pixelsPerPoint) : k(pixelsPerPoint)
+    {
+        EXPECT_TRUE(written.Open(path));
+        Sheet bare;
+        EXPECT_TRUE(bare.Open(path));
         for (auto it = written.Cells().cbegin(); it != written.Cells().cend(); ++it) {
             if (!it->value.isValid() && !written.NumberFormat(platform::CellAddress(it.key())).isEmpty())
                 written.SetCell(it.key().row, it.key().col, 88888.88);
             bare.SetCell(it.key().row, it.key().col, QVariant());
         }
-        const QImage text = render(written), frame = render(bare);
-        auto isFrame = [&](int x, int y) {
-            const QRgb c = frame.pixel(x, y);
-            return std::max({qRed(c), qGreen(c), qBlue(c)}) < 64;
-        };
-        auto isText = [&](int x, int y) {
-            const QRgb a = text.pixel(x, y), b = frame.pixel(x, y);
-            return a != b && std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))}) > 48;
-        };
+        text = Render(written);
+        frame = Render(bare);
+    }
+    QImage Render(const Sheet& sheet) const
+    {
+        const QSizeF size = sheet.ContentSize();
+        QImage image((size * k).toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.scale(k, k);
+        sheet.Render(p, QRectF(QPointF(0, 0), size));
+        return image;
+    }
+    bool IsFrame(int x, int y) const
+    {
+        const QRgb c = reinterpret_cast<const QRgb*>(frame.constScanLine(y))[x];
+        return qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64;
+    }
+    bool IsText(int x, int y) const
+    {
+        const QRgb a = reinterpret_cast<const QRgb*>(text.constScanLine(y))[x];
+        const QRgb b = reinterpret_cast<const QRgb*>(frame.constScanLine(y))[x];
+        return a != b
+            && (std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48
+                || std::abs(qBlue(a) - qBlue(b)) > 48);
+    }
+
+    double k;
+    Sheet written;
+    QImage text, frame;
+};
+
+QStringList TemplateFiles()
+{
+    const QDir templates(QStringLiteral(VANTORA_SOURCE_DIR "/data/templates"));
+    QStringList paths;
+    for (const QString& name : templates.entryList({QStringLiteral("*.json")}, QDir::Files))
+        paths << templates.filePath(name);
+    return paths;
+}
+
+// Every printout template, its value cells filled: no text comes within a
+// quarter of a point of a frame line, its cell's or a neighbour's (the last
+// row of the process printout's final state once ran into the heavier frame
+// of the loads below it, its lower edge hidden under the line).
+TEST(SheetRender, EveryTemplatesTextsStayClearOfTheFrameLines)
+{
+    constexpr double kPixelsPerPoint = 4;
+    const QStringList paths = TemplateFiles();
+    ASSERT_GE(paths.size(), 16);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(QFileInfo(path).fileName().toStdString());
+        const TemplatePages page(path, kPixelsPerPoint);
+        const QImage& text = page.text;
         int touching = 0;
         for (int y = 1; y + 1 < text.height(); ++y)
             for (int x = 1; x + 1 < text.width(); ++x) {
-                if (!isText(x, y))
+                if (!page.IsText(x, y))
                     continue;
                 bool near = false;
                 for (int dy = -1; dy <= 1 && !near; ++dy)
                     for (int dx = -1; dx <= 1 && !near; ++dx)
-                        near = isFrame(x + dx, y + dy);
+                        near = page.IsFrame(x + dx, y + dy);
                 if (near && touching++ < 5)
                     ADD_FAILURE() << "text at (" << x / kPixelsPerPoint << ", " << y / kPixelsPerPoint
                                   << ") pt from the sheet's corner touches a frame line";
             }
         EXPECT_EQ(touching, 0);
     }
+}
+
+// A text set on a frame line (the last row of a box, the row above a total's
+// line) keeps from it at least the room that rows of text keep between them,
+// at 100 and 300 dpi: from its lowest ink down to the line no less than the
+// closest two neighbouring rows of text stand, from the lowest ink of one to
+// the highest of the next. Once the last rows stood 2 px above their line at
+// 300 dpi, and the descenders of "[Kcal/Kg]" touched it at 100 dpi, where
+// rows stand some 20 px and 6 px apart.
+TEST(SheetRender, TextsOnAFrameLineKeepTheRoomOfARowFromIt)
+{
+    for (const QString& path : TemplateFiles())
+        for (const double dpi : {100.0, 300.0}) {
+            SCOPED_TRACE(QFileInfo(path).fileName().toStdString() + " at " + std::to_string(int(dpi)) + " dpi");
+            const TemplatePages page(path, dpi / 72);
+            const Sheet& sheet = page.written;
+            const int rows = sheet.LastRow(), cols = sheet.LastColumn();
+            // The pixel edges of the rows and columns.
+            std::vector<int> ys(rows + 2), xs(cols + 2);
+            for (int row = 1; row <= rows + 1; ++row)
+                ys[row] = int(std::lround(sheet.RowY(row) * page.k));
+            for (int col = 1; col <= cols + 1; ++col)
+                xs[col] = int(std::lround(sheet.ColumnX(col) * page.k));
+
+            // The highest and lowest text ink of each cell's band of pixels.
+            struct Ink {
+                int top = -1, bottom = -1;
+                void Add(const Ink& o)
+                {
+                    if (o.top < 0)
+                        return;
+                    top = top < 0 ? o.top : std::min(top, o.top);
+                    bottom = std::max(bottom, o.bottom);
+                }
+            };
+            std::vector<std::vector<Ink>> ink(rows + 2, std::vector<Ink>(cols + 2));
+            for (int row = 1; row <= rows; ++row)
+                for (int col = 1; col <= cols; ++col)
+                    for (int py = ys[row]; py < ys[row + 1]; ++py)
+                        for (int px = xs[col]; px < xs[col + 1]; ++px)
+                            if (page.IsText(px, py))
+                                ink[row][col].Add({py, py});
+            const auto rowInk = [&](int row, int first, int last) {
+                Ink all;
+                for (int col = first; col <= last; ++col)
+                    all.Add(ink[row][col]);
+                return all;
+            };
+            // The columns under a row's texts that a frame line runs along: its
+            // cells' bottom sides and the top sides of the row below.
+            std::vector<std::pair<int, int>> lineBelow(rows + 2, {0, 0});
+            for (auto it = sheet.Cells().cbegin(); it != sheet.Cells().cend(); ++it) {
+                const auto drawn = [](const std::optional<platform::BorderWeight>& w) {
+                    return w && *w != platform::BorderWeight::None;
+                };
+                const int row = drawn(it->style.bottom) ? it.key().row : drawn(it->style.top) ? it.key().row - 1 : -1;
+                if (row < 1 || row > rows)
+                    continue;
+                auto& [first, last] = lineBelow[row];
+                first = first ? std::min(first, it.key().col) : it.key().col;
+                last = std::max(last, it.key().col);
+            }
+
+            // How close neighbouring rows of text stand (rows of a text's height
+            // at least, with no line between).
+            int closest = INT_MAX;
+            for (int row = 1; row < rows; ++row) {
+                if (lineBelow[row].first || sheet.RowHeightPoints(row) < 13 || sheet.RowHeightPoints(row + 1) < 13)
+                    continue;
+                const Ink upper = rowInk(row, 1, cols), lower = rowInk(row + 1, 1, cols);
+                if (upper.bottom >= 0 && lower.top >= 0)
+                    closest = std::min(closest, lower.top - upper.bottom - 1);
+            }
+            ASSERT_LT(closest, INT_MAX);
+
+            int measured = 0;
+            for (int row = 1; row <= rows; ++row) {
+                const auto [first, last] = lineBelow[row];
+                const int lowest = first ? rowInk(row, first, last).bottom : -1;
+                if (lowest < 0)
+                    continue;
+                // The line: the first pixel row under the text dark across most
+                // of its columns.
+                const auto dark = [&](int py) {
+                    int n = 0;
+                    for (int px = xs[first]; px < xs[last + 1]; ++px)
+                        n += page.IsFrame(px, py);
+                    return 2 * n > xs[last + 1] - xs[first];
+                };
+                int line = lowest + 1;
+                while (line < page.frame.height() && !dark(line))
+                    ++line;
+                ASSERT_LT(line, page.frame.height()) << "row " << row;
+                EXPECT_GE(line - lowest - 1, closest) << "row " << row << ": rows stand " << closest << " px apart";
+                ++measured;
+            }
+            EXPECT_GT(measured, 0);
+        }
 }
 
 // Filled cells side by side, at widths that fall between pixels, make one

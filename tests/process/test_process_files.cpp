@@ -9,6 +9,7 @@
 #include "platform/Sheet.h"
 #include "process/ProcessFile.h"
 #include "process/ProcessPrint.h"
+#include "shell/SheetPrinting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -427,15 +428,16 @@ TEST_F(ProcessFilesTest, PrintToThePdfPrinterAndSaveAWorkbook)
     ASSERT_EQ(boxes.shown.size(), 1u);
     w->CmdCalc->click();
 
-    // The printer dialog asks for the PDF file, once, proposing the title
-    // printed (the study's, in place of the placeholder) in the study folder.
+    // The printer dialog asks for the PDF file, once, proposing a name of the
+    // process (not the study's title the printout carries in place of the
+    // placeholder).
     const QString pdf = folder.file(QStringLiteral("process.pdf"));
     {
         QString proposed;
         ModalScript modal{PdfPrinterWrites(pdf, &proposed)};
         w->CmdPrint->click();
         EXPECT_TRUE(modal.steps.empty());
-        EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Μελέτη του κτιρίου.pdf"));
+        EXPECT_EQ(proposed, folder.file(QStringLiteral("PSFiles/Ψυχρομετρική Μεταβολή.pdf")));
     }
     EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
     EXPECT_TRUE(w->LblWait->isHidden());
@@ -490,6 +492,64 @@ TEST_F(ProcessFilesTest, PrintToThePdfPrinterAndSaveAWorkbook)
     EXPECT_EQ(ProcessState().WorkbookPath, book + QStringLiteral(".xlsx"));
     // The study's title is left alone.
     EXPECT_EQ(Study.StudyTitle, QStringLiteral("Μελέτη του κτιρίου"));
+    platform::ClearTestPrinters();
+}
+
+// The "PDF" printer proposes a name of the process itself: beside its file,
+// under the file's name; for a process not saved, in PSFiles/ under its own
+// title. Never the name of another printout: not the study's results printout
+// made just before, nor the process's workbook. What is proposed is written.
+TEST_F(ProcessFilesTest, ThePdfPrinterProposesTheProcessesOwnName)
+{
+    CopyTemplates(folder.path());
+    platform::SetTestPrinters({}, platform::kPdfPrinterName);
+    QDir(folder.path()).mkpath(QStringLiteral("AIRFiles"));
+    Study.FileName = folder.file(QStringLiteral("AIRFiles/Kalokairi 1.AIR"));
+    Study.StudyTitle = QStringLiteral("Kalokairi 1");
+    const QString results = ProposedPdfPath(PrintoutDocumentName(Study.FileName, Study.StudyTitle));
+    ASSERT_EQ(QFileInfo(results).fileName(), QStringLiteral("Kalokairi 1.pdf"));
+
+    const auto printed = [&] {
+        QString proposed;
+        ModalScript modal{PdfPrinterWrites({}, &proposed)};
+        w->CmdPrint->click();
+        EXPECT_TRUE(modal.steps.empty());
+        EXPECT_TRUE(ReadFileBytes(proposed).startsWith("%PDF")) << proposed.toStdString();
+        EXPECT_NE(proposed, results);
+        return proposed;
+    };
+    TypeEnglishWorkedProcess();
+    w->CmdCalc->click();
+    EXPECT_EQ(printed(), folder.file(QStringLiteral("PSFiles/Ψυχρομετρική Μεταβολή.pdf")));
+    SetTitle(QStringLiteral("Αίθουσα Α"));
+    EXPECT_EQ(printed(), folder.file(QStringLiteral("PSFiles/Αίθουσα Α.pdf")));
+
+    // Saved in a folder of its own: beside the file, under its name; a
+    // workbook or a cancelled save dialog changes nothing of it.
+    QDir(folder.path()).mkpath(QStringLiteral("Work"));
+    fileAnswers = {folder.file(QStringLiteral("Work/aithousa"))};
+    w->CmdSave->click();
+    ASSERT_TRUE(QFile::exists(folder.file(QStringLiteral("Work/aithousa.psy"))));
+    EXPECT_EQ(printed(), folder.file(QStringLiteral("Work/aithousa.pdf")));
+    fileAnswers = {folder.file(QStringLiteral("PSFiles/XLFiles/room"))};
+    w->CmdXL->click();
+    ASSERT_TRUE(QFile::exists(folder.file(QStringLiteral("PSFiles/XLFiles/room.xlsx"))));
+    fileAnswers = {QString()};
+    w->CmdSave->click();
+    EXPECT_EQ(printed(), folder.file(QStringLiteral("Work/aithousa.pdf")));
+
+    // A new process is not saved; one opened is its file's.
+    Answer({MsgAnswer::Yes});
+    w->CmdNew->click();
+    TypeEnglishWorkedProcess();
+    w->CmdCalc->click();
+    EXPECT_EQ(printed(), folder.file(QStringLiteral("PSFiles/Αίθουσα Α.pdf")));
+    QDir(folder.path()).mkpath(QStringLiteral("Other"));
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("Work/aithousa.psy")),
+                            folder.file(QStringLiteral("Other/b.psy"))));
+    fileAnswers = {folder.file(QStringLiteral("Other/b.psy"))};
+    w->CmdOpen->click();
+    EXPECT_EQ(printed(), folder.file(QStringLiteral("Other/b.pdf")));
     platform::ClearTestPrinters();
 }
 

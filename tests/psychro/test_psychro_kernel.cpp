@@ -353,6 +353,38 @@ TEST(Psychro, AWetBulbFromARelativeHumidityIsNeverAboveItsDryBulb)
     EXPECT_EQ(AirFromRelativeHumidity(59.0f, 100.0f, false).wetBulbF, 59.0f);  // the worked value
 }
 
+// What the table describes: within its span (to 130 °F, or 150 °F for the
+// long table), a relative humidity of 0 to 100 %, a wet bulb not above its dry
+// bulb nor below the table. Beyond that the values the routines give belong
+// to no air (at 158 °F and 40 % the wet bulb search gives 75 °F and 0 grains).
+TEST(Psychro, TheTableDescribesOnlyTheAirWithinIt)
+{
+    const struct {
+        float t, rh;
+        SaturationTable table;
+        bool air;
+    } fromRH[] = {{95, 40, SaturationTable::To130, true},     {130, 40, SaturationTable::To130, true},
+                  {130.1f, 40, SaturationTable::To130, false}, {130.1f, 40, SaturationTable::To150, true},
+                  {158, 40, SaturationTable::To150, false},    {-10, 100, SaturationTable::To130, true},
+                  {-10.1f, 100, SaturationTable::To130, false}, {95, 100, SaturationTable::To130, true},
+                  {95, 100.1f, SaturationTable::To130, false}, {95, 0, SaturationTable::To130, true},
+                  {95, -1, SaturationTable::To130, false},     {-9, 0, SaturationTable::To130, false},
+                  {NAN, 40, SaturationTable::To130, false},    {95, NAN, SaturationTable::To130, false}};
+    for (const auto& c : fromRH)
+        EXPECT_EQ(IsAirOfRelativeHumidity(c.t, c.rh, c.table), c.air) << c.t << " °F " << c.rh << " %";
+    // Air at -9 °F and 0 % would have its wet bulb below the table: the search
+    // can only stop on the table's first degree.
+    EXPECT_EQ(AirFromRelativeHumidity(-9, 0, false).wetBulbF, kTableFirst);
+
+    const struct {
+        float t, wb;
+        bool air;
+    } fromWB[] = {{95, 75, true}, {95, 95, true}, {95, 95.1f, false}, {131, 75, false},
+                  {20, -10, true}, {20, -11, false}, {NAN, 75, false}};
+    for (const auto& c : fromWB)
+        EXPECT_EQ(IsAirOfWetBulb(c.t, c.wb), c.air) << c.t << " °F " << c.wb << " °F";
+}
+
 TEST(Psychro, AirBeyondSaturationIsJudgedByItsHumidityRatio)
 {
     auto saturated = [](float t) {

@@ -241,6 +241,97 @@ TEST_F(SummerWindowTest, TypedWetBulbGivesTheRelativeHumidity)
     EXPECT_EQ(w->TxtSpaAH->text(), QString());
 }
 
+// Air the property table does not describe (a dry bulb beyond it, a relative
+// humidity above 100 %) shows no computed humidity on any road that fills the
+// boxes, and no message: what was typed stays, and comes back computed once
+// the air is air again. The calculation then refuses the dry bulb.
+TEST_F(SummerWindowTest, AirBeyondThePropertyTableShowsNoComputedHumidity)
+{
+    ScriptedMessages none;
+    const auto row = [](QLineEdit* db, QLineEdit* wb, QLineEdit* rh, QLineEdit* ah) {
+        return QStringList{db->text(), wb->text(), rh->text(), ah->text()};
+    };
+    const auto outdoor = [&] { return row(w->TxtEnvDB, w->TxtEnvWB, w->TxtEnvRH, w->TxtEnvAH); };
+    const auto room = [&] { return row(w->TxtSpaDB, w->TxtSpaWB, w->TxtSpaRH, w->TxtSpaAH); };
+
+    // The wet bulb typed: 35/24 is 40.2 % and 14.2 g/kg; at 70 °C the wet
+    // bulb typed stays and nothing is computed for it.
+    Type(w->TxtEnvDB, "35");
+    w->CmdWBn->click();
+    Type(w->TxtEnvWB, "24");
+    EXPECT_EQ(outdoor(), (QStringList{"35", "24.0", "40.2", "14.2"}));
+    Type(w->TxtEnvDB, "70");
+    EXPECT_EQ(outdoor(), (QStringList{"70.0", "24.0", "", ""}));
+    Type(w->TxtEnvDB, "35");
+    EXPECT_EQ(outdoor(), (QStringList{"35.0", "24.0", "40.2", "14.2"}));
+    // Just past the table's last degree (130 °F), and just within it.
+    Type(w->TxtEnvDB, "54.5");
+    EXPECT_EQ(outdoor(), (QStringList{"54.5", "24.0", "", ""}));
+    Type(w->TxtEnvDB, "54.4");
+    EXPECT_NE(w->TxtEnvAH->text(), QString());
+
+    // The relative humidity typed: it stays, the wet bulb is not computed,
+    // in either unit system and back.
+    Type(w->TxtSpaDB, "26");
+    w->CmdRHx->click();
+    Type(w->TxtSpaRH, "50");
+    const QStringList room26 = room();
+    ASSERT_NE(room26[1], ComputeMarker);
+    Type(w->TxtSpaDB, "60");
+    EXPECT_EQ(room(), (QStringList{"60.0", "", "50", ""}));
+    w->CboUnits->setCurrentIndex(5);
+    EXPECT_EQ(room(), (QStringList{"140.0", "", "50", ""}));
+    w->CboUnits->setCurrentIndex(0);
+    EXPECT_EQ(room(), (QStringList{"60.0", "", "50", ""}));
+    Type(w->TxtSpaDB, "26");
+    EXPECT_EQ(room(), (QStringList{"26.0", room26[1], "50", room26[3]}));
+
+    // A relative humidity above 100 % is no air either.
+    Type(w->TxtSpaRH, "120");
+    EXPECT_EQ(room(), (QStringList{"26.0", "", "120", ""}));
+    Type(w->TxtSpaRH, "50");
+    EXPECT_EQ(room(), (QStringList{"26.0", room26[1], "50", room26[3]}));
+    EXPECT_TRUE(none.shown.empty());
+
+    // Nor does a wet bulb still to be computed get a value before the
+    // calculation, which refuses the dry bulb.
+    Type(w->TxtEnvDB, "35");
+    w->CmdRHn->click();
+    Type(w->TxtEnvRH, "40");
+    w->TxtEnvDB->setText("70");
+    w->TxtEnvWB->setText(ComputeMarker);
+    Type(w->TxtSens, "10000");
+    ScriptedMessages refused{MsgAnswer::OK};
+    w->CmdVantora->click();
+    ASSERT_EQ(refused.shown.size(), 1u);
+    EXPECT_TRUE(refused.shown[0].text.contains(QStringLiteral("Θερμοκρασία Περιβάλλοντος"))) << refused.LastText().toStdString();
+    EXPECT_EQ(w->TxtEnvWB->text(), QString());
+    EXPECT_EQ(w->TxtEnvAH->text(), QString());
+    EXPECT_EQ(resultsShown, 0);
+}
+
+// A study opened whose outdoor air lies beyond the property table shows no
+// absolute humidity for it; the room air's is computed as ever.
+TEST_F(SummerWindowTest, AnOpenedStudyBeyondThePropertyTableShowsNoHumidityForIt)
+{
+    StudyState s = Study;
+    s.MetricUnits = 1;
+    s.OutDB = 70;
+    s.OutWB = 24;
+    s.OutRH = 40.2f;
+    s.RoomDB = 26;
+    s.RoomWB = 18.8f;
+    s.RoomRH = 50;
+    s.SensLoad = 10000;
+    s.LoadUnitName = QStringLiteral("KCAL");
+    ASSERT_TRUE(WriteStudyResultsFile(QStringLiteral("AAA_NA"), 1, s));
+    Study.LoadUnitName = s.LoadUnitName;
+    w->PutValuesOnSummerForm();
+    EXPECT_EQ(w->TxtEnvDB->text(), QStringLiteral("70.0"));
+    EXPECT_EQ(w->TxtEnvAH->text(), QString());
+    EXPECT_EQ(w->TxtSpaAH->text(), QStringLiteral("10.5"));
+}
+
 TEST_F(SummerWindowTest, EmptyRelativeHumidityUnderAMarkerEmptiesTheWetBulb)
 {
     Type(w->TxtEnvDB, "35");
@@ -458,10 +549,18 @@ TEST_F(SummerWindowTest, NumbersTooLargeToKeepAreRefused)
         EXPECT_LT(box->text().size(), largest.size() + 2) << box->objectName().toStdString();
     }
 
-    // Unusual but keepable values compute without trouble.
-    for (const char* rh : {"999", "0.000001", "100"}) {
-        Type(w->TxtEnvRH, rh);
-        EXPECT_FALSE(w->TxtEnvWB->text().isEmpty()) << rh;
+    // Unusual but keepable values compute without trouble; what is no air
+    // (a dry bulb of a billion degrees, a relative humidity above 100 %)
+    // shows no wet bulb.
+    const struct {
+        const char *db, *rh;
+        bool air;
+    } cases[] = {{nullptr, "999", false}, {nullptr, "0.000001", false}, {nullptr, "100", false},
+                 {"35", "999", false},    {"35", "0.000001", true},     {"35", "100", true}};
+    for (const auto& c : cases) {
+        if (c.db) Type(w->TxtEnvDB, c.db);
+        Type(w->TxtEnvRH, c.rh);
+        EXPECT_EQ(w->TxtEnvWB->text().isEmpty(), !c.air) << c.rh;
     }
 }
 

@@ -343,6 +343,44 @@ TEST_F(WinterWindowTest, AirStateRowsComputeTheOtherHumidity)
     EXPECT_FALSE(w->TxtEnvRH->isReadOnly());
 }
 
+// Air the tables of the boxes do not describe (a dry bulb beyond them, below
+// -10 °F too, a relative humidity above 100 %) shows no computed humidity,
+// and no message: what was typed stays, and comes back computed once the air
+// is air again.
+TEST_F(WinterWindowTest, AirBeyondThePropertyTableShowsNoComputedHumidity)
+{
+    ScriptedMessages none;
+    w->CboUnits->setCurrentIndex(0);
+    const auto outdoor = [&] { return QStringList{w->TxtEnvDB->text(), w->TxtEnvWB->text(), w->TxtEnvRH->text()}; };
+    const auto room = [&] { return QStringList{w->TxtSpaDB->text(), w->TxtSpaWB->text(), w->TxtSpaRH->text()}; };
+
+    // The wet bulb typed.
+    Type(w->TxtEnvDB, "35", w->TxtEnvWB);
+    w->CmdWBn->click();
+    Type(w->TxtEnvWB, "24");
+    EXPECT_EQ(outdoor(), (QStringList{"35", "24.0", "40.2"}));
+    for (const auto& [typed, shown] : {std::pair{"70", "70.0"}, std::pair{"-30", "-30.0"}}) {
+        Type(w->TxtEnvDB, typed);
+        EXPECT_EQ(outdoor(), (QStringList{shown, "24.0", ""})) << typed;
+    }
+    Type(w->TxtEnvDB, "35");
+    EXPECT_EQ(outdoor(), (QStringList{"35.0", "24.0", "40.2"}));
+
+    // The relative humidity typed.
+    Type(w->TxtSpaDB, "20", w->TxtSpaWB);
+    w->CmdRHx->click();
+    Type(w->TxtSpaRH, "50");
+    const QStringList room20 = room();
+    ASSERT_NE(room20[1], kComputeMarker);
+    Type(w->TxtSpaDB, "70");
+    EXPECT_EQ(room(), (QStringList{"70.0", "", "50"}));
+    Type(w->TxtSpaDB, "20");
+    EXPECT_EQ(room(), (QStringList{"20.0", room20[1], "50"}));
+    Type(w->TxtSpaRH, "150");
+    EXPECT_EQ(room(), (QStringList{"20.0", "", "150"}));
+    EXPECT_TRUE(none.shown.empty());
+}
+
 TEST_F(WinterWindowTest, FahrenheitStudyKeepsGrainsAndRoundTripsTheHumidity)
 {
     w->CboUnits->setCurrentIndex(5);
