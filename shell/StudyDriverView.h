@@ -9,6 +9,10 @@
 
 class QWidget;
 
+// The text a wet-bulb or relative-humidity box of a study window shows
+// while its value is computed from the other humidity of the same air state.
+inline const QString kComputeMarker = QStringLiteral("ΘΑ ΥΠΟΛΟΓ.");
+
 // What a study window does after a value failed its limits: the boxes to
 // empty and the box that gets the focus (empty names: nothing).
 struct LimitCheckResult {

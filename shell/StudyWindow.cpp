@@ -4,6 +4,7 @@
 #include "shell/Files.h"
 #include "shell/LoadUnits.h"
 #include "shell/NumberBox.h"
+#include "shell/StudyDriverView.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/StudyWindowActions.h"
@@ -303,8 +304,8 @@ QString StudyWindow::Trimmed(const QLineEdit* box) { return box->text().trimmed(
 
 float StudyWindow::BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
 
-bool StudyWindow::HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh, const QString& marker)
+bool StudyWindow::HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh)
 {
-    const auto showsNumber = [&](const QLineEdit* box) { return !Trimmed(box).isEmpty() && Trimmed(box) != marker; };
+    const auto showsNumber = [&](const QLineEdit* box) { return !Trimmed(box).isEmpty() && Trimmed(box) != kComputeMarker; };
     return rh->isReadOnly() && !showsNumber(rh) && showsNumber(wb);
 }

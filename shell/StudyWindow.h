@@ -93,8 +93,8 @@ protected:
     // Whether a changed dry bulb takes its air state's humidity from the wet
     // bulb typed: the wet bulb shows a number while the relative humidity,
     // locked as the one computed, shows none (it is still to come and shows
-    // `marker`, or was emptied for air that is none).
-    static bool HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh, const QString& marker);
+    // kComputeMarker, or was emptied for air that is none).
+    static bool HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh);
 
     // The first half of Form_Unload: the load and result unit choices, the
     // open-window mark, the first-activation flag, the work files and the

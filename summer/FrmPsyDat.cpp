@@ -409,7 +409,7 @@ void FrmPsyDat::ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit*
         dryBulb->setFocus();
         return;
     }
-    marked->setText(ComputeMarker);
+    marked->setText(kComputeMarker);
     marked->setReadOnly(true);
     typed->setReadOnly(false);
     if (ParseNumber(typed->text()) == 0) typed->clear();
@@ -473,7 +473,7 @@ void FrmPsyDat::TxtEnvDB_LostFocus()
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (BoxNumber(TxtEnvDB) == NumberBox::Of(TxtEnvDB)->valueAtFocus() || Trimmed(TxtEnvDB).isEmpty()) return;
     const QString wb = TxtEnvWB->text();
-    if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtEnvRH->text()) == 0) return;
+    if ((wb.isEmpty() || wb == kComputeMarker) && ParseNumber(TxtEnvRH->text()) == 0) return;
     FillFromDryBulb(true);
 }
 
@@ -483,7 +483,7 @@ void FrmPsyDat::TxtEnvRH_LostFocus()
     if (Trimmed(TxtEnvDB).isEmpty()) return;
     if (BoxNumber(TxtEnvRH) == NumberBox::Of(TxtEnvRH)->valueAtFocus()) {
         const QString wb = TxtEnvWB->text();
-        if (!wb.isEmpty() && wb != ComputeMarker) return;
+        if (!wb.isEmpty() && wb != kComputeMarker) return;
         TxtEnvRH->setReadOnly(false);
         TxtEnvWB->clear();
         return;
@@ -505,7 +505,7 @@ void FrmPsyDat::TxtSpaDB_LostFocus()
     if (ExitPressed) return;
     if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
     const QString wb = TxtSpaWB->text();
-    if ((wb.isEmpty() || wb == ComputeMarker) && ParseNumber(TxtSpaRH->text()) == 0) return;
+    if ((wb.isEmpty() || wb == kComputeMarker) && ParseNumber(TxtSpaRH->text()) == 0) return;
     FillFromDryBulb(false);
 }
 
@@ -514,7 +514,7 @@ void FrmPsyDat::FillFromDryBulb(bool outdoor)
     // A wet bulb typed whose relative humidity is still to come (or was
     // emptied for air beyond the table) gives it; otherwise the relative
     // humidity stays and gives the wet bulb.
-    if (!HumidityFromWetBulb(outdoor ? TxtEnvWB : TxtSpaWB, outdoor ? TxtEnvRH : TxtSpaRH, ComputeMarker)) {
+    if (!HumidityFromWetBulb(outdoor ? TxtEnvWB : TxtSpaWB, outdoor ? TxtEnvRH : TxtSpaRH)) {
         FillFromRH(outdoor, true);
         return;
     }
@@ -543,10 +543,10 @@ void FrmPsyDat::TxtSpaWB_LostFocus()
 void FrmPsyDat::ResolveWetBulbMarkers()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (TxtEnvWB->text() == ComputeMarker && !Trimmed(TxtEnvDB).isEmpty() &&
+    if (TxtEnvWB->text() == kComputeMarker && !Trimmed(TxtEnvDB).isEmpty() &&
         ParseNumber(TxtEnvRH->text()) != 0)
         FillFromRH(true, false);
-    if (TxtSpaWB->text() == ComputeMarker && !Trimmed(TxtSpaDB).isEmpty() &&
+    if (TxtSpaWB->text() == kComputeMarker && !Trimmed(TxtSpaDB).isEmpty() &&
         ParseNumber(TxtSpaRH->text()) != 0)
         FillFromRH(false, false);
 }

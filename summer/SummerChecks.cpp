@@ -112,9 +112,9 @@ void CheckPSValues(const SummerCheckInput& in)
     }
     if (ParseNumber(in.EnvDB) <= dbLimit) {
         Study.ErrorCode = -1;
-    } else if (in.EnvWB != ComputeMarker && ParseNumber(in.EnvWB) <= wbLimit) {
+    } else if (in.EnvWB != kComputeMarker && ParseNumber(in.EnvWB) <= wbLimit) {
         Study.ErrorCode = -2;
-    } else if (in.SpaWB != ComputeMarker && ParseNumber(in.SpaWB) <= wbLimit) {
+    } else if (in.SpaWB != kComputeMarker && ParseNumber(in.SpaWB) <= wbLimit) {
         Study.ErrorCode = -5;
     } else if (in.KindIndex != 3 && ParseNumber(in.Sens) == 0) {
         Study.ErrorCode = -7;

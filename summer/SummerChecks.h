@@ -14,9 +14,6 @@
 #include <QStringList>
 #include <cstdint>
 
-// The text a wet-bulb or relative-humidity box shows while its value is
-// computed from the other humidity of the same air state.
-inline const QString ComputeMarker = QStringLiteral("ΘΑ ΥΠΟΛΟΓ.");
 
 // A work file that cannot be written (a full disk, a folder without write
 // permission) stops the calculation with this code's message.

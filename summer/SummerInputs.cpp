@@ -18,7 +18,7 @@ QChar SepChar(int16_t code) { return QChar(static_cast<char16_t>(code)); }
 bool ShowsNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    return !t.isEmpty() && t != ComputeMarker;
+    return !t.isEmpty() && t != kComputeMarker;
 }
 
 // Re-expresses one temperature box across the °C/°F boundary.

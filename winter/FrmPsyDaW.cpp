@@ -45,7 +45,6 @@
 #include <cmath>
 #include <tuple>
 
-using winter::kComputeMarker;
 
 namespace {
 
@@ -470,7 +469,7 @@ void FrmPsyDaW::TxtEnvDB_LostFocus()
     if (!ShowsTypedValue(TxtEnvWB) && ParseNumber(TxtEnvRH->text()) == 0) return;
     // A wet bulb typed whose relative humidity is still to come (or was
     // emptied for air that is none) gives it.
-    if (HumidityFromWetBulb(TxtEnvWB, TxtEnvRH, kComputeMarker)) {
+    if (HumidityFromWetBulb(TxtEnvWB, TxtEnvRH)) {
         FillFromWetBulb(true);
         TxtEnvDB->setText(FormatNumber(BoxNumber(TxtEnvDB), kNumber1));
     } else {
@@ -484,7 +483,7 @@ void FrmPsyDaW::TxtSpaDB_LostFocus()
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
     if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
     if (!ShowsTypedValue(TxtSpaWB) && ParseNumber(TxtSpaRH->text()) == 0) return;
-    if (HumidityFromWetBulb(TxtSpaWB, TxtSpaRH, kComputeMarker)) FillFromWetBulb(false);
+    if (HumidityFromWetBulb(TxtSpaWB, TxtSpaRH)) FillFromWetBulb(false);
     else FillFromRH(false, true);
 }
 

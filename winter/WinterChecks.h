@@ -27,10 +27,6 @@
 
 namespace winter {
 
-// The text a wet-bulb or relative-humidity box shows while its value is
-// computed from the other humidity of the same air state.
-inline const QString kComputeMarker = QStringLiteral("ΘΑ ΥΠΟΛΟΓ.");
-
 // Codes of the checks, the calculation and the window (Study.ErrorCode).
 inline constexpr int16_t kOutdoorDBRefused = -1;
 inline constexpr int16_t kOutdoorWBRefused = -2;

@@ -16,7 +16,7 @@ const QString kPattern1 = QStringLiteral("#,##0.0");
 bool ShowsNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    return !t.isEmpty() && t != winter::kComputeMarker;
+    return !t.isEmpty() && t != kComputeMarker;
 }
 
 // Brings the values just computed (°F, gr/lb) to the study's units.

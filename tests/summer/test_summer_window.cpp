@@ -130,7 +130,7 @@ TEST_F(SummerWindowTest, LetterKeysPressTheHumidityButtonsFromAnyControl)
         QKeyEvent press(QEvent::KeyPress, c.key, c.mods,
                         c.key == Qt::Key(0x391) ? QStringLiteral("α") : QString(QChar(c.key).toLower()));
         QApplication::sendEvent(w->TxtSens, &press);
-        EXPECT_EQ((w.get()->*c.marked)->text(), ComputeMarker);
+        EXPECT_EQ((w.get()->*c.marked)->text(), kComputeMarker);
         EXPECT_TRUE((w.get()->*c.marked)->isReadOnly());
         EXPECT_TRUE((w.get()->*c.focused)->hasFocus());
         EXPECT_EQ(w->TxtSens->text(), QStringLiteral("2,500.00"));
@@ -170,7 +170,7 @@ TEST_F(SummerWindowTest, OutdoorRowComputesTheOtherHumidities)
     // (23.9 °C) and 98.92 grains per pound (14.13 g/kg).
     QTest::keyClicks(w->TxtEnvDB, "35");
     Enter(w->TxtEnvDB);
-    EXPECT_EQ(w->TxtEnvWB->text(), ComputeMarker);
+    EXPECT_EQ(w->TxtEnvWB->text(), kComputeMarker);
     EXPECT_TRUE(w->TxtEnvWB->isReadOnly());
     EXPECT_FALSE(w->TxtEnvRH->isReadOnly());
     ASSERT_TRUE(w->TxtEnvRH->hasFocus());
@@ -206,7 +206,7 @@ TEST_F(SummerWindowTest, TypedWetBulbGivesTheRelativeHumidity)
     // 77 °F with a wet bulb of 64.22 °F is 50 % (69.17 gr/lb).
     Type(w->TxtEnvDB, "77");
     w->CmdWBn->click();
-    EXPECT_EQ(w->TxtEnvRH->text(), ComputeMarker);
+    EXPECT_EQ(w->TxtEnvRH->text(), kComputeMarker);
     Type(w->TxtEnvWB, "64.22");
     EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("64.2"));
     EXPECT_EQ(w->TxtEnvRH->text(), QStringLiteral("50.0"));
@@ -276,7 +276,7 @@ TEST_F(SummerWindowTest, AirBeyondThePropertyTableShowsNoComputedHumidity)
     w->CmdRHx->click();
     Type(w->TxtSpaRH, "50");
     const QStringList room26 = room();
-    ASSERT_NE(room26[1], ComputeMarker);
+    ASSERT_NE(room26[1], kComputeMarker);
     Type(w->TxtSpaDB, "60");
     EXPECT_EQ(room(), (QStringList{"60.0", "", "50", ""}));
     w->CboUnits->setCurrentIndex(5);
@@ -299,7 +299,7 @@ TEST_F(SummerWindowTest, AirBeyondThePropertyTableShowsNoComputedHumidity)
     w->CmdRHn->click();
     Type(w->TxtEnvRH, "40");
     w->TxtEnvDB->setText("70");
-    w->TxtEnvWB->setText(ComputeMarker);
+    w->TxtEnvWB->setText(kComputeMarker);
     Type(w->TxtSens, "10000");
     ScriptedMessages refused{MsgAnswer::OK};
     w->CmdVantora->click();
@@ -336,7 +336,7 @@ TEST_F(SummerWindowTest, EmptyRelativeHumidityUnderAMarkerEmptiesTheWetBulb)
 {
     Type(w->TxtEnvDB, "35");
     w->CmdRHn->click();
-    ASSERT_EQ(w->TxtEnvWB->text(), ComputeMarker);
+    ASSERT_EQ(w->TxtEnvWB->text(), kComputeMarker);
     w->TxtSpaDB->setFocus();   // tab through the empty relative humidity
     EXPECT_EQ(w->TxtEnvWB->text(), QString());
     EXPECT_TRUE(w->TxtEnvWB->isReadOnly());
@@ -347,7 +347,7 @@ TEST_F(SummerWindowTest, EnterRoutesOfTheRoomRow)
     Type(w->TxtSpaDB, "25");
     Enter(w->TxtSpaDB);
     ASSERT_TRUE(w->TxtSpaRH->hasFocus());
-    EXPECT_EQ(w->TxtSpaWB->text(), ComputeMarker);
+    EXPECT_EQ(w->TxtSpaWB->text(), kComputeMarker);
     QTest::keyClicks(w->TxtSpaRH, "50");
     Enter(w->TxtSpaRH);
     EXPECT_TRUE(w->TxtSens->hasFocus());
@@ -366,7 +366,7 @@ TEST_F(SummerWindowTest, EnterInTheWetBulbBoxes)
     Type(w->TxtEnvDB, "35");
     w->TxtEnvWB->setFocus();
     Enter(w->TxtEnvWB);   // both humidities empty: the wet bulb is the typed one
-    EXPECT_EQ(w->TxtEnvRH->text(), ComputeMarker);
+    EXPECT_EQ(w->TxtEnvRH->text(), kComputeMarker);
     EXPECT_TRUE(w->TxtEnvWB->hasFocus());
     Enter(w->TxtEnvWB);   // the marker is not empty: on to the room row
     EXPECT_TRUE(w->TxtSpaDB->hasFocus());
@@ -421,7 +421,7 @@ TEST_F(SummerWindowTest, ExitQuestionCancelledLetsTheBoxesComputeAgain)
     }
     EXPECT_EQ(w->ExitPressed, 0);
     EXPECT_TRUE(w->TxtEnvRH->hasFocus());   // the click left the focus in the box
-    EXPECT_EQ(w->TxtEnvWB->text(), ComputeMarker);
+    EXPECT_EQ(w->TxtEnvWB->text(), kComputeMarker);
     w->TxtSpaDB->setFocus();
     EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("23.9"));
     EXPECT_EQ(programEnded, 0);
@@ -701,10 +701,10 @@ TEST(SummerUnitChange, TemperaturesHumiditiesAndLoadsAcrossUnits)
     }
     // A wet bulb still to be computed keeps its marker.
     UnitChangeTexts m;
-    m.EnvWB = ComputeMarker;
+    m.EnvWB = kComputeMarker;
     m.EnvDB = "35";
     Change_Summer_Data(m, "WATT", "BTU");
-    EXPECT_EQ(m.EnvWB, ComputeMarker);
+    EXPECT_EQ(m.EnvWB, kComputeMarker);
     EXPECT_EQ(m.EnvDB, QStringLiteral("95.0"));
 
     UnitChangeTexts h;

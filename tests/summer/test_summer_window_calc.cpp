@@ -119,7 +119,7 @@ TEST_F(SummerCalculationTest, MetricStudyCarriesKcalhAndComesBackInCelsius)
 TEST_F(SummerCalculationTest, AWetBulbStillMarkedIsComputedBeforeTheChecks)
 {
     TypeMetricStudy();
-    w->TxtEnvWB->setText(ComputeMarker);
+    w->TxtEnvWB->setText(kComputeMarker);
     w->TxtEnvRH->setFocus();   // the relative humidity is still being typed
     w->CmdVantora->click();
     EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("23.9"));
@@ -277,7 +277,7 @@ TEST_F(SummerCalculationTest, NothingRunsWhileBusy)
     w->CmdVantora->click();
     w->CmdRHn->click();
     EXPECT_FALSE(InputWritten());
-    EXPECT_NE(w->TxtEnvRH->text(), ComputeMarker);
+    EXPECT_NE(w->TxtEnvRH->text(), kComputeMarker);
 }
 
 // --- Exit, change of season and unload

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QKeyEvent>
 
-using winter::kComputeMarker;
 
 TEST_F(WinterWindowTest, LoadsWithItsCaptionsListsAndDefaults)
 {
