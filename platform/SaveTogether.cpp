@@ -312,21 +312,17 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         if (!S_ISDIR(st.st_mode))
             return keep(Why::Unreachable, At(folder, ENOTDIR));
     }
-    for (const SavedFile& f : entry.files)
-        for (const QString& t : {f.fresh, f.old}) {
-            struct stat st {};
-            if (t.isEmpty())
-                continue;
-            if (::lstat(NativePath(t).constData(), &st) == 0) {
-                if (!S_ISREG(st.st_mode))
-                    return keep(Why::NotOwnTemporary, At(t, EEXIST));
-            } else if (errno != ENOENT) {
-                return keep(Why::Failed, At(t, errno));
-            }
-        }
     std::vector<Sight> seen;
-    for (const SavedFile& f : entry.files)
+    for (const SavedFile& f : entry.files) {
         seen.push_back(LookAt(entry, f));
+        // Whatever stands at a temporary's name must be a file a save wrote.
+        for (const auto& [t, found] : {std::pair{f.fresh, seen.back().fresh}, std::pair{f.old, seen.back().old}}) {
+            if (found.present && !found.regular)
+                return keep(Why::NotOwnTemporary, At(t, EEXIST));
+            if (found.obstacle != 0)
+                return keep(Why::Failed, At(t, found.obstacle));
+        }
+    }
     if (!SaveInSight(entry, seen))
         return keep(Why::Unreachable,
                     At(QFileInfo(entry.files.front().target).absolutePath(),

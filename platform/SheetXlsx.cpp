@@ -16,8 +16,6 @@
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <unistd.h>
 #include <map>
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
