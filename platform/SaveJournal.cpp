@@ -27,9 +27,9 @@ const QByteArray kRecordedForm = "v2";
 // A journal is a few lines; anything much larger is not one.
 constexpr qint64 kMaxJournalBytes = 1024 * 1024;
 
-bool Matches(const QByteArray& field, const QString& pattern)
+bool Matches(const QByteArray& field, const QRegularExpression& pattern)
 {
-    return QRegularExpression(pattern).match(QString::fromLatin1(field)).hasMatch();
+    return pattern.match(QString::fromLatin1(field)).hasMatch();
 }
 
 QByteArray JournalPath(const QString& path)
@@ -48,7 +48,7 @@ bool IsState(const QByteArray& field)
 // the random parts of its temporary files' names ("" for no old file).
 bool ReadJournalTarget(const QByteArray& path, const QByteArray& fresh, const QByteArray& old, SavedFile& f)
 {
-    static const QString randomPart = QStringLiteral("^[A-Za-z0-9]{6}$");
+    static const QRegularExpression randomPart(QStringLiteral("^[A-Za-z0-9]{6}$"));
     const QByteArray decoded = QByteArray::fromPercentEncoding(path);
     f.target = QString::fromUtf8(decoded);
     // The system takes a path's bytes up to the first NUL: a path that holds
@@ -71,14 +71,15 @@ bool ReadJournalTarget(const QByteArray& path, const QByteArray& fresh, const QB
 // A line of today's form: state, tag, then six fields a file.
 bool ReadRecordedFiles(const QList<QByteArray>& fields, JournalEntry& entry)
 {
-    static const QString digest = QStringLiteral("^[0-9a-f]{64}$");
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{64}$"));
+    static const QRegularExpression folder(QStringLiteral("^[0-9]+:[0-9]+$"));
     if (fields.size() < 8 || (fields.size() - 2) % 6 != 0)
         return false;
     for (qsizetype i = 2; i < fields.size(); i += 6) {
         SavedFile f;
         const bool none = fields[i + 2] == "-";
         if (!ReadJournalTarget(fields[i], fields[i + 1], none ? QByteArray() : fields[i + 2], f)
-            || !Matches(fields[i + 3], QStringLiteral("^[0-9]+:[0-9]+$")) || none != (fields[i + 4] == "-")
+            || !Matches(fields[i + 3], folder) || none != (fields[i + 4] == "-")
             || (!none && !Matches(fields[i + 4], digest)) || !Matches(fields[i + 5], digest))
             return false;
         f.folder = fields[i + 3];
