@@ -89,4 +89,15 @@ QString ReadOnlyFileText() { return QStringLiteral("Το αρχείο είναι
 
 QString NoFreeTemporaryNameText() { return QStringLiteral("Δεν βρέθηκε ελεύθερο όνομα για προσωρινό αρχείο"); }
 
+QString ForeignLinkText(const QString& link)
+{
+    return QStringLiteral("Ο σύνδεσμος «%1» ανήκει σε άλλον χρήστη, σε φάκελο όπου όλοι γράφουν: δεν ακολουθείται")
+        .arg(link);
+}
+
+QString SameFileText(const QString& other)
+{
+    return QStringLiteral("Οδηγεί στο ίδιο αρχείο με το «%1»").arg(other);
+}
+
 } // namespace platform

@@ -28,5 +28,10 @@ QString NotARegularFileText();
 QString ReadOnlyFileText();
 // Every name tried for a temporary file beside a file is taken.
 QString NoFreeTemporaryNameText();
+// A link on the way to a file stands in a folder that all may write and is
+// another user's: it is not followed.
+QString ForeignLinkText(const QString& link);
+// Two files saved together lead to one file (a link, a second name).
+QString SameFileText(const QString& other);
 
 } // namespace platform

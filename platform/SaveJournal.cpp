@@ -153,7 +153,7 @@ std::optional<JournalEntry> ReadFirstVersionJournal(const QList<QByteArray>& lin
 QString SiblingName(const QString& target, const QString& tag, const QString& suffix)
 {
     const QFileInfo info(target);
-    return info.dir().filePath(QStringLiteral(".%1.%2-%3").arg(info.fileName(), tag, suffix));
+    return info.dir().filePath(TemporaryNameOf(info.fileName(), suffix, tag));
 }
 
 QByteArray ContentDigest(const QByteArray& bytes)

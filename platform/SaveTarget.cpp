@@ -2,11 +2,14 @@
 
 #include "platform/FileErrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace platform {
@@ -16,11 +19,140 @@ namespace {
 // Links followed at most, as the system itself follows them.
 constexpr int kMaxLinkDepth = 40;
 
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// The umask as the program started, read before any thread ran (setting it
+// is the only other way to learn it): where the process's own status cannot
+// be read, a new file's mode comes from it.
+const mode_t kUmaskAtStart = [] {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}();
+
+// The umask in force, as the system reports it without changing it.
+mode_t CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    return kUmaskAtStart;
+}
+
+// Whether the system's rule for links in shared folders lets this user
+// follow the link `link` (seen as `linkStat`) that stands in `folder`: in a
+// sticky folder that others may write, only a link of this user's or of the
+// folder's owner is followed.
+bool MayFollow(const QString& folder, const struct stat& linkStat)
+{
+    struct stat st {};
+    if (::stat(Native(folder).constData(), &st) != 0)
+        return true;   // what cannot be seen is refused by the save itself
+    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == st.st_uid;
+}
+
+// Walks `path` one name at a time as the system would, following every link
+// on the way (of a folder too), and returns the first one MayFollow refuses;
+// empty when there is none. A name that cannot be seen ends the walk: the
+// save then fails on it with the system's own reason.
+QString LinkRefusedOnTheWay(const QString& path)
+{
+    QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString walked = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QDir::currentPath();
+    const auto join = [](const QString& folder, const QString& name) {
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    };
+    int links = 0;
+    while (!names.isEmpty()) {
+        const QString name = names.takeFirst();
+        if (name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {
+            // `walked` holds no link, so its parent is the name's.
+            walked = QFileInfo(walked).path();
+            continue;
+        }
+        const QString next = join(walked, name);
+        struct stat st {};
+        if (::lstat(Native(next).constData(), &st) != 0)
+            return {};
+        if (!S_ISLNK(st.st_mode)) {
+            walked = next;
+            continue;
+        }
+        if (!MayFollow(walked, st))
+            return next;
+        if (++links > kMaxLinkDepth)
+            return {};
+        QByteArray leadsTo(qsizetype(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(Native(next).constData(), leadsTo.data(), size_t(leadsTo.size()));
+        if (n < 0 || n >= leadsTo.size())
+            return {};
+        const QString target = QFile::decodeName(leadsTo.left(n));
+        names = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + names;
+        if (target.startsWith(QLatin1Char('/')))
+            walked = QStringLiteral("/");
+    }
+    return {};
+}
+
+// Copies the access list and the "user." attributes of the file `from` to
+// the open file `fd`. What the file system or the user's rights do not allow
+// is left out; 0, or the error number of a copy that failed otherwise (a
+// full disk).
+int CopyAttributes(const QString& from, int fd)
+{
+    const QByteArray native = Native(from);
+    const ssize_t size = ::llistxattr(native.constData(), nullptr, 0);
+    if (size <= 0)
+        return 0;
+    QByteArray names(size, '\0');
+    const ssize_t listed = ::llistxattr(native.constData(), names.data(), size_t(names.size()));
+    if (listed <= 0)
+        return 0;
+    const auto refused = [](int code) {
+        return code == ENOTSUP || code == EPERM || code == EACCES || code == ENODATA || code == E2BIG
+               || code == ERANGE;
+    };
+    for (const QByteArray& name : names.left(listed).split('\0')) {
+        if (name != "system.posix_acl_access" && !name.startsWith("user."))
+            continue;
+        const ssize_t length = ::lgetxattr(native.constData(), name.constData(), nullptr, 0);
+        if (length < 0)
+            continue;
+        QByteArray value(length, '\0');
+        const ssize_t got = ::lgetxattr(native.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (got < 0)
+            continue;
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(got), 0) != 0 && !refused(errno))
+            return errno;
+    }
+    return 0;
+}
+
 } // namespace
+
+mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
 SaveTarget ResolveSaveTarget(const QString& path)
 {
     SaveTarget target;
+    // A link planted in a shared folder is not followed, though the system
+    // may be set to follow it: the program follows the links itself.
+    if (const QString link = LinkRefusedOnTheWay(path); !link.isEmpty()) {
+        target.path = path;
+        target.error = ForeignLinkText(link);
+        return target;
+    }
     // A link at the name is followed, as editors follow it: the file it leads
     // to is replaced, and the link stays.
     QFileInfo info(path);
@@ -63,13 +195,15 @@ SaveTarget ResolveSaveTarget(const QString& path)
     target.mode = st.st_mode & 07777;
     target.owner = st.st_uid;
     target.group = st.st_gid;
+    target.device = st.st_dev;
+    target.inode = st.st_ino;
     return target;
 }
 
 int TakeTargetAttributes(int fd, const SaveTarget& target)
 {
     if (!target.exists)
-        return 0;
+        return ::fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
     struct stat made {};
     if (::fstat(fd, &made) != 0)
         return errno;
@@ -80,6 +214,10 @@ int TakeTargetAttributes(int fd, const SaveTarget& target)
         if (::fchown(fd, target.owner, target.group) != 0 && errno == EPERM)
             (void)::fchown(fd, uid_t(-1), target.group);
     }
+    // The access list sets the group's bits as its mask; the bits are set
+    // after it, and are the old file's again.
+    if (const int code = CopyAttributes(target.path, fd); code != 0)
+        return code;
     if (::fstat(fd, &made) != 0)
         return errno;
     if ((made.st_mode & 07777) != target.mode && ::fchmod(fd, target.mode) != 0)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -78,26 +79,43 @@ QString FreeSiblingName(const QString& target, const QString& tag)
     return {};
 }
 
+// Gives the file `from` the name `to`, which must be free: a file that took
+// that name meanwhile is never replaced. 0, or the error number.
+int MoveToFreeName(const QString& from, const QString& to)
+{
+    if (::renameat2(AT_FDCWD, NativePath(from).constData(), AT_FDCWD, NativePath(to).constData(), RENAME_NOREPLACE)
+        == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // A file system that cannot rename so: a second name, then the first goes.
+    if (::link(NativePath(from).constData(), NativePath(to).constData()) != 0)
+        return errno;
+    ::unlink(NativePath(from).constData());
+    return 0;
+}
+
 // Writes `bytes` as a new file `path` (which must not exist), with the
-// attributes of `like`, every write checked, synced. On failure nothing is
-// left.
+// attributes of `like`, every write checked, synced. The content is written
+// under a temporary name first (TemporaryBeside, its owner's alone until it
+// is whole) and takes the name `path` only whole, so that a file at `path`
+// always holds the whole content, and a kill in the middle leaves only a
+// temporary that the next save's sweep removes. On failure nothing is left.
 bool WriteNewFile(const QString& path, const QByteArray& bytes, const SaveTarget& like, QString& error)
 {
-    const QByteArray native = NativePath(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = FileErrorText(errno);
+    const TemporaryBeside temp(like.path);
+    if (!temp.ok()) {
+        error = temp.error();
         return false;
     }
-    int code = TakeTargetAttributes(fd, like);
+    int code = WriteAll(temp.handle(), bytes);
     if (code == 0)
-        code = WriteAll(fd, bytes);
+        code = TakeTargetAttributes(temp.handle(), like);
     if (code == 0)
-        code = SyncFile(fd);
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
+        code = SyncFile(temp.handle());
+    if (code == 0)
+        code = MoveToFreeName(temp.path(), path);
     if (code != 0) {
-        ::unlink(native.constData());
         error = FileErrorText(code);
         return false;
     }
@@ -221,23 +239,25 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
 {
     const Found& t = s.target;
     const bool someContent = t.regular && !recorded;   // all that an earlier line lets be seen
+    // A temporary is renamed or removed only while it holds what the save
+    // put there: one that holds anything else is no longer the save's.
+    if ((s.fresh.present && !s.fresh.fresh) || (s.old.present && !s.old.old))
+        return false;
     if (state == kSaveCommitted) {
-        if (s.old.present && !s.old.old)
-            return false;
         if (s.fresh.present)   // not renamed yet: the file still as it was
-            return s.fresh.fresh && (f.existed ? t.old : !t.present);
+            return f.existed ? t.old : !t.present;
         return t.fresh || someContent;   // renamed
     }
     if (state == kSaveUndoing) {
         if (f.existed && s.old.present)   // not put back yet
-            return s.old.old && (t.old || t.fresh);
+            return t.old || t.fresh;
         if (f.existed)   // put back
             return t.old || someContent;
         if (s.fresh.present)   // never renamed
-            return s.fresh.fresh && !t.present;
+            return !t.present;
         return !t.present || t.fresh;   // renamed, or already removed
     }
-    return true;   // prepared: only its temporaries are touched
+    return true;   // prepared: only its temporaries, checked above, are touched
 }
 
 // Whether what the save left is in sight where its line says: the folders
@@ -364,6 +384,10 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         for (const QString& t : {entry.state == kSaveCommitted ? QString() : f.fresh, f.old})
             if (!RemoveFileIfThere(t))
                 return keep(Why::Failed, At(t, errno));
+    // A kill while a new file was written leaves it under a temporary's name
+    // of its own, never under the names the line records.
+    for (const SavedFile& f : entry.files)
+        RemoveStaleTemporaries(f.target);
     SyncFoldersOf(entry.files);
     return std::nullopt;
 }
@@ -431,6 +455,16 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
             return result;
         }
         target.path = QDir::cleanPath(QFileInfo(target.path).absoluteFilePath());
+        // Two names that lead to one file (a link, a second name) would leave
+        // it holding one content, and the other lost.
+        for (size_t j = 0; j < targets.size(); ++j) {
+            const SaveTarget& other = targets[j];
+            if (other.path == target.path
+                || (other.exists && target.exists && other.device == target.device && other.inode == target.inode)) {
+                result.error = At(file.first, SameFileText(files[j].first));
+                return result;
+            }
+        }
         paths << target.path;
         targets.push_back(target);
     }

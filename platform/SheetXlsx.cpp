@@ -132,6 +132,13 @@ QString WriterErrorText(lxw_error error)
     return QStringLiteral("Σφάλμα στη σύνθεση του βιβλίου εργασίας (κωδικός %1)").arg(int(error));
 }
 
+// Whether `code` is the reason a write to the disk failed (rather than one
+// the writer's own look-ups may have left behind).
+bool IsWriteFailure(int code)
+{
+    return code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO || code == EROFS;
+}
+
 // The most pixels the drawings' picture may have: 16 MB as it is painted.
 constexpr double kMaxPicturePixels = 4e6;
 
@@ -342,15 +349,23 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     if (protected_)
         worksheet_protect(ws, nullptr, nullptr);
 
+    // The writer keeps the system's reason of a failed write in errno alone:
+    // a full disk or a file-size limit is said as every other save says it.
+    errno = 0;
     const lxw_error closed = workbook_close(wb);
-    if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR)
-        return discard(QStringLiteral("%1: %2").arg(path, WriterErrorText(status != LXW_NO_ERROR ? status : closed)));
+    const int closeCode = errno;
+    if (status != LXW_NO_ERROR)
+        return discard(QStringLiteral("%1: %2").arg(path, WriterErrorText(status)));
+    if (closed != LXW_NO_ERROR)
+        return discard(QStringLiteral("%1: %2").arg(
+            path, IsWriteFailure(closeCode) ? FileErrorText(closeCode) : WriterErrorText(closed)));
     // The writer passes over some failed writes (a part cut short in its
     // temporary files is packed as it is): the workbook is read back, every
     // part of it checked, and synced, before it takes the workbook's name.
+    // A part cut short by a full disk is the disk's fault, and said so.
     QString damage;
     if (!WorkbookIsWhole(tempPath, damage))
-        return discard(QStringLiteral("%1: %2").arg(path, damage));
+        return discard(QStringLiteral("%1: %2").arg(path, IsWriteFailure(closeCode) ? FileErrorText(closeCode) : damage));
     // Synced, given the old workbook's attributes, and renamed over it.
     const SaveResult placed = PutInPlace(temp, target);
     if (!placed.ok)

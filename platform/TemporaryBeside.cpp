@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
@@ -17,8 +18,11 @@ namespace platform {
 
 namespace {
 
-const QString kTemporaryTag = QStringLiteral(".vantora-");
 constexpr int kRandomLength = 6;
+// The longest name a file may have, in bytes (NAME_MAX of the usual file systems).
+constexpr qsizetype kMaxNameBytes = 255;
+// What a long name gives up for its digest: "~" and eight hex digits.
+constexpr qsizetype kDigestMarkBytes = 9;
 // Names tried before a save gives up for want of a free one.
 constexpr int kNameAttempts = 100;
 
@@ -28,10 +32,34 @@ std::function<QString()>& NameSource()
     return source;
 }
 
+// `name` as the name of its temporaries holds it, within `maxBytes` bytes
+// (see TemporaryNameOf).
+QString NameStem(const QString& name, qsizetype maxBytes)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    if (encoded.size() <= maxBytes)
+        return name;
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(encoded, QCryptographicHash::Sha256).toHex().left(kDigestMarkBytes - 1));
+    // Whole characters only: a letter's bytes, or a surrogate pair, are never split.
+    QString stem;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < name.size();) {
+        const qsizetype length = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const qsizetype size = QFile::encodeName(name.mid(i, length)).size();
+        if (bytes + size > maxBytes - kDigestMarkBytes)
+            break;
+        stem += name.mid(i, length);
+        bytes += size;
+        i += length;
+    }
+    return stem + QLatin1Char('~') + digest;
+}
+
 // Whether `name` is one TemporaryNameOf gives for `targetName`.
 bool NamedAsTemporaryOf(const QString& name, const QString& targetName)
 {
-    const QString prefix = QLatin1Char('.') + targetName + kTemporaryTag;
+    const QString prefix = TemporaryNameOf(targetName, QString());
     if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
         return false;
     for (const QChar c : QStringView(name).mid(prefix.size())) {
@@ -77,9 +105,11 @@ QString RandomNamePart()
     return part;
 }
 
-QString TemporaryNameOf(const QString& targetName, const QString& randomPart)
+QString TemporaryNameOf(const QString& targetName, const QString& randomPart, const QString& tag)
 {
-    return QLatin1Char('.') + targetName + kTemporaryTag + randomPart;
+    const QString ending = QLatin1Char('.') + tag + QLatin1Char('-');
+    const qsizetype room = kMaxNameBytes - 1 - QFile::encodeName(ending).size() - kRandomLength;
+    return QLatin1Char('.') + NameStem(targetName, room) + ending + randomPart;
 }
 
 void SetTemporaryNameSource(std::function<QString()> source) { NameSource() = std::move(source); }
@@ -109,8 +139,9 @@ TemporaryBeside::TemporaryBeside(const QString& target)
     for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
         const QString path = info.dir().filePath(TemporaryNameOf(info.fileName(), RandomNamePart()));
         const QByteArray native = QFile::encodeName(path);
-        // 0666 less the umask, as any new file.
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Its owner's alone until it is whole: whoever else opened it now
+        // would keep it open after its permissions widen.
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             code = errno;
             continue;

@@ -16,12 +16,18 @@ QString RandomNamePart();
 // Test hook: where the random parts come from (none: at random).
 void SetTemporaryNameSource(std::function<QString()> source);
 
-// The name a temporary of `targetName` gets: ".<name>.vantora-XXXXXX".
-QString TemporaryNameOf(const QString& targetName, const QString& randomPart);
+// The name a temporary of `targetName` gets: ".<name>.<tag>-XXXXXX", the tag
+// "vantora" for the temporaries made here. A name too long for that within
+// the system's 255 bytes a name keeps as much of its start as fits, then "~"
+// and eight hex digits of its own digest, so that every name the system
+// allows can be saved and the temporaries of two long names never mix.
+QString TemporaryNameOf(const QString& targetName, const QString& randomPart,
+                        const QString& tag = QStringLiteral("vantora"));
 
-// A new, empty regular file ".<name>.vantora-XXXXXX" beside `target`, with
-// the permissions of any new file (0666 less the umask), held
-// locked (flock) for the life of the object, so that no other save takes it
+// A new, empty regular file ".<name>.vantora-XXXXXX" beside `target`,
+// readable and writable by its owner alone until the writer gives it its
+// final permissions (TakeTargetAttributes), held locked (flock) for the life
+// of the object, so that no other save takes it
 // for a stale one. Before it is made, the stale temporaries of the same target
 // are removed (RemoveStaleTemporaries); a file that another save's sweep
 // removed before it was locked is not taken, another name is. The writer renames it over the target

@@ -1,10 +1,13 @@
 // Every writer of the program treats the file it replaces alike, as the user
 // made it: a single file, a study with its title file, a PDF and a workbook
-// follow a link and leave it a link, keep the permission bits exactly (under
-// the usual umask too, special bits included) and the owner, and refuse a
-// read-only file or a name that holds a pipe. Two programs saving one file at
-// once both succeed; a name that holds pattern characters has its stale
-// temporaries removed; and a save that finds no free temporary name says so.
+// follow a link and leave it a link (but not a link another user planted in a
+// folder all may write), keep the permission bits exactly (under the usual
+// umask too, special bits included), the owner, the access list and the user
+// attributes, and refuse a read-only file or a name that holds a pipe. A file
+// a save makes is its owner's alone until it is whole. Two programs saving
+// one file at once both succeed; a name that holds pattern characters has its
+// stale temporaries removed; every name the system allows can be saved; and a
+// save that finds no free temporary name says so.
 #include "TestSupport.h"
 
 #include "platform/FileErrors.h"
@@ -18,13 +21,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 // The moment between a save's making of its temporary and its locking of
@@ -33,15 +40,50 @@
 // path, the flock of this test program removes the file there first, as that
 // sweep would once done; armed to find the lock held, it fails as a lock that
 // the sweep holds makes it fail.
+//
+// While `watched` is set, the calls by which a save makes a file and widens
+// who may read it are recorded: the flock of a new temporary (right after it
+// is made), each fchmod and fsetxattr, and each rename that gives a file its
+// name, each with the file's name, size and mode at that moment.
 namespace {
 QByteArray sweptBeforeLock;
 bool heldBySweep = false;
+
+struct FileCall {
+    enum Kind { Made, Chmod, Xattr, Renamed } kind;
+    QByteArray path;   // the file's name at the call
+    qint64 size = 0;
+    mode_t mode = 0;   // its mode before the call; for Chmod, the mode given
+};
+bool watched = false;
+std::vector<FileCall> fileCalls;
+
+QByteArray NameOfDescriptor(int fd)
+{
+    char name[4096] = {};
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), name, sizeof name - 1);
+    return n > 0 ? QByteArray(name, n) : QByteArray();
+}
+
+void Record(FileCall::Kind kind, int fd, mode_t given = 0)
+{
+    struct stat st {};
+    if (!watched || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    fileCalls.push_back({kind, NameOfDescriptor(fd), qint64(st.st_size), kind == FileCall::Chmod ? given : st.st_mode & 07777});
+}
+
+template <typename F>
+F System(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
 }
 
 extern "C" int flock(int fd, int operation)
 {
     using Flock = int (*)(int, int);
-    static const Flock system = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+    static const Flock system = System<Flock>("flock");
     if (!sweptBeforeLock.isEmpty()) {
         ::unlink(sweptBeforeLock.constData());
         sweptBeforeLock.clear();
@@ -51,7 +93,52 @@ extern "C" int flock(int fd, int operation)
         errno = EWOULDBLOCK;
         return -1;
     }
+    if (NameOfDescriptor(fd).contains(".vantora-"))
+        Record(FileCall::Made, fd);
     return system(fd, operation);
+}
+
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    using Fchmod = int (*)(int, mode_t);
+    static const Fchmod system = System<Fchmod>("fchmod");
+    Record(FileCall::Chmod, fd, mode);
+    return system(fd, mode);
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    using Fsetxattr = int (*)(int, const char*, const void*, size_t, int);
+    static const Fsetxattr system = System<Fsetxattr>("fsetxattr");
+    Record(FileCall::Xattr, fd);
+    return system(fd, name, value, size, flags);
+}
+
+namespace {
+void RecordRename(const char* from)
+{
+    const int fd = ::open(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    Record(FileCall::Renamed, fd);
+    ::close(fd);
+}
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename system = System<Rename>("rename");
+    RecordRename(from);
+    return system(from, to);
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
+{
+    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+    static const Renameat2 system = System<Renameat2>("renameat2");
+    RecordRename(from);
+    return system(fromDir, from, toDir, to, flags);
 }
 
 namespace {
@@ -119,6 +206,30 @@ mode_t ModeOf(const QString& path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+// Every file the calls recorded show a save making was made for its owner
+// alone, and was opened to anyone else (a mode with bits for the group or
+// others, an access list or an attribute) only once whole: at the size with
+// which it then took its name.
+void ExpectPrivateUntilWhole(const std::vector<FileCall>& calls)
+{
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const FileCall& c) { return c.kind == FileCall::Made; }));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const FileCall& c = calls[i];
+        SCOPED_TRACE(c.path.constData());
+        if (c.kind == FileCall::Made) {
+            EXPECT_EQ(c.mode & 077, mode_t(0)) << std::oct << c.mode;
+            EXPECT_EQ(c.size, 0);
+        }
+        if (!(c.kind == FileCall::Xattr || (c.kind == FileCall::Chmod && (c.mode & 077) != 0)))
+            continue;
+        const auto renamed = std::find_if(calls.begin() + qsizetype(i), calls.end(), [&](const FileCall& r) {
+            return r.kind == FileCall::Renamed && r.path == c.path;
+        });
+        ASSERT_NE(renamed, calls.end()) << "opened to others, and never given its name";
+        EXPECT_EQ(c.size, renamed->size) << "opened to others before it was whole";
+    }
 }
 
 TEST(SaveTarget, EveryWriterKeepsTheFileAsTheUserMadeIt)
@@ -293,6 +404,246 @@ TEST(SaveTarget, NoFreeNameForATemporaryIsSaid)
     EXPECT_EQ(pair.error, path + QStringLiteral(": ") + platform::NoFreeTemporaryNameText());
     EXPECT_EQ(ReadFileBytes(path), kOld);
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("S.TAS"))));
+}
+
+// A private file (0600) saved by each writer, under the usual umask and
+// under none: no file the save makes is readable by anyone else at any
+// moment, and a file new at its name is opened to others only once whole.
+TEST(SaveTarget, AFileASaveMakesIsItsOwnersAloneUntilItIsWhole)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString path = folder.file(QStringLiteral("Private"));
+    for (const mode_t mask : {mode_t(022), mode_t(0)}) {
+        const Umask umask(mask);
+        for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+            for (const bool exists : {true, false}) {
+                SCOPED_TRACE(testing::Message() << w.name << ", umask " << std::oct << mask
+                                                << (exists ? ", a 0600 file" : ", a new file"));
+                for (const QString& p : {path, path + QStringLiteral(".title")})
+                    QFile::remove(p);
+                if (exists) {
+                    WriteFileBytes(path, kOld);
+                    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+                }
+                fileCalls.clear();
+                watched = true;
+                QString why;
+                const bool saved = w.save(path, why);
+                watched = false;
+                ASSERT_TRUE(saved) << why.toStdString();
+                ExpectPrivateUntilWhole(fileCalls);
+                EXPECT_EQ(ModeOf(path) & 07777, exists ? mode_t(0600) : mode_t(0666 & ~mask));
+            }
+        }
+    }
+}
+
+// Another user plants, in a sticky folder that all may write (as the
+// system's temporary folder is), a link at the name a save is given, or a
+// link to a folder on its way, leading to a file of this user's. No writer
+// follows it, whatever the system's own setting: the save is refused with the
+// reason and the file it leads to is untouched. A link of this user's own,
+// or of the folder's owner, is followed as before.
+TEST(SaveTarget, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a link of another owner can be planted only by root";
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString shared = folder.file(QStringLiteral("shared"));
+    const QString victims = folder.file(QStringLiteral("victim"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QDir().mkpath(victims));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString important = victims + QStringLiteral("/important.conf");
+    const QByteArray kImportant = "setting = 1\n";
+    const auto plant = [](const QString& leadsTo, const QString& link, uid_t owner) {
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(leadsTo, link));
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), owner, owner), 0);
+    };
+    const QString report = shared + QStringLiteral("/Report.pdf");
+    const QString docs = shared + QStringLiteral("/docs");
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        SCOPED_TRACE(w.name);
+        for (const auto& [link, leadsTo, saved] :
+             {std::tuple{report, important, report}, std::tuple{docs, victims, docs + QStringLiteral("/important.conf")}}) {
+            SCOPED_TRACE(saved.toStdString());
+            WriteFileBytes(important, kImportant);
+            ASSERT_EQ(::chmod(QFile::encodeName(important).constData(), 0644), 0);
+            plant(leadsTo, link, 4321);
+            QString why;
+            EXPECT_FALSE(w.save(saved, why));
+            EXPECT_TRUE(why.contains(platform::ForeignLinkText(link))) << why.toStdString();
+            EXPECT_EQ(ReadFileBytes(important), kImportant);
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(QDir(victims).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("important.conf")});
+            QFile::remove(link);
+        }
+        // The user's own link, and one of the folder's owner, are followed.
+        for (const bool ownersFolder : {false, true}) {
+            SCOPED_TRACE(ownersFolder ? "a link of the folder's owner" : "a link of the user's own");
+            WriteFileBytes(important, kImportant);
+            ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), ownersFolder ? 4321 : 0, 0), 0);
+            plant(important, report, ownersFolder ? 4321 : ::geteuid());
+            QString why;
+            EXPECT_TRUE(w.save(report, why)) << why.toStdString();
+            EXPECT_TRUE(w.wrote(ReadFileBytes(important)));
+            EXPECT_TRUE(QFileInfo(report).isSymLink());
+            ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 0), 0);
+            for (const QString& p : {report, report + QStringLiteral(".title"), important + QStringLiteral(".title")})
+                QFile::remove(p);
+        }
+    }
+}
+
+// A title file that leads to its own study (a link, a dangling link that
+// names the study still to be made, a second name of the same file): the
+// save of the pair is refused before anything is written, with the reason,
+// and the study keeps its content.
+TEST(SaveTarget, ATitleFileThatLeadsToItsOwnStudyIsRefused)
+{
+    TestFolder folder;
+    const QString study = folder.file(QStringLiteral("S.AIR"));
+    const QString title = folder.file(QStringLiteral("S.TAS"));
+    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+    const auto link = [](const QString& from, const QString& to) { return QFile::link(from, to); };
+    const auto hardLink = [](const QString& from, const QString& to) {
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    const struct {
+        const char* name;
+        bool studyThere;
+        std::function<bool(const QString&, const QString&)> make;
+    } cases[] = {{"a link", true, link}, {"a second name", true, hardLink}, {"a link to the study to be made", false, link}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(study);
+        QFile::remove(title);
+        if (c.studyThere)
+            WriteFileBytes(study, kOld);
+        ASSERT_TRUE(c.make(study, title));
+        const platform::SaveTogetherResult r = platform::SaveFilesTogether(
+            {{study, "new study\n"}, {title, "new title\n"}}, journal, [](const QStringList&) { return true; });
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains(platform::SameFileText(study))) << r.error.toStdString();
+        EXPECT_TRUE(r.restored);
+        if (c.studyThere)
+            EXPECT_EQ(ReadFileBytes(study), kOld);
+        else
+            EXPECT_FALSE(QFileInfo::exists(study));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("vantora")),
+                  QStringList());
+    }
+}
+
+// The access list of a raw extended attribute: the owner, one named user,
+// the owning group, the mask and the others, each with its permissions.
+QByteArray AccessList(uint owner, uint user, uint userId, uint group, uint mask, uint others)
+{
+    QByteArray acl;
+    const auto put = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);   // the version of the form
+    const quint32 undefined = 0xffffffffu;
+    for (const auto& [tag, perm, id] : {std::tuple{0x01u, owner, undefined}, std::tuple{0x02u, user, userId},
+                                        std::tuple{0x04u, group, undefined}, std::tuple{0x10u, mask, undefined},
+                                        std::tuple{0x20u, others, undefined}}) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return acl;
+}
+
+QByteArray Attribute(const QString& path, const char* name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t n = ::lgetxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
+    return n < 0 ? QByteArray() : value.left(n);
+}
+
+// A file shared with a colleague by an access list entry, and marked with a
+// user attribute: every writer keeps both, and the permission bits, so that
+// the colleague can still write the file after the save.
+TEST(SaveTarget, EveryWriterKeepsTheAccessListAndTheUserAttributes)
+{
+    const Umask usual(022);
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString path = folder.file(QStringLiteral("Shared"));
+    const QByteArray acl = AccessList(6, 6, 65534, 4, 6, 0);
+    const QByteArray origin = "from the office";
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        SCOPED_TRACE(w.name);
+        QFile::remove(path);
+        WriteFileBytes(path, kOld);
+        const QByteArray native = QFile::encodeName(path);
+        if (::setxattr(native.constData(), "user.origin", origin.constData(), size_t(origin.size()), 0) != 0
+            || ::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+            GTEST_SKIP() << "the test folder's file system keeps no access list or user attribute: "
+                         << std::strerror(errno);
+        ASSERT_EQ(ModeOf(path) & 07777, mode_t(0660));
+        QString why;
+        ASSERT_TRUE(w.save(path, why)) << why.toStdString();
+        EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+        EXPECT_EQ(Attribute(path, "user.origin"), origin);
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+        EXPECT_EQ(ModeOf(path) & 07777, mode_t(0660));
+        QFile::remove(path + QStringLiteral(".title"));
+    }
+}
+
+// Names of 250 and 255 bytes, in Latin and in Greek letters (two bytes
+// each), the longest the system allows: every writer saves them, nothing is
+// left beside them, and a temporary a killed save of such a name left goes at
+// its next save, while that of another long name with the same start stays.
+TEST(SaveTarget, EveryNameTheSystemAllowsCanBeSaved)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString greek = QString(127, QChar(0x03B1));   // α, two bytes each
+    const QStringList names = {QString(250, u'a'), QString(255, u'b'), greek + u'x', QString(119, QChar(0x03B2)) + QStringLiteral(".pdf")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(testing::Message() << QFile::encodeName(name).size() << " bytes");
+        const QString path = folder.file(name);
+        // The pair's title file: a name as long, its last letter another.
+        const QString title = folder.file(name.chopped(1) + u'T');
+        const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+        for (const Writer& w : Writers(sheet, journal)) {
+            SCOPED_TRACE(w.name);
+            const bool pair = QByteArray(w.name).contains("title");
+            const auto save = [&](QString& why) {
+                if (!pair)
+                    return w.save(path, why);
+                const platform::SaveTogetherResult r = platform::SaveFilesTogether(
+                    {{path, "new study\n"}, {title, "new title\n"}}, journal, [](const QStringList&) { return true; });
+                why = r.error;
+                return r.ok;
+            };
+            QString why;
+            ASSERT_TRUE(save(why)) << why.toStdString();
+            EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+            // A temporary of this name, and one of a name with the same start.
+            const QString stale = folder.file(platform::TemporaryNameOf(name, QStringLiteral("a1B2c3")));
+            const QString other = folder.file(platform::TemporaryNameOf(name.chopped(1) + u'Z', QStringLiteral("a1B2c3")));
+            EXPECT_LE(QFile::encodeName(QFileInfo(stale).fileName()).size(), 255);
+            EXPECT_NE(stale, other);
+            WriteFileBytes(stale, "left by a killed save");
+            WriteFileBytes(other, "another file's");
+            ASSERT_TRUE(save(why)) << why.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(stale));
+            EXPECT_TRUE(QFileInfo::exists(other));
+            QFile::remove(other);
+            QFile::remove(path);
+            QFile::remove(title);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(name.left(10)), QStringList());
+        }
+    }
 }
 
 } // namespace
