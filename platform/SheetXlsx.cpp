@@ -16,8 +16,11 @@
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <minizip/unzip.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 namespace platform {
@@ -137,6 +140,25 @@ QString WriterErrorText(lxw_error error)
 bool IsWriteFailure(int code)
 {
     return code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO || code == EROFS;
+}
+
+// Free room in the system's temporary folder below which a part cut there is
+// taken for one its full disk cut.
+constexpr qint64 kRoomForParts = 4 << 20;
+
+// Why a part of the workbook came out cut where the writer said nothing: it
+// packs each part from a temporary file of its own in the system's temporary
+// folder, which a file-size limit or that folder's full disk cuts short.
+// Empty when neither is in sight.
+QString CutPartCause()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return FileErrorText(EFBIG);
+    struct statvfs disk {};
+    if (::statvfs(P_tmpdir, &disk) == 0 && qint64(disk.f_bavail) * qint64(disk.f_frsize) < kRoomForParts)
+        return QStringLiteral("%1: %2").arg(QStringLiteral(P_tmpdir), FileErrorText(ENOSPC));
+    return {};
 }
 
 // The most pixels the drawings' picture may have: 16 MB as it is painted.
@@ -364,8 +386,13 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     // part of it checked, and synced, before it takes the workbook's name.
     // A part cut short by a full disk is the disk's fault, and said so.
     QString damage;
-    if (!WorkbookIsWhole(tempPath, damage))
-        return discard(QStringLiteral("%1: %2").arg(path, IsWriteFailure(closeCode) ? FileErrorText(closeCode) : damage));
+    if (!WorkbookIsWhole(tempPath, damage)) {
+        if (IsWriteFailure(closeCode))
+            damage = FileErrorText(closeCode);
+        else if (const QString cause = CutPartCause(); !cause.isEmpty())
+            damage += QStringLiteral(": ") + cause;
+        return discard(QStringLiteral("%1: %2").arg(path, damage));
+    }
     // Synced, given the old workbook's attributes, and renamed over it.
     const SaveResult placed = PutInPlace(temp, target);
     if (!placed.ok)

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "WorkbookReader.h"
+#include "platform/FileErrors.h"
 #include "platform/Printers.h"
 #include "platform/Sheet.h"
 
@@ -11,9 +12,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using platform::CellRef;
@@ -606,16 +611,53 @@ TEST(SheetWorkbook, AFullDiskKeepsTheOldWorkbook)
     // A workbook carries its time of making, so its size varies by a few
     // bytes. A limit below the size of one of its parts cuts that part in the
     // writer's own temporary files: the workbook is then damaged inside.
+    // Whatever part the limit cuts (the workbook, or a part the writer packs
+    // from a temporary file of its own), the save names it as every save does.
+    const auto saveNamesTheLimit = [&] {
+        QString why;
+        return !sheet.SaveXlsx(path, &why) && why.startsWith(path + QStringLiteral(": "))
+               && why.endsWith(QStringLiteral(": ") + platform::FileErrorText(EFBIG));
+    };
     for (const qint64 limit : {qint64(0), qint64(1), qint64(100), size / 3, size / 2, size - 200}) {
         SCOPED_TRACE(testing::Message() << "room for " << limit << " of " << size << " bytes");
         WriteFileBytes(path, "the old workbook");
-        EXPECT_EQ(SaveUnderFileSizeLimit(limit, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Failed);
+        EXPECT_EQ(SaveUnderFileSizeLimit(limit, saveNamesTheLimit), LimitedSave::Succeeded);
         EXPECT_EQ(ReadFileBytes(path), "the old workbook");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("study_PSS")),
                   QStringList{QStringLiteral("study_PSS.xlsx")});
     }
     EXPECT_EQ(SaveUnderFileSizeLimit(4 * size, [&] { return sheet.SaveXlsx(path); }), LimitedSave::Succeeded);
     EXPECT_EQ(ReadWorkbookCells(path).value("A1").value, QStringLiteral("Τίτλος"));
+}
+
+// A real disk that is full: a small memory file system mounted for the test
+// (where the system lets the tests mount), filled up. The workbook save names
+// the full disk as every other save does, and keeps the old workbook.
+TEST(SheetWorkbook, AFullDiskIsNamedAsSuch)
+{
+    TestFolder folder;
+    const QString disk = folder.file(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "the system does not let the tests mount a file system: " << std::strerror(errno);
+    const std::unique_ptr<const char, std::function<void(const char*)>> mounted(
+        "", [&](const char*) { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString path = disk + QStringLiteral("/study_PSS.xlsx");
+    WriteFileBytes(path, "the old workbook");
+    {
+        QFile filler(disk + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    Sheet sheet;
+    QString error;
+    ASSERT_TRUE(sheet.OpenText(R"({"cells": [{"at": "A1", "text": "Τίτλος"}]})", QStringLiteral("test"), &error));
+    EXPECT_FALSE(sheet.SaveXlsx(path, &error));
+    EXPECT_EQ(error, path + QStringLiteral(": ") + platform::FileErrorText(ENOSPC));
+    EXPECT_EQ(ReadFileBytes(path), "the old workbook");
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("filler"), QStringLiteral("study_PSS.xlsx")}));
 }
 
 TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)

@@ -274,6 +274,36 @@ TEST(GreekCauses, FailedPrintsWorkbooksListsAndSavesAreToldInGreek)
              return FailedStudySaveText(study, outcome).join(QChar(13));
          },
          {folder.file(QStringLiteral("Busy.AIR"))}},
+        {"a title file that is a link to its own study",
+         [&] {
+             const QString study = folder.file(QStringLiteral("Linked.AIR"));
+             WriteFileBytes(study, "old");
+             EXPECT_TRUE(QFile::link(study, folder.file(QStringLiteral("Linked.TAS"))));
+             platform::SaveTogetherResult outcome;
+             StudyState s;
+             s.IsSummer = 1;
+             EXPECT_FALSE(WriteStudyFiles(study, ResultsWindowState{}, s, &outcome));
+             EXPECT_TRUE(outcome.error.contains(platform::SameFileText(study))) << outcome.error.toStdString();
+             return FailedStudySaveText(study, outcome).join(QChar(13));
+         },
+         {folder.file(QStringLiteral("Linked.AIR")), folder.file(QStringLiteral("Linked.TAS"))}},
+        {"a link another user planted in a folder all may write",
+         [&] {
+             const QString shared = folder.file(QStringLiteral("shared"));
+             const QString link = shared + QStringLiteral("/Planted.pdf");
+             EXPECT_TRUE(QDir().mkpath(shared));
+             ::chmod(QFile::encodeName(shared).constData(), 01777);
+             EXPECT_TRUE(QFile::link(folder.file(QStringLiteral("Target.pdf")), link));
+             // Only root can give the link another owner; the text is the same.
+             if (::geteuid() != 0)
+                 return platform::ForeignLinkText(link);
+             EXPECT_EQ(::lchown(QFile::encodeName(link).constData(), 4321, 4321), 0);
+             QString why;
+             EXPECT_FALSE(sheet.Print(platform::kPdfPrinterName, 1, &why, link));
+             EXPECT_TRUE(why.contains(platform::ForeignLinkText(link))) << why.toStdString();
+             return why;
+         },
+         {folder.file(QStringLiteral("shared/Planted.pdf"))}},
         {"a file the user made read-only",
          [&] {
              const QString locked = folder.file(QStringLiteral("Locked.pdf"));

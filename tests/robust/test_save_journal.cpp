@@ -825,6 +825,35 @@ TEST_F(SaveJournal, AStudySavedAgainMeanwhileKeepsItsNewerFiles)
         }
 }
 
+// A pending save, in each of its states, whose temporary of a new or of an
+// old content now holds something else (a file of the user's that took the
+// name, or one changed since): the start neither removes nor renames it nor
+// anything of that save, keeps the line and says so.
+TEST_F(SaveJournal, ATemporaryThatHoldsOtherContentIsKeptAndSaid)
+{
+    for (const StoppedState& k : kStoppedStates)
+        for (const char* kind : {".new-", ".old-"}) {
+            SCOPED_TRACE(testing::Message() << k.state << ", " << kind);
+            QDir(studies).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(studies));
+            QFile::remove(journal);
+            const Pair p = Named(QStringLiteral("Κτίριο"));
+            PutOld(p);
+            ASSERT_TRUE(SaveStoppedAt(k.step, k.index, [&] { Save(p, 1); }, k.failedRename));
+            const QStringList temporaries = Temporaries().filter(QLatin1String(kind));
+            ASSERT_FALSE(temporaries.isEmpty());
+            WriteFileBytes(studies + u'/' + temporaries.last(), "the user's own notes");
+            const QMap<QString, QByteArray> before = FolderSnapshot(studies);
+            const QByteArray line = ReadFileBytes(journal);
+            ScriptedMessages boxes{MsgAnswer::OK};
+            CompleteInterruptedStudySave();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("άλλαξε από τότε"))) << boxes.shown[0].text.toStdString();
+            EXPECT_EQ(FolderSnapshot(studies), before);
+            EXPECT_EQ(ReadFileBytes(journal), line);
+        }
+}
+
 // A journal whose first line is a lone state word, as a damaged line of
 // today's form may be: each line is judged on its own, so the genuine save
 // after it is completed and the damaged line kept byte for byte.
