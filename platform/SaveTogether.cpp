@@ -88,11 +88,18 @@ int MoveToFreeName(const QString& from, const QString& to)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return errno;
-    // A file system that cannot rename so: a second name, then the first goes.
-    if (::link(NativePath(from).constData(), NativePath(to).constData()) != 0)
+    // A file system that cannot rename so: a second name, then the first
+    // goes; one without second names either (a network share): a plain
+    // rename onto the name found free just before.
+    if (::link(NativePath(from).constData(), NativePath(to).constData()) == 0) {
+        ::unlink(NativePath(from).constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP)
         return errno;
-    ::unlink(NativePath(from).constData());
-    return 0;
+    if (Exists(to))
+        return EEXIST;
+    return ::rename(NativePath(from).constData(), NativePath(to).constData()) == 0 ? 0 : errno;
 }
 
 // Writes `bytes` as a new file `path` (which must not exist), with the

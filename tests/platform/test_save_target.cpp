@@ -57,6 +57,9 @@ struct FileCall {
 };
 bool watched = false;
 std::vector<FileCall> fileCalls;
+// A file system without the exclusive rename and without second names (as
+// some network shares are).
+bool plainFileSystem = false;
 
 QByteArray NameOfDescriptor(int fd)
 {
@@ -137,8 +140,23 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
 {
     using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
     static const Renameat2 system = System<Renameat2>("renameat2");
+    if (plainFileSystem && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
     RecordRename(from);
     return system(fromDir, from, toDir, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to)
+{
+    using Link = int (*)(const char*, const char*);
+    static const Link system = System<Link>("link");
+    if (plainFileSystem) {
+        errno = EPERM;
+        return -1;
+    }
+    return system(from, to);
 }
 
 namespace {
@@ -437,6 +455,38 @@ TEST(SaveTarget, AFileASaveMakesIsItsOwnersAloneUntilItIsWhole)
             }
         }
     }
+}
+
+// On a file system without the exclusive rename and without second names
+// (some network shares), the study and its title file are still saved
+// together: the old contents kept aside as copies, each new file and copy its
+// owner's alone until whole, the modes kept, and nothing left beside them.
+TEST(SaveTarget, APairIsSavedOnAFileSystemWithoutSecondNames)
+{
+    const Umask usual(022);
+    TestFolder folder;
+    const QString study = folder.file(QStringLiteral("S.AIR"));
+    const QString title = folder.file(QStringLiteral("S.TAS"));
+    WriteFileBytes(study, kOld);
+    WriteFileBytes(title, kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(study).constData(), 0600), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(title).constData(), 0640), 0);
+    fileCalls.clear();
+    plainFileSystem = watched = true;
+    const platform::SaveTogetherResult r =
+        platform::SaveFilesTogether({{study, "new study\n"}, {title, "new title\n"}}, folder.file(QStringLiteral("StudySave.jnl")),
+                                    [](const QStringList&) { return true; });
+    plainFileSystem = watched = false;
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ExpectPrivateUntilWhole(fileCalls);
+    // Two new files and two copies of old ones, besides the journal's.
+    EXPECT_GE(std::count_if(fileCalls.begin(), fileCalls.end(), [](const FileCall& c) { return c.kind == FileCall::Made; }), 4);
+    EXPECT_EQ(ReadFileBytes(study), "new study\n");
+    EXPECT_EQ(ReadFileBytes(title), "new title\n");
+    EXPECT_EQ(ModeOf(study) & 07777, mode_t(0600));
+    EXPECT_EQ(ModeOf(title) & 07777, mode_t(0640));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("S.")),
+              (QStringList{QStringLiteral("S.AIR"), QStringLiteral("S.TAS")}));
 }
 
 // Another user plants, in a sticky folder that all may write (as the
