@@ -843,8 +843,6 @@ void FrmPsyDat::CmdVantora_Click()
     in.UnitsIndex = CboUnits->currentIndex();
     in.OptAmount = OptAmount->isChecked();
     in.OptPerCent = OptPerCent->isChecked();
-    in.EnvWBTyped = TxtEnvRH->isReadOnly();
-    in.SpaWBTyped = TxtSpaRH->isReadOnly();
     StudyWindowDriverView view(*this);
     RunSummerCalculation(in, view);
 }

@@ -60,18 +60,6 @@ bool Outside(double v, const Range& r, bool english)
     return english ? (v < r.lowF || v > r.highF) : (v < r.lowC || v > r.highC);
 }
 
-// The refusal of the relative humidity of the outdoor ("Env") or room ("Spa")
-// air. Typed, it is emptied with the wet bulb and absolute humidity computed
-// from it, and gets the focus; computed from the wet bulb typed, it is emptied
-// with the absolute humidity, and the wet bulb stays and gets the focus.
-LimitCheckResult RelativeHumidityRefused(int16_t code, const QString& air, bool wetBulbTyped)
-{
-    const QString rh = QStringLiteral("Txt%1RH").arg(air), wb = QStringLiteral("Txt%1WB").arg(air),
-                  ah = QStringLiteral("Txt%1AH").arg(air);
-    if (wetBulbTyped) return {code, {rh, ah}, wb};
-    return {code, {rh, wb, ah}, rh};
-}
-
 } // namespace
 
 LimitCheckResult CheckForLimits(const SummerCheckInput& in)
@@ -92,12 +80,14 @@ LimitCheckResult CheckForLimits(const SummerCheckInput& in)
         r = {-10, {QStringLiteral("TxtEnvDB"), QStringLiteral("TxtEnvWB"), QStringLiteral("TxtEnvAH")},
              QStringLiteral("TxtEnvDB")};
     } else if (Outside(envRH, kOutdoorRH, fUnits)) {
-        r = RelativeHumidityRefused(-11, QStringLiteral("Env"), in.EnvWBTyped);
+        r = {-11, {QStringLiteral("TxtEnvRH"), QStringLiteral("TxtEnvWB"), QStringLiteral("TxtEnvAH")},
+             QStringLiteral("TxtEnvRH")};
     } else if (Outside(spaDB, kRoomDB, fUnits)) {
         r = {-12, {QStringLiteral("TxtSpaDB"), QStringLiteral("TxtSpaWB"), QStringLiteral("TxtSpaAH")},
              QStringLiteral("TxtSpaDB")};
     } else if (Outside(spaRH, kRoomRH, fUnits)) {
-        r = RelativeHumidityRefused(-13, QStringLiteral("Spa"), in.SpaWBTyped);
+        r = {-13, {QStringLiteral("TxtSpaRH"), QStringLiteral("TxtSpaWB"), QStringLiteral("TxtSpaAH")},
+             QStringLiteral("TxtSpaRH")};
     } else if (envDB - spaDB < (english ? kMinDifferenceF : kMinDifferenceC)) {
         r = {-14, {}, {}};
     } else {

@@ -26,16 +26,11 @@ struct SummerCheckInput {
     QString Sens;
     int UnitsIndex = 0;  // position in the load-unit list (5: Btu/h with °F)
     int KindIndex = 0;   // position in the kind list (3: fresh air without loads)
-    // The wet bulb of the outdoor or room air is the humidity typed, and its
-    // relative humidity the one computed from it (that box locked).
-    bool EnvWBTyped = false, SpaWBTyped = false;
 };
 
 // Sets MetricUnits/EnglishUnits from the units position, then tests the
 // limits in order; the first failure sets Study.ErrorCode, shows its message
-// (MessagesPS) and is returned. Bounds are accepted. A relative humidity
-// refused empties what was computed with it; one computed from a wet bulb
-// typed leaves that wet bulb, which gets the focus.
+// (MessagesPS) and is returned. Bounds are accepted.
 LimitCheckResult CheckForLimits(const SummerCheckInput& in);
 
 // Plausibility checks; sets Study.ErrorCode to the code of the first failure

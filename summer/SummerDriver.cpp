@@ -56,7 +56,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.Busy) return SummerRunResult::Stopped;
 
     SummerCheckInput check{in.EnvDB, in.EnvWB, in.EnvRH, in.SpaDB, in.SpaWB, in.SpaRH,
-                           in.Sens,  in.UnitsIndex, in.KindIndex, in.EnvWBTyped, in.SpaWBTyped};
+                           in.Sens,  in.UnitsIndex, in.KindIndex};
     const LimitCheckResult limits = CheckForLimits(check);
     if (RefuseOutOfLimits(limits, view)) return SummerRunResult::Stopped;
 

@@ -27,8 +27,6 @@ struct SummerDriverInput {
     int UnitsIndex = -1;
     bool OptAmount = false;
     bool OptPerCent = false;
-    // The wet bulbs typed, their relative humidities computed (SummerCheckInput).
-    bool EnvWBTyped = false, SpaWBTyped = false;
 };
 
 using SummerDriverView = StudyDriverView;

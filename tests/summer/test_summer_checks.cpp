@@ -101,41 +101,6 @@ TEST_F(SummerChecksTest, LimitsAcceptBoundsAndRefuseBeyondThemWithTheirMessage)
     }
 }
 
-// A relative humidity computed from the wet bulb typed (its box locked) is
-// refused with what was computed with it; the wet bulb typed stays and gets
-// the focus. The other air state's wet bulb typed changes nothing.
-TEST_F(SummerChecksTest, ARefusedRelativeHumidityComputedFromATypedWetBulbKeepsTheWetBulb)
-{
-    struct Case {
-        const char* name;
-        QString SummerCheckInput::*rh;
-        bool SummerCheckInput::*typed;
-        int16_t code;
-        QStringList clear;
-        const char* focus;
-    };
-    const Case cases[] = {
-        {"outdoor", &SummerCheckInput::EnvRH, &SummerCheckInput::EnvWBTyped, -11, {"TxtEnvRH", "TxtEnvAH"}, "TxtEnvWB"},
-        {"room", &SummerCheckInput::SpaRH, &SummerCheckInput::SpaWBTyped, -13, {"TxtSpaRH", "TxtSpaAH"}, "TxtSpaWB"},
-        {"outdoor, the room's typed", &SummerCheckInput::EnvRH, &SummerCheckInput::SpaWBTyped, -11,
-         {"TxtEnvRH", "TxtEnvWB", "TxtEnvAH"}, "TxtEnvRH"},
-        {"room, the outdoor's typed", &SummerCheckInput::SpaRH, &SummerCheckInput::EnvWBTyped, -13,
-         {"TxtSpaRH", "TxtSpaWB", "TxtSpaAH"}, "TxtSpaRH"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SummerCheckInput in = Valid(false);
-        in.*c.rh = QString();   // no air: a wet bulb above its dry bulb
-        in.*c.typed = true;
-        ScriptedMessages msgs{MsgAnswer::OK};
-        const LimitCheckResult r = CheckForLimits(in);
-        EXPECT_EQ(r.code, c.code);
-        EXPECT_EQ(r.clear, c.clear);
-        EXPECT_EQ(r.focus, QString::fromLatin1(c.focus));
-        EXPECT_EQ(msgs.shown.size(), 1u);
-    }
-}
-
 TEST_F(SummerChecksTest, LimitMessagesStateTheRangesTheChecksApply)
 {
     struct Case {

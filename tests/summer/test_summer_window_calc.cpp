@@ -132,7 +132,8 @@ TEST_F(SummerCalculationTest, AWetBulbStillMarkedIsComputedBeforeTheChecks)
 // waits under the marker once more, and the calculation computes it from the
 // wet bulb typed before it reads the boxes, for either air state. A wet bulb
 // above its dry bulb has none: the calculation refuses the relative humidity
-// with its usual message, and every value typed stays.
+// with its usual message and empties the humidities of that air, as any
+// refused relative humidity does; the dry bulbs and the other air stay.
 TEST_F(SummerCalculationTest, ARelativeHumidityStillMarkedIsComputedFromTheWetBulbTyped)
 {
     using Box = QLineEdit* FrmPsyDat::*;
@@ -180,20 +181,20 @@ TEST_F(SummerCalculationTest, ARelativeHumidityStillMarkedIsComputedFromTheWetBu
         ScriptedMessages msgs;
         if (c.refusal) msgs.answers = {MsgAnswer::OK};
         QTest::mouseClick(w->CmdVantora, Qt::LeftButton);
-        EXPECT_EQ(wb->text(), typed);
         EXPECT_EQ(db->text(), before[c.outdoor ? 0 : 4]);
         if (c.refusal) {
             ASSERT_EQ(msgs.shown.size(), 1u);
             EXPECT_EQ(msgs.shown[0].text, QString::fromUtf8(c.refusal));
             QStringList expected = before;
-            expected[c.outdoor ? 2 : 6] = QString();
+            for (const int i : {1, 2, 3}) expected[(c.outdoor ? 0 : 4) + i] = QString();
             EXPECT_EQ(shown(), expected);
-            EXPECT_TRUE(wb->hasFocus());
+            EXPECT_TRUE(rh->hasFocus());
             EXPECT_FALSE(InputWritten());
             EXPECT_EQ(resultsShown, 0);
             continue;
         }
         EXPECT_TRUE(msgs.shown.empty()) << msgs.LastText().toStdString();
+        EXPECT_EQ(wb->text(), typed);
         const psychro::RatioAndGrains air = psychro::RelativeHumidityFromWetBulb(
             psychro::CelsiusToFahrenheit1(float(ParseNumber(db->text()))),
             psychro::CelsiusToFahrenheit1(float(ParseNumber(typed))));
