@@ -825,12 +825,13 @@ void DrawBorderLine(QPainter& p, BorderWeight w, QPointF a, QPointF b, bool hori
 // The gap between a text and its cell's edge, and between a text and a frame
 // line drawn along that edge.
 constexpr double kTextGap = 0.5;
-// The room a text set on the frame line below it (the last row of a box)
-// keeps from that line: the room the rows of a box keep between their texts,
-// a 10-point text in a row of the default 15 points, some 5 points from the
-// foot of one line to the capitals of the next. A template gives such a row
-// the height it adds (kFrameRoom - kTextGap), so that its text stands from
-// the row above as the other rows stand.
+// The room a text set on the frame line below it (the last row of a box), or
+// on a shaded band that starts under it (the bar of the next group), keeps
+// from that line or band: the room the rows of a box keep between their
+// texts, a 10-point text in a row of the default 15 points, some 5 points from
+// the foot of one line to the capitals of the next. A template gives such a
+// row the height it adds (kFrameRoom - kTextGap), so that its text stands
+// from the row above as the other rows stand.
 constexpr double kFrameRoom = 5.0;
 
 // How far a frame line of weight `w` reaches into each of the cells it
@@ -951,6 +952,11 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
         return QRectF(QPointF(xs[ref.col], ys[ref.row]), QPointF(xs[ref.col + 1], ys[ref.row + 1]));
     };
     auto isEmpty = [&](int r, int c) { return !Cell(r, c).isValid() && !MergeAt({r, c}); };
+    // The fill painted over a cell: a merge's is its first cell's.
+    auto fillAt = [&](int r, int c) {
+        const auto m = MergeAt({r, c});
+        return cells_.value(m ? m->first : CellRef{r, c}).style.fill;
+    };
 
     // Fills first, then texts, then borders on top. Fills are not smoothed,
     // so that the fills of neighbouring cells meet without a seam.
@@ -992,19 +998,24 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
         }
         // A text keeps clear of the frame lines along the top and the bottom
         // of its area, its own or its neighbours' (the padding keeps it
-        // clear of those at its sides); one set on the line below it keeps
-        // the room of a row from it.
+        // clear of those at its sides); one set on the line below it, or on
+        // a fill other than its own that starts below it, keeps the room of
+        // a row from it.
         const int r1 = ref.row, r2 = merge ? merge->last.row : ref.row;
         double above = 0, below = 0;
+        bool bandBelow = false;
         for (int c = c1; c <= c2; ++c) {
             above = std::max({above, FrameReach(cells_.value({r1, c}).style.top),
                               FrameReach(cells_.value({r1 - 1, c}).style.bottom)});
             below = std::max({below, FrameReach(cells_.value({r2, c}).style.bottom),
                               FrameReach(cells_.value({r2 + 1, c}).style.top)});
+            const auto fill = fillAt(r2 + 1, c);
+            bandBelow = bandBelow || (fill && fill != st.fill);
         }
-        const bool setOnLine = below > 0 && (st.valign.value_or(Qt::AlignBottom) & Qt::AlignBottom);
+        const bool atFoot = st.valign.value_or(Qt::AlignBottom) & Qt::AlignBottom;
+        const double room = atFoot && (below > 0 || bandBelow) ? kFrameRoom : kTextGap;
         DrawText(p, rect, DisplayText(ref.row, ref.col), st, clip, above > 0 ? above + kTextGap : kTextGap,
-                 below > 0 ? below + (setOnLine ? kFrameRoom : kTextGap) : kTextGap);
+                 below + room);
     }
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) {
         const CellRef ref = it.key();

@@ -49,8 +49,9 @@
 // Numbers are right-aligned and texts left-aligned unless "align" says other.
 // A text at the foot of its cell keeps half a point from the cell's edge, but
 // 5 points from a frame line along it (the last row of a box, the row above a
-// total's line), the room rows keep between their texts: give such a row 4.5
-// points more height than its neighbours.
+// total's line) or from a fill other than its own that starts under it (the
+// row above a group's bar), the room rows keep between their texts: give such
+// a row 4.5 points more height than its neighbours.
 //
 // Drawings lie over the cells. Their positions are in columns and rows: x = 1
 // is the left edge of column A and x = 2.5 the middle of column B; y = 1 is

@@ -538,17 +538,22 @@ void FrmPsyDat::TxtSpaWB_LostFocus()
     FillFromWetBulb(false);
 }
 
-// A wet bulb still waiting for its value is computed from the dry bulb and
-// the relative humidity in the boxes before a calculation reads them.
-void FrmPsyDat::ResolveWetBulbMarkers()
+// A humidity still waiting for its value is computed from the dry bulb and
+// the other humidity of its air state before a calculation reads the boxes:
+// the wet bulb from the relative humidity typed, the relative humidity from
+// the wet bulb typed. Air that is none (a wet bulb above its dry bulb, a
+// temperature beyond the table) gets no humidity, and what was typed stays.
+void FrmPsyDat::ResolveComputeMarkers()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (TxtEnvWB->text() == kComputeMarker && !Trimmed(TxtEnvDB).isEmpty() &&
-        ParseNumber(TxtEnvRH->text()) != 0)
-        FillFromRH(true, false);
-    if (TxtSpaWB->text() == kComputeMarker && !Trimmed(TxtSpaDB).isEmpty() &&
-        ParseNumber(TxtSpaRH->text()) != 0)
-        FillFromRH(false, false);
+    for (const bool outdoor : {true, false}) {
+        QLineEdit* db = outdoor ? TxtEnvDB : TxtSpaDB;
+        QLineEdit* wb = outdoor ? TxtEnvWB : TxtSpaWB;
+        QLineEdit* rh = outdoor ? TxtEnvRH : TxtSpaRH;
+        if (Trimmed(db).isEmpty()) continue;
+        if (wb->text() == kComputeMarker && ParseNumber(rh->text()) != 0) FillFromRH(outdoor, false);
+        else if (rh->text() == kComputeMarker && ParseNumber(wb->text()) != 0) FillFromWetBulb(outdoor);
+    }
 }
 
 // --- Kind of air handling, fresh air, load units
@@ -821,7 +826,7 @@ void FrmPsyDat::SSCommand3_Click()
 void FrmPsyDat::CmdVantora_Click()
 {
     if (Study.Busy) return;
-    ResolveWetBulbMarkers();
+    ResolveComputeMarkers();
     SummerDriverInput in;
     in.EnvDB = TxtEnvDB->text();
     in.EnvWB = TxtEnvWB->text();

@@ -110,6 +110,6 @@ private:
     // For air that is no air the property table describes: the row's
     // humidity box `computed` and its absolute humidity are emptied.
     void ShowNoAir(bool outdoor, QLineEdit* computed);
-    void ResolveWetBulbMarkers();
+    void ResolveComputeMarkers();
     void SetLoadBoxesLook(bool hidden);
 };

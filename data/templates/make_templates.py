@@ -15,10 +15,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ACCENT = "#1f4e79"
 BAND = "#e3ebf4"
 GRID = "thin"
-# The sheet engine sets the text of a box's last row this much further from
-# the frame line under it than other texts from their cell's edge (points),
-# so that the row keeps below it the room rows keep between them; the row is
-# this much taller, and its text stands from the row above as the others do.
+# The sheet engine sets the text of a box's last row, and of a row right above
+# a shaded bar, this much further from the frame line or the bar under it than
+# other texts from their cell's edge (points), so that the row keeps below it
+# the room rows keep between them; the row is this much taller, and its text
+# stands from the row above as the others do.
 FRAME_ROOM = 4.5
 
 # --------------------------------------------------------------- results
@@ -143,9 +144,16 @@ def results_template(season, metric, load):
     cell("C51", None, "footer")
 
     # Row 49, the last of the results' box, has the frame's room below its
-    # text; the gap under the box gives it back, so the page keeps its height.
-    rows = {"1": 14, "2": 30, "3": 13, "4": 32, "5": 6, "6": 13, "7": 16, "8": 8, "9": 20, "10": 6,
-            "15": 6, "20": 6, "27": 20, "32": 6, "49": 15 + FRAME_ROOM, "50": 10 - FRAME_ROOM}
+    # text; the gap under the box gives it back. The rows right above a bar
+    # (the designer's over the heading, 36, 40, 42 and 47 over their group's)
+    # have the same room below their texts, and a gap above a bar (8, 15, 20,
+    # 32) is that room and no more; the heading, the title, the section bars
+    # and the footer give the rest back, so the page keeps its height.
+    rows = {"1": 14 + FRAME_ROOM, "2": 26, "3": 13, "4": 28.5, "5": 6, "6": 13, "7": 16, "8": FRAME_ROOM,
+            "9": 18, "10": 6, "15": FRAME_ROOM, "20": FRAME_ROOM, "27": 18, "32": FRAME_ROOM,
+            "49": 15 + FRAME_ROOM, "50": 10 - FRAME_ROOM, "51": 12}
+    for r in (36, 40, 42, 47):
+        rows[str(r)] = 15 + FRAME_ROOM
     for r in (11, 16, 21, 28, 33, 37, 41, 43, 48):
         rows[str(r)] = 17
     return {

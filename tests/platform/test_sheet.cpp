@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -400,8 +401,11 @@ TEST(SheetRender, EveryTemplatesTextsStayClearOfTheFrameLines)
 // closest two neighbouring rows of text stand, from the lowest ink of one to
 // the highest of the next. Once the last rows stood 2 px above their line at
 // 300 dpi, and the descenders of "[Kcal/Kg]" touched it at 100 dpi, where
-// rows stand some 20 px and 6 px apart.
-TEST(SheetRender, TextsOnAFrameLineKeepTheRoomOfARowFromIt)
+// rows stand some 20 px and 6 px apart. A text on the white of the page keeps
+// the same room from a shaded band below it: the unit captions over the next
+// group's bar ("[KJ/Kg]", "[Watts]") once stood 2-3 px above it at 300 dpi
+// and touched it at 100 dpi.
+TEST(SheetRender, TextsOnAFrameLineOrAShadedBandKeepTheRoomOfARowFromIt)
 {
     for (const QString& path : TemplateFiles())
         for (const double dpi : {100.0, 300.0}) {
@@ -489,6 +493,35 @@ TEST(SheetRender, TextsOnAFrameLineKeepTheRoomOfARowFromIt)
                 ++measured;
             }
             EXPECT_GT(measured, 0);
+
+            // The shaded bands: the pixels of the cells' fills on the page
+            // without texts. From each pixel of a text on white, straight down.
+            QSet<QRgb> fills;
+            for (auto it = sheet.Cells().cbegin(); it != sheet.Cells().cend(); ++it)
+                if (it->style.fill)
+                    fills.insert(it->style.fill->rgb());
+            const auto bare = [&](int px, int py) { return reinterpret_cast<const QRgb*>(page.frame.constScanLine(py))[px]; };
+            const QRgb white = QColor(Qt::white).rgb();
+            int overBand = 0, nearBand = 0;
+            for (int py = 0; py < page.text.height(); ++py)
+                for (int px = 0; px < page.text.width(); ++px) {
+                    if (!page.IsText(px, py) || bare(px, py) != white)
+                        continue;
+                    const int reach = std::min(page.frame.height(), py + 1 + 2 * closest);
+                    int band = py + 1;
+                    while (band < reach && !fills.contains(bare(px, band)))
+                        ++band;
+                    if (band == reach)
+                        continue;
+                    ++overBand;
+                    if (band - py - 1 < closest && nearBand++ < 5)
+                        ADD_FAILURE() << "text at (" << px / page.k << ", " << py / page.k << ") pt stands "
+                                      << band - py - 1 << " px above a shaded band; rows stand " << closest << " px apart";
+                }
+            EXPECT_EQ(nearBand, 0);
+            if (QFileInfo(path).fileName().startsWith(QLatin1String("VK_PS"))) {
+                EXPECT_GT(overBand, 0) << "the captions over the groups' bars are measured";
+            }
         }
 }
 

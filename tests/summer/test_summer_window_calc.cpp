@@ -3,6 +3,7 @@
 // window's other buttons.
 #include "test_summer_window_fixture.h"
 #include "platform/Documents.h"
+#include "psychro/Psychro.h"
 #include "shell/Numbers.h"
 #include "shell/RecordFiles.h"
 #include "summer/SummerChecks.h"
@@ -125,6 +126,87 @@ TEST_F(SummerCalculationTest, AWetBulbStillMarkedIsComputedBeforeTheChecks)
     EXPECT_EQ(w->TxtEnvWB->text(), QStringLiteral("23.9"));
     ASSERT_EQ(resultsShown, 1);
     EXPECT_FLOAT_EQ(ReadInput().s.OutWB, 23.9f);
+}
+
+// The wet bulb typed, then its button pressed again: the relative humidity
+// waits under the marker once more, and the calculation computes it from the
+// wet bulb typed before it reads the boxes, for either air state. A wet bulb
+// above its dry bulb has none: the calculation refuses the relative humidity
+// with its usual message and empties the humidities of that air, as any
+// refused relative humidity does; the dry bulbs and the other air stay.
+TEST_F(SummerCalculationTest, ARelativeHumidityStillMarkedIsComputedFromTheWetBulbTyped)
+{
+    using Box = QLineEdit* FrmPsyDat::*;
+    struct Case {
+        const char* name;
+        bool outdoor;
+        const char* dryBulb;
+        const char* wetBulb;
+        double about;         // the relative humidity, roughly (%)
+        const char* refusal;  // the message, for a wet bulb above its dry bulb
+    };
+    const Case cases[] = {
+        {"outdoor 35/24", true, "35", "24", 40, nullptr},
+        {"room 25/18", false, "25", "18", 50, nullptr},
+        {"outdoor wet bulb above its dry bulb", true, "35", "36", 0,
+         "... Σχετική Υγρασία Περιβάλλοντος, μεταξύ 18 % και 100 % ..."},
+        {"room wet bulb above its dry bulb", false, "25", "25.5", 0, "... Σχετική Υγρασία Χώρων, μεταξύ 35 % και 80 % ..."},
+    };
+    const Box boxes[] = {&FrmPsyDat::TxtEnvDB, &FrmPsyDat::TxtEnvWB, &FrmPsyDat::TxtEnvRH, &FrmPsyDat::TxtEnvAH,
+                         &FrmPsyDat::TxtSpaDB, &FrmPsyDat::TxtSpaWB, &FrmPsyDat::TxtSpaRH, &FrmPsyDat::TxtSpaAH};
+    const auto shown = [&] {
+        QStringList texts;
+        for (const Box box : boxes) texts << (w.get()->*box)->text();
+        return texts;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reopen();
+        resultsShown = 0;
+        TypeMetricStudy();
+        QLineEdit* db = c.outdoor ? w->TxtEnvDB : w->TxtSpaDB;
+        QLineEdit* wb = c.outdoor ? w->TxtEnvWB : w->TxtSpaWB;
+        QLineEdit* rh = c.outdoor ? w->TxtEnvRH : w->TxtSpaRH;
+        QLineEdit* ah = c.outdoor ? w->TxtEnvAH : w->TxtSpaAH;
+        QPushButton* wbButton = c.outdoor ? w->CmdWBn : w->CmdWBx;
+        Type(db, c.dryBulb);
+        wbButton->click();
+        Type(wb, c.wetBulb);
+        wbButton->click();
+        ASSERT_EQ(rh->text(), kComputeMarker);
+        ASSERT_TRUE(wb->hasFocus());
+        const QStringList before = shown();
+        const QString typed = wb->text();
+
+        ScriptedMessages msgs;
+        if (c.refusal) msgs.answers = {MsgAnswer::OK};
+        QTest::mouseClick(w->CmdVantora, Qt::LeftButton);
+        EXPECT_EQ(db->text(), before[c.outdoor ? 0 : 4]);
+        if (c.refusal) {
+            ASSERT_EQ(msgs.shown.size(), 1u);
+            EXPECT_EQ(msgs.shown[0].text, QString::fromUtf8(c.refusal));
+            QStringList expected = before;
+            for (const int i : {1, 2, 3}) expected[(c.outdoor ? 0 : 4) + i] = QString();
+            EXPECT_EQ(shown(), expected);
+            EXPECT_TRUE(rh->hasFocus());
+            EXPECT_FALSE(InputWritten());
+            EXPECT_EQ(resultsShown, 0);
+            continue;
+        }
+        EXPECT_TRUE(msgs.shown.empty()) << msgs.LastText().toStdString();
+        EXPECT_EQ(wb->text(), typed);
+        const psychro::RatioAndGrains air = psychro::RelativeHumidityFromWetBulb(
+            psychro::CelsiusToFahrenheit1(float(ParseNumber(db->text()))),
+            psychro::CelsiusToFahrenheit1(float(ParseNumber(typed))));
+        EXPECT_NEAR(ParseNumber(rh->text()), 100 * air.ratio, 0.05);
+        EXPECT_NEAR(ParseNumber(rh->text()), c.about, 2);
+        EXPECT_NE(ah->text(), QString());
+        ASSERT_EQ(resultsShown, 1);
+        const InputFile in = ReadInput();
+        EXPECT_FLOAT_EQ(c.outdoor ? in.s.OutWB : in.s.RoomWB, float(ParseNumber(typed)));
+        EXPECT_FLOAT_EQ(c.outdoor ? in.s.OutRH : in.s.RoomRH, float(ParseNumber(rh->text())));
+        EXPECT_EQ(ReadResultsFile().status, RecordStatus::Ok);
+    }
 }
 
 TEST_F(SummerCalculationTest, FreshAirComesOnlyFromWhatIsGiven)
