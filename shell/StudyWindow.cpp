@@ -309,3 +309,11 @@ bool StudyWindow::HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh)
     const auto showsNumber = [&](const QLineEdit* box) { return !Trimmed(box).isEmpty() && Trimmed(box) != kComputeMarker; };
     return rh->isReadOnly() && !showsNumber(rh) && showsNumber(wb);
 }
+
+void StudyWindow::ResolveComputeMarker(const QLineEdit* db, const QLineEdit* wb, const QLineEdit* rh,
+                                       const std::function<void()>& fromRH, const std::function<void()>& fromWetBulb)
+{
+    if (Trimmed(db).isEmpty()) return;
+    if (wb->text() == kComputeMarker && ParseNumber(rh->text()) != 0) fromRH();
+    else if (rh->text() == kComputeMarker && ParseNumber(wb->text()) != 0) fromWetBulb();
+}

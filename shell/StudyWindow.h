@@ -95,6 +95,12 @@ protected:
     // locked as the one computed, shows none (it is still to come and shows
     // kComputeMarker, or was emptied for air that is none).
     static bool HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh);
+    // Before a calculation reads the boxes: a humidity of the air state whose
+    // dry bulb is `db` that still waits for its value (kComputeMarker) is
+    // computed from the other one, the wet bulb by `fromRH`, the relative
+    // humidity by `fromWetBulb`.
+    static void ResolveComputeMarker(const QLineEdit* db, const QLineEdit* wb, const QLineEdit* rh,
+                                     const std::function<void()>& fromRH, const std::function<void()>& fromWetBulb);
 
     // The first half of Form_Unload: the load and result unit choices, the
     // open-window mark, the first-activation flag, the work files and the

@@ -546,14 +546,9 @@ void FrmPsyDat::TxtSpaWB_LostFocus()
 void FrmPsyDat::ResolveComputeMarkers()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    for (const bool outdoor : {true, false}) {
-        QLineEdit* db = outdoor ? TxtEnvDB : TxtSpaDB;
-        QLineEdit* wb = outdoor ? TxtEnvWB : TxtSpaWB;
-        QLineEdit* rh = outdoor ? TxtEnvRH : TxtSpaRH;
-        if (Trimmed(db).isEmpty()) continue;
-        if (wb->text() == kComputeMarker && ParseNumber(rh->text()) != 0) FillFromRH(outdoor, false);
-        else if (rh->text() == kComputeMarker && ParseNumber(wb->text()) != 0) FillFromWetBulb(outdoor);
-    }
+    for (const bool outdoor : {true, false})
+        ResolveComputeMarker(outdoor ? TxtEnvDB : TxtSpaDB, outdoor ? TxtEnvWB : TxtSpaWB, outdoor ? TxtEnvRH : TxtSpaRH,
+                             [&] { FillFromRH(outdoor, false); }, [&] { FillFromWetBulb(outdoor); });
 }
 
 // --- Kind of air handling, fresh air, load units

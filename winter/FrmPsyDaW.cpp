@@ -883,14 +883,9 @@ void FrmPsyDaW::PutValuesOnWinterForm()
 // its air state before a calculation reads the boxes.
 void FrmPsyDaW::ResolveComputeMarkers()
 {
-    for (const bool outdoor : {true, false}) {
-        QLineEdit* db = outdoor ? TxtEnvDB : TxtSpaDB;
-        QLineEdit* wb = outdoor ? TxtEnvWB : TxtSpaWB;
-        QLineEdit* rh = outdoor ? TxtEnvRH : TxtSpaRH;
-        if (Trimmed(db).isEmpty()) continue;
-        if (wb->text() == kComputeMarker && ParseNumber(rh->text()) != 0) FillFromRH(outdoor, false);
-        else if (rh->text() == kComputeMarker && ParseNumber(wb->text()) != 0) FillFromWetBulb(outdoor);
-    }
+    for (const bool outdoor : {true, false})
+        ResolveComputeMarker(outdoor ? TxtEnvDB : TxtSpaDB, outdoor ? TxtEnvWB : TxtSpaWB, outdoor ? TxtEnvRH : TxtSpaRH,
+                             [&] { FillFromRH(outdoor, false); }, [&] { FillFromWetBulb(outdoor); });
 }
 
 void FrmPsyDaW::CmdVantora_Click()
