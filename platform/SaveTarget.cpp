@@ -139,9 +139,10 @@ int CopyAttributes(const QString& from, int fd)
     return 0;
 }
 
-} // namespace
-
+// The permission bits a file new at its name gets: 0666 less the umask.
 mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
+
+} // namespace
 
 SaveTarget ResolveSaveTarget(const QString& path)
 {

@@ -43,8 +43,6 @@ SaveTarget ResolveSaveTarget(const QString& path);
 // less the umask). 0, or the error number.
 int TakeTargetAttributes(int fd, const SaveTarget& target);
 
-// The permission bits a file new at its name gets: 0666 less the umask.
-mode_t NewFileMode();
 
 // Writes `bytes` whole through `fd`, every write checked; 0, or the error
 // number of the write that failed. A write that stops short (a full disk, a
