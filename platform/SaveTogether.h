@@ -5,10 +5,12 @@
 // Each file is treated as SaveFile treats it (SaveTarget.h): a link at its
 // name is followed and stays, it keeps its owner, group and permission bits,
 // and one that is read-only or not a regular file refuses the save. Each new
-// content is first written whole to a temporary file beside its file
-// (".<name>.new-XXXXXX"), checked and synced; each existing file gets a second
-// name (".<name>.old-XXXXXX", a hard link, or a copy where the file system
-// has none), so that its old content can come back. Then the new files are
+// content is first written to a temporary file beside its file, its owner's
+// alone until it is whole, checked and synced, and only then takes the name
+// the journal records (".<name>.new-XXXXXX"); each existing file gets a
+// second name (".<name>.old-XXXXXX", a hard link, or a copy made the same
+// way where the file system has none), so that its old content can come
+// back. Two names that lead to one file refuse the save. Then the new files are
 // renamed over the old ones, one after the other. The journal (SaveJournal.h)
 // records the save, a line of its own, before anything is written
 // ("prepared"), again once every new file is whole ("committed"), and, when a
