@@ -48,6 +48,8 @@ QString FileErrorText(int code)
     case EBADF: return QStringLiteral("Το αρχείο δεν είναι ανοικτό για τη λειτουργία αυτή");
     case ENOMEM: return QStringLiteral("Δεν υπάρχει αρκετή μνήμη");
     case EFAULT: return QStringLiteral("Εσωτερικό σφάλμα του προγράμματος (άκυρη διεύθυνση μνήμης)");
+    case kOtherFileAtName:
+        return QStringLiteral("Στο όνομα βρέθηκε άλλο αρχείο από εκείνο που ελέγχθηκε: αφέθηκε όπως ήταν");
     default: break;
     }
     // A cause no file call of the program is known to give, as the system

@@ -11,7 +11,11 @@
 
 namespace platform {
 
-// The cause named by a system error number (errno).
+// Not an error number of the system's: a save found, at a name it had
+// checked, another file than the one it checked there, and left it as it was.
+inline constexpr int kOtherFileAtName = -1000;
+
+// The cause named by a system error number (errno), or kOtherFileAtName.
 QString FileErrorText(int code);
 // The cause of a failure that left no error number, by the kind of error the
 // file `fileName` recorded (Qt's own text for it is English).

@@ -4,11 +4,10 @@
 #include "platform/SaveTarget.h"
 #include "platform/TemporaryBeside.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 
 namespace platform {
 
@@ -18,18 +17,21 @@ SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target)
         return {false, FileErrorText(code)};
     if (const int code = SyncFile(temp.handle()); code != 0)
         return {false, FileErrorText(code)};
-    if (std::rename(QFile::encodeName(temp.path()).constData(), QFile::encodeName(target.path).constData()) != 0)
+    if (IdentityAt(target.folder(), temp.name()) != temp.identity())
+        return {false, FileErrorText(kOtherFileAtName)};
+    if (::renameat(target.folder(), QFile::encodeName(temp.name()).constData(), target.folder(),
+                   QFile::encodeName(target.held.name).constData())
+        != 0)
         return {false, FileErrorText(errno)};
-    SyncFolder(QFileInfo(target.path).absolutePath());
+    SyncFolder(target.folder());
     return {true, {}};
 }
 
-SaveResult SaveFile(const QString& path, const QByteArray& contents)
+SaveResult SaveFile(const SaveTarget& target, const QByteArray& contents)
 {
-    const SaveTarget target = ResolveSaveTarget(path);
     if (!target.ok())
         return {false, target.error};
-    const TemporaryBeside temp(target.path);
+    const TemporaryBeside temp(target.held);
     if (!temp.ok())
         return {false, temp.error()};
     if (const int code = WriteAll(temp.handle(), contents); code != 0)
@@ -37,10 +39,19 @@ SaveResult SaveFile(const QString& path, const QByteArray& contents)
     return PutInPlace(temp, target);
 }
 
+SaveResult SaveFile(const QString& path, const QByteArray& contents)
+{
+    return SaveFile(ResolveSaveTarget(path), contents);
+}
+
 void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames)
 {
+    int error = 0;
+    const Descriptor held = HoldFolder(folder, error);
+    if (!held.ok())
+        return;
     for (const QString& name : fileNames)
-        RemoveStaleTemporaries(QDir(folder).filePath(name));
+        RemoveStaleTemporaries(held.get(), name);
 }
 
 } // namespace platform

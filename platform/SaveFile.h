@@ -29,15 +29,19 @@ struct SaveResult {
 // followed and stays, the file keeps its owner, group and permission bits,
 // and one that is read-only or not a regular file is refused.
 SaveResult SaveFile(const QString& path, const QByteArray& contents);
+// The same for a target already resolved, whose folder the save holds.
+SaveResult SaveFile(const SaveTarget& target, const QByteArray& contents);
 
 // Puts `temp`, written whole, in the place of `target`: it takes the
-// target's attributes, is synced, and renamed over it; the folder is synced.
-// For writers that fill the temporary themselves (the workbook).
+// target's attributes, is synced, and, while its name still leads to it,
+// renamed over it in the folder held; the folder is synced. For writers that
+// fill the temporary themselves (the workbook).
 SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target);
 
-// Removes from `folder` the temporary files that killed saves of one of
-// `fileNames` left there, by the rules of RemoveStaleTemporaries: only files
-// the program can show it made, never one a running save holds.
+// Removes from `folder` (walked to and held) the temporary files that killed
+// saves of one of `fileNames` left there, by the rules of
+// RemoveStaleTemporaries: only files the program can show it made, never one
+// a running save holds.
 void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames);
 
 } // namespace platform

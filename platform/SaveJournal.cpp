@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
 #include <algorithm>
@@ -61,9 +60,9 @@ bool ReadJournalTarget(const QByteArray& path, const QByteArray& fresh, const QB
     if (!plainText || !f.target.startsWith(u'/') || QDir::cleanPath(f.target) != f.target || f.target == QStringLiteral("/")
         || !Matches(fresh, randomPart) || (!old.isEmpty() && !Matches(old, randomPart)))
         return false;
-    f.fresh = SiblingName(f.target, QStringLiteral("new"), QString::fromUtf8(fresh));
+    f.fresh = TemporaryNameOf(NamePart(f.target), QString::fromUtf8(fresh), QStringLiteral("new"));
     if (!old.isEmpty())
-        f.old = SiblingName(f.target, QStringLiteral("old"), QString::fromUtf8(old));
+        f.old = TemporaryNameOf(NamePart(f.target), QString::fromUtf8(old), QStringLiteral("old"));
     f.existed = !old.isEmpty();
     return true;
 }
@@ -150,21 +149,23 @@ std::optional<JournalEntry> ReadFirstVersionJournal(const QList<QByteArray>& lin
 
 } // namespace
 
-QString SiblingName(const QString& target, const QString& tag, const QString& suffix)
+QString FolderPart(const QString& path)
 {
-    const QFileInfo info(target);
-    return info.dir().filePath(TemporaryNameOf(info.fileName(), suffix, tag));
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
+
+QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QByteArray ContentDigest(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-QByteArray FolderIdentity(const QString& folder)
+QByteArray FolderIdentity(int folder)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    if (::fstat(folder, &st) != 0)
         return {};
     if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;
@@ -197,51 +198,43 @@ std::vector<JournalEntry> ReadJournalEntries(const QByteArray& bytes)
     return entries;
 }
 
-JournalFound ReadJournal(const QString& path, QByteArray& bytes, QString& error)
+JournalFound ReadJournal(const SaveTarget& journal, QByteArray& bytes, QString& error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const auto unreadable = [&](int code) {
+        error = QStringLiteral("%1: %2").arg(journal.path, FileErrorText(code));
+        return JournalFound::Unreadable;
+    };
+    if (!journal.ok()) {
+        error = QStringLiteral("%1: %2").arg(journal.path, journal.error);
+        return JournalFound::Unreadable;
+    }
+    const Descriptor file = OpenToRead(journal.folder(), journal.held.name);
+    if (!file.ok()) {
         const int code = errno;
         if (code == ENOENT)
             return JournalFound::None;
         if (code == ELOOP || code == ENXIO)
             return JournalFound::NotAFile;
-        error = QStringLiteral("%1: %2").arg(path, FileErrorText(code));
-        return JournalFound::Unreadable;
+        return unreadable(code);
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return JournalFound::NotAFile;
-    }
-    const int code = st.st_size > kMaxJournalBytes ? EFBIG : ReadAll(fd, kMaxJournalBytes, bytes);
-    ::close(fd);
-    if (code != 0) {
-        error = QStringLiteral("%1: %2").arg(path, FileErrorText(code));
-        return JournalFound::Unreadable;
-    }
-    return JournalFound::Read;
+    const int code = st.st_size > kMaxJournalBytes ? EFBIG : ReadAll(file.get(), kMaxJournalBytes, bytes);
+    return code != 0 ? unreadable(code) : JournalFound::Read;
 }
 
-bool WriteJournal(const QString& path, const QByteArray& bytes, QString& error)
+bool WriteJournal(const SaveTarget& journal, const QByteArray& bytes, QString& error)
 {
-    if (bytes.isEmpty()) {
-        if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
-            return true;
-        error = QStringLiteral("%1: %2").arg(path, FileErrorText(errno));
-        return false;
-    }
-    // A new file at its name whatever stood there: never written through.
-    SaveTarget fresh;
-    fresh.path = path;
-    const TemporaryBeside temp(path);
-    SaveResult saved{false, temp.error()};
-    if (temp.ok()) {
-        const int code = WriteAll(temp.handle(), bytes);
-        saved = code != 0 ? SaveResult{false, FileErrorText(code)} : PutInPlace(temp, fresh);
-    }
+    SaveResult saved{true, {}};
+    if (!bytes.isEmpty())
+        saved = SaveFile(journal, bytes);
+    else if (!journal.ok())
+        saved = {false, journal.error};
+    else if (::unlinkat(journal.folder(), QFile::encodeName(journal.held.name).constData(), 0) != 0 && errno != ENOENT)
+        saved = {false, FileErrorText(errno)};
     if (!saved.ok)
-        error = QStringLiteral("%1: %2").arg(path, saved.error);
+        error = QStringLiteral("%1: %2").arg(journal.path, saved.error);
     return saved.ok;
 }
 

@@ -24,6 +24,8 @@
 
 namespace platform {
 
+struct SaveTarget;
+
 inline const QString kSavePrepared = QStringLiteral("prepared");     // nothing renamed yet
 inline const QString kSaveCommitted = QStringLiteral("committed");   // every new file whole: the renames go on
 inline const QString kSaveUndoing = QStringLiteral("undoing");       // a rename failed: the old files go back
@@ -31,8 +33,8 @@ inline const QString kSaveUndoing = QStringLiteral("undoing");       // a rename
 // One file of a save together, as the save plans it and its line records it.
 struct SavedFile {
     QString target;          // the file replaced: absolute, its links followed
-    QString fresh;           // its new content, until it takes the target's name
-    QString old;             // its old content, kept aside; empty when there was no file
+    QString fresh;           // the name of its new content beside it, until it takes the target's name
+    QString old;             // the name of its old content kept aside; empty when there was no file
     bool existed = false;    // a file was there before the save
     QByteArray folder;       // the identity of its folder when the save began
     QByteArray oldDigest;    // of what the file held before; empty when there was none
@@ -48,28 +50,31 @@ struct JournalEntry {
     bool recorded = false;    // folders and contents recorded (not in earlier versions' lines)
 };
 
-// The name of a temporary file of `target` beside it: ".<name>.<tag>-<suffix>".
-QString SiblingName(const QString& target, const QString& tag, const QString& suffix);
+// The folder of the absolute path `path`, and its name there.
+QString FolderPart(const QString& path);
+QString NamePart(const QString& path);
 
 // The digest recorded of a content.
 QByteArray ContentDigest(const QByteArray& bytes);
 
-// The identity of `folder` as a line records it; empty when it cannot be seen.
-QByteArray FolderIdentity(const QString& folder);
+// The identity of the folder held as `folder`, as a line records it; empty
+// when it cannot be seen.
+QByteArray FolderIdentity(int folder);
 
 QByteArray JournalLine(const QString& state, const std::vector<SavedFile>& files);
 std::vector<JournalEntry> ReadJournalEntries(const QByteArray& bytes);
 
 enum class JournalFound { None, NotAFile, Read, Unreadable };
 
-// Reads the journal: never through a link, never waiting on a pipe or a
-// device, a regular file of a bounded size only. Anything else at its name
-// is no journal of this program (NotAFile), which the next save replaces.
-JournalFound ReadJournal(const QString& path, QByteArray& bytes, QString& error);
+// Reads the journal `journal` (ResolveOwnRecord): never through a link,
+// never waiting on a pipe or a device, a regular file of a bounded size only.
+// Anything else at its name is no journal of this program (NotAFile), which
+// the next save replaces.
+JournalFound ReadJournal(const SaveTarget& journal, QByteArray& bytes, QString& error);
 
 // Writes the journal afresh through a temporary file beside it, renamed over
 // it, so that a link or any other file at its name is replaced, never written
-// through; no bytes: no journal.
-bool WriteJournal(const QString& path, const QByteArray& bytes, QString& error);
+// through; it is its owner's alone, whatever the umask. No bytes: no journal.
+bool WriteJournal(const SaveTarget& journal, const QByteArray& bytes, QString& error);
 
 } // namespace platform

@@ -2,11 +2,8 @@
 
 #include "platform/FileErrors.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -16,10 +13,8 @@ namespace platform {
 
 namespace {
 
-// Links followed at most, as the system itself follows them.
-constexpr int kMaxLinkDepth = 40;
-
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+const char kAccessList[] = "system.posix_acl_access";
+const char kDefaultAccessList[] = "system.posix_acl_default";
 
 // The umask as the program started, read before any thread ran (setting it
 // is the only other way to learn it): where the process's own status cannot
@@ -47,164 +42,205 @@ mode_t CurrentUmask()
     return kUmaskAtStart;
 }
 
-// Whether the system's rule for links in shared folders lets this user
-// follow the link `link` (seen as `linkStat`) that stands in `folder`: in a
-// sticky folder that others may write, only a link of this user's or of the
-// folder's owner is followed.
-bool MayFollow(const QString& folder, const struct stat& linkStat)
+// What the file system or the user's rights do not let be copied or set.
+bool Refused(int code)
 {
-    struct stat st {};
-    if (::stat(Native(folder).constData(), &st) != 0)
-        return true;   // what cannot be seen is refused by the save itself
-    const bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
-    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == st.st_uid;
+    return code == ENOTSUP || code == EPERM || code == EACCES || code == ENODATA || code == E2BIG || code == ERANGE;
 }
 
-// Walks `path` one name at a time as the system would, following every link
-// on the way (of a folder too), and returns the first one MayFollow refuses;
-// empty when there is none. A name that cannot be seen ends the walk: the
-// save then fails on it with the system's own reason.
-QString LinkRefusedOnTheWay(const QString& path)
+// A change of mode that the file system does not know (FAT, some network
+// shares): their files keep what the file system gives them.
+bool KeepsNoModes(int code) { return code == ENOSYS || code == ENOTSUP || code == EOPNOTSUPP; }
+
+// The attribute `name` of the file or folder held as `fd`; empty when it
+// has none or it cannot be read.
+QByteArray Attribute(int fd, const char* name)
 {
-    QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString walked = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QDir::currentPath();
-    const auto join = [](const QString& folder, const QString& name) {
-        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-    };
-    int links = 0;
-    while (!names.isEmpty()) {
-        const QString name = names.takeFirst();
-        if (name == QLatin1String("."))
-            continue;
-        if (name == QLatin1String("..")) {
-            // `walked` holds no link, so its parent is the name's.
-            walked = QFileInfo(walked).path();
-            continue;
-        }
-        const QString next = join(walked, name);
-        struct stat st {};
-        if (::lstat(Native(next).constData(), &st) != 0)
-            return {};
-        if (!S_ISLNK(st.st_mode)) {
-            walked = next;
-            continue;
-        }
-        if (!MayFollow(walked, st))
-            return next;
-        if (++links > kMaxLinkDepth)
-            return {};
-        QByteArray leadsTo(qsizetype(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
-        const ssize_t n = ::readlink(Native(next).constData(), leadsTo.data(), size_t(leadsTo.size()));
-        if (n < 0 || n >= leadsTo.size())
-            return {};
-        const QString target = QFile::decodeName(leadsTo.left(n));
-        names = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + names;
-        if (target.startsWith(QLatin1Char('/')))
-            walked = QStringLiteral("/");
+    const QByteArray path = DescriptorPath(fd);
+    const ssize_t length = ::getxattr(path.constData(), name, nullptr, 0);
+    if (length <= 0)
+        return {};
+    QByteArray value(length, '\0');
+    const ssize_t got = ::getxattr(path.constData(), name, value.data(), size_t(value.size()));
+    return got < 0 ? QByteArray() : value.left(got);
+}
+
+// Copies the access list and the "user." attributes of the file held as
+// `from` to the open file `fd`; an access list `fd` got from its folder that
+// the old file did not have goes. What the file system or the user's rights
+// do not allow is left out; 0, or the error number of a copy that failed
+// otherwise (a full disk).
+int CopyAttributes(int from, int fd)
+{
+    const QByteArray path = DescriptorPath(from);
+    QByteArray names;
+    if (const ssize_t size = ::listxattr(path.constData(), nullptr, 0); size > 0) {
+        names.resize(size);
+        const ssize_t listed = ::listxattr(path.constData(), names.data(), size_t(names.size()));
+        names.truncate(listed > 0 ? listed : 0);
     }
-    return {};
-}
-
-// Copies the access list and the "user." attributes of the file `from` to
-// the open file `fd`. What the file system or the user's rights do not allow
-// is left out; 0, or the error number of a copy that failed otherwise (a
-// full disk).
-int CopyAttributes(const QString& from, int fd)
-{
-    const QByteArray native = Native(from);
-    const ssize_t size = ::llistxattr(native.constData(), nullptr, 0);
-    if (size <= 0)
-        return 0;
-    QByteArray names(size, '\0');
-    const ssize_t listed = ::llistxattr(native.constData(), names.data(), size_t(names.size()));
-    if (listed <= 0)
-        return 0;
-    const auto refused = [](int code) {
-        return code == ENOTSUP || code == EPERM || code == EACCES || code == ENODATA || code == E2BIG
-               || code == ERANGE;
-    };
-    for (const QByteArray& name : names.left(listed).split('\0')) {
-        if (name != "system.posix_acl_access" && !name.startsWith("user."))
+    bool accessList = false;
+    for (const QByteArray& name : names.split('\0')) {
+        if (name != kAccessList && !name.startsWith("user."))
             continue;
-        const ssize_t length = ::lgetxattr(native.constData(), name.constData(), nullptr, 0);
-        if (length < 0)
-            continue;
-        QByteArray value(length, '\0');
-        const ssize_t got = ::lgetxattr(native.constData(), name.constData(), value.data(), size_t(value.size()));
-        if (got < 0)
-            continue;
-        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(got), 0) != 0 && !refused(errno))
+        accessList = accessList || name == kAccessList;
+        const QByteArray value = Attribute(from, name.constData());
+        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0 && !Refused(errno))
             return errno;
     }
+    if (!accessList && ::fremovexattr(fd, kAccessList) != 0 && !Refused(errno))
+        return errno;
     return 0;
 }
 
-// The permission bits a file new at its name gets: 0666 less the umask.
-mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
-
-} // namespace
-
-SaveTarget ResolveSaveTarget(const QString& path)
+// The access list a file made with `mode` gets in a folder whose default
+// access list is `defaults` (both in the system's form: a version, then
+// tag, permissions and id of each entry), as the system itself works it out:
+// the owner's, the others' and the mask's permissions (the owning group's
+// where there is no mask) cut by the mode; `mode` becomes the file's bits.
+// Empty where the list says no more than the bits do; empty, with `mode`
+// untouched, where it cannot be read.
+QByteArray InheritedAccessList(QByteArray defaults, mode_t& mode)
 {
-    SaveTarget target;
-    // A link planted in a shared folder is not followed, though the system
-    // may be set to follow it: the program follows the links itself.
-    if (const QString link = LinkRefusedOnTheWay(path); !link.isEmpty()) {
-        target.path = path;
-        target.error = ForeignLinkText(link);
-        return target;
+    enum : quint16 { kOwner = 0x01, kUser = 0x02, kGroupOwner = 0x04, kGroup = 0x08, kMask = 0x10, kOthers = 0x20 };
+    constexpr qsizetype kHeader = 4, kEntry = 8;
+    if (defaults.size() < kHeader || (defaults.size() - kHeader) % kEntry != 0)
+        return {};
+    const auto tag = [&](qsizetype at) { return quint16(uchar(defaults[at]) | uchar(defaults[at + 1]) << 8); };
+    // The entry at `at` keeps of its permissions those `allowed` (three bits).
+    const auto cut = [&](qsizetype at, mode_t allowed) {
+        const quint16 perm = tag(at + 2) & quint16(allowed & 7);
+        defaults[at + 2] = char(perm);
+        defaults[at + 3] = 0;
+        return mode_t(perm);
+    };
+    mode_t bits = mode;
+    bool more = false;
+    qsizetype groupOwner = -1, mask = -1;
+    for (qsizetype at = kHeader; at < defaults.size(); at += kEntry) {
+        switch (tag(at)) {
+        case kOwner: bits = (bits & ~0700) | cut(at, bits >> 6) << 6; break;
+        case kOthers: bits = (bits & ~07) | cut(at, bits); break;
+        case kGroupOwner: groupOwner = at; break;
+        case kMask: mask = at; more = true; break;
+        case kUser:
+        case kGroup: more = true; break;
+        default: return {};
+        }
     }
-    // A link at the name is followed, as editors follow it: the file it leads
-    // to is replaced, and the link stays.
-    QFileInfo info(path);
-    for (int depth = 0; depth < kMaxLinkDepth && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    target.path = info.filePath();
-    if (info.isSymLink()) {
-        target.error = FileErrorText(ELOOP);
-        return target;
+    const qsizetype group = mask >= 0 ? mask : groupOwner;
+    if (group < 0)
+        return {};
+    mode = (bits & ~070) | cut(group, bits >> 3) << 3;
+    return more ? defaults : QByteArray();
+}
+
+// Gives a file new at its name in the folder held as `folder` what the
+// system gives any new file there.
+int GiveNewFileMode(int fd, int folder)
+{
+    mode_t mode = 0666;
+    const QByteArray defaults = Attribute(folder, kDefaultAccessList);
+    if (defaults.isEmpty()) {
+        mode &= ~CurrentUmask();
+    } else if (const QByteArray inherited = InheritedAccessList(defaults, mode); !inherited.isEmpty()) {
+        // The folder's list, not the umask, rules there.
+        if (::fsetxattr(fd, kAccessList, inherited.constData(), size_t(inherited.size()), 0) != 0 && !Refused(errno))
+            return errno;
     }
-    const QByteArray native = QFile::encodeName(target.path);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) {
-        // Nothing there yet (a dangling link leads to the file it names):
-        // the save makes it. Any other failure is the reason.
-        if (errno != ENOENT)
-            target.error = FileErrorText(errno);
-        return target;
-    }
+    if (::fchmod(fd, mode) != 0 && !KeepsNoModes(errno))
+        return errno;
+    return 0;
+}
+
+// Judges what stands at the target's name (`file`, seen as `st`; none when
+// nothing does) and takes its attributes.
+void Examine(SaveTarget& target, Descriptor file, const struct stat& st)
+{
+    target.exists = false;
+    target.file = Descriptor();
+    target.identity = {};
+    if (!file.ok())
+        return;
     if (S_ISDIR(st.st_mode)) {
         target.error = FileErrorText(EISDIR);
-        return target;
+        return;
     }
     if (!S_ISREG(st.st_mode)) {
         target.error = NotARegularFileText();
-        return target;
+        return;
     }
     // A file the user made read-only is not replaced behind his back, even
     // by a user whom the system would let (root); one he may not write is
     // not replaced either.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         target.error = ReadOnlyFileText();
-        return target;
+        return;
     }
-    if (::access(native.constData(), W_OK) != 0) {
+    if (::access(DescriptorPath(file.get()).constData(), W_OK) != 0) {
         target.error = FileErrorText(errno);
-        return target;
+        return;
     }
     target.exists = true;
     target.mode = st.st_mode & 07777;
     target.owner = st.st_uid;
     target.group = st.st_gid;
-    target.device = st.st_dev;
-    target.inode = st.st_ino;
+    target.identity = FileIdentity::Of(st);
+    target.file = std::move(file);
+}
+
+} // namespace
+
+SaveTarget ResolveSaveTarget(const QString& path)
+{
+    SaveTarget target;
+    Walk walk = WalkTo(path, true);
+    target.held = std::move(walk.held);
+    target.path = target.held.name.isEmpty() ? path : target.held.path();
+    if (!walk.refusedLink.isEmpty())
+        target.error = ForeignLinkText(walk.refusedLink);
+    else if (walk.error != 0)
+        target.error = FileErrorText(walk.error);
+    else
+        Examine(target, std::move(walk.file), walk.st);
+    if (target.ok())
+        SaveResolved(target.path);
+    return target;
+}
+
+void ExamineAgain(SaveTarget& target)
+{
+    if (!target.ok() || target.own)
+        return;
+    Descriptor file(::openat(target.folder(), QFile::encodeName(target.held.name).constData(),
+                             O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!file.ok() && errno != ENOENT)
+        target.error = FileErrorText(errno);
+    else if (file.ok() && ::fstat(file.get(), &st) != 0)
+        target.error = FileErrorText(errno);
+    else
+        Examine(target, std::move(file), st);
+}
+
+SaveTarget ResolveOwnRecord(const QString& path)
+{
+    SaveTarget target;
+    Walk walk = WalkTo(path, false);
+    target.held = std::move(walk.held);
+    target.path = target.held.name.isEmpty() ? path : target.held.path();
+    target.own = true;
+    if (!walk.refusedLink.isEmpty())
+        target.error = ForeignLinkText(walk.refusedLink);
+    else if (walk.error != 0)
+        target.error = FileErrorText(walk.error);
     return target;
 }
 
 int TakeTargetAttributes(int fd, const SaveTarget& target)
 {
     if (!target.exists)
-        return ::fchmod(fd, NewFileMode()) == 0 ? 0 : errno;
+        return target.own ? 0 : GiveNewFileMode(fd, target.folder());
     struct stat made {};
     if (::fstat(fd, &made) != 0)
         return errno;
@@ -217,7 +253,7 @@ int TakeTargetAttributes(int fd, const SaveTarget& target)
     }
     // The access list sets the group's bits as its mask; the bits are set
     // after it, and are the old file's again.
-    if (const int code = CopyAttributes(target.path, fd); code != 0)
+    if (const int code = CopyAttributes(target.file.get(), fd); code != 0)
         return code;
     if (::fstat(fd, &made) != 0)
         return errno;
@@ -265,15 +301,6 @@ int SyncFile(int fd)
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         return errno;
     return 0;
-}
-
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace platform

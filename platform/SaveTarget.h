@@ -1,12 +1,16 @@
 // How every save of the program treats the file it replaces, whichever
 // writer saves it (a single file, a study with its title file, a PDF, a
-// workbook): a link at the name is followed and stays a link, but only where
-// the system itself would follow it; a file the user made read-only, or a
-// name that holds anything but a regular file, is refused with the reason;
-// and the new file, made for its owner's eyes alone until it is whole, then
-// takes the old one's owner, group, access list and user attributes, and its
-// permission bits exactly, special bits included, whatever the umask.
+// workbook): its path is walked once and its folder held (SaveFolder.h); a
+// link at the name is followed and stays a link, but only where the system
+// itself would follow it; a file the user made read-only, or a name that
+// holds anything but a regular file, is refused with the reason; and the new
+// file, made for its owner's eyes alone until it is whole, then takes the old
+// one's owner, group, access list and user attributes, and its permission
+// bits exactly, special bits included, whatever the umask. A file new at its
+// name gets what any other program's new file gets there.
 #pragma once
+
+#include "platform/SaveFolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,34 +19,45 @@
 namespace platform {
 
 struct SaveTarget {
-    QString path;          // the file replaced: the name given, its links followed
-    bool exists = false;   // a file stands there now
-    mode_t mode = 0;       // its permission bits, special bits included
+    HeldName held;          // the folder held, and the file's name in it
+    QString path;           // the file replaced: the name given, its links followed
+    bool exists = false;    // a file stands there now
+    mode_t mode = 0;        // its permission bits, special bits included
     uid_t owner = 0;
     gid_t group = 0;
-    dev_t device = 0;      // the file's identity, when it exists
-    ino_t inode = 0;
-    QString error;         // why it may not be replaced; empty when it may
+    FileIdentity identity;  // the file's, when it exists
+    Descriptor file;        // the file as checked, held: its access list and attributes come from it
+    bool own = false;       // the program's own record: a new file stays its owner's alone
+    QString error;          // why it may not be replaced; empty when it may
     bool ok() const { return error.isEmpty(); }
+    int folder() const { return held.folder.get(); }
 };
 
-// What a save of `path` replaces, and whether it may. The links on the way
-// are followed as the system follows them, with its rule for shared folders
-// applied whatever the system's own setting: a link that stands in a sticky
-// folder that others may write (like the system's temporary folder) is
-// followed only when it is this user's or the folder owner's; any other is
-// refused, since whoever planted it could lead the save onto a file of his
-// choice.
+// What a save of `path` replaces, and whether it may; its folder is held
+// from here on. The links on the way are followed as the system follows
+// them, with its rule for shared folders applied whatever the system's own
+// setting (see WalkTo).
 SaveTarget ResolveSaveTarget(const QString& path);
+
+// Looks again, in the folder held, at what stands at the target's name (a
+// pending save of it settled there meanwhile), never following a link there.
+void ExamineAgain(SaveTarget& target);
+
+// The name `path` of one of the program's own records (the save journal):
+// its folder held, the name itself never followed, and whatever stands there
+// replaced by a new file that only its owner may read or write.
+SaveTarget ResolveOwnRecord(const QString& path);
 
 // Gives the new file open as `fd`, once it is whole and just before it takes
 // its name, what the file it replaces had: the owner and group (as far as
 // the system lets this user give them), the access list and the "user."
 // attributes (as far as the file system keeps them), and exactly its
-// permission bits. A file new at its name gets those of any new file (0666
-// less the umask). 0, or the error number.
+// permission bits. A file new at its name gets what the system gives any new
+// file there: the folder's default access list where it has one, else 0666
+// less the umask; a file system that keeps no modes leaves it as it made it.
+// A record of the program's own stays its owner's alone. 0, or the error
+// number.
 int TakeTargetAttributes(int fd, const SaveTarget& target);
-
 
 // Writes `bytes` whole through `fd`, every write checked; 0, or the error
 // number of the write that failed. A write that stops short (a full disk, a
@@ -58,8 +73,5 @@ int ReadAll(int fd, qint64 maxBytes, QByteArray& bytes);
 // file system that reports a full disk only when the data goes out must not
 // pass as success.
 int SyncFile(int fd);
-
-// Brings the names in `folder` (a rename just made) to the disk.
-void SyncFolder(const QString& folder);
 
 } // namespace platform

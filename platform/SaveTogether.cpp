@@ -32,8 +32,6 @@ bool StepAllowed(SaveTogetherStep step, int index)
     return !Hook() || Hook()(step, index);
 }
 
-QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
-
 QString At(const QString& path, const QString& cause) { return QStringLiteral("%1: %2").arg(path, cause); }
 QString At(const QString& path, int code) { return At(path, FileErrorText(code)); }
 
@@ -41,76 +39,46 @@ QString At(const QString& path, int code) { return At(path, FileErrorText(code))
 // is no file of a save together.
 constexpr qint64 kMaxComparedBytes = 64 << 20;
 
-bool Exists(const QString& path)
+// The digest of what the file open as `fd` holds, when it is a regular file
+// of a bounded size; empty, with the error number in `code`, when it cannot
+// be read whole. Its bytes go to `bytes` where asked.
+QByteArray DigestOf(int fd, int& code, QByteArray* bytes = nullptr)
 {
     struct stat st {};
-    return ::lstat(NativePath(path).constData(), &st) == 0;
-}
-
-// The digest of the regular file at `path`, read without following a link
-// and without waiting on a pipe; empty, with the error number in `code`,
-// when no such file of a bounded size can be read whole there.
-QByteArray FileDigest(const QString& path, int& code)
-{
-    code = 0;
-    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        code = errno;
-        return {};
-    }
-    struct stat st {};
-    QByteArray bytes;
+    QByteArray read;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         code = EINVAL;
     else
-        code = ReadAll(fd, kMaxComparedBytes, bytes);
-    ::close(fd);
-    return code == 0 ? ContentDigest(bytes) : QByteArray();
+        code = ReadAll(fd, kMaxComparedBytes, read);
+    if (code != 0)
+        return {};
+    if (bytes)
+        *bytes = read;
+    return ContentDigest(read);
 }
 
 // A name beside `target` that is not taken: ".<name>.<tag>-XXXXXX".
-QString FreeSiblingName(const QString& target, const QString& tag)
+QString FreeSiblingName(const SaveTarget& target, const QString& tag)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = SiblingName(target, tag, RandomNamePart());
-        if (!Exists(name))
+        const QString name = TemporaryNameOf(target.held.name, RandomNamePart(), tag);
+        if (!IdentityAt(target.folder(), name).known())
             return name;
     }
     return {};
 }
 
-// Gives the file `from` the name `to`, which must be free: a file that took
-// that name meanwhile is never replaced. 0, or the error number.
-int MoveToFreeName(const QString& from, const QString& to)
+// Writes `bytes` as a new file at the free name `name` beside `like`, with
+// the attributes of `like`, every write checked, synced; `made` is the file.
+// The content is written under a temporary name first (TemporaryBeside, its
+// owner's alone until it is whole) and takes the name `name` only whole, so
+// that a file at `name` always holds the whole content, and a kill in the
+// middle leaves only a temporary that the next save's sweep removes. On
+// failure nothing is left.
+bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray& bytes, FileIdentity& made,
+                  QString& error)
 {
-    if (::renameat2(AT_FDCWD, NativePath(from).constData(), AT_FDCWD, NativePath(to).constData(), RENAME_NOREPLACE)
-        == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-    // A file system that cannot rename so: a second name, then the first
-    // goes; one without second names either (a network share): a plain
-    // rename onto the name found free just before.
-    if (::link(NativePath(from).constData(), NativePath(to).constData()) == 0) {
-        ::unlink(NativePath(from).constData());
-        return 0;
-    }
-    if (errno != EPERM && errno != ENOTSUP)
-        return errno;
-    if (Exists(to))
-        return EEXIST;
-    return ::rename(NativePath(from).constData(), NativePath(to).constData()) == 0 ? 0 : errno;
-}
-
-// Writes `bytes` as a new file `path` (which must not exist), with the
-// attributes of `like`, every write checked, synced. The content is written
-// under a temporary name first (TemporaryBeside, its owner's alone until it
-// is whole) and takes the name `path` only whole, so that a file at `path`
-// always holds the whole content, and a kill in the middle leaves only a
-// temporary that the next save's sweep removes. On failure nothing is left.
-bool WriteNewFile(const QString& path, const QByteArray& bytes, const SaveTarget& like, QString& error)
-{
-    const TemporaryBeside temp(like.path);
+    const TemporaryBeside temp(like.held);
     if (!temp.ok()) {
         error = temp.error();
         return false;
@@ -121,61 +89,47 @@ bool WriteNewFile(const QString& path, const QByteArray& bytes, const SaveTarget
     if (code == 0)
         code = SyncFile(temp.handle());
     if (code == 0)
-        code = MoveToFreeName(temp.path(), path);
+        code = RenameChecked(like.folder(), temp.name(), name, temp.identity(), {});
     if (code != 0) {
         error = FileErrorText(code);
         return false;
     }
+    made = temp.identity();
     return true;
 }
 
-// Makes `copy` a second name of the target (or, where the file system has
-// no hard links, a copy of it with its attributes, since it may take the
-// target's name again).
-bool KeepOldCopy(const SaveTarget& target, const QString& copy, QString& error)
+// Makes `copy` a second name of the target, the very file checked (or,
+// where the file system has no hard links, a copy of its content `bytes`
+// with its attributes, since it may take the target's name again); `kept`
+// is the file at `copy`.
+bool KeepOldCopy(const SaveTarget& target, const QString& copy, const QByteArray& bytes, FileIdentity& kept,
+                 QString& error)
 {
-    if (::link(NativePath(target.path).constData(), NativePath(copy).constData()) == 0)
-        return true;
-    QFile old(target.path);
-    errno = 0;
-    if (!old.open(QIODevice::ReadOnly)) {
-        error = FileErrorText(old, errno);
+    const QByteArray name = QFile::encodeName(target.held.name);
+    if (::linkat(target.folder(), name.constData(), target.folder(), QFile::encodeName(copy).constData(), 0) == 0) {
+        kept = IdentityAt(target.folder(), copy);
+        if (kept == target.identity)
+            return true;
+        // Another file took the target's name since it was checked.
+        RemoveChecked(target.folder(), copy, kept, target.held.name);
+        error = FileErrorText(kOtherFileAtName);
         return false;
     }
-    const QByteArray bytes = old.readAll();
-    if (old.error() != QFileDevice::NoError) {
-        error = FileErrorText(old, errno);
-        return false;
-    }
-    return WriteNewFile(copy, bytes, target, error);
-}
-
-void SyncFoldersOf(const std::vector<SavedFile>& files)
-{
-    QStringList done;
-    for (const SavedFile& f : files) {
-        const QString folder = QFileInfo(f.target).absolutePath();
-        if (!done.contains(folder)) {
-            SyncFolder(folder);
-            done << folder;
-        }
-    }
-}
-
-bool RemoveFileIfThere(const QString& path)
-{
-    return path.isEmpty() || ::unlink(NativePath(path).constData()) == 0 || errno == ENOENT;
+    return WriteNewFile(target, copy, bytes, kept, error);
 }
 
 // ------------------------------------------------------------ settling
 
 // What stands at a name of a save now, judged against what its line records.
 struct Found {
-    bool present = false;   // anything at all
+    bool present = false;   // anything that counts (another user's file at a temporary's name does not)
     bool regular = false;   // a regular file
     bool old = false;       // a regular file holding what the file held before the save
     bool fresh = false;     // a regular file holding this save's new content
     int obstacle = 0;       // a folder at the name, or a lookup that failed: the error number
+    uid_t owner = 0;        // of what stands there
+    FileIdentity identity;  // of the regular file checked
+    QByteArray digest;      // of its content, when it could be read whole
 };
 
 // A save's file and its temporaries as they are now.
@@ -183,54 +137,70 @@ struct Sight {
     Found target, fresh, old;
 };
 
-Found Look(const QString& path, const QByteArray& oldDigest, const QByteArray& newDigest)
+// Looks at `name` in the folder held as `folder`: a regular file is opened,
+// and checked and read through the file opened. At a temporary's name
+// (`temporary`) only a file of this user's, or of the owner the save gave its
+// files (`owner`: the study's own, where root saves another's study), counts:
+// anyone else's is left as it is, as if the name were free.
+Found Look(int folder, const QString& name, const SavedFile& f, bool temporary, uid_t owner)
 {
     Found found;
     struct stat st {};
-    if (path.isEmpty())
+    if (name.isEmpty())
         return found;
-    if (::lstat(NativePath(path).constData(), &st) != 0) {
-        if (errno != ENOENT)
+    const auto foreign = [&](uid_t uid) { return temporary && uid != ::geteuid() && uid != owner; };
+    if (const int code = StatAt(folder, name, st); code != 0) {
+        if (code != ENOENT)
+            found.obstacle = code;
+        return found;
+    }
+    if (foreign(st.st_uid))
+        return found;
+    found.present = true;
+    found.owner = st.st_uid;
+    if (S_ISDIR(st.st_mode))
+        found.obstacle = EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return found;   // a link, a pipe ... holds nothing of the save
+    const Descriptor file = OpenToRead(folder, name);
+    if (!file.ok()) {
+        if (errno != ELOOP)   // a link put there since holds nothing of the save
             found.obstacle = errno;
         return found;
     }
-    found.present = true;
-    found.regular = S_ISREG(st.st_mode);
-    if (S_ISDIR(st.st_mode))
-        found.obstacle = EISDIR;
-    if (!found.regular || (oldDigest.isEmpty() && newDigest.isEmpty()))
-        return found;   // a link, a pipe ... holds nothing of the save
+    if (::fstat(file.get(), &st) != 0) {
+        found.obstacle = errno;
+        return found;
+    }
+    if (foreign(st.st_uid))
+        return Found();
+    if (!S_ISREG(st.st_mode))
+        return found;
+    found.regular = true;
+    found.owner = st.st_uid;
+    found.identity = FileIdentity::Of(st);
     int code = 0;
-    const QByteArray digest = FileDigest(path, code);
-    found.old = !digest.isEmpty() && digest == oldDigest;
-    found.fresh = !digest.isEmpty() && digest == newDigest;
+    found.digest = DigestOf(file.get(), code);
+    found.old = !found.digest.isEmpty() && found.digest == f.oldDigest;
+    found.fresh = !found.digest.isEmpty() && found.digest == f.newDigest;
     return found;
 }
 
-bool SameFile(const QString& a, const QString& b)
-{
-    struct stat x {}, y {};
-    return ::lstat(NativePath(a).constData(), &x) == 0 && ::lstat(NativePath(b).constData(), &y) == 0
-           && S_ISREG(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
-Sight LookAt(const JournalEntry& entry, const SavedFile& f)
+Sight LookAt(const JournalEntry& entry, const SavedFile& f, int folder)
 {
     Sight s;
-    s.target = Look(f.target, f.oldDigest, f.newDigest);
-    s.fresh = Look(f.fresh, {}, f.newDigest);
-    s.old = Look(f.old, f.oldDigest, {});
+    s.target = Look(folder, NamePart(f.target), f, false, 0);
+    const uid_t owner = s.target.regular ? s.target.owner : ::geteuid();
+    s.fresh = Look(folder, f.fresh, f, true, owner);
+    s.old = Look(folder, f.old, f, true, owner);
     if (!entry.recorded) {
         // A line of an earlier version records no content: a target is its
         // old file only while it is the very file kept aside (or, where that
         // is a copy, holds its bytes), and what the temporaries hold is taken
         // as they stand.
-        int code = 0;
-        const auto sameBytes = [&] {
-            const QByteArray digest = FileDigest(f.target, code);
-            return !digest.isEmpty() && digest == FileDigest(f.old, code);
-        };
-        s.target.old = s.old.regular && s.target.regular && (SameFile(f.target, f.old) || sameBytes());
+        s.target.old = s.old.regular && s.target.regular
+                       && (s.target.identity == s.old.identity
+                           || (!s.target.digest.isEmpty() && s.target.digest == s.old.digest));
         s.fresh.fresh = s.fresh.regular;
         s.old.old = s.old.regular;
     }
@@ -246,21 +216,24 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
 {
     const Found& t = s.target;
     const bool someContent = t.regular && !recorded;   // all that an earlier line lets be seen
-    // A temporary is renamed or removed only while it holds what the save
-    // put there: one that holds anything else is no longer the save's.
-    if ((s.fresh.present && !s.fresh.fresh) || (s.old.present && !s.old.old))
+    // A temporary is renamed or removed only while it holds something of
+    // the save's: its new content, or the old one (the file a name took the
+    // place of, waiting beside to be removed). One that holds anything else
+    // is no longer the save's.
+    const auto ofTheSave = [](const Found& x) { return !x.present || x.fresh || x.old; };
+    if (!ofTheSave(s.fresh) || !ofTheSave(s.old))
         return false;
     if (state == kSaveCommitted) {
-        if (s.fresh.present)   // not renamed yet: the file still as it was
+        if (s.fresh.fresh)   // not renamed yet: the file still as it was
             return f.existed ? t.old : !t.present;
         return t.fresh || someContent;   // renamed
     }
     if (state == kSaveUndoing) {
-        if (f.existed && s.old.present)   // not put back yet
+        if (f.existed && s.old.old)   // not put back yet
             return t.old || t.fresh;
         if (f.existed)   // put back
             return t.old || someContent;
-        if (s.fresh.present)   // never renamed
+        if (s.fresh.fresh)   // never renamed
             return !t.present;
         return !t.present || t.fresh;   // renamed, or already removed
     }
@@ -271,11 +244,11 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
 // are the very ones the save wrote to, or something the save left is there
 // (one of its temporaries, or its files holding what the save leaves in them
 // when it is over). An empty mount point shows nothing of the save.
-bool SaveInSight(const JournalEntry& entry, const std::vector<Sight>& seen)
+bool SaveInSight(const JournalEntry& entry, const std::vector<Sight>& seen, const std::vector<Descriptor>& folders)
 {
-    const bool sameFolders = entry.recorded && std::all_of(entry.files.begin(), entry.files.end(), [](const SavedFile& f) {
-                                 return FolderIdentity(QFileInfo(f.target).absolutePath()) == f.folder;
-                             });
+    bool sameFolders = entry.recorded;
+    for (size_t i = 0; i < folders.size() && sameFolders; ++i)
+        sameFolders = FolderIdentity(folders[i].get()) == entry.files[i].folder;
     if (sameFolders)
         return true;
     bool shown = false;
@@ -293,12 +266,23 @@ bool SaveInSight(const JournalEntry& entry, const std::vector<Sight>& seen)
     return shown;
 }
 
+// Whether something stands at the name `name` beside `target`, as far as can
+// be seen: for what a pending save is said to have left.
+bool Present(const QString& target, const QString& name)
+{
+    int error = 0;
+    const Descriptor folder = HoldFolder(FolderPart(target), error);
+    struct stat st {};
+    return folder.ok() && StatAt(folder.get(), name, st) == 0;
+}
+
 // Settles one save of the journal: removes the temporary files of a prepared
 // save, completes the renames of a committed one, and puts the old files back
 // where an undoing one left off. Nothing is touched unless the line was read
-// whole, `ownSave` accepts its files, its files can be seen, every temporary
-// file there is a regular file, and each file and temporary is as the save
-// left it. What could not be settled is returned.
+// whole, `ownSave` accepts its files, its folders can be walked to and held,
+// every temporary file there is a regular file, and each file and temporary
+// is as the save left it; what is renamed or removed is the very file looked
+// at. What could not be settled is returned.
 std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const SaveTogetherFilter& ownSave)
 {
     using Why = PendingSave::Why;
@@ -313,8 +297,10 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
     const auto onDisk = [&] {
         pending.files.clear();
         for (const SavedFile& f : entry.files) {
-            const auto there = [](const QString& t) { return Exists(t) ? t : QString(); };
-            pending.files.push_back({f.target, f.fresh.isEmpty() ? QString() : there(f.fresh), there(f.old)});
+            const auto there = [&](const QString& t) {
+                return !t.isEmpty() && Present(f.target, t) ? FolderPart(f.target) + u'/' + t : QString();
+            };
+            pending.files.push_back({f.target, there(f.fresh), there(f.old)});
         }
     };
     onDisk();
@@ -331,28 +317,31 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         return keep(Why::Damaged, {});
     if (!ownSave || !ownSave(targets))
         return keep(Why::NotOwnSave, {});
+    // Each folder walked to as a save walks to it, and held.
+    std::vector<Descriptor> folders;
     for (const SavedFile& f : entry.files) {
-        const QString folder = QFileInfo(f.target).absolutePath();
-        struct stat st {};
-        if (::stat(NativePath(folder).constData(), &st) != 0)
-            return keep(Why::Unreachable, At(folder, errno));
-        if (!S_ISDIR(st.st_mode))
-            return keep(Why::Unreachable, At(folder, ENOTDIR));
+        int error = 0;
+        folders.push_back(HoldFolder(FolderPart(f.target), error));
+        if (!folders.back().ok())
+            return keep(Why::Unreachable, At(FolderPart(f.target), error));
+        SaveResolved(f.target);
     }
     std::vector<Sight> seen;
-    for (const SavedFile& f : entry.files) {
-        seen.push_back(LookAt(entry, f));
-        // Whatever stands at a temporary's name must be a file a save wrote.
+    for (size_t i = 0; i < entry.files.size(); ++i) {
+        const SavedFile& f = entry.files[i];
+        seen.push_back(LookAt(entry, f, folders[i].get()));
+        // Whatever of this user's stands at a temporary's name must be a
+        // file a save wrote.
         for (const auto& [t, found] : {std::pair{f.fresh, seen.back().fresh}, std::pair{f.old, seen.back().old}}) {
             if (found.present && !found.regular)
-                return keep(Why::NotOwnTemporary, At(t, EEXIST));
+                return keep(Why::NotOwnTemporary, At(FolderPart(f.target) + u'/' + t, EEXIST));
             if (found.obstacle != 0)
-                return keep(Why::Failed, At(t, found.obstacle));
+                return keep(Why::Failed, At(FolderPart(f.target) + u'/' + t, found.obstacle));
         }
     }
-    if (!SaveInSight(entry, seen))
+    if (!SaveInSight(entry, seen, folders))
         return keep(Why::Unreachable,
-                    At(QFileInfo(entry.files.front().target).absolutePath(),
+                    At(FolderPart(entry.files.front().target),
                        QStringLiteral("δεν είναι ο Φάκελος όπου γράφτηκε η αποθήκευση, ούτε φαίνεται εκεί κάτι από αυτήν")));
     for (size_t i = 0; i < seen.size(); ++i) {
         const SavedFile& f = entry.files[i];
@@ -361,41 +350,46 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         if (!AsTheSaveLeftIt(entry.state, entry.recorded, f, seen[i]))
             return keep(Why::Changed, At(f.target, QStringLiteral("δεν είναι πια όπως το άφησε η αποθήκευση")));
     }
-    if (entry.state == kSaveCommitted) {
-        // Every new file was whole: the renames not yet made are made.
-        for (size_t i = 0; i < seen.size(); ++i) {
-            const SavedFile& f = entry.files[i];
-            if (seen[i].fresh.present && ::rename(NativePath(f.fresh).constData(), NativePath(f.target).constData()) != 0)
-                return keep(Why::Failed, At(f.target, errno));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const SavedFile& f = entry.files[i];
+        const Sight& s = seen[i];
+        const int folder = folders[i].get();
+        const QString name = NamePart(f.target);
+        int code = 0;
+        if (entry.state == kSaveCommitted && s.fresh.fresh) {
+            // Every new file was whole: the renames not yet made are made.
+            code = RenameChecked(folder, f.fresh, name, s.fresh.identity, f.existed ? s.target.identity : FileIdentity());
+        } else if (entry.state == kSaveUndoing && f.existed && s.old.old) {
+            // A rename failed and the save was putting the old files back:
+            // a file whose old content is still kept aside gets it back.
+            code = RenameChecked(folder, f.old, name, s.old.identity, s.target.identity);
+        } else if (entry.state == kSaveUndoing && !f.existed && !s.fresh.fresh && s.target.present) {
+            // A file that was not there before, whose new content took its name, goes.
+            code = RemoveChecked(folder, name, s.target.identity, name);
         }
-        SyncFoldersOf(entry.files);
-    } else if (entry.state == kSaveUndoing) {
-        // A rename failed and the save was putting the old files back: a file
-        // whose old content is still kept aside gets it back; a file that
-        // was not there before and whose new content took its name goes.
-        for (size_t i = 0; i < seen.size(); ++i) {
-            const SavedFile& f = entry.files[i];
-            const Sight& s = seen[i];
-            if (f.existed && s.old.present) {
-                if (::rename(NativePath(f.old).constData(), NativePath(f.target).constData()) != 0)
-                    return keep(Why::Failed, At(f.target, errno));
-            } else if (!f.existed && !s.fresh.present && s.target.present && !RemoveFileIfThere(f.target)) {
-                return keep(Why::Failed, At(f.target, errno));
-            }
-        }
-        SyncFoldersOf(entry.files);
+        if (code != 0)
+            return keep(Why::Failed, At(f.target, code));
     }
+    for (size_t i = 0; i < entry.files.size(); ++i)
+        SyncFolder(folders[i].get());
     // Nothing renamed yet (prepared), every file in place (committed) or
-    // every old file back (undoing): what is left of the save goes.
-    for (const SavedFile& f : entry.files)
-        for (const QString& t : {entry.state == kSaveCommitted ? QString() : f.fresh, f.old})
-            if (!RemoveFileIfThere(t))
-                return keep(Why::Failed, At(t, errno));
-    // A kill while a new file was written leaves it under a temporary's name
-    // of its own, never under the names the line records.
-    for (const SavedFile& f : entry.files)
-        RemoveStaleTemporaries(f.target);
-    SyncFoldersOf(entry.files);
+    // every old file back (undoing): what is left of the save goes, the
+    // very files looked at.
+    for (size_t i = 0; i < entry.files.size(); ++i) {
+        const SavedFile& f = entry.files[i];
+        const Sight s = LookAt(entry, f, folders[i].get());
+        for (const auto& [t, found] : {std::pair{f.fresh, s.fresh}, std::pair{f.old, s.old}}) {
+            if (!found.present || !(found.fresh || found.old))
+                continue;
+            if (const int code = RemoveChecked(folders[i].get(), t, found.identity, NamePart(f.target));
+                code != 0 && code != ENOENT)
+                return keep(Why::Failed, At(FolderPart(f.target) + u'/' + t, code));
+        }
+        // A kill while a new file was written leaves it under a temporary's
+        // name of its own, never under the names the line records.
+        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target));
+        SyncFolder(folders[i].get());
+    }
     return std::nullopt;
 }
 
@@ -408,14 +402,14 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
 // the reason, when an earlier save of the same files that renames cannot be
 // settled, or when the journal cannot be read (its lines could not be kept)
 // and `mustRead`.
-bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, const SaveTogetherFilter& ownSave,
+bool SettleEarlierSaves(const SaveTarget& journal, const QStringList& targets, const SaveTogetherFilter& ownSave,
                         bool mustRead, QByteArray& others, bool& settled, QString& error)
 {
     others.clear();
     settled = false;
     QByteArray bytes;
     QString unreadable;
-    switch (ReadJournal(journalPath, bytes, unreadable)) {
+    switch (ReadJournal(journal, bytes, unreadable)) {
     case JournalFound::Unreadable:
         error = unreadable;
         return !mustRead;
@@ -445,6 +439,26 @@ bool SettleEarlierSaves(const QString& journalPath, const QStringList& targets, 
     return true;
 }
 
+// One file of a save together, as it goes.
+struct Planned {
+    SavedFile saved;       // what the journal records of it
+    FileIdentity fresh;    // its new file, made
+    FileIdentity old;      // its old content kept aside
+    QByteArray oldBytes;   // that content, for a copy where there are no second names
+};
+
+void SyncFoldersOf(const std::vector<SaveTarget>& targets)
+{
+    QList<QByteArray> done;
+    for (const SaveTarget& t : targets) {
+        const QByteArray folder = FolderIdentity(t.folder());
+        if (!done.contains(folder)) {
+            SyncFolder(t.folder());
+            done << folder;
+        }
+    }
+}
+
 } // namespace
 
 void SetSaveTogetherHook(SaveTogetherHook hook) { Hook() = std::move(hook); }
@@ -461,151 +475,176 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
             result.error = At(file.first, target.error);
             return result;
         }
-        target.path = QDir::cleanPath(QFileInfo(target.path).absoluteFilePath());
         // Two names that lead to one file (a link, a second name) would leave
         // it holding one content, and the other lost.
         for (size_t j = 0; j < targets.size(); ++j) {
             const SaveTarget& other = targets[j];
-            if (other.path == target.path
-                || (other.exists && target.exists && other.device == target.device && other.inode == target.inode)) {
+            if (other.path == target.path || (other.exists && target.exists && other.identity == target.identity)) {
                 result.error = At(file.first, SameFileText(files[j].first));
                 return result;
             }
         }
         paths << target.path;
-        targets.push_back(target);
+        targets.push_back(std::move(target));
     }
+    const SaveTarget journal = journalPath.isEmpty() ? SaveTarget() : ResolveOwnRecord(journalPath);
     QByteArray others;   // the journal's lines of other saves
     bool settled = false;
     if (!journalPath.isEmpty()
-        && !SettleEarlierSaves(journalPath, paths, ownSave, files.size() > 1, others, settled, result.error))
+        && !SettleEarlierSaves(journal, paths, ownSave, files.size() > 1, others, settled, result.error))
         return result;
+    // A pending save settled just now has put its files in place.
+    for (size_t i = 0; settled && i < targets.size(); ++i) {
+        ExamineAgain(targets[i]);
+        if (!targets[i].ok()) {
+            result.error = At(files[i].first, targets[i].error);
+            return result;
+        }
+    }
     if (files.size() == 1) {
-        const SaveResult saved = SaveFile(files.front().first, files.front().second);
+        const SaveResult saved = SaveFile(targets.front(), files.front().second);
         if (settled) {
             QString ignored;   // a settled line left behind has nothing more to do
-            WriteJournal(journalPath, others, ignored);
+            WriteJournal(journal, others, ignored);
         }
         result.ok = saved.ok;
         result.error = saved.error;
         return result;
     }
-    std::vector<SavedFile> plan;
+    std::vector<Planned> plan;
     for (size_t i = 0; i < files.size(); ++i) {
-        SavedFile f;
+        const SaveTarget& target = targets[i];
+        Planned p;
+        SavedFile& f = p.saved;
         f.target = paths[qsizetype(i)];
-        f.existed = targets[i].exists;
-        f.fresh = FreeSiblingName(f.target, QStringLiteral("new"));
+        f.existed = target.exists;
+        f.fresh = FreeSiblingName(target, QStringLiteral("new"));
         if (f.existed)
-            f.old = FreeSiblingName(f.target, QStringLiteral("old"));
+            f.old = FreeSiblingName(target, QStringLiteral("old"));
         if (f.fresh.isEmpty() || (f.existed && f.old.isEmpty())) {
             result.error = At(files[i].first, NoFreeTemporaryNameText());
             return result;
         }
         // What a later start needs to show that the files it finds are those
-        // this save left: the folder, and the old and new contents.
-        const QString folder = QFileInfo(f.target).absolutePath();
-        f.folder = FolderIdentity(folder);
+        // this save left: the folder, and the old and new contents, the old
+        // read from the very file checked.
+        f.folder = FolderIdentity(target.folder());
         if (f.folder.isEmpty()) {
             result.error = At(files[i].first, errno);
             return result;
         }
-        int code = 0;
-        if (f.existed && (f.oldDigest = FileDigest(f.target, code)).isEmpty()) {
-            result.error = At(files[i].first, code);
-            return result;
+        if (f.existed) {
+            const Descriptor old = OpenToRead(target.folder(), target.held.name);
+            int code = old.ok() ? 0 : errno;
+            if (code == 0 && IdentityOf(old.get()) != target.identity)
+                code = kOtherFileAtName;
+            if (code == 0)
+                f.oldDigest = DigestOf(old.get(), code, &p.oldBytes);
+            if (code != 0) {
+                result.error = At(files[i].first, code);
+                return result;
+            }
         }
         f.newDigest = ContentDigest(files[i].second);
-        plan.push_back(f);
+        plan.push_back(p);
     }
+    std::vector<SavedFile> recorded;
+    for (const Planned& p : plan)
+        recorded.push_back(p.saved);
     const auto writeJournal = [&](const QByteArray& own, QString& error) {
-        return journalPath.isEmpty() || WriteJournal(journalPath, others + own, error);
+        return journalPath.isEmpty() || WriteJournal(journal, others + own, error);
     };
     const auto removeOwnEntry = [&] {
         QString ignored;   // a line left behind settles at the next start with nothing to do
         writeJournal({}, ignored);
     };
+    // Removes the new file and the copy of the old one of the files from
+    // `first` on, the very files this save made, where they still are.
+    const auto removeMade = [&](size_t first) {
+        for (size_t j = first; j < plan.size(); ++j) {
+            const SaveTarget& t = targets[j];
+            RemoveChecked(t.folder(), plan[j].saved.fresh, plan[j].fresh, t.held.name);
+            if (plan[j].saved.existed)
+                RemoveChecked(t.folder(), plan[j].saved.old, plan[j].old, t.held.name);
+        }
+    };
     // Before anything is renamed: the temporary files this save made, the
     // only ones it may remove, go, and the files are as they were.
-    QStringList made;
     const auto abandon = [&](const QString& error) {
-        for (const QString& t : made)
-            RemoveFileIfThere(t);
+        removeMade(0);
         removeOwnEntry();
         result.error = error;
         return result;
     };
-    if (QString error; !writeJournal(JournalLine(kSavePrepared, plan) + '\n', error)) {
+    if (QString error; !writeJournal(JournalLine(kSavePrepared, recorded) + '\n', error)) {
         result.error = error;
         return result;
     }
     for (size_t i = 0; i < plan.size(); ++i) {
-        const SavedFile& f = plan[i];
+        Planned& p = plan[i];
         QString error;
         if (!StepAllowed(SaveTogetherStep::WriteNew, int(i)))
-            return abandon(At(f.target, ENOSPC));
-        if (!WriteNewFile(f.fresh, files[i].second, targets[i], error))
-            return abandon(At(f.target, error));
-        made << f.fresh;
-        if (f.existed && !KeepOldCopy(targets[i], f.old, error))
-            return abandon(At(f.target, error));
-        if (f.existed)
-            made << f.old;
+            return abandon(At(p.saved.target, ENOSPC));
+        if (!WriteNewFile(targets[i], p.saved.fresh, files[i].second, p.fresh, error))
+            return abandon(At(p.saved.target, error));
+        if (p.saved.existed && !KeepOldCopy(targets[i], p.saved.old, p.oldBytes, p.old, error))
+            return abandon(At(p.saved.target, error));
     }
-    SyncFoldersOf(plan);
+    SyncFoldersOf(targets);
     if (!StepAllowed(SaveTogetherStep::Commit, 0))
         return abandon(At(journalPath, ENOSPC));
-    if (QString error; !writeJournal(JournalLine(kSaveCommitted, plan) + '\n', error))
+    if (QString error; !writeJournal(JournalLine(kSaveCommitted, recorded) + '\n', error))
         return abandon(error);
 
     for (size_t i = 0; i < plan.size(); ++i) {
-        const SavedFile& f = plan[i];
+        const Planned& p = plan[i];
+        const SaveTarget& target = targets[i];
         int code = ENOSPC;
         if (StepAllowed(SaveTogetherStep::Rename, int(i))) {
-            if (::rename(NativePath(f.fresh).constData(), NativePath(f.target).constData()) == 0)
+            code = RenameChecked(target.folder(), p.saved.fresh, target.held.name, p.fresh,
+                                 target.exists ? target.identity : FileIdentity());
+            if (code == 0)
                 continue;
-            code = errno;
         }
         // Files renamed before this one get their old content back, newest
         // first; the rest were never touched. The journal says so first, so
         // that a start after a kill here finishes the undo, not the save. A
         // journal that cannot say it does not stop the undo.
-        result.error = At(f.target, code);
-        if (QString ignored; !writeJournal(JournalLine(kSaveUndoing, plan) + '\n', ignored))
+        result.error = At(p.saved.target, code);
+        if (QString ignored; !writeJournal(JournalLine(kSaveUndoing, recorded) + '\n', ignored))
             result.error += QStringLiteral("; %1").arg(ignored);
         std::vector<FileOnDisk> onDisk(plan.size());
         for (size_t j = 0; j < plan.size(); ++j) {
-            onDisk[j].path = plan[j].target;
-            onDisk[j].existed = plan[j].existed;
+            onDisk[j].path = plan[j].saved.target;
+            onDisk[j].existed = plan[j].saved.existed;
         }
         for (size_t j = i; j-- > 0;) {
-            const SavedFile& back = plan[j];
+            const Planned& back = plan[j];
+            const SaveTarget& t = targets[j];
             bool restored = StepAllowed(SaveTogetherStep::RollBack, int(j));
-            if (restored && back.existed)
-                restored = ::rename(NativePath(back.old).constData(), NativePath(back.target).constData()) == 0;
+            if (restored && back.saved.existed)
+                restored = RenameChecked(t.folder(), back.saved.old, t.held.name, back.old, back.fresh) == 0;
             else if (restored)
-                restored = ::unlink(NativePath(back.target).constData()) == 0;
+                restored = RemoveChecked(t.folder(), t.held.name, back.fresh, t.held.name) == 0;
             if (!restored) {
                 result.restored = false;
                 onDisk[j].content = FileOnDisk::Content::New;
-                onDisk[j].oldCopy = back.old;
+                onDisk[j].oldCopy = FolderPart(back.saved.target) + u'/' + back.saved.old;
             }
         }
         StepAllowed(SaveTogetherStep::Undone, 0);
-        for (size_t j = i; j < plan.size(); ++j) {
-            RemoveFileIfThere(plan[j].fresh);
-            RemoveFileIfThere(plan[j].old);
-        }
-        SyncFoldersOf(plan);
+        removeMade(i);
+        SyncFoldersOf(targets);
         removeOwnEntry();
         if (!result.restored)
             result.files = std::move(onDisk);
         return result;
     }
-    SyncFoldersOf(plan);
+    SyncFoldersOf(targets);
     StepAllowed(SaveTogetherStep::Finish, 0);
-    for (const SavedFile& f : plan)
-        RemoveFileIfThere(f.old);
+    for (size_t i = 0; i < plan.size(); ++i)
+        if (plan[i].saved.existed)
+            RemoveChecked(targets[i].folder(), plan[i].saved.old, plan[i].old, targets[i].held.name);
     removeOwnEntry();
     result.ok = true;
     return result;
@@ -613,9 +652,10 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
 
 std::vector<PendingSave> CompleteInterruptedSaveTogether(const QString& journalPath, const SaveTogetherFilter& ownSave)
 {
+    const SaveTarget journal = ResolveOwnRecord(journalPath);
     QByteArray bytes;
     PendingSave unreadable;
-    switch (ReadJournal(journalPath, bytes, unreadable.error)) {
+    switch (ReadJournal(journal, bytes, unreadable.error)) {
     case JournalFound::None:
     case JournalFound::NotAFile:
         return {};
@@ -633,14 +673,14 @@ std::vector<PendingSave> CompleteInterruptedSaveTogether(const QString& journalP
             pending.push_back(std::move(*left));
             kept += entry.line + '\n';
         }
-    if (QString error; kept != bytes && !WriteJournal(journalPath, kept, error)) {
+    if (QString error; kept != bytes && !WriteJournal(journal, kept, error)) {
         // The settled saves stay listed too; the next start finds nothing
         // left to do for them.
-        PendingSave journal;
-        journal.why = PendingSave::Why::Failed;
-        journal.error = error;
-        journal.files.push_back({journalPath, {}, {}});
-        pending.push_back(journal);
+        PendingSave failed;
+        failed.why = PendingSave::Why::Failed;
+        failed.error = error;
+        failed.files.push_back({journalPath, {}, {}});
+        pending.push_back(failed);
     }
     return pending;
 }

@@ -7,9 +7,7 @@
 #include "platform/TemporaryBeside.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -142,22 +140,22 @@ bool IsWriteFailure(int code)
     return code == ENOSPC || code == EDQUOT || code == EFBIG || code == EIO || code == EROFS;
 }
 
-// Free room in the system's temporary folder below which a part cut there is
-// taken for one its full disk cut.
+// Free room in the workbook's folder below which a part cut there is taken
+// for one its full disk cut.
 constexpr qint64 kRoomForParts = 4 << 20;
 
 // Why a part of the workbook came out cut where the writer said nothing: it
-// packs each part from a temporary file of its own in the system's temporary
-// folder, which a file-size limit or that folder's full disk cuts short.
-// Empty when neither is in sight.
-QString CutPartCause()
+// packs each part from a temporary file of its own, in the workbook's folder
+// held as `folder`, which a file-size limit or that folder's full disk cuts
+// short. Empty when neither is in sight.
+QString CutPartCause(int folder)
 {
     rlimit limit {};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         return FileErrorText(EFBIG);
     struct statvfs disk {};
-    if (::statvfs(P_tmpdir, &disk) == 0 && qint64(disk.f_bavail) * qint64(disk.f_frsize) < kRoomForParts)
-        return QStringLiteral("%1: %2").arg(QStringLiteral(P_tmpdir), FileErrorText(ENOSPC));
+    if (::fstatvfs(folder, &disk) == 0 && qint64(disk.f_bavail) * qint64(disk.f_frsize) < kRoomForParts)
+        return FileErrorText(ENOSPC);
     return {};
 }
 
@@ -201,9 +199,9 @@ QByteArray DrawingsPicture(const Sheet& sheet, QSize& pixels, double& oversample
 // Whether the workbook at `path` reads back whole: a zip whose every part
 // unpacks with its checksum, the XML parts well formed to their end, the
 // pictures readable. `why` says what is wrong otherwise.
-bool WorkbookIsWhole(const QString& path, QString& why)
+bool WorkbookIsWhole(const QByteArray& path, QString& why)
 {
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    unzFile zip = unzOpen64(path.constData());
     if (!zip) {
         why = QStringLiteral("Το βιβλίο εργασίας δεν γράφτηκε ολόκληρο");
         return false;
@@ -267,28 +265,29 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
         return false;
     };
     // The workbook replaced as every save replaces a file: through a link,
-    // keeping its permissions, never a read-only file or something else.
+    // keeping its permissions, never a read-only file or something else; its
+    // folder held from here on.
     const SaveTarget target = ResolveSaveTarget(path);
     if (!target.ok())
         return fail(QStringLiteral("%1: %2").arg(path, target.error));
-    const QFileInfo info(target.path);
-    if (!info.dir().exists())
-        return fail(QStringLiteral("%1: %2").arg(info.dir().path(), FileErrorText(ENOENT)));
     // The temporary file, held for the whole save; stale ones of this
-    // workbook that killed saves left are removed as it is made.
-    const TemporaryBeside temp(target.path);
+    // workbook that killed saves left are removed as it is made, and it goes
+    // with the object where the save fails.
+    const TemporaryBeside temp(target.held);
     if (!temp.ok())
-        return fail(QStringLiteral("%1: %2").arg(info.dir().path(), temp.error()));
-    const QString tempPath = temp.path();
-    auto discard = [&](const QString& what) {
-        QFile::remove(tempPath);
-        return fail(what);
-    };
+        return fail(QStringLiteral("%1: %2").arg(target.held.folderPath, temp.error()));
 
-    const QByteArray tempName = QFile::encodeName(tempPath);
-    lxw_workbook* wb = workbook_new(tempName.constData());
+    // The writer takes paths only: it is given the temporary itself, open
+    // here, and the folder held for the parts it packs from files of its own,
+    // so that neither can lead elsewhere, and the parts go where the
+    // workbook goes, not to the system's temporary folder.
+    const QByteArray tempName = DescriptorPath(temp.handle());
+    QByteArray partsFolder = DescriptorPath(target.folder());
+    lxw_workbook_options options{};
+    options.tmpdir = partsFolder.data();
+    lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);
     if (!wb)
-        return discard(QStringLiteral("%1: Το βιβλίο εργασίας δεν μπορεί να δημιουργηθεί").arg(tempPath));
+        return fail(QStringLiteral("%1: Το βιβλίο εργασίας δεν μπορεί να δημιουργηθεί").arg(temp.path()));
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     FormatCache formats(wb);
 
@@ -354,7 +353,7 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
         picture = DrawingsPicture(*this, pixels, oversample);
         if (picture.isEmpty()) {
             workbook_close(wb);
-            return discard(QStringLiteral("%1: Η εικόνα των σχεδίων, %2 επί %3 εικονοστοιχεία, είναι πολύ μεγάλη για να δημιουργηθεί")
+            return fail(QStringLiteral("%1: Η εικόνα των σχεδίων, %2 επί %3 εικονοστοιχεία, είναι πολύ μεγάλη για να δημιουργηθεί")
                                .arg(path)
                                .arg(pixels.width())
                                .arg(pixels.height()));
@@ -377,26 +376,26 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     const lxw_error closed = workbook_close(wb);
     const int closeCode = errno;
     if (status != LXW_NO_ERROR)
-        return discard(QStringLiteral("%1: %2").arg(path, WriterErrorText(status)));
+        return fail(QStringLiteral("%1: %2").arg(path, WriterErrorText(status)));
     if (closed != LXW_NO_ERROR)
-        return discard(QStringLiteral("%1: %2").arg(
+        return fail(QStringLiteral("%1: %2").arg(
             path, IsWriteFailure(closeCode) ? FileErrorText(closeCode) : WriterErrorText(closed)));
     // The writer passes over some failed writes (a part cut short in its
     // temporary files is packed as it is): the workbook is read back, every
     // part of it checked, and synced, before it takes the workbook's name.
     // A part cut short by a full disk is the disk's fault, and said so.
     QString damage;
-    if (!WorkbookIsWhole(tempPath, damage)) {
+    if (!WorkbookIsWhole(tempName, damage)) {
         if (IsWriteFailure(closeCode))
             damage = FileErrorText(closeCode);
-        else if (const QString cause = CutPartCause(); !cause.isEmpty())
+        else if (const QString cause = CutPartCause(target.folder()); !cause.isEmpty())
             damage += QStringLiteral(": ") + cause;
-        return discard(QStringLiteral("%1: %2").arg(path, damage));
+        return fail(QStringLiteral("%1: %2").arg(path, damage));
     }
     // Synced, given the old workbook's attributes, and renamed over it.
     const SaveResult placed = PutInPlace(temp, target);
     if (!placed.ok)
-        return discard(QStringLiteral("%1: %2").arg(path, placed.error));
+        return fail(QStringLiteral("%1: %2").arg(path, placed.error));
     return true;
 }
 

@@ -2,10 +2,7 @@
 
 #include "platform/FileErrors.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -69,27 +66,19 @@ bool NamedAsTemporaryOf(const QString& name, const QString& targetName)
     return true;
 }
 
-// Removes `path` when it is a stale temporary: a plain file of this user with
-// one name, which no save holds locked. The lock is taken on the file itself,
-// so a file replaced under the name in the meantime is not removed.
-void RemoveIfStale(const QString& path)
+// Removes `name` from the folder held as `folder` when it is a stale
+// temporary of `target`: a plain file of this user with one name, which no
+// save holds locked. The lock is taken on the file itself, and the very file
+// locked is the one removed, so a file put at the name in the meantime stays.
+void RemoveIfStale(int folder, const QString& name, const QString& target)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat named {};
-    if (::lstat(native.constData(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()
-        || named.st_nlink != 1)
+    const Descriptor file = OpenToRead(folder, name);
+    struct stat st {};
+    if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || st.st_nlink != 1)
         return;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino
-        && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        struct stat still {};
-        if (::lstat(native.constData(), &still) == 0 && still.st_dev == opened.st_dev && still.st_ino == opened.st_ino)
-            ::unlink(native.constData());
-    }
-    ::close(fd);
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+        RemoveChecked(folder, name, FileIdentity::Of(st), target);
 }
 
 } // namespace
@@ -114,35 +103,39 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart, co
 
 void SetTemporaryNameSource(std::function<QString()> source) { NameSource() = std::move(source); }
 
-void RemoveStaleTemporaries(const QString& target)
+void RemoveStaleTemporaries(int folder, const QString& targetName)
 {
-    const QFileInfo info(target);
     // Every name of the folder is compared with the exact form of a
     // temporary's name: the target's own name may hold "*", "?" or "[",
     // which no name pattern should read.
-    QStringList stale;
-    QDirIterator names(info.absolutePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (names.hasNext()) {
-        names.next();
-        if (NamedAsTemporaryOf(names.fileName(), info.fileName()))
-            stale << names.filePath();
-    }
-    for (const QString& path : stale)
-        RemoveIfStale(path);
+    for (const QString& name : NamesIn(folder))
+        if (NamedAsTemporaryOf(name, targetName))
+            RemoveIfStale(folder, name, targetName);
 }
 
-TemporaryBeside::TemporaryBeside(const QString& target)
+void RemoveStaleTemporaries(const QString& target)
 {
-    const QFileInfo info(target);
-    RemoveStaleTemporaries(target);
+    const Walk walk = WalkTo(target, false);
+    if (walk.held.folder.ok() && !walk.held.name.isEmpty())
+        RemoveStaleTemporaries(walk.held.folder.get(), walk.held.name);
+}
+
+TemporaryBeside::TemporaryBeside(const HeldName& target)
+    : folder_(target.folder.Duplicate()), folderPath_(target.folderPath), target_(target.name)
+{
+    if (!folder_.ok()) {
+        error_ = FileErrorText(errno);
+        return;
+    }
+    RemoveStaleTemporaries(folder_.get(), target_);
     int code = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
-        const QString path = info.dir().filePath(TemporaryNameOf(info.fileName(), RandomNamePart()));
-        const QByteArray native = QFile::encodeName(path);
+        const QString name = TemporaryNameOf(target_, RandomNamePart());
+        const QByteArray native = QFile::encodeName(name);
         // Its owner's alone until it is whole: whoever else opened it now
         // would keep it open after its permissions widen.
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        Descriptor file(::openat(folder_.get(), native.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.ok()) {
             code = errno;
             continue;
         }
@@ -150,25 +143,23 @@ TemporaryBeside::TemporaryBeside(const QString& target)
         // new file for a stale one: it holds the file locked for a moment,
         // and removes it. Then another name is taken; the name kept must
         // still lead to the very file locked here.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
             code = errno;
-            ::close(fd);
             if (code == EWOULDBLOCK) {
                 code = EEXIST;
                 continue;   // the sweep that holds it removes it
             }
-            ::unlink(native.constData());
+            RemoveChecked(folder_.get(), name, IdentityOf(file.get()), target_);
             break;
         }
-        struct stat own {}, named {};
-        if (::fstat(fd, &own) != 0 || ::lstat(native.constData(), &named) != 0 || own.st_dev != named.st_dev
-            || own.st_ino != named.st_ino) {
-            ::close(fd);
+        const FileIdentity own = IdentityOf(file.get());
+        if (!own.known() || IdentityAt(folder_.get(), name) != own) {
             code = EEXIST;
             continue;
         }
-        fd_ = fd;
-        path_ = path;
+        file_ = std::move(file);
+        name_ = name;
+        identity_ = own;
         return;
     }
     error_ = code == EEXIST ? NoFreeTemporaryNameText() : FileErrorText(code);
@@ -176,16 +167,12 @@ TemporaryBeside::TemporaryBeside(const QString& target)
 
 TemporaryBeside::~TemporaryBeside()
 {
-    if (fd_ < 0)
-        return;
     // Still there under its name (the save failed): removed, but only the
     // very file made here.
-    struct stat own {}, named {};
-    const QByteArray native = QFile::encodeName(path_);
-    if (::fstat(fd_, &own) == 0 && ::lstat(native.constData(), &named) == 0 && own.st_dev == named.st_dev
-        && own.st_ino == named.st_ino)
-        ::unlink(native.constData());
-    ::close(fd_);
+    if (file_.ok())
+        RemoveChecked(folder_.get(), name_, identity_, target_);
 }
+
+QString TemporaryBeside::path() const { return HeldName{Descriptor(), folderPath_, name_}.path(); }
 
 } // namespace platform

@@ -2,8 +2,11 @@
 // single-file writer of the program (the save helper, the journal, the
 // workbook and the PDF writers) makes its temporary here, under a hidden name
 // that only this program gives, so that a temporary left by a killed save can
-// be told from any file of the user's.
+// be told from any file of the user's. It is made in the folder the save
+// holds (SaveFolder.h), never through a path resolved again.
 #pragma once
+
+#include "platform/SaveFolder.h"
 
 #include <QString>
 #include <functional>
@@ -24,10 +27,10 @@ void SetTemporaryNameSource(std::function<QString()> source);
 QString TemporaryNameOf(const QString& targetName, const QString& randomPart,
                         const QString& tag = QStringLiteral("vantora"));
 
-// A new, empty regular file ".<name>.vantora-XXXXXX" beside `target`,
-// readable and writable by its owner alone until the writer gives it its
-// final permissions (TakeTargetAttributes), held locked (flock) for the life
-// of the object, so that no other save takes it
+// A new, empty regular file ".<name>.vantora-XXXXXX" beside the target
+// `target` (its folder held), readable and writable by its owner alone until
+// the writer gives it its final permissions (TakeTargetAttributes), held
+// locked (flock) for the life of the object, so that no other save takes it
 // for a stale one. Before it is made, the stale temporaries of the same target
 // are removed (RemoveStaleTemporaries); a file that another save's sweep
 // removed before it was locked is not taken, another name is. The writer renames it over the target
@@ -35,29 +38,42 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart,
 // goes is removed, so a failed save leaves nothing behind.
 class TemporaryBeside {
 public:
-    explicit TemporaryBeside(const QString& target);
+    explicit TemporaryBeside(const HeldName& target);
     ~TemporaryBeside();
     TemporaryBeside(const TemporaryBeside&) = delete;
     TemporaryBeside& operator=(const TemporaryBeside&) = delete;
 
-    bool ok() const { return fd_ >= 0; }
-    QString path() const { return path_; }
+    bool ok() const { return file_.ok(); }
+    // Where it is, for messages.
+    QString path() const;
+    // Its name in the folder held.
+    QString name() const { return name_; }
     // The open file, for writing (the object keeps it and closes it).
-    int handle() const { return fd_; }
+    int handle() const { return file_.get(); }
+    // The folder it is in, held.
+    int folder() const { return folder_.get(); }
+    FileIdentity identity() const { return identity_; }
     // Why it could not be made (the system's reason).
     QString error() const { return error_; }
 
 private:
-    int fd_ = -1;
-    QString path_;
+    Descriptor folder_;
+    Descriptor file_;
+    QString folderPath_;
+    QString target_;
+    QString name_;
+    FileIdentity identity_;
     QString error_;
 };
 
-// Removes the temporaries that killed saves of `target` left beside it: files
-// named exactly as TemporaryBeside names them for that target, plain files
-// (never a link, a folder or any other kind) of this user with no other name,
-// that no running save holds locked. Nothing else is touched: a file that
-// merely looks like a leftover of another kind stays.
+// Removes the temporaries that killed saves of the file `targetName` left in
+// the folder held as `folder`: files named exactly as TemporaryBeside names
+// them for that target, plain files (never a link, a folder or any other
+// kind) of this user with no other name, that no running save holds locked.
+// Nothing else is touched: a file that merely looks like a leftover of
+// another kind stays.
+void RemoveStaleTemporaries(int folder, const QString& targetName);
+// The same for the file at `target`, whose folder is walked to and held.
 void RemoveStaleTemporaries(const QString& target);
 
 } // namespace platform

@@ -7,7 +7,11 @@
 // a save makes is its owner's alone until it is whole. Two programs saving
 // one file at once both succeed; a name that holds pattern characters has its
 // stale temporaries removed; every name the system allows can be saved; and a
-// save that finds no free temporary name says so.
+// save that finds no free temporary name says so. A save acts in the folder
+// it checked, whatever the folders on its way become meanwhile; a new file
+// gets what any new file gets in its folder (its default access list); and a
+// file system that keeps no modes still takes new files.
+#include "FileCalls.h"
 #include "TestSupport.h"
 
 #include "platform/FileErrors.h"
@@ -24,7 +28,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -33,131 +36,6 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-
-// The moment between a save's making of its temporary and its locking of
-// it, when another program's sweep may take the new file for a stale one:
-// the sweep holds it locked for a moment, then removes it. Armed with a
-// path, the flock of this test program removes the file there first, as that
-// sweep would once done; armed to find the lock held, it fails as a lock that
-// the sweep holds makes it fail.
-//
-// While `watched` is set, the calls by which a save makes a file and widens
-// who may read it are recorded: the flock of a new temporary (right after it
-// is made), each fchmod and fsetxattr, and each rename that gives a file its
-// name, each with the file's name, size and mode at that moment.
-namespace {
-QByteArray sweptBeforeLock;
-bool heldBySweep = false;
-
-struct FileCall {
-    enum Kind { Made, Chmod, Xattr, Renamed } kind;
-    QByteArray path;   // the file's name at the call
-    qint64 size = 0;
-    mode_t mode = 0;   // its mode before the call; for Chmod, the mode given
-};
-bool watched = false;
-std::vector<FileCall> fileCalls;
-// A file system without the exclusive rename and without second names (as
-// some network shares are).
-bool plainFileSystem = false;
-
-QByteArray NameOfDescriptor(int fd)
-{
-    char name[4096] = {};
-    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), name, sizeof name - 1);
-    return n > 0 ? QByteArray(name, n) : QByteArray();
-}
-
-void Record(FileCall::Kind kind, int fd, mode_t given = 0)
-{
-    struct stat st {};
-    if (!watched || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    fileCalls.push_back({kind, NameOfDescriptor(fd), qint64(st.st_size), kind == FileCall::Chmod ? given : st.st_mode & 07777});
-}
-
-template <typename F>
-F System(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-}
-
-extern "C" int flock(int fd, int operation)
-{
-    using Flock = int (*)(int, int);
-    static const Flock system = System<Flock>("flock");
-    if (!sweptBeforeLock.isEmpty()) {
-        ::unlink(sweptBeforeLock.constData());
-        sweptBeforeLock.clear();
-    }
-    if (heldBySweep) {
-        heldBySweep = false;
-        errno = EWOULDBLOCK;
-        return -1;
-    }
-    if (NameOfDescriptor(fd).contains(".vantora-"))
-        Record(FileCall::Made, fd);
-    return system(fd, operation);
-}
-
-extern "C" int fchmod(int fd, mode_t mode)
-{
-    using Fchmod = int (*)(int, mode_t);
-    static const Fchmod system = System<Fchmod>("fchmod");
-    Record(FileCall::Chmod, fd, mode);
-    return system(fd, mode);
-}
-
-extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
-{
-    using Fsetxattr = int (*)(int, const char*, const void*, size_t, int);
-    static const Fsetxattr system = System<Fsetxattr>("fsetxattr");
-    Record(FileCall::Xattr, fd);
-    return system(fd, name, value, size, flags);
-}
-
-namespace {
-void RecordRename(const char* from)
-{
-    const int fd = ::open(from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    Record(FileCall::Renamed, fd);
-    ::close(fd);
-}
-}
-
-extern "C" int rename(const char* from, const char* to)
-{
-    using Rename = int (*)(const char*, const char*);
-    static const Rename system = System<Rename>("rename");
-    RecordRename(from);
-    return system(from, to);
-}
-
-extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
-{
-    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
-    static const Renameat2 system = System<Renameat2>("renameat2");
-    if (plainFileSystem && flags != 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    RecordRename(from);
-    return system(fromDir, from, toDir, to, flags);
-}
-
-extern "C" int link(const char* from, const char* to)
-{
-    using Link = int (*)(const char*, const char*);
-    static const Link system = System<Link>("link");
-    if (plainFileSystem) {
-        errno = EPERM;
-        return -1;
-    }
-    return system(from, to);
-}
 
 namespace {
 
@@ -693,6 +571,135 @@ TEST(SaveTarget, EveryNameTheSystemAllowsCanBeSaved)
             QFile::remove(title);
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(name.left(10)), QStringList());
         }
+    }
+}
+
+// A folder on the way to the file is replaced, right after the save has
+// checked its path, by a link to another folder (as another user may swap
+// two names he owns in a shared folder): every writer still saves in the
+// folder it checked, and nothing at all reaches the other one.
+TEST(SaveTarget, ASaveActsInTheFolderItChecked)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString way = folder.file(QStringLiteral("way"));
+    const QString checked = folder.file(QStringLiteral("way, as checked"));
+    const QString other = folder.file(QStringLiteral("other"));
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        const bool pair = QByteArray(w.name).contains("title");
+        for (const bool exists : {false, true}) {
+            SCOPED_TRACE(testing::Message() << w.name << (exists ? ", over an old file" : ", a new file"));
+            for (const QString& d : {way, checked, other}) {
+                QFile::remove(d);
+                QDir(d).removeRecursively();
+            }
+            ASSERT_TRUE(QDir().mkpath(way));
+            ASSERT_TRUE(QDir().mkpath(other));
+            if (exists) {
+                WriteFileBytes(way + QStringLiteral("/F"), kOld);
+                WriteFileBytes(way + QStringLiteral("/F.title"), kOld);
+            }
+            // Once the last file of the save is resolved.
+            int swapped = 0;
+            platform::SetSaveResolvedHook([&](const QString& path) {
+                if (path.endsWith(pair ? QStringLiteral("/F.title") : QStringLiteral("/F")) && swapped++ == 0) {
+                    ASSERT_TRUE(QFile::rename(way, checked));
+                    ASSERT_TRUE(QFile::link(other, way));
+                }
+            });
+            QString why;
+            const bool saved = w.save(way + QStringLiteral("/F"), why);
+            platform::SetSaveResolvedHook({});
+            ASSERT_GT(swapped, 0);
+            EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList());
+            EXPECT_TRUE(saved) << why.toStdString();
+            EXPECT_TRUE(w.wrote(ReadFileBytes(checked + QStringLiteral("/F"))));
+            const QStringList left = QDir(checked).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            EXPECT_EQ(left, pair || exists ? QStringList({QStringLiteral("F"), QStringLiteral("F.title")}) : QStringList{QStringLiteral("F")});
+        }
+    }
+}
+
+// A folder with a default access list: a file new at its name, made by any
+// writer, gets exactly what the system gives any other program's new file
+// there (the folder's list, the umask set aside), and is its owner's alone
+// until whole; an old file there without a list of its own keeps none.
+TEST(SaveTarget, ANewFileGetsWhatAnyNewFileGetsInItsFolder)
+{
+    const Umask usual(022);
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    // u::rw, u:65534:rw, g::r, m::rw, o::-
+    const QByteArray defaults = AccessList(6, 6, 65534, 4, 6, 0);
+    if (::setxattr(QFile::encodeName(shared).constData(), "system.posix_acl_default", defaults.constData(),
+                   size_t(defaults.size()), 0)
+        != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no access list: " << std::strerror(errno);
+    const QString reference = shared + QStringLiteral("/made by another program");
+    const int made = ::open(QFile::encodeName(reference).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    ASSERT_EQ(ModeOf(reference) & 07777, mode_t(0660));
+    const QByteArray inherited = Attribute(reference, "system.posix_acl_access");
+    ASSERT_FALSE(inherited.isEmpty());
+
+    const QString path = shared + QStringLiteral("/F");
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        SCOPED_TRACE(w.name);
+        for (const QString& p : {path, path + QStringLiteral(".title")})
+            QFile::remove(p);
+        fileCalls.clear();
+        watched = true;
+        QString why;
+        const bool saved = w.save(path, why);
+        watched = false;
+        ASSERT_TRUE(saved) << why.toStdString();
+        ExpectPrivateUntilWhole(fileCalls);
+        EXPECT_EQ(ModeOf(path) & 07777, mode_t(0660));
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), inherited);
+
+        // An old file that has no list of its own.
+        ASSERT_EQ(::removexattr(QFile::encodeName(path).constData(), "system.posix_acl_access"), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        ASSERT_TRUE(w.save(path, why)) << why.toStdString();
+        EXPECT_EQ(ModeOf(path) & 07777, mode_t(0640));
+        EXPECT_EQ(Attribute(path, "system.posix_acl_access"), QByteArray());
+    }
+}
+
+// A file system that keeps no modes (FAT through FUSE answers a change of
+// mode with ENOSYS): every writer saves a new file, which keeps what the file
+// system gave it; an old file whose mode could not be kept is refused, with
+// the reason, and kept as it was.
+TEST(SaveTarget, AFileSystemThatKeepsNoModesTakesNewFiles)
+{
+    const Umask usual(022);
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString path = folder.file(QStringLiteral("F"));
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        SCOPED_TRACE(w.name);
+        for (const QString& p : {path, path + QStringLiteral(".title")})
+            QFile::remove(p);
+        QString why;
+        keepsNoModes = true;
+        const bool saved = w.save(path, why);
+        keepsNoModes = false;
+        EXPECT_TRUE(saved) << why.toStdString();
+        EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+
+        for (const QString& p : {path, path + QStringLiteral(".title")})
+            QFile::remove(p);
+        WriteFileBytes(path, kOld);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        keepsNoModes = true;
+        EXPECT_FALSE(w.save(path, why));
+        keepsNoModes = false;
+        EXPECT_TRUE(why.contains(platform::FileErrorText(ENOSYS))) << why.toStdString();
+        EXPECT_EQ(ReadFileBytes(path), kOld);
     }
 }
 

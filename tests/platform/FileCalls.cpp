@@ -1,0 +1,131 @@
+#include "FileCalls.h"
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QByteArray sweptBeforeLock;
+bool heldBySweep = false;
+bool watched = false;
+std::vector<FileCall> fileCalls;
+bool plainFileSystem = false;
+bool keepsNoModes = false;
+std::function<void(int folder, const char* from)> beforeRename;
+
+QByteArray NameOfDescriptor(int fd)
+{
+    char name[4096] = {};
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), name, sizeof name - 1);
+    return n > 0 ? QByteArray(name, n) : QByteArray();
+}
+
+namespace {
+
+void Record(FileCall::Kind kind, int fd, mode_t given = 0)
+{
+    struct stat st {};
+    if (!watched || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    fileCalls.push_back({kind, NameOfDescriptor(fd), qint64(st.st_size), kind == FileCall::Chmod ? given : st.st_mode & 07777});
+}
+
+template <typename F>
+F System(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+void RecordRename(int folder, const char* from)
+{
+    if (beforeRename) {
+        const auto now = std::move(beforeRename);
+        beforeRename = {};
+        now(folder, from);
+    }
+    const int fd = ::openat(folder, from, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    Record(FileCall::Renamed, fd);
+    ::close(fd);
+}
+
+} // namespace
+
+extern "C" int flock(int fd, int operation)
+{
+    using Flock = int (*)(int, int);
+    static const Flock system = System<Flock>("flock");
+    if (!sweptBeforeLock.isEmpty()) {
+        ::unlink(sweptBeforeLock.constData());
+        sweptBeforeLock.clear();
+    }
+    if (heldBySweep) {
+        heldBySweep = false;
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    if (NameOfDescriptor(fd).contains(".vantora-"))
+        Record(FileCall::Made, fd);
+    return system(fd, operation);
+}
+
+extern "C" int fchmod(int fd, mode_t mode)
+{
+    using Fchmod = int (*)(int, mode_t);
+    static const Fchmod system = System<Fchmod>("fchmod");
+    if (keepsNoModes) {
+        errno = ENOSYS;
+        return -1;
+    }
+    Record(FileCall::Chmod, fd, mode);
+    return system(fd, mode);
+}
+
+extern "C" int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)
+{
+    using Fsetxattr = int (*)(int, const char*, const void*, size_t, int);
+    static const Fsetxattr system = System<Fsetxattr>("fsetxattr");
+    Record(FileCall::Xattr, fd);
+    return system(fd, name, value, size, flags);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename system = System<Rename>("rename");
+    RecordRename(AT_FDCWD, from);
+    return system(from, to);
+}
+
+extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    using Renameat = int (*)(int, const char*, int, const char*);
+    static const Renameat system = System<Renameat>("renameat");
+    RecordRename(fromDir, from);
+    return system(fromDir, from, toDir, to);
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
+{
+    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+    static const Renameat2 system = System<Renameat2>("renameat2");
+    if (plainFileSystem && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    RecordRename(fromDir, from);
+    return system(fromDir, from, toDir, to, flags);
+}
+
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
+{
+    using Linkat = int (*)(int, const char*, int, const char*, int);
+    static const Linkat system = System<Linkat>("linkat");
+    if (plainFileSystem) {
+        errno = EPERM;
+        return -1;
+    }
+    return system(fromDir, from, toDir, to, flags);
+}

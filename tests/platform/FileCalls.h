@@ -1,0 +1,46 @@
+// The file calls of the save layer, watched and steered by the tests of this
+// program: this program's own flock, fchmod, fsetxattr, rename, renameat,
+// renameat2 and linkat stand in front of the system's.
+//
+// The moment between a save's making of its temporary and its locking of
+// it, when another program's sweep may take the new file for a stale one:
+// the sweep holds it locked for a moment, then removes it. Armed with a
+// path, flock removes the file there first, as that sweep would once done;
+// armed to find the lock held, it fails as a lock that the sweep holds makes
+// it fail.
+//
+// While `watched` is set, the calls by which a save makes a file and widens
+// who may read it are recorded: the flock of a new temporary (right after it
+// is made), each fchmod and fsetxattr, and each rename that gives a file its
+// name, each with the file's name, size and mode at that moment.
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+#include <sys/types.h>
+#include <vector>
+
+extern QByteArray sweptBeforeLock;
+extern bool heldBySweep;
+
+struct FileCall {
+    enum Kind { Made, Chmod, Xattr, Renamed } kind;
+    QByteArray path;   // the file's name at the call
+    qint64 size = 0;
+    mode_t mode = 0;   // its mode before the call; for Chmod, the mode given
+};
+extern bool watched;
+extern std::vector<FileCall> fileCalls;
+
+// A file system without the exclusive rename, the exchange of two names and
+// second names (as some network shares are).
+extern bool plainFileSystem;
+// A file system that keeps no modes (FAT through FUSE): fchmod answers ENOSYS.
+extern bool keepsNoModes;
+
+// Called once, just before the next rename (of any kind), with the folder
+// and the name renamed: what another program does at that very moment.
+extern std::function<void(int folder, const char* from)> beforeRename;
+
+// The name of the file open as `fd`, as the system shows it.
+QByteArray NameOfDescriptor(int fd);
