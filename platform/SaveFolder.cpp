@@ -324,7 +324,7 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
 
 void SetSaveResolvedHook(std::function<void(const QString& path)> hook) { ResolvedHook() = std::move(hook); }
 
-void SaveResolved(const QString& path)
+void CallSaveResolvedHook(const QString& path)
 {
     if (ResolvedHook())
         ResolvedHook()(path);

@@ -127,6 +127,6 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
 // Test hook: called once a save holds the folder of its target, with the
 // target's path; a test may change the folders on the way there.
 void SetSaveResolvedHook(std::function<void(const QString& path)> hook);
-void SaveResolved(const QString& path);
+void CallSaveResolvedHook(const QString& path);
 
 } // namespace platform

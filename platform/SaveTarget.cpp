@@ -204,7 +204,7 @@ SaveTarget ResolveSaveTarget(const QString& path)
     else
         Examine(target, std::move(walk.file), walk.st);
     if (target.ok())
-        SaveResolved(target.path);
+        CallSaveResolvedHook(target.path);
     return target;
 }
 

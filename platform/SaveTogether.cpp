@@ -303,7 +303,6 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
             pending.files.push_back({f.target, there(f.fresh), there(f.old)});
         }
     };
-    onDisk();
     const auto keep = [&](Why why, const QString& error) {
         pending.why = why;
         pending.error = error;
@@ -324,7 +323,7 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         folders.push_back(HoldFolder(FolderPart(f.target), error));
         if (!folders.back().ok())
             return keep(Why::Unreachable, At(FolderPart(f.target), error));
-        SaveResolved(f.target);
+        CallSaveResolvedHook(f.target);
     }
     std::vector<Sight> seen;
     for (size_t i = 0; i < entry.files.size(); ++i) {

@@ -10,8 +10,10 @@
 // the journal records (".<name>.new-XXXXXX"); each existing file gets a
 // second name (".<name>.old-XXXXXX", a hard link, or a copy made the same
 // way where the file system has none), so that its old content can come
-// back. Two names that lead to one file refuse the save. Then the new files are
-// renamed over the old ones, one after the other. The journal (SaveJournal.h)
+// back. Two names that lead to one file refuse the save. Then the new files
+// take their files' names, one after the other, each the very file made
+// (RenameChecked: the old file, for a moment beside under the new file's
+// name, then goes). The journal (SaveJournal.h)
 // records the save, a line of its own, before anything is written
 // ("prepared"), again once every new file is whole ("committed"), and, when a
 // rename fails, before the files renamed so far get their old content back
@@ -21,15 +23,19 @@
 // the next start (CompleteInterruptedSaveTogether) removes the temporary
 // files of a prepared save, completes the renames of a committed one, or
 // finishes putting back the old files of an undoing one: the files are then
-// all old or all new. It acts only on files it can show are those the save
+// all old or all new. It walks to each file's folder as a save does and holds
+// it (SaveFolder.h), and acts only on files it can show are those the save
 // left: its folder the one it wrote to (or its temporaries in sight there),
-// and each file and temporary holding the content the save recorded. A save
-// whose files cannot be seen (a drive away, its mount point empty), or whose
-// study was saved again meanwhile, stays pending, untouched, and is said. The
-// lines of other saves that are still pending stay as they are; an earlier
-// pending save of the same files is settled before a new save of them starts
-// (or the new save is refused), so that its renames can never undo the newer
-// save.
+// and each file and temporary holding the content the save recorded. A file
+// at a temporary's name counts only as a regular file of this user's (or of
+// the owner the save gave its files), checked on the file opened; anyone
+// else's is left exactly as it is, as if the name were free. What it renames
+// or removes is the very file it checked there. A save whose files cannot be
+// seen (a drive away, its mount point empty), or whose study was saved again
+// meanwhile, stays pending, untouched, and is said. The lines of other saves
+// that are still pending stay as they are; an earlier pending save of the
+// same files is settled before a new save of them starts (or the new save is
+// refused), so that its renames can never undo the newer save.
 #pragma once
 
 #include <QByteArray>

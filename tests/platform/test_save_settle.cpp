@@ -1,0 +1,287 @@
+// What a save together stopped by a kill left, settled at the next start
+// while others act in the same folders: a file of another user's at a name
+// the journal records is left as it is and the save settles as if the name
+// were free; a file swapped in at the very moment of a rename or a removal
+// goes back where it was; two names exchanged when the program stopped are
+// settled; the start acts in the folder it checked; and the journal, which
+// names every study and its temporaries, is its owner's alone.
+#include "FileCalls.h"
+#include "StoppedSave.h"
+#include "TestSupport.h"
+
+#include "platform/FileErrors.h"
+#include "platform/SaveFolder.h"
+#include "platform/SaveTogether.h"
+#include "platform/TemporaryBeside.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Step = platform::SaveTogetherStep;
+
+QByteArray StudyBytes(int v) { return "study, version " + QByteArray::number(v) + "\r\n"; }
+QByteArray TitleBytes(int v) { return "\"title, version " + QByteArray::number(v) + "\"\r\n"; }
+const QByteArray kHis = "another user's file\n";
+
+struct Stat {
+    uid_t owner = 0;
+    ino_t inode = 0;
+    mode_t mode = 0;
+};
+Stat StatOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_uid, st.st_ino, st.st_mode & 07777};
+}
+
+class SaveSettle : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(studies)); }
+    void TearDown() override
+    {
+        platform::SetSaveTogetherHook({});
+        platform::SetSaveResolvedHook({});
+        beforeRename = {};
+    }
+
+    bool Save(int v) const
+    {
+        return platform::SaveFilesTogether({{study, StudyBytes(v)}, {title, TitleBytes(v)}}, journal, Any).ok;
+    }
+    void PutOld() const
+    {
+        WriteFileBytes(study, StudyBytes(0));
+        WriteFileBytes(title, TitleBytes(0));
+    }
+    // A save of version 1 stopped as a kill stops it at `step` of file `index`.
+    void StopAt(Step step, int index, int failedRename = -1) const
+    {
+        ASSERT_TRUE(SaveStoppedAt(step, index, [this] { Save(1); }, failedRename));
+        ASSERT_TRUE(QFileInfo::exists(journal));
+    }
+    // The version both files hold, or -1 when they differ.
+    int Holds() const
+    {
+        for (int v = 0; v < 3; ++v)
+            if (ReadFileBytes(study) == StudyBytes(v) && ReadFileBytes(title) == TitleBytes(v))
+                return v;
+        return -1;
+    }
+    // The names the journal line records beside file `index` (0: the study):
+    // its new file's and its old copy's.
+    QStringList Recorded(int index) const
+    {
+        const QList<QByteArray> fields = ReadFileBytes(journal).trimmed().split('\t');
+        const qsizetype at = 2 + 6 * index;
+        if (fields.size() < at + 3)
+            return {};
+        const QString name = QFileInfo(index == 0 ? study : title).fileName();
+        return {studies + u'/' + platform::TemporaryNameOf(name, QString::fromLatin1(fields[at + 1]), QStringLiteral("new")),
+                fields[at + 2] == "-" ? QString()
+                                      : studies + u'/' + platform::TemporaryNameOf(name, QString::fromLatin1(fields[at + 2]),
+                                                                                  QStringLiteral("old"))};
+    }
+    // What is beside the study and its title file.
+    QStringList Hidden() const
+    {
+        return QDir(studies).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QRegularExpression(QStringLiteral("^\\.")));
+    }
+
+    static bool Any(const QStringList&) { return true; }
+
+    TestFolder folder;
+    const QString studies = folder.file(QStringLiteral("AIRFiles"));
+    const QString study = studies + QStringLiteral("/S.AIR");
+    const QString title = studies + QStringLiteral("/S.TAS");
+    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+};
+
+// In a sticky folder others may make files at names that are free but not
+// replace those of the user's. Another user makes a file at a name the
+// journal records and that the save has left free: the start leaves his
+// file exactly as it is, settles the save as if the name were free, and the
+// next save of the study succeeds.
+TEST_F(SaveSettle, AFileOfAnotherUserAtARecordedNameIsLeftAsItIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can be made only by root";
+    ASSERT_EQ(::chmod(QFile::encodeName(studies).constData(), 01777), 0);
+    const struct {
+        const char* name;
+        Step step;
+        int index, failedRename;
+        int file, kind;   // the recorded name planted: of the study (0) or title (1), new (0) or old (1)
+        int settledTo;    // the version the start leaves
+    } cases[] = {
+        {"the study's new file, renamed before the kill", Step::Rename, 1, -1, 0, 0, 1},
+        {"the title's new file, not yet written", Step::WriteNew, 1, -1, 1, 0, 0},
+        {"the study's old copy, put back", Step::Undone, 0, 1, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(studies).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(studies));
+        ASSERT_EQ(::chmod(QFile::encodeName(studies).constData(), 01777), 0);
+        QFile::remove(journal);
+        PutOld();
+        StopAt(c.step, c.index, c.failedRename);
+        const QString planted = Recorded(c.file).value(c.kind);
+        ASSERT_FALSE(planted.isEmpty());
+        ASSERT_FALSE(QFileInfo::exists(planted));
+        WriteFileBytes(planted, kHis);
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        const Stat his = StatOf(planted);
+
+        const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+        EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+        EXPECT_EQ(Holds(), c.settledTo);
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_EQ(Hidden(), QStringList{QFileInfo(planted).fileName()});
+        EXPECT_EQ(ReadFileBytes(planted), kHis);
+        EXPECT_EQ(StatOf(planted).inode, his.inode);
+        EXPECT_EQ(StatOf(planted).owner, uid_t(65534));
+
+        EXPECT_TRUE(Save(2));
+        EXPECT_EQ(Holds(), 2);
+        EXPECT_EQ(ReadFileBytes(planted), kHis);
+    }
+}
+
+// In a folder others may write, a file is put at a recorded name at the very
+// moment the start renames or removes what it checked there. The start never
+// moves that file onto the study nor removes it: it is back at its name,
+// whole, and the save stays pending, said.
+TEST_F(SaveSettle, AFileSwappedInAtTheMomentOfARenameOrARemovalStaysWhereItWas)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(studies).constData(), 0777), 0);
+    const QString his = folder.file(QStringLiteral("his"));
+    const struct {
+        const char* name;
+        Step step;
+        int index;
+        int file, kind;   // the name swapped: of the study (0) or title (1), new (0) or old (1)
+    } cases[] = {
+        {"the title's new file, as it takes the title's name", Step::Rename, 1, 1, 0},
+        {"the study's new file, as it is removed", Step::Commit, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(studies).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(studies));
+        QFile::remove(journal);
+        PutOld();
+        const Stat titleBefore = StatOf(title);
+        StopAt(c.step, c.index);
+        const QString swapped = Recorded(c.file).value(c.kind);
+        ASSERT_TRUE(QFileInfo::exists(swapped));
+        WriteFileBytes(his, kHis);
+        const Stat hisBefore = StatOf(his);
+        beforeRename = [&](int, const char*) { ASSERT_EQ(::rename(QFile::encodeName(his).constData(), QFile::encodeName(swapped).constData()), 0); };
+        const QByteArray line = ReadFileBytes(journal);
+
+        const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+        beforeRename = {};
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_TRUE(pending[0].error.contains(platform::FileErrorText(platform::kOtherFileAtName)))
+            << pending[0].error.toStdString();
+        EXPECT_EQ(ReadFileBytes(swapped), kHis);
+        EXPECT_EQ(StatOf(swapped).inode, hisBefore.inode);
+        EXPECT_EQ(ReadFileBytes(title), TitleBytes(0));
+        EXPECT_EQ(StatOf(title).inode, titleBefore.inode);
+        EXPECT_EQ(ReadFileBytes(journal), line);
+    }
+}
+
+// A kill right after the start, or a save, exchanged a file's name with its
+// temporary's, before the file the name held went: the next start settles
+// the pair whole, with nothing left beside it.
+TEST_F(SaveSettle, TwoNamesExchangedWhenTheProgramStoppedAreSettled)
+{
+    const struct {
+        const char* name;
+        Step step;
+        int index, failedRename;
+        int file, kind;
+        int settledTo;
+    } cases[] = {
+        {"the title took its new file's name", Step::Rename, 1, -1, 1, 0, 1},
+        {"the study took its old copy's name back", Step::RollBack, 0, 1, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(studies).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(studies));
+        QFile::remove(journal);
+        PutOld();
+        StopAt(c.step, c.index, c.failedRename);
+        const QString beside = Recorded(c.file).value(c.kind);
+        const QString name = c.file == 0 ? study : title;
+        ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(beside).constData(), AT_FDCWD, QFile::encodeName(name).constData(),
+                              RENAME_EXCHANGE),
+                  0);
+
+        const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+        EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+        EXPECT_EQ(Holds(), c.settledTo);
+        EXPECT_EQ(Hidden(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(journal));
+    }
+}
+
+// The study folder is replaced by a link to another folder once the start
+// holds the folders of a pending save: the save is completed in the folder
+// checked, and nothing of the other folder is touched.
+TEST_F(SaveSettle, TheStartActsInTheFolderItChecked)
+{
+    PutOld();
+    StopAt(Step::Rename, 1);
+    const QString checked = folder.file(QStringLiteral("AIRFiles, as checked"));
+    const QString other = folder.file(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    WriteFileBytes(other + QStringLiteral("/S.AIR"), "another study");
+    WriteFileBytes(other + QStringLiteral("/S.TAS"), "another title");
+    platform::SetSaveResolvedHook([&](const QString& path) {
+        if (path == title && !QFileInfo::exists(checked)) {
+            ASSERT_TRUE(QFile::rename(studies, checked));
+            ASSERT_TRUE(QFile::link(other, studies));
+        }
+    });
+    const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+    platform::SetSaveResolvedHook({});
+    EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+    EXPECT_EQ(ReadFileBytes(checked + QStringLiteral("/S.AIR")), StudyBytes(1));
+    EXPECT_EQ(ReadFileBytes(checked + QStringLiteral("/S.TAS")), TitleBytes(1));
+    EXPECT_EQ(QDir(checked).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("S.AIR"), QStringLiteral("S.TAS")}));
+    EXPECT_EQ(QDir(other).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("S.AIR"), QStringLiteral("S.TAS")}));
+    EXPECT_EQ(ReadFileBytes(other + QStringLiteral("/S.AIR")), "another study");
+    EXPECT_EQ(ReadFileBytes(other + QStringLiteral("/S.TAS")), "another title");
+}
+
+// The journal names every pending save's study, its contents' digests and
+// its temporaries' names: it is made for its owner's eyes alone, whatever
+// the umask.
+TEST_F(SaveSettle, TheJournalIsItsOwnersAlone)
+{
+    for (const mode_t mask : {mode_t(0), mode_t(022)}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        const mode_t old = ::umask(mask);
+        QFile::remove(journal);
+        PutOld();
+        StopAt(Step::Rename, 1);
+        ::umask(old);
+        EXPECT_EQ(StatOf(journal).mode, mode_t(0600));
+        ASSERT_TRUE(platform::CompleteInterruptedSaveTogether(journal, Any).empty());
+    }
+}
+
+} // namespace
