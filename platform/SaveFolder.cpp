@@ -48,6 +48,13 @@ bool MayFollow(int folder, const struct stat& link)
     return !shared || link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
 }
 
+// Where a walk starts: the root, or the current folder for a relative path;
+// the one path the save hands the system as it is.
+Descriptor WalkStart(bool absolute)
+{
+    return Descriptor(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
 bool NoSuchCall(int code) { return code == EINVAL || code == ENOSYS || code == ENOTSUP || code == EOPNOTSUPP; }
 
 std::function<void(const QString&)>& ResolvedHook()
@@ -88,8 +95,7 @@ Walk WalkTo(const QString& path, bool followLast)
 {
     Walk walk;
     const bool absolute = path.startsWith(QLatin1Char('/'));
-    // Where the walk starts: the one path handed to the system as it is.
-    Descriptor at(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Descriptor at = WalkStart(absolute);
     QString walked = absolute ? QStringLiteral("/") : QDir::currentPath();
     if (!at.ok()) {
         walk.error = errno;
@@ -153,7 +159,7 @@ Walk WalkTo(const QString& path, bool followLast)
             const QString target = QFile::decodeName(leadsTo.left(n));
             names = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + names;
             if (target.startsWith(QLatin1Char('/'))) {
-                at = Descriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+                at = WalkStart(true);
                 walked = QStringLiteral("/");
                 if (!at.ok()) {
                     walk.error = errno;

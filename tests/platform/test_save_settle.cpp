@@ -63,6 +63,16 @@ protected:
         WriteFileBytes(study, StudyBytes(0));
         WriteFileBytes(title, TitleBytes(0));
     }
+    // The study folder afresh, with permissions `mode`, the old pair in it,
+    // and no journal.
+    void StartOver(mode_t mode = 0755) const
+    {
+        QDir(studies).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(studies));
+        ASSERT_EQ(::chmod(QFile::encodeName(studies).constData(), mode), 0);
+        QFile::remove(journal);
+        PutOld();
+    }
     // A save of version 1 stopped as a kill stops it at `step` of file `index`.
     void StopAt(Step step, int index, int failedRename = -1) const
     {
@@ -115,7 +125,6 @@ TEST_F(SaveSettle, AFileOfAnotherUserAtARecordedNameIsLeftAsItIs)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a file of another user can be made only by root";
-    ASSERT_EQ(::chmod(QFile::encodeName(studies).constData(), 01777), 0);
     const struct {
         const char* name;
         Step step;
@@ -129,11 +138,7 @@ TEST_F(SaveSettle, AFileOfAnotherUserAtARecordedNameIsLeftAsItIs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(studies).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(studies));
-        ASSERT_EQ(::chmod(QFile::encodeName(studies).constData(), 01777), 0);
-        QFile::remove(journal);
-        PutOld();
+        StartOver(01777);
         StopAt(c.step, c.index, c.failedRename);
         const QString planted = Recorded(c.file).value(c.kind);
         ASSERT_FALSE(planted.isEmpty());
@@ -163,7 +168,6 @@ TEST_F(SaveSettle, AFileOfAnotherUserAtARecordedNameIsLeftAsItIs)
 // whole, and the save stays pending, said.
 TEST_F(SaveSettle, AFileSwappedInAtTheMomentOfARenameOrARemovalStaysWhereItWas)
 {
-    ASSERT_EQ(::chmod(QFile::encodeName(studies).constData(), 0777), 0);
     const QString his = folder.file(QStringLiteral("his"));
     const struct {
         const char* name;
@@ -176,10 +180,7 @@ TEST_F(SaveSettle, AFileSwappedInAtTheMomentOfARenameOrARemovalStaysWhereItWas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(studies).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(studies));
-        QFile::remove(journal);
-        PutOld();
+        StartOver(0777);
         const Stat titleBefore = StatOf(title);
         StopAt(c.step, c.index);
         const QString swapped = Recorded(c.file).value(c.kind);
@@ -219,10 +220,7 @@ TEST_F(SaveSettle, TwoNamesExchangedWhenTheProgramStoppedAreSettled)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(studies).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(studies));
-        QFile::remove(journal);
-        PutOld();
+        StartOver();
         StopAt(c.step, c.index, c.failedRename);
         const QString beside = Recorded(c.file).value(c.kind);
         const QString name = c.file == 0 ? study : title;
@@ -275,8 +273,7 @@ TEST_F(SaveSettle, TheJournalIsItsOwnersAlone)
     for (const mode_t mask : {mode_t(0), mode_t(022)}) {
         SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
         const mode_t old = ::umask(mask);
-        QFile::remove(journal);
-        PutOld();
+        StartOver();
         StopAt(Step::Rename, 1);
         ::umask(old);
         EXPECT_EQ(StatOf(journal).mode, mode_t(0600));

@@ -128,6 +128,16 @@ void ExpectPrivateUntilWhole(const std::vector<FileCall>& calls)
     }
 }
 
+// Saves `path` with `w`, the file calls of the save alone recorded.
+bool SaveWatched(const Writer& w, const QString& path, QString& why)
+{
+    fileCalls.clear();
+    watched = true;
+    const bool saved = w.save(path, why);
+    watched = false;
+    return saved;
+}
+
 TEST(SaveTarget, EveryWriterKeepsTheFileAsTheUserMadeIt)
 {
     const Umask usual(022);
@@ -322,12 +332,8 @@ TEST(SaveTarget, AFileASaveMakesIsItsOwnersAloneUntilItIsWhole)
                     WriteFileBytes(path, kOld);
                     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
                 }
-                fileCalls.clear();
-                watched = true;
                 QString why;
-                const bool saved = w.save(path, why);
-                watched = false;
-                ASSERT_TRUE(saved) << why.toStdString();
+                ASSERT_TRUE(SaveWatched(w, path, why)) << why.toStdString();
                 ExpectPrivateUntilWhole(fileCalls);
                 EXPECT_EQ(ModeOf(path) & 07777, exists ? mode_t(0600) : mode_t(0666 & ~mask));
             }
@@ -651,12 +657,8 @@ TEST(SaveTarget, ANewFileGetsWhatAnyNewFileGetsInItsFolder)
         SCOPED_TRACE(w.name);
         for (const QString& p : {path, path + QStringLiteral(".title")})
             QFile::remove(p);
-        fileCalls.clear();
-        watched = true;
         QString why;
-        const bool saved = w.save(path, why);
-        watched = false;
-        ASSERT_TRUE(saved) << why.toStdString();
+        ASSERT_TRUE(SaveWatched(w, path, why)) << why.toStdString();
         ExpectPrivateUntilWhole(fileCalls);
         EXPECT_EQ(ModeOf(path) & 07777, mode_t(0660));
         EXPECT_EQ(Attribute(path, "system.posix_acl_access"), inherited);
