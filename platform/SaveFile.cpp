@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 
 namespace platform {

@@ -6,12 +6,10 @@
 #include "platform/SaveTarget.h"
 #include "platform/TemporaryBeside.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
