@@ -307,7 +307,8 @@ float StudyWindow::BoxNumber(const QLineEdit* box) { return static_cast<float>(P
 
 bool StudyWindow::HoldsNumber(const QString& text)
 {
-    return text.trimmed() != kComputeMarker && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    // kComputeMarker holds no digit.
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool StudyWindow::NumberChanged(const QLineEdit* box)
@@ -316,7 +317,8 @@ bool StudyWindow::NumberChanged(const QLineEdit* box)
     // box had the focus (the keys A-D): no value was typed.
     if (box->text() == kComputeMarker) return false;
     const NumberBox* entry = NumberBox::Of(box);
-    return BoxNumber(box) != entry->valueAtFocus() || (HoldsNumber(box->text()) && !HoldsNumber(entry->textAtFocus()));
+    return BoxNumber(box) != entry->valueAtFocus()
+           || (HoldsNumber(box->text()) && !HoldsNumber(entry->textAtFocus()));
 }
 
 bool StudyWindow::HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh)

@@ -90,9 +90,9 @@ protected:
     // A box's text without blanks at either end, and the number it reads.
     static QString Trimmed(const QLineEdit* box);
     static float BoxNumber(const QLineEdit* box);
-    // Whether a box's text is a number: it holds a digit and is not
-    // kComputeMarker. An empty box and the marker read 0 too; a 0 typed is a
-    // number like any other.
+    // Whether a box's text is a number: it holds a digit. An empty box and
+    // kComputeMarker read 0 too, but hold none; a 0 typed is a number like
+    // any other.
     static bool HoldsNumber(const QString& text);
     // Whether a number box being left shows another number than on entry: a
     // number typed into a box that showed none (empty, or the marker) is one,
