@@ -5,15 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
+. scripts/build-folder.sh
 export QT_QPA_PLATFORM=offscreen
 # Leaks are not checked: the toolkit keeps some allocations until exit on purpose.
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# A new build folder is made for Ninja; one configured earlier keeps its own
-# generator (CMake refuses to switch the generator of a configured folder).
-generator=(-G Ninja)
-[ -f build-tests/CMakeCache.txt ] && generator=()
-cmake -S . -B build-tests "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DVANTORA_TESTS=ON -DVANTORA_SANITIZE=ON >/dev/null
+# A Ninja folder for this source is configured again as it is (the test
+# options are set each time); any other is configured for Ninja, afresh when
+# it was configured before.
+fresh=""
+ninja_folder_for_this_source build-tests || fresh=$(fresh_if_configured build-tests)
+cmake $fresh -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTORA_TESTS=ON -DVANTORA_SANITIZE=ON >/dev/null
 cmake --build build-tests -j"$(nproc)"
 # A few window tests measure short waits or depend on event timing; on a
 # machine loaded by other work such a test is run once more. A real fault

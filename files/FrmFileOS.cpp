@@ -51,7 +51,7 @@ FrmFileOS::FrmFileOS(QWidget* parent) : QDialog(parent)
     TxtFileName = new QLineEdit(Frame3D1);
     TxtFileName->setObjectName(QStringLiteral("TxtFileName"));
     TxtFileName->setMaxLength(255);
-    LblPathName = ValueLabel(Frame3D1, "LblPathName");
+    LblPathName = NameValueLabel(Frame3D1, "LblPathName");
     LblThema = ValueLabel(Frame3D1, "LblThema");
     LblThema->setWordWrap(true);
     Label1 = MakeLabel(Frame3D1, "Label1", QStringLiteral("ΘΕΜΑ-ΤΙΤΛΟΣ ΤΗΣ ΜΕΛΕΤΗΣ"));

@@ -37,8 +37,8 @@ FrmOpenSave::FrmOpenSave(QWidget* parent) : QDialog(parent)
     Label2 = MakeLabel(this, "Label2", QStringLiteral("PATH (FOLDER) ΑΡΧΕΙΟΥ ΤΗΣ ΜΕΛΕΤΗΣ"));
     Label3 = MakeLabel(this, "Label3", QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ ΑΡΧΕΙΟΥ : "));
     Label4 = MakeLabel(this, "Label4", QStringLiteral("ΩΡΑ ΑΡΧΕΙΟΥ : "));
-    LblFileName = ValueLabel(this, "LblFileName");
-    LblFilePath = ValueLabel(this, "LblFilePath");
+    LblFileName = NameValueLabel(this, "LblFileName");
+    LblFilePath = NameValueLabel(this, "LblFilePath");
     LblFileDate = ValueLabel(this, "LblFileDate");
     LblFileTime = ValueLabel(this, "LblFileTime");
     LblNumber = ValueLabel(this, "LblNumber");

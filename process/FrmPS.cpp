@@ -1467,7 +1467,11 @@ void FrmPS::CmdXL_Click()
         return;
     }
     ProcessWindowState& s = S();
-    const QString preset = s.ProcessFilePath.isEmpty() ? QString() : QFileInfo(s.ProcessFilePath).completeBaseName();
+    // The process's own name, with the extension it takes, within the
+    // system's length of a name.
+    const QString preset = s.ProcessFilePath.isEmpty()
+                               ? QString()
+                               : FitFileName(QFileInfo(s.ProcessFilePath).completeBaseName(), kWorkbookExtension);
     QString path = AskFile(true, ProgramFolderPath() + QStringLiteral("PSFiles/XLFiles/"),
                            QStringLiteral("Excel Files (*.xlsx)"), preset);
     if (path.isEmpty())

@@ -109,17 +109,17 @@ void PrintDiagram(DiagramKind kind, int16_t& PrintMode, const QString& PrinterNa
     if (!FillDiagramSheet(kind, sheet))
         return;
     if (PrintMode == kPrintPreview || PrintMode == kPrintOut) {
-        OutputSheet(sheet, PrintMode, PrinterName, Copies, ProposedPdfPath(DiagramDocumentName(kind)), parent);
+        OutputSheet(sheet, PrintMode, PrinterName, Copies, DiagramPdfPath(kind), parent);
     }
     Study.Busy = 0;
 }
 
 } // namespace
 
-QString DiagramDocumentName(DiagramKind kind)
+QString DiagramPdfPath(DiagramKind kind)
 {
-    return PrintoutDocumentName(Study.FileName, Study.StudyTitle) + QLatin1Char('_')
-           + QFileInfo(DiagramTemplateName(kind)).completeBaseName();
+    return ProposedPdfPath(PrintoutDocumentName(Study.FileName, Study.StudyTitle), {},
+                           QLatin1Char('_') + QFileInfo(DiagramTemplateName(kind)).completeBaseName());
 }
 
 void Print_By_Excel_Hum(int16_t& PrintMode, QString& PrinterName, int16_t& Copies, QWidget* parent)

@@ -38,9 +38,9 @@ DiagramTexts DiagramBoxTexts(const StudyState& s, const DiagramPoint& p);
 // The template of the diagram's printout ("W_HU.xls", "S_RN.xls", "S_RY.xls").
 QString DiagramTemplateName(DiagramKind kind);
 
-// The name a printed diagram is filed under: the study's printout name and
-// the diagram's ("Μελέτη_W_HU").
-QString DiagramDocumentName(DiagramKind kind);
+// Where the "PDF" printer proposes to write a printed diagram: the study's
+// printout name and the diagram's ("Μελέτη_W_HU.pdf"), in the study folder.
+QString DiagramPdfPath(DiagramKind kind);
 
 // The cells of the diagram's printout, in the order they are written.
 QVector<SheetWrite> DiagramCellMap(const StudyState& s, DiagramKind kind);

@@ -328,7 +328,7 @@ void FrmPSDiagram::CmdPrint_Click()
     Study.SavedDefaultPrinter = PrinterNameOnly(GetDefaultPrinterName());
     QString printer;
     int16_t copies = 0;
-    if (!ChoosePrinter(this, printer, copies, ProposedPdfPath(DiagramDocumentName(kind_))))
+    if (!ChoosePrinter(this, printer, copies, DiagramPdfPath(kind_)))
         return;
     ShowWait(true);
     int16_t mode = kPrintOut;

@@ -188,11 +188,12 @@ QString ResultsWorkbookPath(StudyState& s)
     const QString suffix = (s.IsSummer ? QStringLiteral("_PSS") : QStringLiteral("_PSW")) + kWorkbookExtension;
     const QString defaultFolder = ProgramFolderPath() + QStringLiteral("AIRFiles/ASCII/");
     if (s.WorkbookName.isEmpty())
-        return defaultFolder + s.Answer + suffix;
+        return FitFileName(defaultFolder + s.Answer, suffix);
     if (s.WorkbookName.contains(QLatin1Char('/')))
-        return s.WorkbookName + suffix;
+        return FitFileName(s.WorkbookName, suffix);
     const QString studyFolder = GetSavedFolder();
-    return (studyFolder.isEmpty() ? defaultFolder : studyFolder + QStringLiteral("ASCII/")) + s.WorkbookName + suffix;
+    return FitFileName((studyFolder.isEmpty() ? defaultFolder : studyFolder + QStringLiteral("ASCII/")) + s.WorkbookName,
+                       suffix);
 }
 
 bool FillResultsSheet(platform::Sheet& sheet, const ResultsWindowState* w)

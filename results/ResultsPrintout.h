@@ -60,8 +60,9 @@ QString WorkbookNameFromText(const QString& text);
 // The path of the results workbook: WorkbookName (a bare name goes into the
 // folder ASCII of the study folder) or, when it is empty, the folder
 // AIRFiles/ASCII of the program folder and the bare study name; then "_PSS"
-// in summer or "_PSW" in winter and ".xlsx". Leaves the bare study name in
-// s.StudyName and s.Answer; s.FileName is not changed.
+// in summer or "_PSW" in winter and ".xlsx", the name before them shortened
+// when the whole is too long for a file name (FitFileName). Leaves the bare
+// study name in s.StudyName and s.Answer; s.FileName is not changed.
 QString ResultsWorkbookPath(StudyState& s);
 
 // Opens the results template of the study and fills it with the values of

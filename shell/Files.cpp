@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -115,4 +117,22 @@ void DeleteTempFiles()
 void Pause(float seconds)
 {
     platform::WaitSeconds(static_cast<double>(seconds));
+}
+
+QString FitFileName(const QString& name, const QString& ending)
+{
+    const qsizetype start = name.lastIndexOf(u'/') + 1;
+    const qsizetype room = kMaxFileNameBytes - QFile::encodeName(ending).size();
+    QString part = name.mid(start);
+    qsizetype bytes = QFile::encodeName(part).size();
+    // Characters as the reader sees them: a surrogate pair, or a letter with
+    // its combining accents, is kept or dropped whole.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, part);
+    characters.toEnd();
+    while (bytes > room && !part.isEmpty()) {
+        const qsizetype previous = std::max<qsizetype>(characters.toPreviousBoundary(), 0);
+        bytes -= QFile::encodeName(part.mid(previous)).size();
+        part.truncate(previous);
+    }
+    return name.left(start) + part + ending;
 }

@@ -21,6 +21,16 @@ void FileExists(const QString& path, int16_t& exists);
 // with wildcards gives exists = 0 and len = 0 (its length cannot be read).
 void FileExistsLen(const QString& path, int16_t& exists, int32_t& len);
 
+// The longest file name the file system takes, in bytes of its encoding.
+inline constexpr int kMaxFileNameBytes = 255;
+
+// A name the program makes from another one: `name` (a bare name, or a path
+// whose last part is one) followed by `ending` (a suffix and an extension,
+// "_PSS.xlsx"). When that would be longer than kMaxFileNameBytes in the file
+// system's encoding, the last part of `name` is shortened at its end, on whole
+// characters, until it fits; the folder and `ending` stay whole.
+QString FitFileName(const QString& name, const QString& ending);
+
 // The study folder file of the program folder.
 inline const QString kStudyFolderFile = QStringLiteral("~quon.psy");
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -146,6 +147,25 @@ double LeadingNumber(const QString& text, bool* tooLarge)
     if (stage != Stage::Mantissa && !expDigits)   // "12E" or "12E-": the exponent is empty
         number.truncate(number.indexOf('E'));
     return PlainNumber(number, tooLarge);
+}
+
+// A number in the exponent form that ToLocalDecimal writes, with the regional
+// decimal separator as its point ("1,5E+15", "-4,85787514E-33"): digits, a
+// fraction after the separator, and an exponent (E or D, an optional sign,
+// digits), blanks around it allowed. A mixed text of any other form is no
+// such number. The leading-number reading would stop at a decimal comma and
+// read such a text as its whole part alone.
+std::optional<double> RegionalExponentNumber(const QString& text, QChar decimal, bool* tooLarge)
+{
+    static const QRegularExpression form(QStringLiteral("^(-?[0-9]+)(?:(.)([0-9]+))?[EeDd]([-+]?[0-9]+)$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch() || (m.hasCaptured(2) && m.captured(2) != QString(decimal)))
+        return std::nullopt;
+    QString number = m.captured(1);
+    if (m.hasCaptured(3))
+        number += u'.' + m.captured(3);
+    number += u'E' + m.captured(4);
+    return PlainNumber(number.toLatin1(), tooLarge);
 }
 
 // The whole text read under the regional separators: thousands separators in
@@ -342,8 +362,11 @@ double ParseNumber(const QString& text, bool* tooLarge)
         return 0.0;
     if (good == 0 && bad > 0)
         return 0.0;
-    if (mixed)
+    if (mixed) {
+        if (const std::optional<double> exponentForm = RegionalExponentNumber(text, decimal, tooLarge))
+            return *exponentForm;
         return LeadingNumber(text, tooLarge);
+    }
     return RegionalNumber(text, decimal, thousands, tooLarge);
 }
 

@@ -107,13 +107,13 @@ QString PrintoutDocumentName(const QString& path, const QString& title, const QS
     return name.isEmpty() ? fallback : name;
 }
 
-QString ProposedPdfPath(const QString& documentName, const QString& folder)
+QString ProposedPdfPath(const QString& documentName, const QString& folder, const QString& suffix)
 {
     QString where = folder.isEmpty() ? GetSavedFolder() : folder;
     if (where.isEmpty() || !QDir(where).exists())
         where = ProgramFolderPath();
     const QString name = documentName.trimmed().isEmpty() ? QStringLiteral("Vantora") : documentName.trimmed();
-    return QDir(where).filePath(name + QStringLiteral(".pdf"));
+    return QDir(where).filePath(FitFileName(name, suffix + QStringLiteral(".pdf")));
 }
 
 bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const QString& proposedPdf)

@@ -58,9 +58,11 @@ QString PrintoutDocumentName(const QString& path, const QString& title,
                              const QString& fallback = QStringLiteral("Vantora"));
 
 // Where the "PDF" printer proposes to write the printout `documentName`:
-// `documentName`.pdf in `folder`, by default the study folder; in the program
-// folder when that folder is not there.
-QString ProposedPdfPath(const QString& documentName, const QString& folder = {});
+// `documentName`, `suffix` and ".pdf" in `folder`, by default the study
+// folder; in the program folder when that folder is not there. A document
+// name too long for the file name is shortened (FitFileName); the suffix
+// stays whole.
+QString ProposedPdfPath(const QString& documentName, const QString& folder = {}, const QString& suffix = {});
 
 // The printer-setup dialog before a print: false when it was cancelled
 // (Study.ErrorCode and Study.Busy are then 0 again); else the printer it left

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 StudyWindow::StudyWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -304,6 +305,22 @@ QString StudyWindow::Trimmed(const QLineEdit* box) { return box->text().trimmed(
 
 float StudyWindow::BoxNumber(const QLineEdit* box) { return static_cast<float>(ParseNumber(box->text())); }
 
+bool StudyWindow::HoldsNumber(const QString& text)
+{
+    // kComputeMarker holds no digit.
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool StudyWindow::NumberChanged(const QLineEdit* box)
+{
+    // The marker is the window's, put there by a humidity button while the
+    // box had the focus (the keys A-D): no value was typed.
+    if (box->text() == kComputeMarker) return false;
+    const NumberBox* entry = NumberBox::Of(box);
+    return BoxNumber(box) != entry->valueAtFocus()
+           || (HoldsNumber(box->text()) && !HoldsNumber(entry->textAtFocus()));
+}
+
 bool StudyWindow::HumidityFromWetBulb(const QLineEdit* wb, const QLineEdit* rh)
 {
     const auto showsNumber = [&](const QLineEdit* box) { return !Trimmed(box).isEmpty() && Trimmed(box) != kComputeMarker; };
@@ -314,6 +331,6 @@ void StudyWindow::ResolveComputeMarker(const QLineEdit* db, const QLineEdit* wb,
                                        const std::function<void()>& fromRH, const std::function<void()>& fromWetBulb)
 {
     if (Trimmed(db).isEmpty()) return;
-    if (wb->text() == kComputeMarker && ParseNumber(rh->text()) != 0) fromRH();
-    else if (rh->text() == kComputeMarker && ParseNumber(wb->text()) != 0) fromWetBulb();
+    if (wb->text() == kComputeMarker && HoldsNumber(rh->text())) fromRH();
+    else if (rh->text() == kComputeMarker && HoldsNumber(wb->text())) fromWetBulb();
 }

@@ -90,6 +90,15 @@ protected:
     // A box's text without blanks at either end, and the number it reads.
     static QString Trimmed(const QLineEdit* box);
     static float BoxNumber(const QLineEdit* box);
+    // Whether a box's text is a number: it holds a digit. An empty box and
+    // kComputeMarker read 0 too, but hold none; a 0 typed is a number like
+    // any other.
+    static bool HoldsNumber(const QString& text);
+    // Whether a number box being left shows another number than on entry: a
+    // number typed into a box that showed none (empty, or the marker) is one,
+    // 0 included; a box emptied reads 0, as before. A box that now shows the
+    // marker was given it by the window and has not changed.
+    static bool NumberChanged(const QLineEdit* box);
     // Whether a changed dry bulb takes its air state's humidity from the wet
     // bulb typed: the wet bulb shows a number while the relative humidity,
     // locked as the one computed, shows none (it is still to come and shows
@@ -98,7 +107,8 @@ protected:
     // Before a calculation reads the boxes: a humidity of the air state whose
     // dry bulb is `db` that still waits for its value (kComputeMarker) is
     // computed from the other one, the wet bulb by `fromRH`, the relative
-    // humidity by `fromWetBulb`.
+    // humidity by `fromWetBulb`, whenever the other box holds a number (0
+    // too); the calculation's range checks judge the values after it.
     static void ResolveComputeMarker(const QLineEdit* db, const QLineEdit* wb, const QLineEdit* rh,
                                      const std::function<void()>& fromRH, const std::function<void()>& fromWetBulb);
 

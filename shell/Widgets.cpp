@@ -1,12 +1,16 @@
 #include "shell/Widgets.h"
 
+#include "platform/Window.h"
 #include "shell/StudyTitleFile.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHelpEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 int WidthToShow(const QLineEdit* box, const QString& text)
@@ -53,6 +57,73 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text)
     auto* label = new QLabel(text, parent);
     if (name)
         label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+namespace {
+
+class NameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        QSize hint = QLabel::sizeHint();
+        hint.setWidth(std::min(hint.width(), platform::ScreenArea().width() / 2));
+        return hint;
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = QLabel::minimumSizeHint();
+        return {std::min(least.width(), 2 * frameWidth() + fontMetrics().horizontalAdvance(QStringLiteral("WWW…W"))),
+                least.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect room = TextRoom();
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), ShownText(room),
+                              foregroundRole());
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+            const QRect room = TextRoom();
+            if (ShownText(room) != text())
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    // Where the text goes: inside the frame and the margin, and an indent of
+    // half an "x" from a frame, as a plain label has it.
+    QRect TextRoom() const
+    {
+        const int side = indent() >= 0 ? indent() : (frameWidth() > 0 ? fontMetrics().horizontalAdvance(u'x') / 2 : 0);
+        return contentsRect().adjusted(margin() + side, margin(), -margin() - side, -margin());
+    }
+
+    QString ShownText(const QRect& room) const
+    {
+        return fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+    }
+};
+
+} // namespace
+
+QLabel* MakeNameLabel(QWidget* parent, const char* name)
+{
+    auto* label = new NameLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
     return label;
 }
 

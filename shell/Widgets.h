@@ -42,6 +42,13 @@ QLineEdit* MakeCaptionBox(QWidget* parent, const char* name, const QString& text
 // A label; `name` may be null for a label that nothing looks up.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text);
 
+// A label for a file name or a folder path, on one line. It never asks for
+// more than half the screen's width, and never needs more room than a few
+// letters, so a long name cannot widen its window: a text too long for the
+// room it gets is shown with its middle left out ("…"), and whole in its
+// tooltip. Its text() stays the whole name.
+QLabel* MakeNameLabel(QWidget* parent, const char* name);
+
 // A push button. With `autoDefault` false it never becomes the default button
 // of a dialog by taking the focus (the study windows route Enter themselves).
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, bool autoDefault = true);

@@ -412,7 +412,7 @@ void FrmPsyDat::ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit*
     marked->setText(kComputeMarker);
     marked->setReadOnly(true);
     typed->setReadOnly(false);
-    if (ParseNumber(typed->text()) == 0) typed->clear();
+    if (!HoldsNumber(typed->text())) typed->clear();
     absolute->clear();
     typed->setFocus();
 }
@@ -471,9 +471,9 @@ void FrmPsyDat::TxtEnvDB_LostFocus()
 {
     if (ExitPressed) return;
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtEnvDB) == NumberBox::Of(TxtEnvDB)->valueAtFocus() || Trimmed(TxtEnvDB).isEmpty()) return;
+    if (!NumberChanged(TxtEnvDB) || Trimmed(TxtEnvDB).isEmpty()) return;
     const QString wb = TxtEnvWB->text();
-    if ((wb.isEmpty() || wb == kComputeMarker) && ParseNumber(TxtEnvRH->text()) == 0) return;
+    if ((wb.isEmpty() || wb == kComputeMarker) && !HoldsNumber(TxtEnvRH->text())) return;
     FillFromDryBulb(true);
 }
 
@@ -481,9 +481,9 @@ void FrmPsyDat::TxtEnvRH_LostFocus()
 {
     if (ExitPressed) return;
     if (Trimmed(TxtEnvDB).isEmpty()) return;
-    if (BoxNumber(TxtEnvRH) == NumberBox::Of(TxtEnvRH)->valueAtFocus()) {
+    if (!NumberChanged(TxtEnvRH)) {
         const QString wb = TxtEnvWB->text();
-        if (!wb.isEmpty() && wb != kComputeMarker) return;
+        if ((!wb.isEmpty() && wb != kComputeMarker) || TxtEnvRH->text() == kComputeMarker) return;
         TxtEnvRH->setReadOnly(false);
         TxtEnvWB->clear();
         return;
@@ -495,7 +495,7 @@ void FrmPsyDat::TxtEnvWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
-    if (BoxNumber(TxtEnvWB) == NumberBox::Of(TxtEnvWB)->valueAtFocus()) return;
+    if (!NumberChanged(TxtEnvWB)) return;
     FillFromWetBulb(true);
 }
 
@@ -503,9 +503,9 @@ void FrmPsyDat::TxtSpaDB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
-    if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
+    if (!NumberChanged(TxtSpaDB) || Trimmed(TxtSpaDB).isEmpty()) return;
     const QString wb = TxtSpaWB->text();
-    if ((wb.isEmpty() || wb == kComputeMarker) && ParseNumber(TxtSpaRH->text()) == 0) return;
+    if ((wb.isEmpty() || wb == kComputeMarker) && !HoldsNumber(TxtSpaRH->text())) return;
     FillFromDryBulb(false);
 }
 
@@ -526,7 +526,7 @@ void FrmPsyDat::FillFromDryBulb(bool outdoor)
 void FrmPsyDat::TxtSpaRH_LostFocus()
 {
     if (ExitPressed) return;
-    if (BoxNumber(TxtSpaRH) == NumberBox::Of(TxtSpaRH)->valueAtFocus()) return;
+    if (!NumberChanged(TxtSpaRH)) return;
     FillFromRH(false, false);
 }
 
@@ -534,7 +534,7 @@ void FrmPsyDat::TxtSpaWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (ExitPressed) return;
-    if (BoxNumber(TxtSpaWB) == NumberBox::Of(TxtSpaWB)->valueAtFocus()) return;
+    if (!NumberChanged(TxtSpaWB)) return;
     FillFromWetBulb(false);
 }
 

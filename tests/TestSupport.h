@@ -64,6 +64,17 @@ inline void WriteFileBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A name of exactly `bytes` bytes in the file system's encoding, of Greek
+// letters (two bytes each) after a Latin one when the count is odd: a name
+// a few bytes too long can only be shortened between two Greek letters.
+inline QString GreekNameOfBytes(int bytes) { return QString(bytes % 2, u'a') + QString(bytes / 2, u'λ'); }
+
+// The bytes of the last part of a path in the file system's encoding.
+inline qsizetype NameBytes(const QString& path)
+{
+    return QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)).size();
+}
+
 // Tests name these without the namespace.
 using platform::MessageRequest;
 using platform::MsgAnswer;

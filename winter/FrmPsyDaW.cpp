@@ -418,7 +418,7 @@ void FrmPsyDaW::ChooseHumidity(QLineEdit* dryBulb, QLineEdit* marked, QLineEdit*
     marked->setText(kComputeMarker);
     marked->setReadOnly(true);
     typed->setReadOnly(false);
-    if (ParseNumber(typed->text()) == 0) typed->clear();
+    if (!HoldsNumber(typed->text())) typed->clear();
     typed->setFocus();
 }
 
@@ -465,8 +465,8 @@ void FrmPsyDaW::FillFromWetBulb(bool outdoor)
 void FrmPsyDaW::TxtEnvDB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtEnvDB) == NumberBox::Of(TxtEnvDB)->valueAtFocus() || Trimmed(TxtEnvDB).isEmpty()) return;
-    if (!ShowsTypedValue(TxtEnvWB) && ParseNumber(TxtEnvRH->text()) == 0) return;
+    if (!NumberChanged(TxtEnvDB) || Trimmed(TxtEnvDB).isEmpty()) return;
+    if (!ShowsTypedValue(TxtEnvWB) && !HoldsNumber(TxtEnvRH->text())) return;
     // A wet bulb typed whose relative humidity is still to come (or was
     // emptied for air that is none) gives it.
     if (HumidityFromWetBulb(TxtEnvWB, TxtEnvRH)) {
@@ -481,8 +481,8 @@ void FrmPsyDaW::TxtSpaDB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
     if (CboKind->currentIndex() == 3) ShowRoomTempOut();
-    if (BoxNumber(TxtSpaDB) == NumberBox::Of(TxtSpaDB)->valueAtFocus() || Trimmed(TxtSpaDB).isEmpty()) return;
-    if (!ShowsTypedValue(TxtSpaWB) && ParseNumber(TxtSpaRH->text()) == 0) return;
+    if (!NumberChanged(TxtSpaDB) || Trimmed(TxtSpaDB).isEmpty()) return;
+    if (!ShowsTypedValue(TxtSpaWB) && !HoldsNumber(TxtSpaRH->text())) return;
     if (HumidityFromWetBulb(TxtSpaWB, TxtSpaRH)) FillFromWetBulb(false);
     else FillFromRH(false, true);
 }
@@ -492,10 +492,9 @@ void FrmPsyDaW::TxtEnvRH_LostFocus()
     if (Trimmed(TxtEnvDB).isEmpty()) return;
     // A relative humidity kept as it was still gives the wet bulb still
     // missing; only a box left without a value undoes the humidity button.
-    if (BoxNumber(TxtEnvRH) != NumberBox::Of(TxtEnvRH)->valueAtFocus() ||
-        (!ShowsTypedValue(TxtEnvWB) && BoxNumber(TxtEnvRH) != 0)) {
+    if (NumberChanged(TxtEnvRH) || (!ShowsTypedValue(TxtEnvWB) && HoldsNumber(TxtEnvRH->text()))) {
         FillFromRH(true, false);
-    } else if (!ShowsTypedValue(TxtEnvWB)) {
+    } else if (!ShowsTypedValue(TxtEnvWB) && TxtEnvRH->text() != kComputeMarker) {
         TxtEnvRH->setReadOnly(false);
         TxtEnvWB->clear();
     }
@@ -503,8 +502,7 @@ void FrmPsyDaW::TxtEnvRH_LostFocus()
 
 void FrmPsyDaW::TxtSpaRH_LostFocus()
 {
-    if (BoxNumber(TxtSpaRH) != NumberBox::Of(TxtSpaRH)->valueAtFocus() ||
-        (!ShowsTypedValue(TxtSpaWB) && BoxNumber(TxtSpaRH) != 0))
+    if (NumberChanged(TxtSpaRH) || (!ShowsTypedValue(TxtSpaWB) && HoldsNumber(TxtSpaRH->text())))
         FillFromRH(false, false);
     else if (!ShowsTypedValue(TxtSpaWB))
         TxtSpaWB->clear();
@@ -513,14 +511,14 @@ void FrmPsyDaW::TxtSpaRH_LostFocus()
 void FrmPsyDaW::TxtEnvWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtEnvWB) == NumberBox::Of(TxtEnvWB)->valueAtFocus()) return;
+    if (!NumberChanged(TxtEnvWB)) return;
     FillFromWetBulb(true);
 }
 
 void FrmPsyDaW::TxtSpaWB_LostFocus()
 {
     Study.MetricUnits = IsMetricStudy() ? 1 : 0;
-    if (BoxNumber(TxtSpaWB) == NumberBox::Of(TxtSpaWB)->valueAtFocus()) return;
+    if (!NumberChanged(TxtSpaWB)) return;
     FillFromWetBulb(false);
 }
 

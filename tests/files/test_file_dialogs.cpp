@@ -152,6 +152,56 @@ TEST_F(FileDialogTest, AnIndexThatCannotBeRewrittenIsReportedAndNeverShown)
     EXPECT_EQ(ReadFileBytes(folder.file(QStringLiteral("Studies.std"))), stale);
 }
 
+// A name or a folder path of any length never widens a dialog past the
+// screen: on a screen of 1366 × 768, a study saved under a 246-letter name,
+// picked in the title list, and a folder two long names deep in the own
+// dialog leave the dialog as wide as it opened, whole on the screen, with
+// every button in it. The labels still hold the whole name.
+TEST_F(FileDialogTest, ALongNameNeverWidensTheDialogsPastTheScreen)
+{
+    SmallScreen screen;
+    const auto expectWholeWithButtons = [](QDialog& d, const QList<QPushButton*>& buttons) {
+        QCoreApplication::processEvents();
+        const QRect shown = d.frameGeometry();
+        EXPECT_TRUE(SmallScreen::kArea.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width();
+        for (QPushButton* button : buttons) {
+            EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+            EXPECT_TRUE(d.rect().contains(QRect(button->mapTo(&d, QPoint()), button->size())))
+                << button->objectName().toStdString();
+        }
+    };
+    const QString longName(246, u'a');
+    MakeStudy(longName, "Μελέτη με μακρύ όνομα");
+    MakeStudy(QStringLiteral("B"), "Κατάστημα");
+    Open({[&](QDialog& d) {
+        auto& list = dynamic_cast<FrmOpenSave&>(d);
+        const int opened = d.width();
+        ASSERT_EQ(list.LstStudies->item(0)->text(), QStringLiteral("Μελέτη με μακρύ όνομα"));
+        QTest::mouseClick(list.LstStudies->viewport(), Qt::LeftButton, {},
+                          list.LstStudies->visualItemRect(list.LstStudies->item(0)).center());
+        ASSERT_EQ(list.SelectedRow(), 0);
+        EXPECT_EQ(list.LblFileName->text(), longName + QStringLiteral(".AIR"));
+        expectWholeWithButtons(d, {list.CmdOpenSave, list.CmdClassic});
+        EXPECT_EQ(d.width(), opened);
+        d.grab().save(ScreenshotFolder() + QStringLiteral("/FrmOpenSave-long-name.png"));
+        list.CmdOpenSave->click();
+    }});
+    EXPECT_EQ(Study.FileName, studies + longName + QStringLiteral(".AIR"));
+
+    const QString deep = studies + QString(240, u'b') + QLatin1Char('/') + QString(240, u'c') + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    WriteFileBytes(folder.file(QStringLiteral("~quon.psy")), "\"" + deep.toUtf8() + "\"\r\n");
+    Study.FileName.clear();
+    Open({[](QDialog& d) { dynamic_cast<FrmOpenSave&>(d).CmdClassic->click(); },
+          [&](QDialog& d) {
+              auto& own = dynamic_cast<FrmFileOS&>(d);
+              EXPECT_EQ(own.LblPathName->text() + QLatin1Char('/'), deep);
+              expectWholeWithButtons(d, {own.CmdOK, own.CmdExit, own.CmdClassic, own.CmdPrePath});
+              d.grab().save(ScreenshotFolder() + QStringLiteral("/FrmFileOS-long-path.png"));
+              own.CmdExit->click();
+          }});
+}
+
 TEST_F(FileDialogTest, EscapeOrTheCloseBoxLeaveEscape)
 {
     MakeStudy(QStringLiteral("A"), "Γραφεία");

@@ -9,6 +9,7 @@
 #include "platform/Sheet.h"
 #include "process/ProcessFile.h"
 #include "process/ProcessPrint.h"
+#include "shell/Files.h"
 #include "shell/SheetPrinting.h"
 
 #include <QApplication>
@@ -550,6 +551,40 @@ TEST_F(ProcessFilesTest, ThePdfPrinterProposesTheProcessesOwnName)
     fileAnswers = {folder.file(QStringLiteral("Other/b.psy"))};
     w->CmdOpen->click();
     EXPECT_EQ(printed(), folder.file(QStringLiteral("Other/b.pdf")));
+    platform::ClearTestPrinters();
+}
+
+// A process saved under a name of 251 bytes, Greek: the workbook's dialog
+// proposes that name shortened on whole letters with ".xlsx" whole, within
+// the system's 255 bytes, and the workbook is written under it; the PDF
+// keeps the whole name.
+TEST_F(ProcessFilesTest, ALongProcessNameGivesItsWorkbookANameTheSystemTakes)
+{
+    CopyTemplates(folder.path());
+    platform::SetTestPrinters({}, platform::kPdfPrinterName);
+    SetTitle(QStringLiteral("Αίθουσα Α"));
+    TypeEnglishWorkedProcess();
+    w->CmdCalc->click();
+    const QString psy = folder.file(QStringLiteral("PSFiles/") + GreekNameOfBytes(251) + QStringLiteral(".psy"));
+    fileAnswers = {psy};
+    w->CmdSave->click();
+    ASSERT_TRUE(QFile::exists(psy));
+
+    const QString proposed = GreekNameOfBytes(249) + QStringLiteral(".xlsx");
+    const QString book = folder.file(QStringLiteral("PSFiles/XLFiles/") + proposed);
+    fileAnswers = {book};   // the name proposed, accepted
+    w->CmdXL->click();
+    EXPECT_EQ(dialogs.back().preset, proposed);
+    EXPECT_LE(NameBytes(proposed), kMaxFileNameBytes);
+    EXPECT_TRUE(ReadFileBytes(book).startsWith("PK"));
+    QString pdf;
+    {
+        ModalScript modal{PdfPrinterWrites({}, &pdf)};
+        w->CmdPrint->click();
+    }
+    EXPECT_EQ(pdf, folder.file(QStringLiteral("PSFiles/") + GreekNameOfBytes(251) + QStringLiteral(".pdf")));
+    EXPECT_TRUE(ReadFileBytes(pdf).startsWith("%PDF"));
+    EXPECT_TRUE(boxes.shown.empty());
     platform::ClearTestPrinters();
 }
 

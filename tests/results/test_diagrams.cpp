@@ -7,6 +7,7 @@
 #include "results/FrmPSHum.h"
 #include "results/FrmPSNoHum.h"
 #include "results/FrmPSReh.h"
+#include "shell/Files.h"
 #include "shell/SheetPrinting.h"
 
 #include <QLabel>
@@ -309,6 +310,31 @@ TEST_F(DiagramTest, PreviewAndPrintFromEachWindow)
         EXPECT_FALSE(proposed.contains(QStringLiteral("/W_"))) << proposed.toStdString();
         EXPECT_TRUE(window->LblWait->isHidden()) << w.name;
         EXPECT_EQ(Study.PrinterChanged, 0) << w.name;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A study saved under a name of 251 bytes, Greek: each diagram's PDF is
+// proposed under the study's name shortened on whole letters, with the
+// diagram's suffix and ".pdf" whole, within the system's 255 bytes, and the
+// printer writes it there.
+TEST_F(DiagramTest, ALongStudyNameGivesEachDiagramAPdfNameTheSystemTakes)
+{
+    for (const auto& w : EachDiagramWindow()) {
+        SCOPED_TRACE(w.name);
+        w.study();
+        Study.WinFamilyNT = -1;
+        Study.FileName = folder.file(GreekNameOfBytes(251) + QStringLiteral(".AIR"));
+        const std::unique_ptr<FrmPSDiagram> window = w.make();
+        const QString suffix =
+            QLatin1Char('_') + QFileInfo(DiagramTemplateName(window->Kind())).completeBaseName() + QStringLiteral(".pdf");
+        QString proposed;
+        ModalScript modal{PdfPrinterWrites({}, &proposed)};
+        window->CmdPrint->click();
+        EXPECT_TRUE(modal.steps.empty());
+        EXPECT_EQ(proposed, folder.file(GreekNameOfBytes(245) + suffix));
+        EXPECT_LE(NameBytes(proposed), kMaxFileNameBytes);
+        EXPECT_TRUE(ReadFileBytes(proposed).startsWith("%PDF"));
     }
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -4,6 +4,7 @@
 #include "WorkbookReader.h"
 #include "results/ResultsPrintout.h"
 #include "platform/CodePage1253.h"
+#include "shell/Files.h"
 #include "shell/SheetPrinting.h"
 
 #include <QCryptographicHash>
@@ -321,6 +322,38 @@ TEST_F(ResultsPrintoutTest, WorkbookWithoutAFolderGoesToTheAsciiFolder)
     EXPECT_EQ(ResultsWorkbookPath(Study), studies + QStringLiteral("/ASCII/Χειμώνας_PSW.xlsx"));
     PrintResultsToExcel(mode, printer, copies);
     EXPECT_TRUE(QFileInfo::exists(studies + QStringLiteral("/ASCII/Χειμώνας_PSW.xlsx")));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// A study saved under a name of 251 bytes, Greek: its workbook takes the
+// study's name shortened on whole letters, with "_PSS.xlsx" or "_PSW.xlsx"
+// whole, within the system's 255 bytes, in the default folder as under a
+// name given, and is written; its printout's PDF keeps the whole name.
+TEST_F(ResultsPrintoutTest, ALongStudyNameGivesItsWorkbookANameTheSystemTakes)
+{
+    const QString name = GreekNameOfBytes(251);
+    const QString shortened = GreekNameOfBytes(245);
+    const QString given = folder.file(QStringLiteral("Έκθεση"));
+    ASSERT_TRUE(QDir().mkpath(given));
+    for (const bool winter : {false, true}) {
+        SCOPED_TRACE(winter ? "winter" : "summer");
+        winter ? KnownWinterStudy(2) : KnownSummerStudy(2);
+        Study.FileName = folder.file(name + (winter ? QStringLiteral(".WIR") : QStringLiteral(".AIR")));
+        const QString suffix = winter ? QStringLiteral("_PSW.xlsx") : QStringLiteral("_PSS.xlsx");
+        for (const QString& workbook : {QString(), given + QLatin1Char('/') + name}) {
+            Study.WorkbookName = workbook;
+            const QString path = ResultsWorkbookPath(Study);
+            EXPECT_EQ(path, (workbook.isEmpty() ? folder.file(QStringLiteral("AIRFiles/ASCII")) : given) +
+                                QLatin1Char('/') + shortened + suffix);
+            EXPECT_LE(NameBytes(path), kMaxFileNameBytes);
+            int16_t mode = kPrintWorkbook, copies = 0;
+            QString printer;
+            PrintResultsToExcel(mode, printer, copies);
+            EXPECT_TRUE(ReadFileBytes(path).startsWith("PK")) << path.toStdString();
+        }
+        EXPECT_EQ(QFileInfo(ProposedPdfPath(PrintoutDocumentName(Study.FileName, Study.StudyTitle))).fileName(),
+                  name + QStringLiteral(".pdf"));
+    }
     EXPECT_TRUE(messages.shown.empty());
 }
 

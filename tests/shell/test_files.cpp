@@ -25,6 +25,35 @@ TEST(AddBackslash, AddsOneSlash)
     EXPECT_EQ(AddBackslash(QStringLiteral("/opt/v")), QStringLiteral("/opt/v/"));
 }
 
+// A name made from another fits the system's 255 bytes: the name's part is
+// shortened at its end on whole characters (never inside a letter's bytes, a
+// surrogate pair or a letter with its accent); its folder and the ending stay.
+TEST(FitFileName, ShortensTheNameOnWholeCharactersAndKeepsTheEnding)
+{
+    const QString greek251 = GreekNameOfBytes(251);
+    const QString folder = QStringLiteral("/srv/") + QString(200, u'Φ') + QStringLiteral("/Μελέτες/");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");   // a surrogate pair, four bytes
+    const QString accented = QString::fromUtf8("\xCE\xB1\xCC\x81");   // α and a combining acute
+    const struct {
+        QString name, ending, expected;
+    } cases[] = {
+        {QStringLiteral("Μελέτη"), QStringLiteral("_PSS.xlsx"), QStringLiteral("Μελέτη_PSS.xlsx")},
+        {GreekNameOfBytes(246), QStringLiteral("_PSS.xlsx"), GreekNameOfBytes(246) + QStringLiteral("_PSS.xlsx")},
+        {greek251, QStringLiteral("_S_RN.pdf"), GreekNameOfBytes(245) + QStringLiteral("_S_RN.pdf")},
+        {greek251, QStringLiteral(".pdf"), greek251 + QStringLiteral(".pdf")},
+        {folder + greek251, QStringLiteral("_PSW.xlsx"), folder + GreekNameOfBytes(245) + QStringLiteral("_PSW.xlsx")},
+        {QString(246, u'a') + smile + smile, QStringLiteral(".pdf"), QString(246, u'a') + smile + QStringLiteral(".pdf")},
+        {QString(248, u'a') + accented, QStringLiteral(".pdf"), QString(248, u'a') + QStringLiteral(".pdf")},
+        {QString(300, u'a'), QStringLiteral(".xlsx"), QString(250, u'a') + QStringLiteral(".xlsx")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.right(12).toStdString() + c.ending.toStdString());
+        const QString fitted = FitFileName(c.name, c.ending);
+        EXPECT_EQ(fitted, c.expected);
+        EXPECT_LE(NameBytes(fitted), kMaxFileNameBytes);
+    }
+}
+
 TEST_F(ProgramFolderFiles, FileExistsAndLength)
 {
     WriteFileBytes(folder.file("data.txt"), "12345");

@@ -3,15 +3,19 @@
 #include "StudyTestSupport.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
+#include "shell/TextRecords.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 namespace {
@@ -146,6 +150,79 @@ TEST_F(GreekNumbers, ToLocalDecimalShortForm)
     EXPECT_EQ(ToLocalDecimal(36.6f), QStringLiteral("36,6"));
     EXPECT_EQ(ToLocalDecimal(-0.1f), QStringLiteral("-,1"));
     EXPECT_EQ(ToLocalDecimal(25), QStringLiteral("25"));
+}
+
+// What ToLocalDecimal writes reads back as the number it stands for, in the
+// exponent form too, whichever the decimal separator: the value of the short
+// form's digits (15 significant for a double, 7 for a float).
+
+double ShortFormValue(const QByteArray& shortForm)
+{
+    double value = 0;
+    std::from_chars(shortForm.constData(), shortForm.constData() + shortForm.size(), value);
+    return value;
+}
+
+TEST_F(GreekNumbers, WhatToLocalDecimalWritesReadsBackAsItself)
+{
+    // The texts the number fuzzer found read as their whole part.
+    const ParseCase exponentTexts[] = {
+        {"1,5E+15", 1.5e15},
+        {"1,79453549698707E-52", 1.79453549698707e-52},
+        {"4,85787514E-33", 4.85787514e-33},
+        {"-2,5E-07", -2.5e-7},
+        {"1E-05", 1e-5},
+        {" 1,5E+15 ", 1.5e15},
+    };
+    for (const ParseCase& c : exponentTexts)
+        EXPECT_EQ(ParseNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
+    bool tooLarge = false;
+    EXPECT_EQ(ParseNumber(QStringLiteral("1,5E+999"), &tooLarge), 0.0);
+    EXPECT_TRUE(tooLarge);
+
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    std::uniform_int_distribution<uint64_t> bits;
+    const auto roundTrips = [&](const char* separators) {
+        for (int i = 0; i < 20000; ++i) {
+            double x = mantissa(random) * std::pow(10.0, exponent(random)) * (i % 2 ? -1 : 1);
+            if (i % 4 == 3) {   // any finite double, subnormals included
+                const uint64_t b = bits(random);
+                std::memcpy(&x, &b, sizeof x);
+                if (!std::isfinite(x))
+                    continue;
+            }
+            const QString text = ToLocalDecimal(x);
+            ASSERT_EQ(ParseNumber(text), ShortFormValue(FormatRecordDouble(x))) << separators << " " << text.toStdString();
+            const auto f = static_cast<float>(x);
+            if (std::isfinite(f)) {
+                const QString single = ToLocalDecimal(f);
+                ASSERT_EQ(ParseNumber(single), ShortFormValue(FormatRecordSingle(f)))
+                    << separators << " " << single.toStdString();
+            }
+        }
+    };
+    roundTrips("1.234,5");
+    UseEnglishSeparators();
+    roundTrips("1,234.5");
+}
+
+// Only a text in that form reads differently: the same letters elsewhere, a
+// point where the comma is the separator, and the comma where it is the
+// thousands separator read as before.
+TEST_F(GreekNumbers, OtherTextsWithAnExponentReadAsBefore)
+{
+    const ParseCase greek[] = {
+        {"1.5E+15", 1.5e15}, {"1,5E", 1},     {"1,5E+", 1},      {"1,5Ex3", 1}, {"E", 0},
+        {"1,5 E3", 1},       {"1.000E3", 1000}, {"1,5,E3", 0},   {",5E3", 0},   {"1,5e3x", 1},
+    };
+    for (const ParseCase& c : greek)
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
+    UseEnglishSeparators();
+    const ParseCase english[] = {{"1,5E+15", 1}, {"1.5E+15", 1.5e15}, {"1,000.5E2", 1}};
+    for (const ParseCase& c : english)
+        EXPECT_DOUBLE_EQ(ParseNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
 
 TEST_F(GreekNumbers, RemoveThousandsSeparators)

@@ -110,6 +110,78 @@ TEST_F(WinterWindowTest, MetricStudyHandsItsLoadOverInKcalPerHour)
     EXPECT_EQ(results.s.SensLoad, 34144.0f);
 }
 
+// A temperature of exactly 0 °C is a value like any other: a wet bulb of 0
+// typed however (also as -0 or 0.0, before or after the wet-bulb button that
+// leaves the relative humidity to be computed), or a dry bulb of 0 typed after
+// the humidity, gives the outdoor air its other humidity, and the study of
+// 2 °C / 0 °C outdoor air (some 68 %) is calculated and written.
+TEST_F(WinterWindowTest, AZeroTemperatureGivesItsAirItsHumidity)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FrmPsyDaW&)> outdoor;
+        float wetBulb, rh;
+    };
+    const auto typeWetBulb = [](const char* typed) {
+        return [typed](FrmPsyDaW& w) {
+            TypeIntoBox(w.TxtEnvDB, "2", w.TxtEnvWB);
+            TypeIntoBox(w.TxtEnvWB, typed, w.TxtEnvRH);
+        };
+    };
+    const auto afterButton = [](const char* typed) {
+        return [typed](FrmPsyDaW& w) {
+            TypeIntoBox(w.TxtEnvDB, "2", w.TxtEnvWB);
+            w.CmdWBn->click();
+            EXPECT_EQ(w.TxtEnvRH->text(), kComputeMarker);
+            TypeIntoBox(w.TxtEnvWB, typed, w.TxtSpaDB);
+        };
+    };
+    const Case cases[] = {
+        {"wet bulb 0", typeWetBulb("0"), 0, 68},
+        {"wet bulb -0", typeWetBulb("-0"), 0, 68},
+        {"wet bulb 0.0", typeWetBulb("0.0"), 0, 68},
+        {"wet bulb 0 after the button", afterButton("0"), 0, 68},
+        {"wet bulb -0 after the button", afterButton("-0"), 0, 68},
+        {"wet bulb 0.0 after the button", afterButton("0.0"), 0, 68},
+        {"wet bulb 0, then the button",
+         [](FrmPsyDaW& w) {
+             TypeIntoBox(w.TxtEnvDB, "2", w.TxtEnvWB);
+             TypeIntoBox(w.TxtEnvWB, "0", w.TxtEnvRH);
+             w.CmdWBn->click();   // keeps the 0 typed; the humidity waits again
+             EXPECT_EQ(w.TxtEnvWB->text(), QStringLiteral("0.0"));
+             w.TxtSpaDB->setFocus();
+         },
+         0, 68},
+        {"dry bulb 0 after the humidity",
+         [](FrmPsyDaW& w) {
+             TypeIntoBox(w.TxtEnvRH, "80", w.TxtEnvDB);
+             TypeIntoBox(w.TxtEnvDB, "0", w.TxtSpaDB);
+         },
+         -1.2f, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetStudyState();
+        UseStudy();
+        resultsShown = 0;
+        Reopen();
+        c.outdoor(*w);
+        Type(w->TxtSpaDB, "21", w->TxtSpaWB);
+        Type(w->TxtSpaWB, "14", w->TxtSpaRH);
+        Type(w->TxtSens, "15000");
+        Type(w->TxtAmount, "1500");
+        w->CmdVantora->click();
+        ASSERT_EQ(resultsShown, 1);
+        ASSERT_EQ(results.status, RecordStatus::Ok);
+        EXPECT_EQ(results.s.OutDB, c.rh == 80 ? 0.0f : 2.0f);
+        EXPECT_NEAR(results.s.OutWB, c.wetBulb, 0.25);
+        EXPECT_NEAR(results.s.OutRH, c.rh, 1.0);
+        EXPECT_NEAR(ParseNumber(w->TxtEnvRH->text()), c.rh, 1.0);
+        EXPECT_NEAR(ParseNumber(w->TxtEnvWB->text()), c.wetBulb, 0.25);
+        EXPECT_GT(results.s.SupplyFlow, 0.0f);
+    }
+}
+
 TEST_F(WinterWindowTest, AllAirRecirculatedAndAllAirFreshWithoutLoads)
 {
     // All the air recirculated: no fresh air asked for; the amount becomes 0.1.
