@@ -697,40 +697,44 @@ TEST(SheetWorkbook, AFullDiskIsNamedAsSuch)
 
 // The system's temporary folder is full (a small memory file system mounted
 // over it, in a mount namespace of a child's own), while the workbook's own
-// disk has room: the workbook is saved whole, since the parts it is packed
-// from are made where the workbook goes.
+// disk (another memory file system, outside it) has room: the workbook is
+// saved whole, since the parts it is packed from are made where the
+// workbook goes.
 TEST(SheetWorkbook, AFullSystemTemporaryFolderDoesNotStopAWorkbook)
 {
     TestFolder settings;
-    // Outside the system's temporary folder, which the child covers.
-    QTemporaryDir folder(QDir::currentPath() + QStringLiteral("/workbook-XXXXXX"));
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath(QStringLiteral("study_PSS.xlsx"));
     Sheet sheet;
     QString error;
     ASSERT_TRUE(sheet.OpenText(R"({"cells": [{"at": "A1", "text": "Τίτλος"}, {"at": "B2", "number": 12.5}]})",
                                QStringLiteral("test"), &error));
-    enum { kSaved = 0, kRefused = 1, kNoNamespace = 2 };
+    // The workbook's disk, covering a folder outside the temporary one.
+    const char* disk = "/mnt";
+    enum { kSaved = 0, kRefused = 1, kNoNamespace = 2, kNotWhole = 3 };
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tmpfs", P_tmpdir, "tmpfs", 0, "size=16k") != 0)
+        if (!QFileInfo(QString::fromLatin1(disk)).isDir() || ::unshare(CLONE_NEWNS) != 0
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", disk, "tmpfs", 0, "size=8m") != 0 || ::mount("tmpfs", P_tmpdir, "tmpfs", 0, "size=16k") != 0)
             ::_exit(kNoNamespace);
         const QByteArray block(4096, 'x');
         const int filler = ::open(P_tmpdir "/filler", O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         while (filler >= 0 && ::write(filler, block.constData(), size_t(block.size())) > 0) {
         }
-        ::_exit(sheet.SaveXlsx(path) ? kSaved : kRefused);
+        const QString path = QString::fromLatin1(disk) + QStringLiteral("/study_PSS.xlsx");
+        if (!sheet.SaveXlsx(path))
+            ::_exit(kRefused);
+        const bool whole = ReadWorkbookCells(path).value("A1").value == QStringLiteral("Τίτλος")
+                           && QDir(QString::fromLatin1(disk)).entryList(QDir::Files | QDir::Hidden)
+                                  == QStringList{QStringLiteral("study_PSS.xlsx")};
+        ::_exit(whole ? kSaved : kNotWhole);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kNoNamespace)
-        GTEST_SKIP() << "the system does not let the tests mount a file system of their own";
+        GTEST_SKIP() << "the system does not let the tests mount file systems of their own";
     EXPECT_EQ(WEXITSTATUS(status), kSaved);
-    EXPECT_EQ(ReadWorkbookCells(path).value("A1").value, QStringLiteral("Τίτλος"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("study_PSS.xlsx")});
 }
 
 TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)
