@@ -50,8 +50,6 @@ public:
     QString name() const { return name_; }
     // The open file, for writing (the object keeps it and closes it).
     int handle() const { return file_.get(); }
-    // The folder it is in, held.
-    int folder() const { return folder_.get(); }
     FileIdentity identity() const { return identity_; }
     // Why it could not be made (the system's reason).
     QString error() const { return error_; }
