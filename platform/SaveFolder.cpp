@@ -28,13 +28,6 @@ QString Join(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// The folder above `walked`, a path that holds no link.
-QString Parent(const QString& walked)
-{
-    const qsizetype slash = walked.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : walked.left(slash);
-}
-
 // Whether the rule for links in shared folders lets this user follow a link
 // (seen as `link`) that stands in the folder held as `folder`: in a sticky
 // folder that others may write, only a link of this user's or of the
@@ -89,6 +82,16 @@ Descriptor Descriptor::Duplicate() const
 
 QByteArray DescriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
+QString FolderPart(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString PathBeside(const QString& path, const QString& name) { return Join(FolderPart(path), name); }
+
 QString HeldName::path() const { return Join(folderPath, name); }
 
 Walk WalkTo(const QString& path, bool followLast)
@@ -121,7 +124,7 @@ Walk WalkTo(const QString& path, bool followLast)
                 return walk;
             }
             at = std::move(up);
-            walked = Parent(walked);
+            walked = FolderPart(walked);
             continue;
         }
         const bool last = names.isEmpty();

@@ -54,6 +54,12 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// The folder of the absolute path `path`, and its name there.
+QString FolderPart(const QString& path);
+QString NamePart(const QString& path);
+// The path of the name `name` beside the file at `path`.
+QString PathBeside(const QString& path, const QString& name);
+
 // A name in a folder held open.
 struct HeldName {
     Descriptor folder;    // the folder, held (opened for its path only)

@@ -149,14 +149,6 @@ std::optional<JournalEntry> ReadFirstVersionJournal(const QList<QByteArray>& lin
 
 } // namespace
 
-QString FolderPart(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString NamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
-
 QByteArray ContentDigest(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();

@@ -50,10 +50,6 @@ struct JournalEntry {
     bool recorded = false;    // folders and contents recorded (not in earlier versions' lines)
 };
 
-// The folder of the absolute path `path`, and its name there.
-QString FolderPart(const QString& path);
-QString NamePart(const QString& path);
-
 // The digest recorded of a content.
 QByteArray ContentDigest(const QByteArray& bytes);
 

@@ -296,7 +296,7 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         pending.files.clear();
         for (const SavedFile& f : entry.files) {
             const auto there = [&](const QString& t) {
-                return !t.isEmpty() && Present(f.target, t) ? FolderPart(f.target) + u'/' + t : QString();
+                return !t.isEmpty() && Present(f.target, t) ? PathBeside(f.target, t) : QString();
             };
             pending.files.push_back({f.target, there(f.fresh), there(f.old)});
         }
@@ -331,9 +331,9 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         // file a save wrote.
         for (const auto& [t, found] : {std::pair{f.fresh, seen.back().fresh}, std::pair{f.old, seen.back().old}}) {
             if (found.present && !found.regular)
-                return keep(Why::NotOwnTemporary, At(FolderPart(f.target) + u'/' + t, EEXIST));
+                return keep(Why::NotOwnTemporary, At(PathBeside(f.target, t), EEXIST));
             if (found.obstacle != 0)
-                return keep(Why::Failed, At(FolderPart(f.target) + u'/' + t, found.obstacle));
+                return keep(Why::Failed, At(PathBeside(f.target, t), found.obstacle));
         }
     }
     if (!SaveInSight(entry, seen, folders))
@@ -380,7 +380,7 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
                 continue;
             if (const int code = RemoveChecked(folders[i].get(), t, found.identity, NamePart(f.target));
                 code != 0 && code != ENOENT)
-                return keep(Why::Failed, At(FolderPart(f.target) + u'/' + t, code));
+                return keep(Why::Failed, At(PathBeside(f.target, t), code));
         }
         // A kill while a new file was written leaves it under a temporary's
         // name of its own, never under the names the line records.
@@ -626,7 +626,7 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
             if (!restored) {
                 result.restored = false;
                 onDisk[j].content = FileOnDisk::Content::New;
-                onDisk[j].oldCopy = FolderPart(back.saved.target) + u'/' + back.saved.old;
+                onDisk[j].oldCopy = PathBeside(back.saved.target, back.saved.old);
             }
         }
         StepAllowed(SaveTogetherStep::Undone, 0);
