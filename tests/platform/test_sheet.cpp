@@ -582,6 +582,33 @@ TEST(SheetPrint, PrintsCopiesToThePdfPrinterAndRefusesUnknownPrinters)
     EXPECT_FALSE(sheet.RenderPdf(folder.file(QStringLiteral("missing/one.pdf")), &error));
 }
 
+// The PDF writer formats its coordinates itself: a printout to PDF is the same
+// under a decimal comma as under C, but for its times and its random names.
+TEST(SheetPrint, APdfIsTheSameUnderADecimalCommaLocale)
+{
+    TestFolder folder;
+    Sheet sheet = OpenTemplate();
+    sheet.SetCell("B4", 28.4);
+    QString error;
+    const QString inC = folder.file(QStringLiteral("c.pdf"));
+    const QString inComma = folder.file(QStringLiteral("comma.pdf"));
+    ASSERT_TRUE(sheet.RenderPdf(inC, &error)) << error.toStdString();
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(comma.active()) << "no locale with a decimal comma could be made";
+        ASSERT_TRUE(sheet.RenderPdf(inComma, &error)) << error.toStdString();
+    }
+    const auto timeless = [](const QByteArray& pdf) {
+        static const QRegularExpression times(
+            QStringLiteral("/(CreationDate|ModDate) *\\([^)]*\\)|/ID *\\[[^\\]]*\\]|uuid:[0-9a-fA-F-]+|"
+                           "<xmp:[A-Za-z]*Date>[^<]*<|/Length \\d+|\\d{10} \\d{5} [nf]|startxref\\s+\\d+"));
+        return QString::fromLatin1(pdf).remove(times);
+    };
+    const QByteArray c = ReadFileBytes(inC);
+    ASSERT_TRUE(c.startsWith("%PDF"));
+    EXPECT_EQ(timeless(ReadFileBytes(inComma)).toStdString(), timeless(c).toStdString());
+}
+
 TEST(SheetPrint, APdfThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
 {
     TestFolder folder;
