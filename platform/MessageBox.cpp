@@ -1,6 +1,9 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Window.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -11,6 +14,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -114,6 +118,37 @@ std::optional<QMessageBox::StandardButton> EscapeButtonOf(MsgButtons buttons)
     return std::nullopt;
 }
 
+// A zero-width space: where a line may break inside a run of letters.
+constexpr char16_t kBreakHere = u'\u200B';
+
+// `text` with a break allowed between any two letters of each run without a
+// space wider than `widest` pixels in `metrics` (a long path or file name), so
+// that a wrapped text never runs past its box. Letters that make one
+// character on the screen stay together.
+QString BreakableLongRuns(const QString& text, const QFontMetrics& metrics, int widest)
+{
+    static const QRegularExpression runs(QStringLiteral("\\S+"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = runs.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch run = it.next();
+        if (metrics.horizontalAdvance(run.captured()) <= widest)
+            continue;
+        out += QStringView(text).mid(done, run.capturedStart() - done);
+        const QString word = run.captured();
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+        qsizetype from = 0;
+        for (qsizetype to = letters.toNextBoundary(); to > 0; to = letters.toNextBoundary()) {
+            if (from > 0)
+                out += QChar(kBreakHere);
+            out += QStringView(word).mid(from, to - from);
+            from = to;
+        }
+        done = run.capturedEnd();
+    }
+    return done == 0 ? text : out + text.mid(done);
+}
+
 // A message box that keeps each line of its text on one line, and refuses Esc
 // and the close box when it has no escape button.
 class PlatformMessageBox : public QMessageBox {
@@ -157,15 +192,28 @@ protected:
     {
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label || !layout()) return;
-        const QScreen* s = screen();
+        const QRect screenArea = ScreenArea();
+        const QRect before = frameGeometry();
+        const QSize frame = before.size() - geometry().size();
+        // The widest the box may be: the screen's width less its frame.
+        const int available = std::max(1, screenArea.width() - frame.width());
         // Whether the text wraps is decided once, on its unwrapped width; a
         // change of wrapping asks for a new layout, so it is made only when
         // the label differs, and the requests come to an end.
         if (!wrapDecided_) {
             label->setWordWrap(false);
             const QSize unwrapped = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
-            wraps_ = s && unwrapped.width() > s->availableGeometry().width();
+            wraps_ = unwrapped.width() > available;
             wrapDecided_ = true;
+            // A path or a name wider than half the screen breaks anywhere,
+            // where the text has no space to break at.
+            if (wraps_) {
+                const QString breakable = BreakableLongRuns(label->text(), label->fontMetrics(), available / 2);
+                if (breakable != label->text()) {
+                    label->setText(breakable);
+                    KeepCopiesWhole(*label);
+                }
+            }
         }
         if (label->wordWrap() != wraps_) label->setWordWrap(wraps_);
         QSize size;
@@ -173,26 +221,34 @@ protected:
             // Never narrower than its title, so that the title bar shows it whole.
             size = layout()->totalMinimumSize().expandedTo(QSize(TitleBarWidth(title), 0));
         } else {
-            const int available = s->availableGeometry().width();
             size = QSize(available, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(available)
                                                                    : layout()->totalMinimumSize().height());
         }
-        const QRect before = frameGeometry();
-        const QSize frame = before.size() - geometry().size();
         const bool resized = geometry().size() != size;
         setFixedSize(size);
         // Placed for its first size, the box stays centred where it was and
         // whole on the screen.
-        if (resized && s) {
+        if (resized) {
             QRect placed(QPoint(), size + frame);
             placed.moveCenter(before.center());
-            const QRect screenArea = s->availableGeometry();
             placed.moveLeft(std::clamp(placed.left(), screenArea.left(),
                                        std::max(screenArea.left(), screenArea.right() + 1 - placed.width())));
             placed.moveTop(std::clamp(placed.top(), screenArea.top(),
                                       std::max(screenArea.top(), screenArea.bottom() + 1 - placed.height())));
             move(placed.topLeft());
         }
+    }
+
+    // Text copied from a label whose runs were made breakable is put on the
+    // clipboard as the message has it, without the breaks, while the box is up.
+    static void KeepCopiesWhole(QLabel& label)
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QObject::connect(clipboard, &QClipboard::changed, &label, [clipboard](QClipboard::Mode mode) {
+            QString copied = clipboard->text(mode);
+            if (copied.contains(QChar(kBreakHere)))
+                clipboard->setText(copied.remove(QChar(kBreakHere)), mode);
+        });
     }
 
     void closeEvent(QCloseEvent* event) override
@@ -236,6 +292,8 @@ MsgAnswer ShowMessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
     box.setWindowTitle(title);
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
+    // A path or a name in a message can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setIcon(IconOf(icon));
     for (const ButtonSpec& spec : specs)
         box.addButton(spec.button)->setText(MessageButtonText(spec.answer, text));

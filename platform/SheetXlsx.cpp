@@ -1,6 +1,7 @@
 // The workbook writer of the sheet engine (libxlsxwriter).
 #include "platform/Sheet.h"
 
+#include "platform/CNumbers.h"
 #include "platform/FileErrors.h"
 #include "platform/SaveFile.h"
 #include "platform/SaveTarget.h"
@@ -264,6 +265,11 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
             *error = what;
         return false;
     };
+    // The writer formats every value, width, height and margin with the C
+    // library's printf: a decimal point whatever the user's regional format.
+    const CNumbers points;
+    if (!points.ok())
+        return fail(QStringLiteral("%1: %2").arg(path, FileErrorText(ENOMEM)));
     // The workbook replaced as every save replaces a file: through a link,
     // keeping its permissions, never a read-only file or something else; its
     // folder held from here on.

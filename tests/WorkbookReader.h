@@ -26,6 +26,30 @@ inline QByteArray ReadZipEntry(const QString& path, const QString& name)
     return data;
 }
 
+// Every entry of the zip file `path` by name, unpacked; empty when it cannot be read.
+inline QMap<QString, QByteArray> ReadZipParts(const QString& path)
+{
+    QMap<QString, QByteArray> parts;
+    unzFile zip = unzOpen(path.toLocal8Bit().constData());
+    if (!zip)
+        return parts;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        char name[512] = {};
+        unz_file_info info{};
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzOpenCurrentFile(zip) != UNZ_OK)
+            break;
+        QByteArray& data = parts[QString::fromUtf8(name)];
+        char buffer[8192];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+            data.append(buffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return parts;
+}
+
 // One cell of the first sheet: its value as text (shared strings resolved;
 // numbers as written) and whether it is a number.
 struct WorkbookCell {

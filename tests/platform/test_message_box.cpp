@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
@@ -283,4 +284,55 @@ TEST(MessageBox, AQuestionThatNamesItsButtonsHasButtonsOfThoseNames)
     EXPECT_TRUE(texts.contains(QStringLiteral("Όχι")));
     EXPECT_EQ(platform::MessageButtonText(MsgAnswer::No, named), QStringLiteral("NO"));
     EXPECT_EQ(platform::MessageButtonText(MsgAnswer::OK, named), QStringLiteral("OK"));
+}
+
+TEST(MessageBox, ALongPathOrNameStaysWithinTheScreenAndCanBeCopiedWhole)
+{
+    // The refusal of a study name too long for the system: a deep folder and
+    // a name without a space, each far wider than a screen.
+    const QString folder = QStringLiteral("/home/μηχανικός/Μελέτες/") + QString(120, u'φ') + QStringLiteral("/")
+                         + QString(90, u'x') + QStringLiteral("/");
+    const QString name = QString(250, u'Α') + QStringLiteral(".AIR");
+    const QString text = QStringLiteral("Η μελέτη δεν αποθηκεύεται στο :\r") + folder + QStringLiteral("\r") + name
+                       + QStringLiteral("\rΤο όνομα του αρχείου είναι πολύ μεγάλο");
+    QString shown = text;
+    shown.replace(QChar('\r'), QChar('\n'));
+    for (const QRect area : {SmallScreen::kArea, QRect(0, 0, 640, 480)}) {
+        platform::SetScreenArea(area);
+        QString labelText, copied;
+        ShowAndOperate(
+            MsgButtons::OK, 1,
+            [&](QMessageBox& box) {
+                for (int i = 0; i < 5; ++i) {
+                    QApplication::sendPostedEvents();
+                    QApplication::processEvents();
+                }
+                const QRect onScreen = box.frameGeometry();
+                EXPECT_TRUE(area.contains(onScreen)) << area.width() << ": the box at " << onScreen.x() << ","
+                                                     << onScreen.y() << " " << onScreen.width() << "x"
+                                                     << onScreen.height();
+                auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                // Every line is whole inside the label, and the label inside the box.
+                EXPECT_LE(label->minimumSizeHint().width(), label->width()) << area.width();
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << area.width();
+                EXPECT_TRUE(box.rect().contains(QRect(label->mapTo(&box, QPoint()), label->size())));
+                QAbstractButton* ok = box.buttons().constFirst();
+                EXPECT_TRUE(box.rect().contains(QRect(ok->mapTo(&box, QPoint()), ok->size())));
+                labelText = label->text();
+                // The whole text can be selected and copied as it stands.
+                EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+                QGuiApplication::clipboard()->clear();
+                label->setSelection(0, int(label->text().size()));
+                QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                QApplication::processEvents();
+                copied = QGuiApplication::clipboard()->text();
+                box.grab().save(ScreenshotFolder() + QStringLiteral("/message_box_long_name_%1.png").arg(area.width()));
+                ok->click();
+            },
+            text);
+        platform::SetScreenArea({});
+        EXPECT_EQ(labelText.remove(QChar(0x200B)), shown) << area.width();
+        EXPECT_EQ(copied, shown) << area.width();
+    }
 }

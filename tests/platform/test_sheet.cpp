@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -581,6 +582,33 @@ TEST(SheetPrint, PrintsCopiesToThePdfPrinterAndRefusesUnknownPrinters)
     EXPECT_FALSE(sheet.RenderPdf(folder.file(QStringLiteral("missing/one.pdf")), &error));
 }
 
+// The PDF writer formats its coordinates itself: a printout to PDF is the same
+// under a decimal comma as under C, but for its times and its random names.
+TEST(SheetPrint, APdfIsTheSameUnderADecimalCommaLocale)
+{
+    TestFolder folder;
+    Sheet sheet = OpenTemplate();
+    sheet.SetCell("B4", 28.4);
+    QString error;
+    const QString inC = folder.file(QStringLiteral("c.pdf"));
+    const QString inComma = folder.file(QStringLiteral("comma.pdf"));
+    ASSERT_TRUE(sheet.RenderPdf(inC, &error)) << error.toStdString();
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(comma.active()) << "no locale with a decimal comma could be made";
+        ASSERT_TRUE(sheet.RenderPdf(inComma, &error)) << error.toStdString();
+    }
+    const auto timeless = [](const QByteArray& pdf) {
+        static const QRegularExpression times(
+            QStringLiteral("/(CreationDate|ModDate) *\\([^)]*\\)|/ID *\\[[^\\]]*\\]|uuid:[0-9a-fA-F-]+|"
+                           "<xmp:[A-Za-z]*Date>[^<]*<|/Length \\d+|\\d{10} \\d{5} [nf]|startxref\\s+\\d+"));
+        return QString::fromLatin1(pdf).remove(times);
+    };
+    const QByteArray c = ReadFileBytes(inC);
+    ASSERT_TRUE(c.startsWith("%PDF"));
+    EXPECT_EQ(timeless(ReadFileBytes(inComma)).toStdString(), timeless(c).toStdString());
+}
+
 TEST(SheetPrint, APdfThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
 {
     TestFolder folder;
@@ -777,6 +805,62 @@ TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)
     EXPECT_NEAR(ext.captured(2).toDouble() / 12700, sheet.ContentSize().height(), 1.0);
     // Nothing is left beside the workbook.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("study_PSS")).size(), 1);
+}
+
+// The workbook writer formats its numbers with the C library, which the
+// application object gives the user's regional format: under a decimal comma
+// the workbook must still come out as under C, part for part, and the
+// thread's own numbers (what windows and printouts show) stay the user's.
+TEST(SheetWorkbook, IsTheSameFileUnderADecimalCommaLocale)
+{
+    TestFolder folder;
+    QByteArray text = kTemplate;
+    text.replace(R"("rows": { "1": 24 })", R"("rows": { "1": 24.75, "3": 13.5 })");
+    text.replace(R"("margins": [15, 15, 15, 15])", R"("margins": [15, 12.5, 20, 17.5])");
+    Sheet sheet;
+    QString error;
+    ASSERT_TRUE(sheet.OpenText(text, QStringLiteral("test"), &error)) << error.toStdString();
+    sheet.SetCell("B4", 28.4);
+    sheet.SetCell("B5", 51216.29);
+    sheet.SetCell("C4", 51.45498657226562);
+    sheet.SetCell("C5", -0.001);
+    sheet.Protect();
+    const QString inC = folder.file(QStringLiteral("c_PSS.xlsx"));
+    const QString inComma = folder.file(QStringLiteral("comma_PSS.xlsx"));
+    ASSERT_TRUE(sheet.SaveXlsx(inC, &error)) << error.toStdString();
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(comma.active()) << "no locale with a decimal comma could be made";
+        char shown[16] = {};
+        std::snprintf(shown, sizeof shown, "%.1f", 28.4);
+        ASSERT_STREQ(shown, "28,4");
+        ASSERT_TRUE(sheet.SaveXlsx(inComma, &error)) << error.toStdString();
+        // The thread's numbers are the user's again once the workbook is written.
+        std::snprintf(shown, sizeof shown, "%.1f", 28.4);
+        EXPECT_STREQ(shown, "28,4");
+    }
+
+    // The document's times of creation are those of each save.
+    const auto timeless = [](QByteArray part) {
+        static const QRegularExpression times(QStringLiteral("<dcterms:(created|modified)[^>]*>[^<]*<"));
+        return QString::fromUtf8(part).remove(times);
+    };
+    const QMap<QString, QByteArray> c = ReadZipParts(inC);
+    const QMap<QString, QByteArray> withComma = ReadZipParts(inComma);
+    ASSERT_TRUE(c.contains(QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_EQ(withComma.keys(), c.keys());
+    for (auto it = c.cbegin(); it != c.cend(); ++it) {
+        if (it.key() == QLatin1String("docProps/core.xml"))
+            EXPECT_EQ(timeless(withComma.value(it.key())), timeless(it.value()));
+        else
+            EXPECT_EQ(withComma.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    }
+    const QByteArray xml = c.value(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(xml.contains("<v>28.4</v>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<v>51216.29</v>"));
+    EXPECT_TRUE(xml.contains("width=\"30.7109375\""));
+    EXPECT_TRUE(xml.contains("ht=\"24.75\""));
+    EXPECT_TRUE(xml.contains("<pageMargins left=\"0.5"));
 }
 
 // A killed save of a workbook leaves its temporary ".<name>.XXXXXX" beside
