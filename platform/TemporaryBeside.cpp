@@ -125,16 +125,16 @@ std::optional<QStringList> LeftByWriter(int self)
 }
 
 // Removes `name` from the folder held as `folder` when it is a stale private
-// folder of a save of `target`: a folder of this user's alone (0700), which
-// no save holds locked and which holds nothing but what a killed writer
-// leaves (LeftByWriter).
+// folder of a save of `target`: a folder of this user's, which no save holds
+// locked and which holds nothing but what a killed writer leaves
+// (LeftByWriter).
 void RemoveIfStaleFolder(int folder, const QString& name, const QString& target)
 {
     const Descriptor self(
         ::openat(folder, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (!self.ok() || ::fstat(self.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
-        || (st.st_mode & 07777) != 0700 || ::flock(self.get(), LOCK_EX | LOCK_NB) != 0)
+        || ::flock(self.get(), LOCK_EX | LOCK_NB) != 0)
         return;
     const std::optional<QStringList> left = LeftByWriter(self.get());
     if (!left)
@@ -262,14 +262,18 @@ TemporaryFolderBeside::TemporaryFolderBeside(const HeldName& target)
         // put his own at its name: then another name is taken.
         Descriptor self(::openat(folder_.get(), native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!self.ok() || ::fstat(self.get(), &st) != 0 || st.st_uid != ::geteuid()) {
+        if (!self.ok()) {
+            code = errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;
+            continue;
+        }
+        if (::fstat(self.get(), &st) != 0 || st.st_uid != ::geteuid()) {
             code = EEXIST;
             continue;
         }
-        if (::flock(self.get(), LOCK_EX | LOCK_NB) != 0) {
-            code = errno == EWOULDBLOCK ? EEXIST : errno;
-            if (code != EEXIST)
-                RemoveFolderChecked(folder_.get(), name, FileIdentity::Of(st), target_);
+        // A file system that locks no folders leaves it unlocked: no sweep
+        // takes it then, since none can lock it either.
+        if (::flock(self.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            code = EEXIST;
             continue;
         }
         if (IdentityAt(folder_.get(), name) != FileIdentity::Of(st)) {
