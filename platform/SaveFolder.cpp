@@ -348,7 +348,7 @@ int CauseInFolder(int folder, int code)
     return code;
 }
 
-QByteArray SteadyPath(const HeldName& held)
+QByteArray SteadyPath(const HeldName& folder, const QString& name)
 {
     const uid_t user = ::geteuid();
     const auto trusted = [user](const struct stat& st) { return st.st_uid == user || st.st_uid == 0; };
@@ -358,15 +358,15 @@ QByteArray SteadyPath(const HeldName& held)
         const bool othersWrite = at.st_mode & (S_IWGRP | S_IWOTH);
         return trusted(at) && (!othersWrite || ((at.st_mode & S_ISVTX) && trusted(next)));
     };
-    if (!held.folderPath.startsWith(QLatin1Char('/')))
+    if (!folder.folderPath.startsWith(QLatin1Char('/')))
         return {};
     Descriptor at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat atStat {};
     if (!at.ok() || ::fstat(at.get(), &atStat) != 0)
         return {};
-    for (const QString& name : held.folderPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    for (const QString& step : folder.folderPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         // The folder's path as walked holds no link, nor "." or "..".
-        Descriptor next(::openat(at.get(), Native(name).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Descriptor next(::openat(at.get(), Native(step).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat nextStat {};
         if (!next.ok() || ::fstat(next.get(), &nextStat) != 0 || !steady(atStat, nextStat))
             return {};
@@ -376,9 +376,9 @@ QByteArray SteadyPath(const HeldName& held)
     // The save's own files in it are this user's.
     struct stat own {};
     own.st_uid = user;
-    if (FileIdentity::Of(atStat) != IdentityOf(held.folder.get()) || !steady(atStat, own))
+    if (FileIdentity::Of(atStat) != IdentityOf(folder.folder.get()) || !steady(atStat, own))
         return {};
-    return Native(held.path());
+    return Native(Join(folder.folderPath, name));
 }
 
 void SetSaveResolvedHook(std::function<void(const QString& path)> hook) { ResolvedHook() = std::move(hook); }

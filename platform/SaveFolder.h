@@ -136,14 +136,15 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
 // finds its own files gone with it found no other file in their place).
 int CauseInFolder(int folder, int code);
 
-// The path of `held`, for a writer that takes paths only, where the system
-// shows none to a descriptor (see DescriptorPath): the folder's own path,
-// but only while it still leads to the folder held and no one but this user
+// The path of the save's own file or folder `name` in the folder `folder`
+// holds, for a writer that takes paths only, where the system shows none to
+// a descriptor (see DescriptorPath): built from the folder's own path, but
+// only while that still leads to the folder held and no one but this user
 // and the administrator can make it lead elsewhere. Every folder on the way
 // must be theirs, and others may write none of them, or only a sticky one
 // whose next folder on the way is theirs too (the held folder, sticky, holds
 // the save's own files). Empty otherwise.
-QByteArray SteadyPath(const HeldName& held);
+QByteArray SteadyPath(const HeldName& folder, const QString& name);
 
 // Test hook: called once a save holds the folder of its target, with the
 // target's path; a test may change the folders on the way there.

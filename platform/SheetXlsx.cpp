@@ -291,8 +291,8 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     QByteArray tempName = DescriptorPath(temp.handle());
     QByteArray partsFolder = DescriptorPath(parts.handle());
     if (tempName.isEmpty() || partsFolder.isEmpty()) {
-        tempName = SteadyPath({target.held.folder.Duplicate(), target.held.folderPath, temp.name()});
-        partsFolder = SteadyPath({target.held.folder.Duplicate(), target.held.folderPath, parts.name()});
+        tempName = SteadyPath(target.held, temp.name());
+        partsFolder = SteadyPath(target.held, parts.name());
         if (tempName.isEmpty() || partsFolder.isEmpty())
             return fail(QStringLiteral("%1: %2").arg(path, NoSteadyPathText()));
     }
