@@ -50,6 +50,13 @@ QString FileErrorText(int code)
     case EFAULT: return QStringLiteral("Εσωτερικό σφάλμα του προγράμματος (άκυρη διεύθυνση μνήμης)");
     case kOtherFileAtName:
         return QStringLiteral("Στο όνομα βρέθηκε άλλο αρχείο από εκείνο που ελέγχθηκε: αφέθηκε όπως ήταν");
+    case kFolderRemoved: return QStringLiteral("Ο φάκελος του αρχείου διαγράφηκε κατά την αποθήκευση");
+    case kFileAttributesUnreadable:
+        return QStringLiteral("Το αρχείο δεν ανοίγει για ανάγνωση και, χωρίς το /proc του συστήματος, "
+                              "δεν διαβάζονται τα δικαιώματα και τα χαρακτηριστικά του για να διατηρηθούν");
+    case kFolderAttributesUnreadable:
+        return QStringLiteral("Ο φάκελος δεν ανοίγει για ανάγνωση και, χωρίς το /proc του συστήματος, "
+                              "δεν διαβάζονται τα δικαιώματα που δίνει στα νέα αρχεία");
     default: break;
     }
     // A cause no file call of the program is known to give, as the system
@@ -95,6 +102,12 @@ QString ForeignLinkText(const QString& link)
 {
     return QStringLiteral("Ο σύνδεσμος «%1» ανήκει σε άλλον χρήστη, σε φάκελο όπου όλοι γράφουν: δεν ακολουθείται")
         .arg(link);
+}
+
+QString NoSteadyPathText()
+{
+    return QStringLiteral("Χωρίς το /proc του συστήματος, το βιβλίο εργασίας αποθηκεύεται μόνο σε φάκελο "
+                          "στη διαδρομή του οποίου δεν γράφει άλλος χρήστης");
 }
 
 QString SameFileText(const QString& other)

@@ -14,8 +14,16 @@ namespace platform {
 // Not an error number of the system's: a save found, at a name it had
 // checked, another file than the one it checked there, and left it as it was.
 inline constexpr int kOtherFileAtName = -1000;
+// Nor these: the folder a save holds was removed while it saved.
+inline constexpr int kFolderRemoved = -1001;
+// The attributes of the file a save replaces, or of the folder a new file
+// goes to, cannot be read: the file or folder cannot be opened to read, and
+// the system shows no path to what the save holds open (no /proc).
+inline constexpr int kFileAttributesUnreadable = -1002;
+inline constexpr int kFolderAttributesUnreadable = -1003;
 
-// The cause named by a system error number (errno), or kOtherFileAtName.
+// The cause named by a system error number (errno), or by one of the
+// program's own numbers above.
 QString FileErrorText(int code);
 // The cause of a failure that left no error number, by the kind of error the
 // file `fileName` recorded (Qt's own text for it is English).
@@ -37,5 +45,9 @@ QString NoFreeTemporaryNameText();
 QString ForeignLinkText(const QString& link);
 // Two files saved together lead to one file (a link, a second name).
 QString SameFileText(const QString& other);
+// A writer that takes paths only (the workbook's) cannot be led safely to
+// the folder held: the system shows no path to it (no /proc), and another
+// user may turn the folder's own path elsewhere.
+QString NoSteadyPathText();
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -16,12 +17,17 @@ SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target)
         return {false, FileErrorText(code)};
     if (const int code = SyncFile(temp.handle()); code != 0)
         return {false, FileErrorText(code)};
-    if (IdentityAt(target.folder(), temp.name()) != temp.identity())
-        return {false, FileErrorText(kOtherFileAtName)};
-    if (::renameat(target.folder(), QFile::encodeName(temp.name()).constData(), target.folder(),
-                   QFile::encodeName(target.held.name).constData())
-        != 0)
-        return {false, FileErrorText(errno)};
+    struct stat st {};
+    int code = StatAt(target.folder(), temp.name(), st);
+    if (code == 0 && FileIdentity::Of(st) != temp.identity())
+        code = kOtherFileAtName;
+    if (code == 0
+        && ::renameat(target.folder(), QFile::encodeName(temp.name()).constData(), target.folder(),
+                      QFile::encodeName(target.held.name).constData())
+               != 0)
+        code = errno;
+    if (code != 0)
+        return {false, FileErrorText(CauseInFolder(target.folder(), code))};
     SyncFolder(target.folder());
     return {true, {}};
 }

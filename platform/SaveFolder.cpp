@@ -80,7 +80,16 @@ Descriptor Descriptor::Duplicate() const
     return Descriptor(fd_ >= 0 ? ::fcntl(fd_, F_DUPFD_CLOEXEC, 0) : -1);
 }
 
-QByteArray DescriptorPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+QByteArray DescriptorPath(int fd)
+{
+    // The path must reach the very file: a /proc that is missing, or some
+    // other file system mounted there, shows none.
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || FileIdentity::Of(st) != IdentityOf(fd))
+        return {};
+    return path;
+}
 
 QString FolderPart(const QString& path)
 {
@@ -329,6 +338,47 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
     if (IdentityAt(folder, from) != file || IdentityAt(folder, to) != replaced)
         return kOtherFileAtName;
     return ::renameat(folder, source.constData(), folder, target.constData()) == 0 ? 0 : errno;
+}
+
+int CauseInFolder(int folder, int code)
+{
+    struct stat st {};
+    if ((code == ENOENT || code == kOtherFileAtName) && ::fstat(folder, &st) == 0 && st.st_nlink == 0)
+        return kFolderRemoved;
+    return code;
+}
+
+QByteArray SteadyPath(const HeldName& folder, const QString& name)
+{
+    const uid_t user = ::geteuid();
+    const auto trusted = [user](const struct stat& st) { return st.st_uid == user || st.st_uid == 0; };
+    // Whether no one untrusted may change the name in `folder` (seen as `at`)
+    // of what is seen as `next`.
+    const auto steady = [&](const struct stat& at, const struct stat& next) {
+        const bool othersWrite = at.st_mode & (S_IWGRP | S_IWOTH);
+        return trusted(at) && (!othersWrite || ((at.st_mode & S_ISVTX) && trusted(next)));
+    };
+    if (!folder.folderPath.startsWith(QLatin1Char('/')))
+        return {};
+    Descriptor at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat atStat {};
+    if (!at.ok() || ::fstat(at.get(), &atStat) != 0)
+        return {};
+    for (const QString& step : folder.folderPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        // The folder's path as walked holds no link, nor "." or "..".
+        Descriptor next(::openat(at.get(), Native(step).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat nextStat {};
+        if (!next.ok() || ::fstat(next.get(), &nextStat) != 0 || !steady(atStat, nextStat))
+            return {};
+        at = std::move(next);
+        atStat = nextStat;
+    }
+    // The save's own files in it are this user's.
+    struct stat own {};
+    own.st_uid = user;
+    if (FileIdentity::Of(atStat) != IdentityOf(folder.folder.get()) || !steady(atStat, own))
+        return {};
+    return Native(Join(folder.folderPath, name));
 }
 
 void SetSaveResolvedHook(std::function<void(const QString& path)> hook) { ResolvedHook() = std::move(hook); }

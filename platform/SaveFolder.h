@@ -42,7 +42,8 @@ private:
 };
 
 // The path by which the process reaches an open descriptor itself, whatever
-// names it has meanwhile: for the calls that take a path only.
+// names it has meanwhile: for the calls that take a path only. Empty where
+// the system shows no such path (no /proc: a chroot, some containers).
 QByteArray DescriptorPath(int fd);
 
 // Which file a name led to: its device and inode.
@@ -129,6 +130,21 @@ int RemoveChecked(int folder, const QString& name, const FileIdentity& file, con
 // 0, kOtherFileAtName, EEXIST where `to` was to be free and is not, or errno.
 int RenameChecked(int folder, const QString& from, const QString& to, const FileIdentity& file,
                   const FileIdentity& replaced);
+
+// The cause to give for a failure `code` of a call in the folder held as
+// `folder`: that the folder was removed meanwhile, where it was (a save that
+// finds its own files gone with it found no other file in their place).
+int CauseInFolder(int folder, int code);
+
+// The path of the save's own file or folder `name` in the folder `folder`
+// holds, for a writer that takes paths only, where the system shows none to
+// a descriptor (see DescriptorPath): built from the folder's own path, but
+// only while that still leads to the folder held and no one but this user
+// and the administrator can make it lead elsewhere. Every folder on the way
+// must be theirs, and others may write none of them, or only a sticky one
+// whose next folder on the way is theirs too (the held folder, sticky, holds
+// the save's own files). Empty otherwise.
+QByteArray SteadyPath(const HeldName& folder, const QString& name);
 
 // Test hook: called once a save holds the folder of its target, with the
 // target's path; a test may change the folders on the way there.

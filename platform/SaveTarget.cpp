@@ -52,31 +52,82 @@ bool Refused(int code)
 // shares): their files keep what the file system gives them.
 bool KeepsNoModes(int code) { return code == ENOSYS || code == ENOTSUP || code == EOPNOTSUPP; }
 
-// The attribute `name` of the file or folder held as `fd`; empty when it
-// has none or it cannot be read.
-QByteArray Attribute(int fd, const char* name)
+// Where the attributes of a file or folder held for its path only (which
+// the calls on an open file refuse) are read: by its path through the
+// process's own view of its descriptors, which needs no right to read it;
+// where the system shows none (see DescriptorPath), through the file or
+// folder opened again to read.
+struct AttributeSource {
+    QByteArray path;
+    Descriptor open;
+    int error = 0;   // why neither can be had
+
+    ssize_t Get(const char* name, void* value, size_t size) const
+    {
+        return open.ok() ? ::fgetxattr(open.get(), name, value, size) : ::getxattr(path.constData(), name, value, size);
+    }
+    ssize_t List(char* names, size_t size) const
+    {
+        return open.ok() ? ::flistxattr(open.get(), names, size) : ::listxattr(path.constData(), names, size);
+    }
+};
+
+// The attributes of the folder held as `folder`.
+AttributeSource FolderAttributes(int folder)
 {
-    const QByteArray path = DescriptorPath(fd);
-    const ssize_t length = ::getxattr(path.constData(), name, nullptr, 0);
+    AttributeSource source;
+    source.path = DescriptorPath(folder);
+    if (source.path.isEmpty()) {
+        source.open = Descriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!source.open.ok())
+            source.error = errno == EACCES ? kFolderAttributesUnreadable : errno;
+    }
+    return source;
+}
+
+// The attributes of the file the target checked: opened again by its name
+// in the folder held, where no path reaches it, as long as the name still
+// leads to that very file.
+AttributeSource FileAttributes(const SaveTarget& target)
+{
+    AttributeSource source;
+    source.path = DescriptorPath(target.file.get());
+    if (source.path.isEmpty()) {
+        source.open = OpenToRead(target.folder(), target.held.name);
+        if (!source.open.ok())
+            source.error = errno == EACCES ? kFileAttributesUnreadable : errno;
+        else if (IdentityOf(source.open.get()) != target.identity)
+            source.error = kOtherFileAtName;
+    }
+    return source;
+}
+
+// The attribute `name` from `source`; empty when there is none or it cannot
+// be read.
+QByteArray Attribute(const AttributeSource& source, const char* name)
+{
+    const ssize_t length = source.Get(name, nullptr, 0);
     if (length <= 0)
         return {};
     QByteArray value(length, '\0');
-    const ssize_t got = ::getxattr(path.constData(), name, value.data(), size_t(value.size()));
+    const ssize_t got = source.Get(name, value.data(), size_t(value.size()));
     return got < 0 ? QByteArray() : value.left(got);
 }
 
-// Copies the access list and the "user." attributes of the file held as
-// `from` to the open file `fd`; an access list `fd` got from its folder that
+// Copies the access list and the "user." attributes of the file the target
+// checked to the open file `fd`; an access list `fd` got from its folder that
 // the old file did not have goes. What the file system or the user's rights
 // do not allow is left out; 0, or the error number of a copy that failed
-// otherwise (a full disk).
-int CopyAttributes(int from, int fd)
+// otherwise (a full disk), or of the old file that cannot be read.
+int CopyAttributes(const SaveTarget& target, int fd)
 {
-    const QByteArray path = DescriptorPath(from);
+    const AttributeSource from = FileAttributes(target);
+    if (from.error != 0)
+        return from.error;
     QByteArray names;
-    if (const ssize_t size = ::listxattr(path.constData(), nullptr, 0); size > 0) {
+    if (const ssize_t size = from.List(nullptr, 0); size > 0) {
         names.resize(size);
-        const ssize_t listed = ::listxattr(path.constData(), names.data(), size_t(names.size()));
+        const ssize_t listed = from.List(names.data(), size_t(names.size()));
         names.truncate(listed > 0 ? listed : 0);
     }
     bool accessList = false;
@@ -91,6 +142,22 @@ int CopyAttributes(int from, int fd)
     if (!accessList && ::fremovexattr(fd, kAccessList) != 0 && !Refused(errno))
         return errno;
     return 0;
+}
+
+// Whether this user may write the file held as `fd`, as the system judges it
+// (0, or the error number), asked of the held file itself.
+int WriteAccess(int fd)
+{
+    if (::faccessat(fd, "", W_OK, AT_EMPTY_PATH) == 0)
+        return 0;
+    // A system too old to be asked so is asked by the path to the descriptor.
+    const int code = errno;
+    if (code != EINVAL && code != ENOSYS)
+        return code;
+    const QByteArray path = DescriptorPath(fd);
+    if (path.isEmpty())
+        return code;
+    return ::access(path.constData(), W_OK) == 0 ? 0 : errno;
 }
 
 // The access list a file made with `mode` gets in a folder whose default
@@ -140,7 +207,10 @@ QByteArray InheritedAccessList(QByteArray defaults, mode_t& mode)
 int GiveNewFileMode(int fd, int folder)
 {
     mode_t mode = 0666;
-    const QByteArray defaults = Attribute(folder, kDefaultAccessList);
+    const AttributeSource source = FolderAttributes(folder);
+    if (source.error != 0)
+        return source.error;
+    const QByteArray defaults = Attribute(source, kDefaultAccessList);
     if (defaults.isEmpty()) {
         mode &= ~CurrentUmask();
     } else if (const QByteArray inherited = InheritedAccessList(defaults, mode); !inherited.isEmpty()) {
@@ -177,8 +247,8 @@ void Examine(SaveTarget& target, Descriptor file, const struct stat& st)
         target.error = ReadOnlyFileText();
         return;
     }
-    if (::access(DescriptorPath(file.get()).constData(), W_OK) != 0) {
-        target.error = FileErrorText(errno);
+    if (const int code = WriteAccess(file.get()); code != 0) {
+        target.error = FileErrorText(code);
         return;
     }
     target.exists = true;
@@ -187,6 +257,14 @@ void Examine(SaveTarget& target, Descriptor file, const struct stat& st)
     target.group = st.st_gid;
     target.identity = FileIdentity::Of(st);
     target.file = std::move(file);
+    // A file whose attributes cannot be read cannot keep them: it is said
+    // before anything is written.
+    if (const int code = FileAttributes(target).error; code != 0) {
+        target.error = FileErrorText(code);
+        target.exists = false;
+        target.file = Descriptor();
+        target.identity = {};
+    }
 }
 
 } // namespace
@@ -253,7 +331,7 @@ int TakeTargetAttributes(int fd, const SaveTarget& target)
     }
     // The access list sets the group's bits as its mask; the bits are set
     // after it, and are the old file's again.
-    if (const int code = CopyAttributes(target.file.get(), fd); code != 0)
+    if (const int code = CopyAttributes(target, fd); code != 0)
         return code;
     if (::fstat(fd, &made) != 0)
         return errno;

@@ -283,12 +283,25 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     if (!temp.ok())
         return fail(QStringLiteral("%1: %2").arg(target.held.folderPath, temp.error()));
 
-    // The writer takes paths only: it is given the temporary itself, open
-    // here, and the folder held for the parts it packs from files of its own,
-    // so that neither can lead elsewhere, and the parts go where the
-    // workbook goes, not to the system's temporary folder.
-    const QByteArray tempName = DescriptorPath(temp.handle());
-    QByteArray partsFolder = DescriptorPath(target.folder());
+    // The parts the writer packs from files of its own go where the
+    // workbook goes, not to the system's temporary folder: to a private
+    // folder of the save beside it, so that a kill leaves nothing of them in
+    // the user's folder that the next save does not remove.
+    const TemporaryFolderBeside parts(target.held);
+    if (!parts.ok())
+        return fail(QStringLiteral("%1: %2").arg(target.held.folderPath, parts.error()));
+    // The writer takes paths only: it is given the temporary and the private
+    // folder themselves, open here, so that neither can lead elsewhere; where
+    // the system shows no path to them, their paths in the folder held, but
+    // only where no other user can turn those elsewhere.
+    QByteArray tempName = DescriptorPath(temp.handle());
+    QByteArray partsFolder = DescriptorPath(parts.handle());
+    if (tempName.isEmpty() || partsFolder.isEmpty()) {
+        tempName = SteadyPath(target.held, temp.name());
+        partsFolder = SteadyPath(target.held, parts.name());
+        if (tempName.isEmpty() || partsFolder.isEmpty())
+            return fail(QStringLiteral("%1: %2").arg(path, NoSteadyPathText()));
+    }
     lxw_workbook_options options{};
     options.tmpdir = partsFolder.data();
     lxw_workbook* wb = workbook_new_opt(tempName.constData(), &options);

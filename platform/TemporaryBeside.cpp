@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,6 +23,10 @@ constexpr qsizetype kMaxNameBytes = 255;
 constexpr qsizetype kDigestMarkBytes = 9;
 // Names tried before a save gives up for want of a free one.
 constexpr int kNameAttempts = 100;
+// The tag of a save's private folder (TemporaryFolderBeside).
+const QString kFolderTag = QStringLiteral("vantora-parts");
+// How the files that a writer makes in a save's private folder begin.
+const QString kWriterFilePrefix = QStringLiteral("tmp.");
 
 std::function<QString()>& NameSource()
 {
@@ -53,10 +58,10 @@ QString NameStem(const QString& name, qsizetype maxBytes)
     return stem + QLatin1Char('~') + digest;
 }
 
-// Whether `name` is one TemporaryNameOf gives for `targetName`.
-bool NamedAsTemporaryOf(const QString& name, const QString& targetName)
+// Whether `name` is one TemporaryNameOf gives for `targetName` with `tag`.
+bool NamedAsTemporaryOf(const QString& name, const QString& targetName, const QString& tag = QStringLiteral("vantora"))
 {
-    const QString prefix = TemporaryNameOf(targetName, QString());
+    const QString prefix = TemporaryNameOf(targetName, QString(), tag);
     if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
         return false;
     for (const QChar c : QStringView(name).mid(prefix.size())) {
@@ -79,6 +84,64 @@ void RemoveIfStale(int folder, const QString& name, const QString& target)
         return;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
         RemoveChecked(folder, name, FileIdentity::Of(st), target);
+}
+
+// Removes the empty folder at `name` in `folder`, but only while it is the
+// folder `self`: it first takes a name of its own (a private folder's of
+// `target`, which the sweep removes should the program stop right there),
+// where it is checked; another folder found there in its place goes back.
+void RemoveFolderChecked(int folder, const QString& name, const FileIdentity& self, const QString& target)
+{
+    if (IdentityAt(folder, name) != self)
+        return;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString aside = TemporaryNameOf(target, RandomNamePart(), kFolderTag);
+        const int code = MoveToFreeName(folder, name, aside);
+        if (code == EEXIST)
+            continue;
+        if (code != 0)
+            return;
+        if (IdentityAt(folder, aside) == self)
+            ::unlinkat(folder, QFile::encodeName(aside).constData(), AT_REMOVEDIR);
+        else
+            MoveToFreeName(folder, aside, name);
+        return;
+    }
+}
+
+// The names in the private folder open as `self` of the files a killed
+// writer left there: empty regular files of this user with one name, under
+// the writer's own names. None where it holds anything else.
+std::optional<QStringList> LeftByWriter(int self)
+{
+    const QStringList names = NamesIn(self);
+    for (const QString& name : names) {
+        struct stat st {};
+        if (!name.startsWith(kWriterFilePrefix) || StatAt(self, name, st) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::geteuid() || st.st_nlink != 1 || st.st_size != 0)
+            return std::nullopt;
+    }
+    return names;
+}
+
+// Removes `name` from the folder held as `folder` when it is a stale private
+// folder of a save of `target`: a folder of this user's, which no save holds
+// locked and which holds nothing but what a killed writer leaves
+// (LeftByWriter).
+void RemoveIfStaleFolder(int folder, const QString& name, const QString& target)
+{
+    const Descriptor self(
+        ::openat(folder, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!self.ok() || ::fstat(self.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || ::flock(self.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    const std::optional<QStringList> left = LeftByWriter(self.get());
+    if (!left)
+        return;
+    for (const QString& file : *left)
+        ::unlinkat(self.get(), QFile::encodeName(file).constData(), 0);
+    RemoveFolderChecked(folder, name, FileIdentity::Of(st), target);
 }
 
 } // namespace
@@ -108,9 +171,12 @@ void RemoveStaleTemporaries(int folder, const QString& targetName)
     // Every name of the folder is compared with the exact form of a
     // temporary's name: the target's own name may hold "*", "?" or "[",
     // which no name pattern should read.
-    for (const QString& name : NamesIn(folder))
+    for (const QString& name : NamesIn(folder)) {
         if (NamedAsTemporaryOf(name, targetName))
             RemoveIfStale(folder, name, targetName);
+        else if (NamedAsTemporaryOf(name, targetName, kFolderTag))
+            RemoveIfStaleFolder(folder, name, targetName);
+    }
 }
 
 void RemoveStaleTemporaries(const QString& target)
@@ -162,7 +228,7 @@ TemporaryBeside::TemporaryBeside(const HeldName& target)
         identity_ = own;
         return;
     }
-    error_ = code == EEXIST ? NoFreeTemporaryNameText() : FileErrorText(code);
+    error_ = code == EEXIST ? NoFreeTemporaryNameText() : FileErrorText(CauseInFolder(folder_.get(), code));
 }
 
 TemporaryBeside::~TemporaryBeside()
@@ -174,5 +240,66 @@ TemporaryBeside::~TemporaryBeside()
 }
 
 QString TemporaryBeside::path() const { return HeldName{Descriptor(), folderPath_, name_}.path(); }
+
+
+TemporaryFolderBeside::TemporaryFolderBeside(const HeldName& target)
+    : folder_(target.folder.Duplicate()), target_(target.name)
+{
+    if (!folder_.ok()) {
+        error_ = FileErrorText(errno);
+        return;
+    }
+    int code = EEXIST;
+    for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
+        const QString name = TemporaryNameOf(target_, RandomNamePart(), kFolderTag);
+        const QByteArray native = QFile::encodeName(name);
+        if (::mkdirat(folder_.get(), native.constData(), 0700) != 0) {
+            code = errno;
+            continue;
+        }
+        // As with a temporary file, another save's sweep may take the new
+        // folder for a stale one before it is locked, or another user may
+        // put his own at its name: then another name is taken.
+        Descriptor self(::openat(folder_.get(), native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!self.ok()) {
+            code = errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;
+            continue;
+        }
+        if (::fstat(self.get(), &st) != 0 || st.st_uid != ::geteuid()) {
+            code = EEXIST;
+            continue;
+        }
+        // A file system that locks no folders leaves it unlocked: no sweep
+        // takes it then, since none can lock it either.
+        if (::flock(self.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            code = EEXIST;
+            continue;
+        }
+        if (IdentityAt(folder_.get(), name) != FileIdentity::Of(st)) {
+            code = EEXIST;
+            continue;
+        }
+        self_ = std::move(self);
+        name_ = name;
+        identity_ = FileIdentity::Of(st);
+        return;
+    }
+    error_ = code == EEXIST ? NoFreeTemporaryNameText() : FileErrorText(CauseInFolder(folder_.get(), code));
+}
+
+TemporaryFolderBeside::~TemporaryFolderBeside()
+{
+    if (!self_.ok())
+        return;
+    // Whatever the writer left in it is the save's own: no one else can
+    // write there.
+    for (const QString& name : NamesIn(self_.get())) {
+        struct stat st {};
+        if (StatAt(self_.get(), name, st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlinkat(self_.get(), QFile::encodeName(name).constData(), 0);
+    }
+    RemoveFolderChecked(folder_.get(), name_, identity_, target_);
+}
 
 } // namespace platform

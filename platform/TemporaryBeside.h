@@ -64,12 +64,45 @@ private:
     QString error_;
 };
 
+// A private folder ".<name>.vantora-parts-XXXXXX" beside the target `target`
+// (its folder held), for the files that a writer taking paths only makes
+// through names of its own (the workbook's parts): its owner's alone, held
+// open and locked (flock) for the life of the object, so that no other
+// save's sweep takes it for a stale one, and removed, with what is left in
+// it, when the object goes. A kill leaves it, and at most the empty files of
+// the writer's that it held, to the sweep of the target's next save
+// (RemoveStaleTemporaries); the user's own folder keeps nothing of them.
+class TemporaryFolderBeside {
+public:
+    explicit TemporaryFolderBeside(const HeldName& target);
+    ~TemporaryFolderBeside();
+    TemporaryFolderBeside(const TemporaryFolderBeside&) = delete;
+    TemporaryFolderBeside& operator=(const TemporaryFolderBeside&) = delete;
+
+    bool ok() const { return self_.ok(); }
+    // Its name in the folder held.
+    QString name() const { return name_; }
+    // The folder itself, open.
+    int handle() const { return self_.get(); }
+    // Why it could not be made (the system's reason).
+    QString error() const { return error_; }
+
+private:
+    Descriptor folder_;
+    Descriptor self_;
+    QString target_;
+    QString name_;
+    FileIdentity identity_;
+    QString error_;
+};
+
 // Removes the temporaries that killed saves of the file `targetName` left in
 // the folder held as `folder`: files named exactly as TemporaryBeside names
 // them for that target, plain files (never a link, a folder or any other
-// kind) of this user with no other name, that no running save holds locked.
-// Nothing else is touched: a file that merely looks like a leftover of
-// another kind stays.
+// kind) of this user with no other name, that no running save holds locked;
+// and the private folders of such saves (TemporaryFolderBeside), with the
+// empty files of this user that are all they hold. Nothing else is touched:
+// a file or folder that merely looks like a leftover of another kind stays.
 void RemoveStaleTemporaries(int folder, const QString& targetName);
 // The same for the file at `target`, whose folder is walked to and held.
 void RemoveStaleTemporaries(const QString& target);

@@ -1,6 +1,8 @@
 #include "FileCalls.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +15,9 @@ std::vector<FileCall> fileCalls;
 bool plainFileSystem = false;
 bool keepsNoModes = false;
 std::function<void(int folder, const char* from)> beforeRename;
+std::function<void(int fd)> beforeSync;
+int killAtPart = 0;
+int partsMade = 0;
 
 QByteArray NameOfDescriptor(int fd)
 {
@@ -128,4 +133,28 @@ extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, 
         return -1;
     }
     return system(fromDir, from, toDir, to, flags);
+}
+
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const Fsync system = System<Fsync>("fsync");
+    if (beforeSync) {
+        const auto now = std::move(beforeSync);
+        beforeSync = {};
+        now(fd);
+    }
+    return system(fd);
+}
+
+extern "C" int unlink(const char* path)
+{
+    using Unlink = int (*)(const char*);
+    static const Unlink system = System<Unlink>("unlink");
+    if (std::strstr(path, "/tmp.")) {
+        ++partsMade;
+        if (killAtPart > 0 && --killAtPart == 0)
+            ::raise(SIGKILL);
+    }
+    return system(path);
 }

@@ -1,6 +1,6 @@
 // The file calls of the save layer, watched and steered by the tests of this
 // program: this program's own flock, fchmod, fsetxattr, rename, renameat,
-// renameat2 and linkat stand in front of the system's.
+// renameat2, linkat, fsync and unlink stand in front of the system's.
 //
 // The moment between a save's making of its temporary and its locking of
 // it, when another program's sweep may take the new file for a stale one:
@@ -41,6 +41,16 @@ extern bool keepsNoModes;
 // Called once, just before the next rename (of any kind), with the folder
 // and the name renamed: what another program does at that very moment.
 extern std::function<void(int folder, const char* from)> beforeRename;
+
+// Called once, just before the next fsync, with the file synced.
+extern std::function<void(int fd)> beforeSync;
+
+// Armed with n > 0, the process kills itself (SIGKILL) just as the workbook
+// writer is about to remove the n-th of the files it packs its parts from
+// ("tmp.XXXXXXXXXX"), which it removes right after making each; `partsMade`
+// counts those removals.
+extern int killAtPart;
+extern int partsMade;
 
 // The name of the file open as `fd`, as the system shows it.
 QByteArray NameOfDescriptor(int fd);

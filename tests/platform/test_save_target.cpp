@@ -30,7 +30,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -702,6 +705,218 @@ TEST(SaveTarget, AFileSystemThatKeepsNoModesTakesNewFiles)
         keepsNoModes = false;
         EXPECT_TRUE(why.contains(platform::FileErrorText(ENOSYS))) << why.toStdString();
         EXPECT_EQ(ReadFileBytes(path), kOld);
+    }
+}
+
+// Runs `checks` in a child of its own mount namespace, where /proc shows
+// nothing of the system's (an empty memory file system covers it), as in a
+// chroot or a container without it; the faults it finds, one a line.
+// `hidden` says whether the system let the test hide /proc.
+QString WithoutProc(const std::function<QStringList()>& checks, bool& hidden)
+{
+    int told[2];
+    if (::pipe(told) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(told[0]);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0)
+            ::_exit(2);
+        QStringList faults;
+        if (QFileInfo::exists(QStringLiteral("/proc/self/fd")))
+            faults << QStringLiteral("/proc is still there");
+        else
+            faults << checks();
+        const QByteArray text = faults.join(u'\n').toUtf8();
+        (void)!::write(told[1], text.constData(), size_t(text.size()));
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(told[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    hidden = !(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    if (!WIFEXITED(status))
+        return QStringLiteral("the child stopped with signal %1").arg(WTERMSIG(status));
+    return QString::fromUtf8(text);
+}
+
+// Without /proc, every writer saves over an old file and keeps its access
+// list, user attribute and mode (or none where it had none), and gives a new
+// file in a folder with a default access list what any new file gets there.
+// Where the system shows no path to the workbook's temporary, its writer
+// takes the folder's own path, but only where no other user may turn it
+// elsewhere (a folder others may write refuses it, with the reason; a sticky
+// one does not).
+TEST(SaveTarget, EveryWriterSavesWithoutProc)
+{
+    const Umask usual(022);
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QByteArray acl = AccessList(6, 6, 65534, 4, 6, 0);
+    if (::setxattr(QFile::encodeName(shared).constData(), "system.posix_acl_default", acl.constData(), size_t(acl.size()), 0)
+        != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no access list: " << std::strerror(errno);
+    const QString reference = shared + QStringLiteral("/made by another program");
+    const int made = ::open(QFile::encodeName(reference).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+    ASSERT_GE(made, 0);
+    ::close(made);
+    const QByteArray inherited = Attribute(reference, "system.posix_acl_access");
+    ASSERT_FALSE(inherited.isEmpty());
+    const QString open = folder.file(QStringLiteral("open to all"));
+    const QString sticky = folder.file(QStringLiteral("sticky"));
+    for (const auto& [dir, mode] : {std::pair{open, mode_t(0777)}, std::pair{sticky, mode_t(01777)}}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), mode), 0);
+    }
+    const QByteArray origin = "from the office";
+
+    const auto checks = [&] {
+        QStringList faults;
+        const auto expect = [&faults](bool holds, const char* writer, const QString& what) {
+            if (!holds)
+                faults << QStringLiteral("%1: %2").arg(QString::fromLatin1(writer), what);
+        };
+        for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+            const QString path = folder.file(QStringLiteral("Shared"));
+            const QByteArray native = QFile::encodeName(path);
+            QString why;
+            // An old file with an access list and a user attribute.
+            QFile::remove(path);
+            WriteFileBytes(path, kOld);
+            ::setxattr(native.constData(), "user.origin", origin.constData(), size_t(origin.size()), 0);
+            ::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0);
+            expect(w.save(path, why), w.name, QStringLiteral("not saved over a file with a list: ") + why);
+            expect(w.wrote(ReadFileBytes(path)), w.name, QStringLiteral("not written"));
+            expect(Attribute(path, "user.origin") == origin, w.name, QStringLiteral("the user attribute is lost"));
+            expect(Attribute(path, "system.posix_acl_access") == acl, w.name, QStringLiteral("the access list is lost"));
+            expect((ModeOf(path) & 07777) == 0660, w.name, QStringLiteral("the mode is not kept"));
+            // An old file without them.
+            QFile::remove(path);
+            WriteFileBytes(path, kOld);
+            ::chmod(native.constData(), 0640);
+            expect(w.save(path, why), w.name, QStringLiteral("not saved over a plain file: ") + why);
+            expect(w.wrote(ReadFileBytes(path)), w.name, QStringLiteral("not written over a plain file"));
+            expect((ModeOf(path) & 07777) == 0640, w.name, QStringLiteral("the mode 0640 is not kept"));
+            expect(Attribute(path, "system.posix_acl_access").isEmpty(), w.name, QStringLiteral("a list was added"));
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral(".title"));
+            // A new file in a folder with a default list.
+            const QString fresh = shared + QStringLiteral("/F");
+            expect(w.save(fresh, why), w.name, QStringLiteral("no new file in the shared folder: ") + why);
+            expect(Attribute(fresh, "system.posix_acl_access") == inherited, w.name,
+                   QStringLiteral("the new file lacks the folder's list"));
+            expect((ModeOf(fresh) & 07777) == 0660, w.name, QStringLiteral("the new file's mode is not the folder's"));
+            QFile::remove(fresh);
+            QFile::remove(fresh + QStringLiteral(".title"));
+        }
+        // The workbook, in a folder all may write and in a sticky one.
+        QString why;
+        const QString book = open + QStringLiteral("/F.xlsx");
+        WriteFileBytes(book, kOld);
+        expect(!sheet.SaveXlsx(book, &why) && why == book + QStringLiteral(": ") + platform::NoSteadyPathText(),
+               "a workbook", QStringLiteral("saved, or another reason, in a folder all may write: ") + why);
+        expect(ReadFileBytes(book) == kOld, "a workbook", QStringLiteral("the old one is not kept"));
+        const QStringList left = QDir(open).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        expect(left == QStringList{QStringLiteral("F.xlsx")}, "a workbook", QStringLiteral("left: ") + left.join(u' '));
+        expect(sheet.SaveXlsx(sticky + QStringLiteral("/F.xlsx"), &why), "a workbook",
+               QStringLiteral("not saved in a sticky folder: ") + why);
+        return faults;
+    };
+    bool hidden = false;
+    const QString faults = WithoutProc(checks, hidden);
+    if (!hidden)
+        GTEST_SKIP() << "the system does not let the tests hide /proc";
+    EXPECT_EQ(faults.toStdString(), "");
+}
+
+// Without /proc, a file this user may write but not read cannot have its
+// attributes read, nor can a folder he may not read show what it gives new
+// files: the save is refused with that cause, and nothing is changed.
+TEST(SaveTarget, WithoutProcAnUnreadableFileOrFolderIsSaidSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's view is taken only by root";
+    TestFolder folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0711), 0);
+    const QString own = folder.file(QStringLiteral("his"));
+    const QString dropBox = folder.file(QStringLiteral("drop box"));
+    for (const QString& dir : {own, dropBox}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_EQ(::chown(QFile::encodeName(dir).constData(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dropBox).constData(), 0300), 0);
+    const QString path = own + QStringLiteral("/F");
+    WriteFileBytes(path, kOld);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+
+    const auto checks = [&] {
+        QStringList faults;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            return QStringList{QStringLiteral("no other user")};
+        QString why;
+        const platform::SaveResult old = platform::SaveFile(path, "new content\n");
+        if (old.ok || old.error != platform::FileErrorText(platform::kFileAttributesUnreadable))
+            faults << QStringLiteral("a file that cannot be read: ") + old.error;
+        const platform::SaveResult fresh = platform::SaveFile(dropBox + QStringLiteral("/F"), "new content\n");
+        if (fresh.ok || fresh.error != platform::FileErrorText(platform::kFolderAttributesUnreadable))
+            faults << QStringLiteral("a folder that cannot be read: ") + fresh.error;
+        return faults;
+    };
+    bool hidden = false;
+    const QString faults = WithoutProc(checks, hidden);
+    if (!hidden)
+        GTEST_SKIP() << "the system does not let the tests hide /proc";
+    EXPECT_EQ(faults.toStdString(), "");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+    ASSERT_EQ(::chmod(QFile::encodeName(dropBox).constData(), 0700), 0);
+    EXPECT_EQ(QDir(dropBox).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("F")});
+}
+
+// The folder of a file being saved is removed (with all in it) right after
+// the save checked its path, as its temporary is synced, or just before the
+// rename: every writer of a single file says that the folder is gone.
+TEST(SaveTarget, AFolderRemovedDuringASaveIsSaidToBeGone)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString dir = folder.file(QStringLiteral("gone"));
+    const auto remove = [&] { ASSERT_TRUE(QDir(dir).removeRecursively()); };
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        if (QByteArray(w.name).contains("title"))
+            continue;
+        for (const char* when : {"resolved", "synced", "renamed"}) {
+            SCOPED_TRACE(testing::Message() << w.name << ", removed when " << when);
+            for (const bool exists : {false, true}) {
+                ASSERT_TRUE(QDir().mkpath(dir));
+                if (exists)
+                    WriteFileBytes(dir + QStringLiteral("/F"), kOld);
+                if (std::strcmp(when, "resolved") == 0)
+                    platform::SetSaveResolvedHook([&](const QString&) { remove(); });
+                else if (std::strcmp(when, "synced") == 0)
+                    platform::SetSaveResolvedHook([&](const QString&) { beforeSync = [&](int) { remove(); }; });
+                else
+                    platform::SetSaveResolvedHook([&](const QString&) { beforeRename = [&](int, const char*) { remove(); }; });
+                QString why;
+                const bool saved = w.save(dir + QStringLiteral("/F"), why);
+                platform::SetSaveResolvedHook({});
+                beforeSync = {};
+                beforeRename = {};
+                EXPECT_FALSE(saved);
+                EXPECT_TRUE(why.endsWith(platform::FileErrorText(platform::kFolderRemoved))) << why.toStdString();
+                EXPECT_FALSE(QFileInfo::exists(dir));
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The sheet engine: templates, cell writes, rendering, printing to PDF and the
 // saved workbook read back.
+#include "FileCalls.h"
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "WorkbookReader.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -763,6 +765,51 @@ TEST(SheetWorkbook, AFullSystemTemporaryFolderDoesNotStopAWorkbook)
     if (WEXITSTATUS(status) == kNoNamespace)
         GTEST_SKIP() << "the system does not let the tests mount file systems of their own";
     EXPECT_EQ(WEXITSTATUS(status), kSaved);
+}
+
+// A save of a workbook killed while the writer packs its parts, at every
+// part it packs: the user's folder then holds what the save left, and once
+// the workbook is saved again, nothing of the killed save is left beside it.
+TEST(SheetWorkbook, ASaveKilledWhilePackingLeavesNothingAfterTheNextSave)
+{
+    TestFolder folder;
+    // Without drawings: their picture is painted with threads a forked
+    // process does not have.
+    Sheet sheet;
+    QString error;
+    ASSERT_TRUE(sheet.OpenText(R"({"cells": [{"at": "A1", "text": "Τίτλος"}, {"at": "B2", "number": 12.5}]})",
+                               QStringLiteral("test"), &error));
+    const QString path = folder.file(QStringLiteral("study_PSS.xlsx"));
+    const auto everything = [&] {
+        return QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(QStringLiteral(" | "))
+            .toStdString();
+    };
+    partsMade = 0;
+    ASSERT_TRUE(sheet.SaveXlsx(path, &error)) << error.toStdString();
+    const int parts = partsMade;
+    ASSERT_GT(parts, 2);
+    for (int part = 1; part <= parts; ++part) {
+        SCOPED_TRACE(testing::Message() << "killed at part " << part << " of " << parts);
+        WriteFileBytes(path, "the old workbook");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            killAtPart = part;
+            sheet.SaveXlsx(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed";
+        EXPECT_EQ(ReadFileBytes(path), "the old workbook");
+        EXPECT_NE(everything(), "study_PSS.xlsx") << "the killed save left nothing to remove";
+
+        ASSERT_TRUE(sheet.SaveXlsx(path, &error)) << error.toStdString();
+        EXPECT_EQ(ReadWorkbookCells(path).value("A1").value, QStringLiteral("Τίτλος"));
+        EXPECT_EQ(everything(), "study_PSS.xlsx");
+    }
 }
 
 TEST(SheetWorkbook, SavesValuesFormatsMergesAndProtection)
