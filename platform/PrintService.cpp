@@ -39,16 +39,22 @@ QueueAnswer AskQueue(http_t* http, const QString& queue)
     return refuses ? QueueAnswer::NotAccepting : QueueAnswer::Ready;
 }
 
-// The reason of a failed request, from the service's last answer.
+// The reason of a failed request, from the service's last answer; an answer
+// without a Greek text of its own keeps the service's words.
 QString RequestRefusal(const QString& shownName, const QString& what)
 {
     switch (cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return QueueRefusal(shownName, QueueAnswer::NotAccepting);
     case IPP_STATUS_ERROR_NOT_FOUND: return QueueRefusal(shownName, QueueAnswer::Missing);
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE: return QueueRefusal(shownName, QueueAnswer::NoService);
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        return QStringLiteral("Η υπηρεσία εκτύπωσης δεν επιτρέπει την εκτύπωση στον εκτυπωτή \"%1\"").arg(shownName);
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return QStringLiteral("Ο εκτυπωτής \"%1\" δεν δέχεται έγγραφα PDF").arg(shownName);
     default: break;
     }
-    return QStringLiteral("%1 για τον εκτυπωτή \"%2\" (%3)")
+    return QStringLiteral("%1 για τον εκτυπωτή \"%2\" (Σφάλμα συστήματος: %3)")
         .arg(what, shownName, QString::fromUtf8(cupsLastErrorString()));
 }
 

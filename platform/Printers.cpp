@@ -66,12 +66,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched); box && dialog_.isAncestorOf(box))
+            if (auto* box = qobject_cast<QMessageBox*>(watched); box && OnDialog(box))
                 texts_.append(box->text());
         return false;
     }
 
 private:
+    // A box of the dialog: the dialog is its parent, or a parent's parent
+    // (a box is a window of its own, so not a part of the dialog's window).
+    bool OnDialog(const QWidget* box) const
+    {
+        for (const QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+            if (w == &dialog_)
+                return true;
+        return false;
+    }
+
     QDialog& dialog_;
     QStringList texts_;
 };
@@ -89,13 +99,11 @@ DialogPick PickOf(const QComboBox* list)
     if (!list || list->currentIndex() < 0)
         return pick;
     pick.index = list->currentIndex();
-    // The dialog lists the print service's queues, a separator, and its
-    // print-to-file entry last; a queue is an entry the service knows, or the
-    // one the dialog showed chosen (it may have gone meanwhile).
-    const QString text = list->currentText();
-    pick.toFile = pick.index == list->count() - 1 && !QPrinterInfo::availablePrinterNames().contains(text);
+    // The dialog, opened with printing to a file, lists the print service's
+    // queues, a separator, and its print-to-file entry last.
+    pick.toFile = pick.index == list->count() - 1;
     if (!pick.toFile)
-        pick.queue = text;
+        pick.queue = list->currentText();
     return pick;
 }
 

@@ -12,7 +12,11 @@
 #include "shell/Printers.h"
 #include "shell/SheetPrinting.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -171,6 +175,35 @@ TEST_F(PrintServiceTest, ThePrinterDialogPrintsOnTheEntryChosenInIt)
     EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(ReadFileBytes(proposed).startsWith("%PDF"));
     EXPECT_EQ(service.FinishedJobs(kCupsPdf).size(), 1);
+
+    // Its own print button on that file: the dialog asks, and the question
+    // is not asked twice.
+    WriteFileBytes(proposed, old);
+    {
+        ModalScript modal{[](QDialog& dialog) {
+            auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(list, nullptr);
+            list->setCurrentIndex(list->count() - 1);
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            // The dialog's question, answered yes once it shows.
+            int asked = 0;
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    ++asked;
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            answer.start(10);
+            buttons->button(QDialogButtonBox::Ok)->click();
+            EXPECT_EQ(asked, 1);
+        }};
+        window.CmdPrint->click();
+        EXPECT_TRUE(modal.steps.empty());
+    }
+    EXPECT_EQ(messages.shown.size(), 2u) << messages.LastText().toStdString();
+    EXPECT_TRUE(ReadFileBytes(proposed).startsWith("%PDF"));
 
     // A file the dialog writes that does not exist yet: no question.
     const QString fresh = folder.file(QStringLiteral("νέο.pdf"));
