@@ -1,6 +1,7 @@
 // Printing through a real print service: a cupsd of the test's own with a
-// cups-pdf queue named "PDF" (the system default), a generic PDF printer and
-// a PostScript printer that write files, and a queue that rejects jobs. The
+// cups-pdf printer queue named "PDF" (the system default), a generic PDF
+// printer and a PostScript printer, all writing files, and a queue that
+// rejects jobs. The
 // printouts go through the sheet engine and the windows, and the service is
 // asked what it took.
 #include "PrintoutFixture.h"
@@ -60,7 +61,10 @@ protected:
         if (HasFatalFailure())
             return;
         const QString out = service.OutputFolder();
-        service.AddQueue(kCupsPdf, QStringLiteral("cups-pdf:/"), QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
+        // The cups-pdf printer, writing into the test's folder rather than
+        // through its backend into the user's home.
+        service.AddQueue(kCupsPdf, QStringLiteral("file://%1/cups-pdf.ps").arg(out),
+                         QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"));
         service.AddQueue(kGeneric, QStringLiteral("file://%1/generic.pdf").arg(out),
                          QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"));
         service.AddQueue(kPostScript, QStringLiteral("file://%1/printout.ps").arg(out),
