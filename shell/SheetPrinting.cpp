@@ -177,10 +177,12 @@ bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString&
         // when its own button closes it; where it did not, the question is
         // asked here.
         pdfPath = platform::PdfOutputFile().trimmed();
-        const bool confirmed = platform::PdfOutputFileConfirmed();
+        bool confirmed = platform::PdfOutputFileConfirmed();
         platform::SetPdfOutputFile({});
-        if (QFileInfo(pdfPath).suffix().isEmpty())
+        if (QFileInfo(pdfPath).suffix().isEmpty()) {
             pdfPath += QStringLiteral(".pdf");
+            confirmed = false;   // the dialog asked about another file
+        }
         if (!confirmed && QFileInfo::exists(pdfPath) && !MayReplace(pdfPath))
             return false;
     } else if (printerName == platform::kPdfPrinterName) {

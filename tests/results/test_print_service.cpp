@@ -345,3 +345,27 @@ TEST_F(PrintServiceTest, APrinterWithWiderEdgesGetsThePaperAndOrientationOfThePr
     // The printer's own output: a PDF behind its job header.
     EXPECT_TRUE(ReadFileBytes(service.OutputFolder() + QStringLiteral("/generic.pdf")).contains("%PDF-"));
 }
+
+TEST_F(PrintServiceTest, TheResultsPrintoutReachesTheQueueChosenUnderTheStudysName)
+{
+    Study.PrintViaSpreadsheet = -1;
+    KnownSummerStudy(2);
+    FrmPSPrn dialog;
+    {
+        ModalScript modal{DialogPicks(kGeneric)};
+        dialog.SSCommand2->click();
+        EXPECT_TRUE(modal.steps.empty());
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.LastText().toStdString();
+    const QList<PrivatePrintService::Job> jobs = service.FinishedJobs(kGeneric);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, QStringLiteral("Μελέτη"));
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED) << service.Log().toStdString();
+    // An upright A4 page with the template's margins where the printer
+    // takes them.
+    EXPECT_TRUE(service.Document(jobs[0].id).contains("/MediaBox [0 0 595.000000 842.000000]"));
+    // The printer of the opening is the current one again; the queue named
+    // "PDF" got nothing.
+    EXPECT_EQ(dialog.Cbo_Printers->currentText(), platform::ListedPrinterName(kCupsPdf));
+    EXPECT_TRUE(service.Jobs(kCupsPdf).isEmpty());
+}
