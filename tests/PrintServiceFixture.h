@@ -14,6 +14,8 @@
 #include <QThread>
 #include <cups/cups.h>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 class PrivatePrintService {
@@ -86,6 +88,8 @@ public:
         daemon_.setArguments({QStringLiteral("-f"), QStringLiteral("-c"), dir_.filePath(QStringLiteral("cupsd.conf")),
                               QStringLiteral("-s"), dir_.filePath(QStringLiteral("cups-files.conf"))});
         daemon_.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that dies takes its service with it.
+        daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         daemon_.start();
         ASSERT_TRUE(daemon_.waitForStarted(10000)) << daemon_.errorString().toStdString();
         const QDeadlineTimer deadline(20000);
