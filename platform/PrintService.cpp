@@ -27,9 +27,13 @@ Connection Connect()
                                    kConnectMilliseconds, nullptr));
 }
 
+// The service's name of a queue: an instance of a queue ("queue/instance",
+// a set of the user's options) prints on the queue itself.
+QByteArray ServiceName(const QString& queue) { return queue.section(QLatin1Char('/'), 0, 0).toUtf8(); }
+
 QueueAnswer AskQueue(http_t* http, const QString& queue)
 {
-    cups_dest_t* dest = cupsGetNamedDest(http, queue.toUtf8().constData(), nullptr);
+    cups_dest_t* dest = cupsGetNamedDest(http, ServiceName(queue).constData(), nullptr);
     if (!dest)
         return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? QueueAnswer::NoService
                                                                        : QueueAnswer::Missing;
@@ -96,7 +100,7 @@ bool SubmitPrintJob(const PrintJob& job, int* jobId, QString* error)
     if (answer != QueueAnswer::Ready)
         return fail(QueueRefusal(job.shownName, answer));
 
-    const QByteArray queue = job.queue.toUtf8();
+    const QByteArray queue = ServiceName(job.queue);
     const QByteArray title = job.title.toUtf8();
     cups_option_t* options = nullptr;
     int count = 0;
