@@ -1203,7 +1203,8 @@ bool Sheet::Print(const QString& printerName, int copies, QString* error, const 
     PrintJob job;
     job.queue = queue;
     job.shownName = printerName;
-    job.title = title;
+    // A job the service lists under a name the user knows.
+    job.title = title.isEmpty() ? QStringLiteral("Vantora") : title;
     job.copies = copies;
     const QPageLayout layout = LayoutOnPrinter(LayoutOf(page_), printer);
     job.media = layout.pageSize().key();
