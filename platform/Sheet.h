@@ -215,12 +215,13 @@ public:
     // Qt's print preview of the sheet, shown modally over `parent`.
     void Preview(QWidget* parent) const;
     // Prints on the printer `printerName` (one of InstalledPrinters), `copies`
-    // copies, collated, as the document `title`. The "PDF" printer writes the
-    // file `pdfPath`; any other is a queue of the print service, which gets
-    // one job of that title, and true means the service has taken it. The
-    // template's paper and orientation always reach the printer; a margin
-    // inside the printer's unprintable edge is raised to it. False with the
-    // reason in `error` (the printer and the cause) otherwise.
+    // copies, collated, as the document `title` (the program's name when
+    // empty). The "PDF" printer writes the file `pdfPath`; any other is a
+    // queue of the print service, which gets one job of that title, and true
+    // means the service has taken it. The template's paper and orientation
+    // always reach the printer; a margin inside the printer's unprintable
+    // edge is raised to it. False with the reason in `error` (the printer and
+    // the cause) otherwise.
     bool Print(const QString& printerName, int copies, QString* error = nullptr, const QString& pdfPath = {},
                const QString& title = {}) const;
     // Renders the sheet to a PDF file.

@@ -141,7 +141,7 @@ bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const
 
 namespace {
 
-// The Parts' question before an existing file is replaced; true for yes.
+// The question before an existing file is replaced; true for yes.
 bool MayReplace(const QString& path)
 {
     DoubleBeep();
