@@ -1,6 +1,11 @@
-// The printers: Qt's list of the installed printers plus one "PDF" printer
+// The printers: the queues of the print service (CUPS) plus one "PDF" printer
 // that writes a PDF file, the program's current printer, and the printer
 // dialog. Tests replace the installed-printer list with their own.
+//
+// A queue is listed under its own name, except one that bears the "PDF"
+// printer's name (in any letter case, as the service compares them): it is
+// listed as "PDF (CUPS)", which no queue name can be (it holds a blank), so
+// the two are two printers, each reached by its own name.
 #pragma once
 
 #include <QList>
@@ -19,7 +24,16 @@ struct InstalledPrinter {
     // The printer's driver and port text: "driver,port:" (for the PDF printer
     // "PDF,FILE:"); a test may give any text.
     QString portsValue;
+    // The queue's name in the print service, where it differs from `name`.
+    QString queue = {};
 };
+
+// The name a print-service queue is listed under.
+QString ListedPrinterName(const QString& queue);
+// The print-service queue of the listed printer `name`: empty for the "PDF"
+// printer, else the queue of that entry (its own name when the entry gives
+// none, or when no entry is named so: a queue the list no longer holds).
+QString PrintQueueName(const QString& name);
 
 // The installed printers in list order, the "PDF" printer last.
 QList<InstalledPrinter> InstalledPrinters();
@@ -51,10 +65,15 @@ void CopyPrintSettings(const QPrinter& from, QPrinter& to);
 // `settings` the settings chosen. False when cancelled; nothing is changed
 // then.
 //
-// The print system knows only its own printers; the dialog therefore carries
-// the chosen name of our list in its property kPrintDialogPrinterProperty,
-// preset to `printerName`. A printer picked among the print system's printers
-// replaces it; a test operating the dialog may set it.
+// The printer chosen is the one the dialog shows chosen when it closes: a
+// queue of the service by its listed name (also one that has gone meanwhile:
+// printing on it then fails and says why), or, for its print-to-file entry,
+// the "PDF" printer with the file of the dialog's output-file field.
+//
+// The print system knows only its own printers; the dialog therefore also
+// carries the chosen name of our list in its property
+// kPrintDialogPrinterProperty, preset to `printerName`: a test operating the
+// dialog may set it to pick any printer of the list, and that pick wins.
 inline constexpr char kPrintDialogPrinterProperty[] = "printerName";
 bool ExecPrintDialog(QString& printerName, QPrinter& settings, QWidget* parent);
 
@@ -64,5 +83,8 @@ bool ExecPrintDialog(QString& printerName, QPrinter& settings, QWidget* parent);
 // or another printer was).
 QString PdfOutputFile();
 void SetPdfOutputFile(const QString& path);
+// True when the printer dialog itself has asked whether to replace the file
+// PdfOutputFile(), which exists, and was told yes (it closes only then).
+bool PdfOutputFileConfirmed();
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/Modal.h"
 #include "platform/Printers.h"
+#include "platform/PrintService.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -1044,6 +1045,9 @@ void Sheet::Render(QPainter& p, const QRectF& pageRect) const
 
 namespace {
 
+// The resolution of a printer's high resolution, for what is printed.
+constexpr int kPrinterResolution = 1200;
+
 QPageLayout LayoutOf(const Sheet::Page& page)
 {
     const QPageSize size(page.size == QLatin1String("Letter") ? QPageSize::Letter : QPageSize::A4);
@@ -1054,11 +1058,9 @@ QPageLayout LayoutOf(const Sheet::Page& page)
 
 } // namespace
 
-void Sheet::SetUpPrinter(QPrinter& printer) const { printer.setPageLayout(LayoutOf(page_)); }
-
 namespace {
 
-// Renders `copies` pages of the sheet on a device set up by SetUpPrinter.
+// Renders `copies` pages of the sheet on a device of the page `layout`.
 bool RenderPages(const Sheet& sheet, QPagedPaintDevice& device, const QPageLayout& layout, int copies,
                  QString* error)
 {
@@ -1083,19 +1085,16 @@ bool RenderPages(const Sheet& sheet, QPagedPaintDevice& device, const QPageLayou
     return painter.end();
 }
 
-// Writes the sheet as a PDF file of `copies` pages: the document is made in
-// memory, checked, and saved through the save helper (a temporary file beside
-// `path`, every write checked, then renamed), so a full disk or a folder that
-// cannot be written leaves an old file as it was and is reported with its
-// cause.
-bool WritePdf(const Sheet& sheet, const QString& path, int resolution, int copies, QString* error)
+// Makes the PDF document of the sheet, `copies` pages on `layout`, in
+// memory, and checks that it is whole.
+bool MakePdf(const Sheet& sheet, const QPageLayout& layout, int resolution, int copies, const QString& title,
+             QByteArray& document, QString* why)
 {
     const auto fail = [&](const QString& cause) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, cause);
+        if (why)
+            *why = cause;
         return false;
     };
-    QByteArray document;
     {
         QBuffer buffer(&document);
         if (!buffer.open(QIODevice::WriteOnly))
@@ -1103,20 +1102,64 @@ bool WritePdf(const Sheet& sheet, const QString& path, int resolution, int copie
         QPdfWriter writer(&buffer);
         writer.setResolution(resolution);
         writer.setCreator(QStringLiteral("Vantora"));
-        const QPageLayout layout = LayoutOf(sheet.PageSetup());
+        if (!title.isEmpty())
+            writer.setTitle(title);
         writer.setPageLayout(layout);
-        QString why;
-        if (!RenderPages(sheet, writer, layout, copies, &why))
-            return fail(why.isEmpty() ? QStringLiteral("Το έγγραφο PDF δεν μπορεί να δημιουργηθεί") : why);
+        QString cause;
+        if (!RenderPages(sheet, writer, layout, copies, &cause))
+            return fail(cause.isEmpty() ? QStringLiteral("Το έγγραφο PDF δεν μπορεί να δημιουργηθεί") : cause);
     }
     const qsizetype tail = document.lastIndexOf("%%EOF");
     if (!document.startsWith("%PDF-") || tail < 0 || tail < document.size() - 16)
         return fail(QStringLiteral("Το έγγραφο PDF δεν δημιουργήθηκε ολόκληρο"));
+    return true;
+}
+
+// Writes the sheet as a PDF file of `copies` pages: the document is made in
+// memory, checked, and saved through the save helper (a temporary file beside
+// `path`, every write checked, then renamed), so a full disk or a folder that
+// cannot be written leaves an old file as it was and is reported with its
+// cause.
+bool WritePdf(const Sheet& sheet, const QString& path, int resolution, int copies, const QString& title,
+              QString* error)
+{
+    const auto fail = [&](const QString& cause) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, cause);
+        return false;
+    };
+    QByteArray document;
+    QString why;
+    if (!MakePdf(sheet, LayoutOf(sheet.PageSetup()), resolution, copies, title, document, &why))
+        return fail(why);
     const SaveResult saved = SaveFile(path, document);
     return saved.ok || fail(saved.error);
 }
 
+// The page of `wanted` as the printer `printer` takes it. A printer whose
+// unprintable edge is wider than a margin refuses the whole layout; the paper
+// and the orientation are then kept all the same, and only the margins that
+// lie inside the edge are raised to it.
+QPageLayout LayoutOnPrinter(const QPageLayout& wanted, QPrinter& printer)
+{
+    if (printer.setPageLayout(wanted))
+        return wanted;
+    printer.setPageSize(wanted.pageSize());
+    printer.setPageOrientation(wanted.orientation());
+    QPageLayout held = printer.pageLayout();
+    held.setUnits(wanted.units());
+    const QMarginsF least = held.minimumMargins();
+    const QMarginsF asked = wanted.margins();
+    const QMarginsF margins(std::max(asked.left(), least.left()), std::max(asked.top(), least.top()),
+                            std::max(asked.right(), least.right()), std::max(asked.bottom(), least.bottom()));
+    const QPageLayout layout(wanted.pageSize(), wanted.orientation(), margins, wanted.units());
+    printer.setPageLayout(layout);
+    return layout;
+}
+
 } // namespace
+
+void Sheet::SetUpPrinter(QPrinter& printer) const { LayoutOnPrinter(LayoutOf(page_), printer); }
 
 void Sheet::Preview(QWidget* parent) const
 {
@@ -1131,7 +1174,8 @@ void Sheet::Preview(QWidget* parent) const
     ExecModal(dialog);
 }
 
-bool Sheet::Print(const QString& printerName, int copies, QString* error, const QString& pdfPath) const
+bool Sheet::Print(const QString& printerName, int copies, QString* error, const QString& pdfPath,
+                  const QString& title) const
 {
     copies = std::max(1, copies);
     if (printerName == kPdfPrinterName) {
@@ -1142,34 +1186,37 @@ bool Sheet::Print(const QString& printerName, int copies, QString* error, const 
         }
         // Copies are pages of their own in a file, at the resolution of a
         // printer's high resolution.
-        constexpr int kPdfPrinterResolution = 1200;
-        return WritePdf(*this, pdfPath, kPdfPrinterResolution, copies, error);
+        return WritePdf(*this, pdfPath, kPrinterResolution, copies, title, error);
     }
-    if (QPrinterInfo::printerInfo(printerName).isNull()) {
+    // A queue of the print service: asked first, so that a queue that is
+    // not there or refuses jobs is told before anything is drawn.
+    const QString queue = PrintQueueName(printerName);
+    const QueueAnswer answer = AskQueue(queue);
+    if (answer != QueueAnswer::Ready) {
         if (error)
-            *error = QStringLiteral("Ο εκτυπωτής \"%1\" δεν είναι εγκατεστημένος").arg(printerName);
+            *error = QueueRefusal(printerName, answer);
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::NativeFormat);
-    printer.setPrinterName(printerName);
-    SetUpPrinter(printer);
-    printer.setCollateCopies(true);
-    // A device that prints copies itself gets the count; on any other the
-    // copies are pages of their own.
-    int pages = copies;
-    if (printer.supportsMultipleCopies()) {
-        printer.setCopyCount(copies);
-        pages = 1;
-    }
-    if (!RenderPages(*this, printer, printer.pageLayout(), pages, error))
-        return false;
-    if (printer.printerState() == QPrinter::Error) {
+    printer.setPrinterName(queue);
+    PrintJob job;
+    job.queue = queue;
+    job.shownName = printerName;
+    // A job the service lists under a name the user knows.
+    job.title = title.isEmpty() ? QStringLiteral("Vantora") : title;
+    job.copies = copies;
+    const QPageLayout layout = LayoutOnPrinter(LayoutOf(page_), printer);
+    job.media = layout.pageSize().key();
+    job.landscape = layout.orientation() == QPageLayout::Landscape;
+    // The service prints the copies, collated.
+    QString why;
+    if (!MakePdf(*this, layout, kPrinterResolution, 1, title, job.pdf, &why)) {
         if (error)
-            *error = QStringLiteral("Ο εκτυπωτής \"%1\" ανέφερε σφάλμα").arg(printerName);
+            *error = QStringLiteral("Ο εκτυπωτής \"%1\": %2").arg(printerName, why);
         return false;
     }
-    return true;
+    return SubmitPrintJob(job, nullptr, error);
 }
 
 QImage Sheet::PageImage(double dpi) const
@@ -1189,7 +1236,7 @@ QImage Sheet::PageImage(double dpi) const
 
 bool Sheet::RenderPdf(const QString& path, QString* error) const
 {
-    return WritePdf(*this, path, 300, 1, error);
+    return WritePdf(*this, path, 300, 1, {}, error);
 }
 
 } // namespace platform

@@ -204,7 +204,8 @@ public:
     int LastRow() const;
     int LastColumn() const;
     CellRef LastCell() const;
-    // The page set-up of the template, for a printer.
+    // The page set-up of the template, for a printer: its paper and orientation
+    // always, a margin inside the printer's unprintable edge raised to it.
     void SetUpPrinter(QPrinter& printer) const;
     // Draws the sheet on the painter's device, one page, fitted to it.
     void Render(QPainter& painter, const QRectF& pageRect) const;
@@ -214,10 +215,15 @@ public:
     // Qt's print preview of the sheet, shown modally over `parent`.
     void Preview(QWidget* parent) const;
     // Prints on the printer `printerName` (one of InstalledPrinters), `copies`
-    // copies, collated. The "PDF" printer writes the file `pdfPath`. False
-    // with the reason in `error` when the printer is unknown or fails.
-    bool Print(const QString& printerName, int copies, QString* error = nullptr,
-               const QString& pdfPath = {}) const;
+    // copies, collated, as the document `title` (the program's name when
+    // empty). The "PDF" printer writes the file `pdfPath`; any other is a
+    // queue of the print service, which gets one job of that title, and true
+    // means the service has taken it. The template's paper and orientation
+    // always reach the printer; a margin inside the printer's unprintable
+    // edge is raised to it. False with the reason in `error` (the printer and
+    // the cause) otherwise.
+    bool Print(const QString& printerName, int copies, QString* error = nullptr, const QString& pdfPath = {},
+               const QString& title = {}) const;
     // Renders the sheet to a PDF file.
     bool RenderPdf(const QString& path, QString* error = nullptr) const;
     // The page as a picture at `dpi`: white paper, the template's margins.

@@ -3,8 +3,12 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libminizip-dev fonts-dejavu-core fonts-liberation
-          qt6-l10n-tools qt6-tools-dev
-          locales)
+          qt6-l10n-tools qt6-tools-dev)
+# The source of the users' Greek locale, which test.sh builds into the build folder and runs the tests in.
+packages+=(locales)
+# The print service's client library, which the printouts send their jobs through, and a print service with
+# a PDF queue and the generic PDF printer, which the tests run privately.
+packages+=(libcups2-dev cups-daemon cups-client cups-filters printer-driver-cups-pdf)
 # One query for all of them: the installed ones, by name.
 declare -A installed=()
 while read -r name status; do

@@ -128,10 +128,36 @@ bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const
         return false;
     }
     printerName = platform::CurrentPrinterName();
+    // A printer chosen in the dialog that the list no longer holds (a queue
+    // gone while the dialog was open) did not become current: the print goes
+    // to it all the same, and fails saying why, never to another printer.
+    if (!chosen.isEmpty() && chosen.toUpper() != printerName.toUpper())
+        printerName = chosen;
     copies = static_cast<int16_t>(std::clamp(platform::CurrentPrinter().copyCount(), 0, 999));
     if (copies == 0)
         copies = 1;
     return true;
+}
+
+namespace {
+
+// The question before an existing file is replaced; true for yes.
+bool MayReplace(const QString& path)
+{
+    DoubleBeep();
+    const QString question = MessageText({QStringLiteral("... To Αρχείο < %1 >, υπάρχει ήδη ...").arg(path),
+                                          QStringLiteral("... ΘΕΛΕΤΕ ΝΑ ΤΟ ΑΝΤΙΚΑΤΑΣΤΗΣΩ ?? ...")});
+    return platform::ShowMessageBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Critical, kWarningTitle,
+                                    2)
+           == platform::MsgAnswer::Yes;
+}
+
+} // namespace
+
+QString PrintJobTitle(const QString& proposedPdf)
+{
+    const QString name = QFileInfo(proposedPdf).completeBaseName();
+    return name.isEmpty() ? QStringLiteral("Vantora") : name;
 }
 
 bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString& printerName, int16_t& Copies,
@@ -147,11 +173,18 @@ bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString&
         Copies = 1;
     QString pdfPath;
     if (printerName == platform::kPdfPrinterName && !platform::PdfOutputFile().trimmed().isEmpty()) {
-        // Chosen in the printer dialog, which has asked about an existing file.
+        // Chosen in the printer dialog, which asks about an existing file
+        // when its own button closes it; where it did not, the question is
+        // asked here.
         pdfPath = platform::PdfOutputFile().trimmed();
+        bool confirmed = platform::PdfOutputFileConfirmed();
         platform::SetPdfOutputFile({});
-        if (QFileInfo(pdfPath).suffix().isEmpty())
+        if (QFileInfo(pdfPath).suffix().isEmpty()) {
             pdfPath += QStringLiteral(".pdf");
+            confirmed = false;   // the dialog asked about another file
+        }
+        if (!confirmed && QFileInfo::exists(pdfPath) && !MayReplace(pdfPath))
+            return false;
     } else if (printerName == platform::kPdfPrinterName) {
         const QFileInfo proposed(proposedPdf);
         pdfPath = platform::AskSaveFileName(parent, QStringLiteral("Αρχείο PDF της Εκτύπωσης"), proposed.path(),
@@ -160,18 +193,11 @@ bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString&
             return false;
         if (QFileInfo(pdfPath).suffix().isEmpty())
             pdfPath += QStringLiteral(".pdf");
-        if (QFileInfo::exists(pdfPath)) {
-            DoubleBeep();
-            const QString question = MessageText({QStringLiteral("... To Αρχείο < %1 >, υπάρχει ήδη ...").arg(pdfPath),
-                                                  QStringLiteral("... ΘΕΛΕΤΕ ΝΑ ΤΟ ΑΝΤΙΚΑΤΑΣΤΗΣΩ ?? ...")});
-            if (platform::ShowMessageBox(question, platform::MsgButtons::YesNo, platform::MsgIcon::Critical,
-                                         kWarningTitle, 2)
-                != platform::MsgAnswer::Yes)
-                return false;
-        }
+        if (QFileInfo::exists(pdfPath) && !MayReplace(pdfPath))
+            return false;
     }
     QString error;
-    if (!sheet.Print(printerName, Copies, &error, pdfPath)) {
+    if (!sheet.Print(printerName, Copies, &error, pdfPath, PrintJobTitle(proposedPdf))) {
         ReportFailure(QStringLiteral("... Η Εκτύπωση ΔΕΝ έγινε ..."), error);
         return false;
     }

@@ -65,19 +65,27 @@ QString PrintoutDocumentName(const QString& path, const QString& title,
 QString ProposedPdfPath(const QString& documentName, const QString& folder = {}, const QString& suffix = {});
 
 // The printer-setup dialog before a print: false when it was cancelled
-// (Study.ErrorCode and Study.Busy are then 0 again); else the printer it left
-// current and its number of copies (0 counts as 1). For the "PDF" printer the
+// (Study.ErrorCode and Study.Busy are then 0 again); else the printer chosen
+// in it (the current printer, or a chosen one the list no longer holds) and
+// its number of copies (0 counts as 1). For the "PDF" printer the
 // dialog's output-file field proposes `proposedPdf` (the printout's own
 // ProposedPdfPath), and the file kept there is the one the print writes.
 bool ChoosePrinter(QWidget* parent, QString& printerName, int16_t& copies, const QString& proposedPdf);
 
+// The title of the print job of a printout whose PDF is proposed as
+// `proposedPdf`: the document name the printer dialog shows, the printout's
+// or the study's.
+QString PrintJobTitle(const QString& proposedPdf);
+
 // Previews (mode -1) or prints (mode 0) the sheet. A print raises Copies
-// from 0 to 1 (written back) and goes to the printer `printerName`; on the
-// "PDF" printer the file is the one chosen in the printer dialog; only when
-// none was chosen there, a Save As dialog asks for it, proposing
-// `proposedPdf` (a cancelled dialog prints nothing). A failed print is
-// reported with its cause and never sent to another printer. True when the
-// preview was shown or the print made.
+// from 0 to 1 (written back) and goes to the printer `printerName`, as a job
+// titled PrintJobTitle(proposedPdf); on the "PDF" printer the file is the one
+// chosen in the printer dialog; only when none was chosen there, a Save As
+// dialog asks for it, proposing `proposedPdf` (a cancelled dialog prints
+// nothing). An existing file is replaced only after the question, asked
+// here unless the printer dialog has asked it. A failed print, or one the
+// print service did not take, is reported with its cause and never sent to
+// another printer. True when the preview was shown or the print made.
 bool OutputSheet(const platform::Sheet& sheet, int16_t PrintMode, const QString& printerName, int16_t& Copies,
                  const QString& proposedPdf, QWidget* parent);
 

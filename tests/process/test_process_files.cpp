@@ -510,11 +510,16 @@ TEST_F(ProcessFilesTest, ThePdfPrinterProposesTheProcessesOwnName)
     const QString results = ProposedPdfPath(PrintoutDocumentName(Study.FileName, Study.StudyTitle));
     ASSERT_EQ(QFileInfo(results).fileName(), QStringLiteral("Kalokairi 1.pdf"));
 
-    const auto printed = [&] {
+    // A file printed to again is replaced after the question.
+    const auto printed = [&](bool again = false) {
+        if (again)
+            Answer({MsgAnswer::Yes});
+        const size_t asked = boxes.shown.size();
         QString proposed;
         ModalScript modal{PdfPrinterWrites({}, &proposed)};
         w->CmdPrint->click();
         EXPECT_TRUE(modal.steps.empty());
+        EXPECT_EQ(boxes.shown.size(), asked + (again ? 1 : 0));
         EXPECT_TRUE(ReadFileBytes(proposed).startsWith("%PDF")) << proposed.toStdString();
         EXPECT_NE(proposed, results);
         return proposed;
@@ -537,14 +542,14 @@ TEST_F(ProcessFilesTest, ThePdfPrinterProposesTheProcessesOwnName)
     ASSERT_TRUE(QFile::exists(folder.file(QStringLiteral("PSFiles/XLFiles/room.xlsx"))));
     fileAnswers = {QString()};
     w->CmdSave->click();
-    EXPECT_EQ(printed(), folder.file(QStringLiteral("Work/aithousa.pdf")));
+    EXPECT_EQ(printed(true), folder.file(QStringLiteral("Work/aithousa.pdf")));
 
     // A new process is not saved; one opened is its file's.
     Answer({MsgAnswer::Yes});
     w->CmdNew->click();
     TypeEnglishWorkedProcess();
     w->CmdCalc->click();
-    EXPECT_EQ(printed(), folder.file(QStringLiteral("PSFiles/Αίθουσα Α.pdf")));
+    EXPECT_EQ(printed(true), folder.file(QStringLiteral("PSFiles/Αίθουσα Α.pdf")));
     QDir(folder.path()).mkpath(QStringLiteral("Other"));
     ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("Work/aithousa.psy")),
                             folder.file(QStringLiteral("Other/b.psy"))));

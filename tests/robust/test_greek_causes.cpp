@@ -9,6 +9,7 @@
 
 #include "files/RecentFiles.h"
 #include "platform/FileErrors.h"
+#include "platform/PrintService.h"
 #include "platform/Printers.h"
 #include "platform/Sheet.h"
 #include "platform/TemporaryBeside.h"
@@ -184,6 +185,15 @@ TEST(GreekCauses, FailedPrintsWorkbooksListsAndSavesAreToldInGreek)
              EXPECT_FALSE(OutputSheet(sheet, kPrintOut, QStringLiteral("Office Laser 5"), copies,
                                       QStringLiteral("Study"), nullptr));
              return messages.LastText();
+         },
+         {QStringLiteral("Office Laser 5")}},
+        {"a print-service queue that refuses, is gone, or a service that does not answer",
+         [&] {
+             QStringList why;
+             for (const platform::QueueAnswer answer : {platform::QueueAnswer::NotAccepting,
+                                                        platform::QueueAnswer::Missing, platform::QueueAnswer::NoService})
+                 why << platform::QueueRefusal(QStringLiteral("Office Laser 5"), answer);
+             return why.join(QLatin1Char(' '));
          },
          {QStringLiteral("Office Laser 5")}},
         {"a PDF file with no name",
