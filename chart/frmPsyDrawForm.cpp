@@ -186,8 +186,7 @@ void frmPsyDrawForm::Redraw()
     // and lands on the device's.
     const qreal ratio = devicePixelRatioF();
     chartSize_ = size();
-    chart_ = QImage(ratio == 1.0 ? chartSize_ : QSize(qRound(chartSize_.width() * ratio), qRound(chartSize_.height() * ratio)),
-                    QImage::Format_RGB32);
+    chart_ = QImage(qRound(chartSize_.width() * ratio), qRound(chartSize_.height() * ratio), QImage::Format_RGB32);
     chart_.setDevicePixelRatio(ratio);
     chart_.fill(ToQColor(kBackColor));
     DrawLetterhead(chart_);

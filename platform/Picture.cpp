@@ -23,7 +23,7 @@ QPixmap Picture::Pixmap(qreal ratio) const
 {
     if (!(ratio > 0))
         ratio = 1.0;
-    QPixmap pixmap(ratio == 1.0 ? size_ : QSize(qRound(size_.width() * ratio), qRound(size_.height() * ratio)));
+    QPixmap pixmap(qRound(size_.width() * ratio), qRound(size_.height() * ratio));
     // The painter takes the ratio as its scale: the drawing stays in logical
     // pixels and lands on device pixels.
     pixmap.setDevicePixelRatio(ratio);
