@@ -127,6 +127,10 @@ TEST_F(HiDpiTest, PicturesAtTheScreensResolution)
         res.show();
         QApplication::processEvents();
         onLabel("unit sketch", res.Image2, QSize(300, 90));
+        // The label shows its picture pixel for pixel.
+        const QImage grabbed = res.Image2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(grabbed.size(), QSize(600, 180));
+        EXPECT_TRUE(grabbed == res.Image2->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
     }
     {
         FrmPSPrn print;
