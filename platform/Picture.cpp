@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -113,15 +112,15 @@ private:
     QPixmap Paint(const QSize& size, qreal scale) const
     {
         const QSize base = picture_.Size();
-        const QSize fitted = Fitted(size);
         // Room for the whole picture at the ratio: painted at it.
         if (base.width() * scale <= size.width() + 0.5 && base.height() * scale <= size.height() + 0.5)
             return picture_.Pixmap(scale);
         // Asked smaller. On a screen of ratio 1 the picture is shrunk as a
-        // pixmap is; on a denser screen it is painted straight at the size.
+        // pixmap is; on a denser screen it is painted straight at the device
+        // size asked for.
         if (scale == 1.0)
-            return picture_.Pixmap(1.0).scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return picture_.Pixmap(std::min(fitted.width() / double(base.width()), fitted.height() / double(base.height())));
+            return picture_.Pixmap(1.0).scaled(Fitted(size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return picture_.Pixmap(std::min(size.width() / double(base.width()), size.height() / double(base.height())));
     }
 
     Picture picture_;

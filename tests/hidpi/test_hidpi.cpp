@@ -154,6 +154,8 @@ TEST_F(HiDpiTest, PicturesAtTheScreensResolution)
         FrmPS process;
         onButton("calculate", process.CmdCalc, QSize(24, 24));
         onButton("open", process.CmdOpen, QSize(24, 24));
+        // Shown smaller than drawn: painted at the device size it is shown at.
+        onButton("wet bulb", process.CmdWBin, QSize(16, 16));
     }
     for (const Shown& s : shown) {
         SCOPED_TRACE(s.what);
