@@ -22,6 +22,9 @@ int main(int argc, char** argv)
         return 2;
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    // The screens' own ratios, with no scale of the environment over them.
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
     QApplication app(argc, argv);
     platform::InstallQtTranslation();
     ::testing::InitGoogleTest(&argc, argv);
