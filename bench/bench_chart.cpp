@@ -1,6 +1,7 @@
 // One drawing of the psychrometric chart with a study's process into a
-// 1200 x 800 image (bar: 10 ms), and one read-out of the air under the mouse
-// (bar: 5 µs), on the offscreen platform.
+// 1200 x 800 image (bar: 10 ms), the same on a screen of device pixel ratio 2
+// (an image of 2400 x 1600 device pixels), and one read-out of the air under
+// the mouse (bar: 5 µs), on the offscreen platform.
 #include "chart/ChartReadout.h"
 #include "chart/ChartTarget.h"
 #include "chart/PsyDraw.h"
@@ -32,10 +33,11 @@ PsyDrawModule LoadedModule()
     return m;
 }
 
-void BM_DrawDiagram(benchmark::State& state)
+void DrawRepeatedly(benchmark::State& state, double ratio)
 {
     PsyDrawModule m = LoadedModule();
-    QImage image(1200, 800, QImage::Format_RGB32);
+    QImage image(qRound(1200 * ratio), qRound(800 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     for (auto _ : state) {
         image.fill(Qt::white);
         ChartTarget target(image);
@@ -46,7 +48,12 @@ void BM_DrawDiagram(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void BM_DrawDiagram(benchmark::State& state) { DrawRepeatedly(state, 1.0); }
 BENCHMARK(BM_DrawDiagram)->Unit(benchmark::kMillisecond);
+
+void BM_DrawDiagramAtRatio2(benchmark::State& state) { DrawRepeatedly(state, 2.0); }
+BENCHMARK(BM_DrawDiagramAtRatio2)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOut(benchmark::State& state)
 {

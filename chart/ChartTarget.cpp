@@ -27,7 +27,12 @@ double ScreenTwipsPerPixelY()
     return dpi > 0 ? 1440.0 / dpi : 15.0;
 }
 
-ChartTarget::ChartTarget(QImage& image) : image_(image) { SetScaleMode(3); }
+ChartTarget::ChartTarget(QImage& image)
+    : image_(image), ratio_(image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0),
+      width_(qRound(image.width() / ratio_)), height_(qRound(image.height() / ratio_))
+{
+    SetScaleMode(3);
+}
 
 ChartTarget::~ChartTarget() = default;
 
@@ -45,8 +50,8 @@ void ChartTarget::Flush() { painter_.reset(); }
 
 void ChartTarget::updateFactors()
 {
-    kx_ = scaleWidth_ != 0 ? image_.width() / scaleWidth_ : 1.0;
-    ky_ = scaleHeight_ != 0 ? image_.height() / scaleHeight_ : 1.0;
+    kx_ = scaleWidth_ != 0 ? width_ / scaleWidth_ : 1.0;
+    ky_ = scaleHeight_ != 0 ? height_ / scaleHeight_ : 1.0;
 }
 
 void ChartTarget::SetScaleLeft(double v)
@@ -80,8 +85,8 @@ void ChartTarget::SetScaleMode(int32_t mode)
     scaleMode_ = mode;
     if (mode == 3) {
         scaleLeft_ = scaleTop_ = 0;
-        scaleWidth_ = image_.width();
-        scaleHeight_ = image_.height();
+        scaleWidth_ = width_;
+        scaleHeight_ = height_;
         updateFactors();
     }
 }
@@ -165,17 +170,20 @@ void ChartTarget::Print(const QString& text)
 QPen ChartTarget::pen(ChartColor c) const
 {
     QPen pen(resolve(c));
-    pen.setWidthF(std::max<int16_t>(1, DrawWidth));
+    // A line of one pixel is the finest the device shows: one device pixel.
+    // Wider ones keep their width in the window's pixels.
+    pen.setWidthF(DrawWidth > 1 ? DrawWidth : devicePixel());
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     return pen;
 }
 
-// The pixel a point lands on, at the pixel's centre (a one-pixel pen then
-// covers whole pixels).
+// The device pixel a point lands on, at the pixel's centre (a one-pixel pen
+// then covers whole device pixels), in the window's pixels.
 QPointF ChartTarget::devicePoint(double x, double y) const
 {
-    return QPointF(std::round(HeldPixel(PixelX(x))) + 0.5, std::round(HeldPixel(PixelY(y))) + 0.5);
+    return QPointF((std::round(HeldPixel(PixelX(x) * ratio_)) + 0.5) / ratio_,
+                   (std::round(HeldPixel(PixelY(y) * ratio_)) + 0.5) / ratio_);
 }
 
 void ChartTarget::Line(double x1, double y1, double x2, double y2, ChartColor colour, int32_t style)
@@ -193,7 +201,8 @@ void ChartTarget::Line(double x1, double y1, double x2, double y2, ChartColor co
         const QRectF box = QRectF(a, b).normalized();
         if (style == 2) {
             // A filled box covers the pixels of both corners.
-            p.fillRect(box.adjusted(-0.5, -0.5, 0.5, 0.5), resolve(colour));
+            const double half = devicePixel() / 2;
+            p.fillRect(box.adjusted(-half, -half, half, half), resolve(colour));
         } else {
             p.setPen(pen(colour));
             p.setBrush(Qt::NoBrush);
@@ -208,7 +217,7 @@ void ChartTarget::PSet(double x, double y, ChartColor colour)
 {
     QPainter& p = painter();
     const QPointF a = devicePoint(x, y);
-    const double w = std::max<int16_t>(1, DrawWidth);
+    const double w = DrawWidth > 1 ? DrawWidth : devicePixel();
     p.fillRect(QRectF(a.x() - w / 2, a.y() - w / 2, w, w), resolve(colour));
     CurrentX = x;
     CurrentY = y;
@@ -254,7 +263,11 @@ bool ChartTarget::Polygon(const PolygonPoint* points, int count)
         polygon << QPointF(points[i].x + 0.5, points[i].y + 0.5);
     QPainter& p = painter();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(pen(kForeColor));
+    // The outline keeps its width in the window's pixels, so a polygon covers
+    // the same ground at any resolution (the box cleared under a text).
+    QPen outline = pen(kForeColor);
+    outline.setWidthF(std::max<int16_t>(1, DrawWidth));
+    p.setPen(outline);
     if (FillStyle == 0)
         p.setBrush(ToQColor(FillColor));
     else

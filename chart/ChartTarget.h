@@ -7,6 +7,11 @@
 // Coordinates are in the user scale: pixel x = (x - ScaleLeft) * width /
 // ScaleWidth, and the same for y; a negative ScaleHeight makes y run upwards.
 // Like a window's graphics, every drawing call lands on whole pixels.
+//
+// Pixels are those of the window: an image with a device pixel ratio (a
+// screen of high resolution) keeps the window's size in pixels, and the
+// drawing lands on its device pixels, a line of one pixel one device pixel
+// wide, texts at the resolution of the device.
 #pragma once
 
 #include <QFont>
@@ -117,8 +122,11 @@ public:
     void SetScaleHeight(double v);
     // 3: pixels (origin at the top-left corner); 0: the user scale.
     void SetScaleMode(int32_t mode);
-    int PixelWidth() const { return image_.width(); }
-    int PixelHeight() const { return image_.height(); }
+    // The size in pixels of the window (the image's size over its device
+    // pixel ratio), and device pixels to a pixel.
+    int PixelWidth() const { return width_; }
+    int PixelHeight() const { return height_; }
+    double DeviceRatio() const { return ratio_; }
 
     // Lengths between the user scale and pixels (signed, as the scale is).
     double XToPixels(double len) const { return len * kx_; }
@@ -174,8 +182,11 @@ private:
     const QFont& fontOf(const LogFont& lf) const;
     QPen pen(ChartColor c) const;
     QPointF devicePoint(double x, double y) const;
+    double devicePixel() const { return 1.0 / ratio_; }
 
     QImage& image_;
+    double ratio_ = 1;
+    int width_ = 0, height_ = 0;
     std::unique_ptr<QPainter> painter_;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
     int32_t scaleMode_ = 3;

@@ -154,13 +154,40 @@ void frmPsyDrawForm::changeEvent(QEvent* event)
 void frmPsyDrawForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (chartDrawn_ && chart_.size() != size())
+    RedrawWhenStale();
+}
+
+bool frmPsyDrawForm::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+    {
+        const bool handled = QDialog::event(event);
+        RedrawWhenStale();
+        return handled;
+    }
+    default:
+        return QDialog::event(event);
+    }
+}
+
+void frmPsyDrawForm::RedrawWhenStale()
+{
+    if (chartDrawn_ && (chartSize_ != size() || chart_.devicePixelRatio() != devicePixelRatioF()))
         Redraw();
 }
 
 void frmPsyDrawForm::Redraw()
 {
-    chart_ = QImage(size(), QImage::Format_RGB32);
+    // At the resolution of the screen: the drawing is in the window's pixels
+    // and lands on the device's.
+    const qreal ratio = devicePixelRatioF();
+    chartSize_ = size();
+    chart_ = QImage(qRound(chartSize_.width() * ratio), qRound(chartSize_.height() * ratio), QImage::Format_RGB32);
+    chart_.setDevicePixelRatio(ratio);
     chart_.fill(ToQColor(kBackColor));
     DrawLetterhead(chart_);
     {
@@ -184,7 +211,7 @@ void frmPsyDrawForm::Redraw()
     if (!PsyDraw.ChartReady) {
         QPainter p(&chart_);
         p.setFont(WindowFont(true));
-        p.drawText(chart_.rect(), Qt::AlignCenter,
+        p.drawText(QRect(QPoint(0, 0), chartSize_), Qt::AlignCenter,
                    QStringLiteral("Ο Ψυχρομετρικός Χάρτης δεν χωρά σε αυτό το μέγεθος παραθύρου"));
     }
     ClearReadout();
@@ -199,6 +226,8 @@ void frmPsyDrawForm::ClearReadout()
 
 void frmPsyDrawForm::paintEvent(QPaintEvent*)
 {
+    // A screen of another ratio that sent no event of its own.
+    RedrawWhenStale();
     QPainter p(this);
     if (chart_.isNull())
         p.fillRect(rect(), ToQColor(kBackColor));
@@ -208,8 +237,8 @@ void frmPsyDrawForm::paintEvent(QPaintEvent*)
 
 void frmPsyDrawForm::PixelToChart(double pixelX, double pixelY, float& x, float& y) const
 {
-    x = static_cast<float>(scaleLeft_ + pixelX * scaleWidth_ / std::max(1, chart_.width()));
-    y = static_cast<float>(scaleTop_ + pixelY * scaleHeight_ / std::max(1, chart_.height()));
+    x = static_cast<float>(scaleLeft_ + pixelX * scaleWidth_ / std::max(1, chartSize_.width()));
+    y = static_cast<float>(scaleTop_ + pixelY * scaleHeight_ / std::max(1, chartSize_.height()));
 }
 
 const ChartPoint* frmPsyDrawForm::StateAtPixel(double pixelX, double pixelY) const
@@ -217,12 +246,12 @@ const ChartPoint* frmPsyDrawForm::StateAtPixel(double pixelX, double pixelY) con
     // Within the circle of a state, or a pixel or two beside it. Of states
     // drawn on one another (the mixing point of air all recirculated or all
     // fresh) the one whose values the results window shows is read.
-    const double reach = OverlaySizeUnit(chart_.width()) + 2.0;
+    const double reach = OverlaySizeUnit(chartSize_.width()) + 2.0;
     const ChartPoint* nearest = nullptr;
     double best = reach * reach;
     for (const ChartPoint& p : PsyDraw.DrawnStates) {
-        const double px = (p.DryBulb - scaleLeft_) * chart_.width() / scaleWidth_;
-        const double py = (p.AbsHum - scaleTop_) * chart_.height() / scaleHeight_;
+        const double px = (p.DryBulb - scaleLeft_) * chartSize_.width() / scaleWidth_;
+        const double py = (p.AbsHum - scaleTop_) * chartSize_.height() / scaleHeight_;
         const double d = (px - pixelX) * (px - pixelX) + (py - pixelY) * (py - pixelY);
         const bool shownValues = p.Enthalpy.has_value() && !(nearest && nearest->Enthalpy);
         if (d < best || (d == best && (shownValues || !nearest))) {

@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/Picture.h"
 #include "platform/Window.h"
 #include "shell/Files.h"
 #include "shell/FrmCLient.h"
@@ -73,11 +74,8 @@ bool BoxEmpty(const QLineEdit* box) { return box->text().trimmed().isEmpty(); }
 // Our own pictures for the picture buttons.
 enum class Glyph { Calc, New, Save, Open, Print, Preview, Workbook, Designer, Choose, Swap };
 
-QIcon GlyphIcon(Glyph glyph)
+void PaintGlyph(QPainter& p, Glyph glyph)
 {
-    QPixmap pix(24, 24);
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(30, 50, 110);
     p.setPen(QPen(ink, 1.6));
@@ -146,7 +144,11 @@ QIcon GlyphIcon(Glyph glyph)
         p.drawLine(QPointF(5, 16), QPointF(9, 20));
         break;
     }
-    return QIcon(pix);
+}
+
+QIcon GlyphIcon(Glyph glyph)
+{
+    return platform::Picture(QSize(24, 24), [glyph](QPainter& p) { PaintGlyph(p, glyph); }).Icon();
 }
 
 QLineEdit* Box(QWidget* parent, const char* name, bool locked)

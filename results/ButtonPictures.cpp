@@ -17,19 +17,8 @@ QFont PictureFont(int pixels)
     return font;
 }
 
-QPixmap Blank(int w, int h)
+void PaintClose(QPainter& p)
 {
-    QPixmap pixmap(w, h);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-} // namespace
-
-QPixmap ClosePicture()
-{
-    QPixmap pixmap = Blank(150, 36);
-    QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0xc0, 0, 0), 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(8, 8), QPointF(28, 28));
@@ -37,13 +26,10 @@ QPixmap ClosePicture()
     p.setFont(PictureFont(12));
     p.setPen(QColor(0x30, 0x30, 0x30));
     p.drawText(QRectF(38, 0, 112, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Κλείσιμο\nκαι Επιστροφή"));
-    return pixmap;
 }
 
-QPixmap PreviewPicture()
+void PaintPreview(QPainter& p)
 {
-    QPixmap pixmap = Blank(40, 40);
-    QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
     p.setBrush(Qt::white);
@@ -55,13 +41,10 @@ QPixmap PreviewPicture()
     p.setBrush(QColor(255, 255, 255, 170));
     p.drawEllipse(QPointF(24, 22), 8, 8);
     p.drawLine(QPointF(30, 28), QPointF(37, 36));
-    return pixmap;
 }
 
-QPixmap PrintPicture()
+void PaintPrint(QPainter& p)
 {
-    QPixmap pixmap = Blank(40, 40);
-    QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5));
     p.setBrush(Qt::white);
@@ -73,19 +56,27 @@ QPixmap PrintPicture()
     p.setPen(QPen(QColor(0x9e, 0x9e, 0x9e), 1));
     for (int y = 26; y < 35; y += 3)
         p.drawLine(QPointF(14, y), QPointF(26, y));
-    return pixmap;
 }
 
-QPixmap BannerPicture(const QString& caption, int width)
+} // namespace
+
+platform::Picture ClosePicture() { return {QSize(150, 36), PaintClose}; }
+
+platform::Picture PreviewPicture() { return {QSize(40, 40), PaintPreview}; }
+
+platform::Picture PrintPicture() { return {QSize(40, 40), PaintPrint}; }
+
+platform::Picture BannerPicture(const QString& caption, int width)
 {
-    QPixmap pixmap(width, 34);
-    QPainter p(&pixmap);
-    QLinearGradient gradient(0, 0, width, 0);
-    gradient.setColorAt(0, kAccent);
-    gradient.setColorAt(1, QColor(0x2e, 0x75, 0xb6));
-    p.fillRect(pixmap.rect(), gradient);
-    p.setFont(PictureFont(17));
-    p.setPen(Qt::white);
-    p.drawText(pixmap.rect().adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
-    return pixmap;
+    // The gradient covers every pixel: nothing to fill first.
+    const QRect rect(0, 0, width, 34);
+    return {rect.size(), [rect, caption](QPainter& p) {
+        QLinearGradient gradient(0, 0, rect.width(), 0);
+        gradient.setColorAt(0, kAccent);
+        gradient.setColorAt(1, QColor(0x2e, 0x75, 0xb6));
+        p.fillRect(rect, gradient);
+        p.setFont(PictureFont(17));
+        p.setPen(Qt::white);
+        p.drawText(rect.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    }, QColor()};
 }

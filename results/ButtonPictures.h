@@ -1,14 +1,15 @@
 // The pictures of the picture buttons of the print windows, drawn here.
 #pragma once
 
-#include <QPixmap>
+#include "platform/Picture.h"
+
 #include <QString>
 
 // A red cross with the words for closing the window and going back.
-QPixmap ClosePicture();
+platform::Picture ClosePicture();
 // A page under a magnifying glass: the print preview.
-QPixmap PreviewPicture();
+platform::Picture PreviewPicture();
 // A printer: the print.
-QPixmap PrintPicture();
+platform::Picture PrintPicture();
 // A banner with `caption`, `width` pixels wide.
-QPixmap BannerPicture(const QString& caption, int width);
+platform::Picture BannerPicture(const QString& caption, int width);

@@ -195,7 +195,7 @@ void FrmPSDiagram::BuildWindow()
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(BannerPicture(QStringLiteral("Σχηματική Διάταξη Θερμοκρασιών"), 640));
+    platform::ShowPicture(Image1, BannerPicture(QStringLiteral("Σχηματική Διάταξη Θερμοκρασιών"), 640));
     Label1 = new QLabel(QStringLiteral("Στοιχείο Κλιματιστικής Μονάδας"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     if (kind_ != DiagramKind::NoHum) {
@@ -236,8 +236,8 @@ void FrmPSDiagram::BuildWindow()
     CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
     SSCommand1 = new QPushButton(this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setIcon(ClosePicture());
-    SSCommand1->setIconSize(QSize(150, 36));
+    SSCommand1->setIcon(ClosePicture().Icon());
+    SSCommand1->setIconSize(ClosePicture().Size());
     SSCommand1->setToolTip(QStringLiteral("Κλείσιμο και Επιστροφή"));
 
     auto* top = new QHBoxLayout;

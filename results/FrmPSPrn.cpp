@@ -33,12 +33,12 @@ namespace {
 
 const QString kNoFile = QStringLiteral("NoFileAtAll");
 
-QPushButton* PictureButton(QWidget* parent, const char* name, const QPixmap& picture, const QString& tip)
+QPushButton* PictureButton(QWidget* parent, const char* name, const platform::Picture& picture, const QString& tip)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(picture);
-    button->setIconSize(picture.size());
+    button->setIcon(picture.Icon());
+    button->setIconSize(picture.Size());
     button->setToolTip(tip);
     return button;
 }
@@ -56,7 +56,7 @@ void FrmPSPrn::BuildWindow()
 {
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(BannerPicture(QStringLiteral("Εκτύπωση Αποτελεσμάτων"), 520));
+    platform::ShowPicture(Image1, BannerPicture(QStringLiteral("Εκτύπωση Αποτελεσμάτων"), 520));
 
     Cbo_Printers = new QComboBox(this);
     Cbo_Printers->setObjectName(QStringLiteral("Cbo_Printers"));

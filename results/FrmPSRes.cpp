@@ -3,6 +3,7 @@
 #include "platform/Beep.h"
 #include "platform/MessageBox.h"
 #include "platform/Modal.h"
+#include "platform/Picture.h"
 #include "platform/Wait.h"
 #include "platform/SaveFile.h"
 #include "platform/Window.h"
@@ -117,11 +118,8 @@ void Show(QLineEdit* box, const ShownBox& reading)
 
 // The process picture: outdoor and room air meeting in the mixing box, the
 // coil, the fan, and the supply air leaving the unit.
-QPixmap ProcessPicture()
+void PaintProcess(QPainter& p)
 {
-    QPixmap picture(300, 90);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1.5));
     p.drawRect(60, 20, 180, 50);                         // the unit
@@ -144,8 +142,9 @@ QPixmap ProcessPicture()
     p.drawText(QPointF(88, 86), QStringLiteral("M"));
     p.drawText(QPointF(150, 86), QStringLiteral("T"));
     p.drawText(QPointF(262, 38), QStringLiteral("S"));
-    return picture;
 }
+
+platform::Picture ProcessPicture() { return {QSize(300, 90), PaintProcess, Qt::white}; }
 
 } // namespace
 
@@ -338,7 +337,7 @@ QWidget* FrmPSRes::BuildResultsTab()
 
     Image2 = new QLabel(page);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(ProcessPicture());
+    platform::ShowPicture(Image2, ProcessPicture());
     Image2->setFixedSize(300, 90);
     ShpVee = new QFrame(Image2);
     ShpVee->setObjectName(QStringLiteral("ShpVee"));

@@ -7,6 +7,7 @@
 #include "StudyState.h"
 #include "WindowServices.h"
 #include "platform/MessageBox.h"
+#include "platform/Picture.h"
 #include "platform/Window.h"
 
 #include <QGroupBox>
@@ -22,11 +23,8 @@ namespace {
 constexpr int kIconSize = 32;
 
 // The pictures of the two buttons: a green tick (accept) and a red cross.
-QIcon ButtonPicture(bool tick)
+void PaintButtonPicture(QPainter& painter, bool tick)
 {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(tick ? QColor(0x1e, 0x8c, 0x3a) : QColor(0xc6, 0x28, 0x28), 5, Qt::SolidLine,
              Qt::RoundCap, Qt::RoundJoin);
@@ -41,7 +39,11 @@ QIcon ButtonPicture(bool tick)
         painter.drawLine(8, 8, 24, 24);
         painter.drawLine(24, 8, 8, 24);
     }
-    return QIcon(pixmap);
+}
+
+QIcon ButtonPicture(bool tick)
+{
+    return platform::Picture(QSize(kIconSize, kIconSize), [tick](QPainter& p) { PaintButtonPicture(p, tick); }).Icon();
 }
 
 QPushButton* PictureButton(QWidget* parent, const QString& name, bool tick)

@@ -73,17 +73,13 @@ bool OtherWindowShown(const QWidget* except)
     return false;
 }
 
-} // namespace
-
-QPixmap DrawTitlePicture()
+void PaintTitlePicture(QPainter& painter)
 {
-    QPixmap picture(kPictureWidth, kPictureHeight);
-    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient background(0, 0, 0, kPictureHeight);
     background.setColorAt(0, QColor(0x0d, 0x2b, 0x4e));
     background.setColorAt(1, QColor(0x1b, 0x5a, 0x8a));
-    painter.fillRect(picture.rect(), background);
+    painter.fillRect(QRect(0, 0, kPictureWidth, kPictureHeight), background);
     DrawChartMotif(painter, QRectF(40, 200, 520, 200));
 
     painter.setPen(Qt::white);
@@ -99,7 +95,14 @@ QPixmap DrawTitlePicture()
                      QStringLiteral("Ψυχρομετρικοί Υπολογισμοί Κεντρικής Κλιματιστικής Μονάδας"));
     painter.setPen(QPen(QColor(255, 255, 255, 120), 1));
     painter.drawRect(QRectF(8.5, 8.5, kPictureWidth - 17, kPictureHeight - 17));
-    return picture;
+}
+
+} // namespace
+
+platform::Picture TitlePicture()
+{
+    // The gradient covers every pixel: nothing to fill first.
+    return {QSize(kPictureWidth, kPictureHeight), PaintTitlePicture, QColor()};
 }
 
 FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent)
@@ -113,8 +116,9 @@ FrmTitle::FrmTitle(QWidget* parent) : QWidget(parent)
     Cmd_Contain->setObjectName(QStringLiteral("Cmd_Contain"));
     Cmd_Contain->setFlat(true);
     Cmd_Contain->setGeometry(rect());
-    Cmd_Contain->setIcon(QIcon(DrawTitlePicture()));
-    Cmd_Contain->setIconSize(QSize(kPictureWidth, kPictureHeight));
+    const platform::Picture picture = TitlePicture();
+    Cmd_Contain->setIcon(picture.Icon());
+    Cmd_Contain->setIconSize(picture.Size());
     Cmd_Contain->setFocusPolicy(Qt::NoFocus);
     connect(Cmd_Contain, &QPushButton::clicked, this, &FrmTitle::Cmd_Contain_Click);
 

@@ -4,15 +4,15 @@
 #pragma once
 
 #include "Startup.h"
+#include "platform/Picture.h"
 
-#include <QPixmap>
 #include <QWidget>
 #include <cstdint>
 
 class QPushButton;
 
 // The title picture (600 x 462), drawn by the program.
-QPixmap DrawTitlePicture();
+platform::Picture TitlePicture();
 
 class FrmTitle : public QWidget {
     Q_OBJECT

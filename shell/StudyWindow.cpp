@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
+#include <vector>
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -127,7 +127,7 @@ QLabel* StudyWindow::AddTitleRows(QVBoxLayout* main, const char* panelName, cons
 }
 
 void StudyWindow::AddBottomRow(QVBoxLayout* main, const QString& openCaption, const QString& waitText,
-                               const QPixmap& picture)
+                               const platform::Picture& picture)
 {
     auto* bottom = new QHBoxLayout;
     CmdVantora = MakeButton(this, "CmdVantora", QStringLiteral("ΨΥΧΡΟΜΕΤΡΙΚΟΙ ΥΠΟΛΟΓΙΣΜΟΙ"), false);
@@ -153,7 +153,7 @@ void StudyWindow::AddBottomRow(QVBoxLayout* main, const QString& openCaption, co
     TxtWait->setVisible(false);
     bottom->addWidget(TxtWait);
     Image1 = MakeLabel(this, "Image1", {});
-    Image1->setPixmap(picture);
+    platform::ShowPicture(Image1, picture);
     bottom->addWidget(Image1);
     main->addLayout(bottom);
 }
@@ -230,11 +230,9 @@ void StudyWindow::CloseForSeasonChange()
     s.SeasonChanging = 0;
 }
 
-QPixmap StudyWindow::SmallChartPicture(std::initializer_list<QPoint> process)
+// The small chart of a study window, a process drawn through its points.
+static void PaintSmallChart(QPainter& p, const std::vector<QPoint>& process)
 {
-    QPixmap pix(120, 80);
-    pix.fill(QColor(250, 250, 245));
-    QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(90, 90, 90), 1));
     p.drawLine(8, 72, 112, 72);
@@ -255,7 +253,12 @@ QPixmap StudyWindow::SmallChartPicture(std::initializer_list<QPoint> process)
     }
     p.setBrush(QColor(200, 60, 40));
     for (const QPoint& pt : process) p.drawEllipse(QPointF(pt), 2.5, 2.5);
-    return pix;
+}
+
+platform::Picture StudyWindow::SmallChartPicture(std::initializer_list<QPoint> process)
+{
+    return {QSize(120, 80), [points = std::vector<QPoint>(process)](QPainter& p) { PaintSmallChart(p, points); },
+            QColor(250, 250, 245)};
 }
 
 void StudyWindow::SetBoxBackground(QWidget* box, const QColor& color)

@@ -5,6 +5,7 @@
 // handlers both write alike, and the study resets of their unload.
 #pragma once
 
+#include "platform/Picture.h"
 #include "shell/Entries.h"
 
 #include <QWidget>
@@ -16,7 +17,6 @@ class QColor;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPixmap;
 class QPoint;
 class QPushButton;
 class QRadioButton;
@@ -133,7 +133,7 @@ protected:
     // The bottom of the window: the calculate, open, process, manual and exit
     // buttons, the hidden wait box and the picture.
     void AddBottomRow(QVBoxLayout* main, const QString& openCaption, const QString& waitText,
-                      const QPixmap& picture);
+                      const platform::Picture& picture);
     // Runs the handlers of the shared buttons, lists and options on their
     // clicks and changes; an option's handler when it is switched on.
     void ConnectSharedHandlers();
@@ -151,7 +151,7 @@ protected:
     void CloseForSeasonChange();
     // A picture of our own for a study window: a small psychrometric chart
     // with a process drawn through `process`, a dot at each of its points.
-    static QPixmap SmallChartPicture(std::initializer_list<QPoint> process);
+    static platform::Picture SmallChartPicture(std::initializer_list<QPoint> process);
     // The background of an entry box or list.
     static void SetBoxBackground(QWidget* box, const QColor& color);
 
