@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +135,12 @@ struct Found {
 // A save's file and its temporaries as they are now.
 struct Sight {
     Found target, fresh, old;
+    // The new file stands at the file's name and still at its own: where the
+    // file system cannot rename onto a free name in one step, a file takes
+    // it as a second name and then loses the first, and a kill came between.
+    bool freshAtTarget() const { return fresh.fresh && target.regular && target.identity == fresh.identity; }
+    // The new file has not taken the file's name.
+    bool freshAside() const { return fresh.fresh && !freshAtTarget(); }
 };
 
 // Looks at `name` in the folder held as `folder`: a regular file is opened,
@@ -222,7 +230,7 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
     if (!ofTheSave(s.fresh) || !ofTheSave(s.old))
         return false;
     if (state == kSaveCommitted) {
-        if (s.fresh.fresh)   // not renamed yet: the file still as it was
+        if (s.freshAside())   // not renamed yet: the file still as it was
             return f.existed ? t.old : !t.present;
         return t.fresh || someContent;   // renamed
     }
@@ -231,7 +239,7 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
             return t.old || t.fresh;
         if (f.existed)   // put back
             return t.old || someContent;
-        if (s.fresh.fresh)   // never renamed
+        if (s.freshAside())   // never renamed
             return !t.present;
         return !t.present || t.fresh;   // renamed, or already removed
     }
@@ -353,15 +361,17 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         const int folder = folders[i].get();
         const QString name = NamePart(f.target);
         int code = 0;
-        if (entry.state == kSaveCommitted && s.fresh.fresh) {
+        if (entry.state == kSaveCommitted && s.freshAside()) {
             // Every new file was whole: the renames not yet made are made.
             code = RenameChecked(folder, f.fresh, name, s.fresh.identity, f.existed ? s.target.identity : FileIdentity());
         } else if (entry.state == kSaveUndoing && f.existed && s.old.old) {
             // A rename failed and the save was putting the old files back:
             // a file whose old content is still kept aside gets it back.
             code = RenameChecked(folder, f.old, name, s.old.identity, s.target.identity);
-        } else if (entry.state == kSaveUndoing && !f.existed && !s.fresh.fresh && s.target.present) {
-            // A file that was not there before, whose new content took its name, goes.
+        } else if (entry.state == kSaveUndoing && !f.existed && !s.freshAside() && s.target.present) {
+            // A file that was not there before, whose new content took its
+            // name, goes (its new file's own name, should it still have it,
+            // goes below).
             code = RemoveChecked(folder, name, s.target.identity, name);
         }
         if (code != 0)
@@ -371,7 +381,8 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         SyncFolder(folders[i].get());
     // Nothing renamed yet (prepared), every file in place (committed) or
     // every old file back (undoing): what is left of the save goes, the
-    // very files looked at.
+    // very files looked at (a new file still under its own name as well as
+    // the file's loses only that name).
     for (size_t i = 0; i < entry.files.size(); ++i) {
         const SavedFile& f = entry.files[i];
         const Sight s = LookAt(entry, f, folders[i].get());
@@ -390,6 +401,22 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
     return std::nullopt;
 }
 
+// Whether the pending save `entry` wrote its files into other folders than
+// those that the save of `targets` (as `saved`) holds at the same paths: each
+// file of both is in a folder whose identity is not the one recorded. A line
+// of an earlier version records none, so that cannot be shown.
+bool InAnotherFolder(const JournalEntry& entry, const std::vector<SaveTarget>& saved, const QStringList& targets)
+{
+    if (!entry.recorded)
+        return false;
+    for (const SavedFile& f : entry.files) {
+        const qsizetype i = targets.indexOf(f.target);
+        if (i >= 0 && FolderIdentity(saved[size_t(i)].folder()) == f.folder)
+            return false;
+    }
+    return true;
+}
+
 // Before a save of `targets`: the journal's lines, each as it is, except
 // those of earlier saves of the same files, which are settled first (with the
 // very checks of the start), or their pending renames would undo this save at
@@ -398,9 +425,13 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
 // stop this save; nor does a prepared one, which renames nothing. False, with
 // the reason, when an earlier save of the same files that renames cannot be
 // settled, or when the journal cannot be read (its lines could not be kept)
-// and `mustRead`.
-bool SettleEarlierSaves(const SaveTarget& journal, const QStringList& targets, const SaveTogetherFilter& ownSave,
-                        bool mustRead, QByteArray& others, bool& settled, QString& error)
+// and `mustRead`. A line of a folder that is no longer at the path (removed or
+// moved away, or a drive away, and another folder made there), of which
+// nothing is in sight, stays for its own folder and does not stop this save
+// into the folder now there.
+bool SettleEarlierSaves(const SaveTarget& journal, const std::vector<SaveTarget>& saved, const QStringList& targets,
+                        const SaveTogetherFilter& ownSave, bool mustRead, QByteArray& others, bool& settled,
+                        QString& error)
 {
     others.clear();
     settled = false;
@@ -426,7 +457,8 @@ bool SettleEarlierSaves(const SaveTarget& journal, const QStringList& targets, c
                 continue;
             }
             if (pending->why != PendingSave::Why::Damaged && pending->why != PendingSave::Why::NotOwnSave
-                && entry.state != kSavePrepared) {
+                && entry.state != kSavePrepared && !(pending->why == PendingSave::Why::Unreachable
+                                                     && InAnotherFolder(entry, saved, targets))) {
                 error = pending->error;
                 return false;
             }
@@ -443,6 +475,42 @@ struct Planned {
     FileIdentity old;      // its old content kept aside
     QByteArray oldBytes;   // that content, for a copy where there are no second names
 };
+
+// How long a save waits for another program's save in the same folder to
+// end, and how often it looks. A lock held longer (a program stopped while it
+// held it, or anyone else who holds the folder locked) is not waited for:
+// the checks of every step still keep the files whole.
+constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr useconds_t kLockLookUs = 200;
+
+// Holds the folders of `targets` locked (flock, on each folder opened for
+// reading) against the saves together of other programs, which two installs
+// over one shared folder are: each save of a study in turn, from before it
+// looks at its files until it is over. The folders are locked in the order
+// of their identities, so that two saves never wait for each other. A folder
+// that cannot be opened or locked is saved into unlocked, as before.
+std::vector<Descriptor> LockFolders(const std::vector<SaveTarget>& targets)
+{
+    std::vector<std::pair<QByteArray, int>> folders;
+    for (const SaveTarget& t : targets) {
+        const QByteArray id = FolderIdentity(t.folder());
+        if (!id.isEmpty() && std::none_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == id; }))
+            folders.push_back({id, t.folder()});
+    }
+    std::sort(folders.begin(), folders.end());
+    std::vector<Descriptor> locked;
+    for (const auto& folder : folders) {
+        Descriptor names(::openat(folder.second, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!names.ok())
+            continue;
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(names.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK
+               && std::chrono::steady_clock::now() < until)
+            ::usleep(kLockLookUs);
+        locked.push_back(std::move(names));
+    }
+    return locked;
+}
 
 void SyncFoldersOf(const std::vector<SaveTarget>& targets)
 {
@@ -484,11 +552,21 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         paths << target.path;
         targets.push_back(std::move(target));
     }
+    // Another program that saved these files while this one waited for its
+    // turn has put other files in place: they are looked at again.
+    const std::vector<Descriptor> locked = LockFolders(targets);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        ExamineAgain(targets[i]);
+        if (!targets[i].ok()) {
+            result.error = At(files[i].first, targets[i].error);
+            return result;
+        }
+    }
     const SaveTarget journal = journalPath.isEmpty() ? SaveTarget() : ResolveOwnRecord(journalPath);
     QByteArray others;   // the journal's lines of other saves
     bool settled = false;
     if (!journalPath.isEmpty()
-        && !SettleEarlierSaves(journal, paths, ownSave, files.size() > 1, others, settled, result.error))
+        && !SettleEarlierSaves(journal, targets, paths, ownSave, files.size() > 1, others, settled, result.error))
         return result;
     // A pending save settled just now has put its files in place.
     for (size_t i = 0; settled && i < targets.size(); ++i) {

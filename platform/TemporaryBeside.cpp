@@ -53,10 +53,11 @@ QString NameStem(const QString& name, qsizetype maxBytes)
     return stem + QLatin1Char('~') + digest;
 }
 
-// Whether `name` is one TemporaryNameOf gives for `targetName`.
-bool NamedAsTemporaryOf(const QString& name, const QString& targetName)
+// Whether `name` is one TemporaryNameOf gives for `targetName` with `tag`.
+bool NamedAsTemporaryOf(const QString& name, const QString& targetName,
+                        const QString& tag = QStringLiteral("vantora"))
 {
-    const QString prefix = TemporaryNameOf(targetName, QString());
+    const QString prefix = TemporaryNameOf(targetName, QString(), tag);
     if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
         return false;
     for (const QChar c : QStringView(name).mid(prefix.size())) {
@@ -66,16 +67,36 @@ bool NamedAsTemporaryOf(const QString& name, const QString& targetName)
     return true;
 }
 
-// Removes `name` from the folder held as `folder` when it is a stale
-// temporary of `target`: a plain file of this user with one name, which no
-// save holds locked. The lock is taken on the file itself, and the very file
-// locked is the one removed, so a file put at the name in the meantime stays.
-void RemoveIfStale(int folder, const QString& name, const QString& target)
+// Whether every name of the file `st` is among `names` of the folder held as
+// `folder` and is one the saves of `target` give: the target's own, or one of
+// its temporaries' (".<name>.vantora-", ".new-" or ".old-"). A save stopped
+// while it moved aside a file of the target's that had another name leaves
+// such a file; a file with a name of any other kind is someone's.
+bool NamedOnlyBySaves(int folder, const QStringList& names, const QString& target, const struct stat& st)
+{
+    nlink_t ours = 0;
+    for (const QString& name : names) {
+        const bool saves = name == target || NamedAsTemporaryOf(name, target)
+                           || NamedAsTemporaryOf(name, target, QStringLiteral("new"))
+                           || NamedAsTemporaryOf(name, target, QStringLiteral("old"));
+        if (saves && IdentityAt(folder, name) == FileIdentity::Of(st))
+            ++ours;
+    }
+    return ours == st.st_nlink;
+}
+
+// Removes `name` (one of `names`) from the folder held as `folder` when it is
+// a stale temporary of `target`: a plain file of this user with one name, or
+// with no name but those the saves of `target` give, which no save holds
+// locked. The lock is taken on the file itself, and the very file locked is
+// the one removed, so a file put at the name in the meantime stays.
+void RemoveIfStale(int folder, const QString& name, const QStringList& names, const QString& target)
 {
     const Descriptor file = OpenToRead(folder, name);
     struct stat st {};
-    if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || st.st_nlink != 1)
+    if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    if (st.st_nlink != 1 && !NamedOnlyBySaves(folder, names, target, st))
         return;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
         RemoveChecked(folder, name, FileIdentity::Of(st), target);
@@ -108,9 +129,10 @@ void RemoveStaleTemporaries(int folder, const QString& targetName)
     // Every name of the folder is compared with the exact form of a
     // temporary's name: the target's own name may hold "*", "?" or "[",
     // which no name pattern should read.
-    for (const QString& name : NamesIn(folder))
+    const QStringList names = NamesIn(folder);
+    for (const QString& name : names)
         if (NamedAsTemporaryOf(name, targetName))
-            RemoveIfStale(folder, name, targetName);
+            RemoveIfStale(folder, name, names, targetName);
 }
 
 void RemoveStaleTemporaries(const QString& target)

@@ -67,7 +67,9 @@ private:
 // Removes the temporaries that killed saves of the file `targetName` left in
 // the folder held as `folder`: files named exactly as TemporaryBeside names
 // them for that target, plain files (never a link, a folder or any other
-// kind) of this user with no other name, that no running save holds locked.
+// kind) of this user, with no other name than the target's own and its
+// temporaries' (a save stopped as it moved aside a file with a second name),
+// that no running save holds locked.
 // Nothing else is touched: a file that merely looks like a leftover of
 // another kind stays.
 void RemoveStaleTemporaries(int folder, const QString& targetName);
