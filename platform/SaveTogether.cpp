@@ -401,17 +401,29 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
     return std::nullopt;
 }
 
-// Whether the pending save `entry` wrote its files into other folders than
-// those that the save of `targets` (as `saved`) holds at the same paths: each
-// file of both is in a folder whose identity is not the one recorded. A line
-// of an earlier version records none, so that cannot be shown.
-bool InAnotherFolder(const JournalEntry& entry, const std::vector<SaveTarget>& saved, const QStringList& targets)
+// Whether nothing of the pending save `entry` is in the folders that the save
+// of `targets` (as `saved`) holds at its paths: nothing at the names of its
+// temporaries, and no file of it holding either content the line records. A
+// folder removed or moved away after a kill, and another made at its path,
+// is such a folder, though it may have taken the removed one's inode; a line
+// of an earlier version records no content, so that cannot be shown.
+bool NothingOfItIn(const JournalEntry& entry, const std::vector<SaveTarget>& saved, const QStringList& targets)
 {
     if (!entry.recorded)
         return false;
     for (const SavedFile& f : entry.files) {
         const qsizetype i = targets.indexOf(f.target);
-        if (i >= 0 && FolderIdentity(saved[size_t(i)].folder()) == f.folder)
+        if (i < 0)
+            return false;
+        const int folder = saved[size_t(i)].folder();
+        struct stat st {};
+        for (const QString& t : {f.fresh, f.old})
+            if (!t.isEmpty() && StatAt(folder, t, st) != ENOENT)
+                return false;
+        const Descriptor file = OpenToRead(folder, NamePart(f.target));
+        int code = 0;
+        const QByteArray digest = file.ok() ? DigestOf(file.get(), code) : QByteArray();
+        if (!digest.isEmpty() && (digest == f.oldDigest || digest == f.newDigest))
             return false;
     }
     return true;
@@ -425,10 +437,9 @@ bool InAnotherFolder(const JournalEntry& entry, const std::vector<SaveTarget>& s
 // stop this save; nor does a prepared one, which renames nothing. False, with
 // the reason, when an earlier save of the same files that renames cannot be
 // settled, or when the journal cannot be read (its lines could not be kept)
-// and `mustRead`. A line of a folder that is no longer at the path (removed or
-// moved away, or a drive away, and another folder made there), of which
-// nothing is in sight, stays for its own folder and does not stop this save
-// into the folder now there.
+// and `mustRead`. A line of which nothing is in the folders this save holds
+// (its folder removed or moved away, or a drive away, and another folder made
+// at its path) stays for its own folder and does not stop this save.
 bool SettleEarlierSaves(const SaveTarget& journal, const std::vector<SaveTarget>& saved, const QStringList& targets,
                         const SaveTogetherFilter& ownSave, bool mustRead, QByteArray& others, bool& settled,
                         QString& error)
@@ -457,8 +468,7 @@ bool SettleEarlierSaves(const SaveTarget& journal, const std::vector<SaveTarget>
                 continue;
             }
             if (pending->why != PendingSave::Why::Damaged && pending->why != PendingSave::Why::NotOwnSave
-                && entry.state != kSavePrepared && !(pending->why == PendingSave::Why::Unreachable
-                                                     && InAnotherFolder(entry, saved, targets))) {
+                && entry.state != kSavePrepared && !NothingOfItIn(entry, saved, targets)) {
                 error = pending->error;
                 return false;
             }
