@@ -264,6 +264,59 @@ TEST(SaveTarget, TwoProgramsSavingOneFileBothSucceedEveryTime)
               QStringList{QStringLiteral("QuonProgs.log")});
 }
 
+// Two installs (two program folders, two journals) save one study and its
+// title file at once, over and over, as two people may on a shared folder:
+// every save of either succeeds, and the pair left is whole, the later
+// save's.
+TEST(SaveTarget, TwoProgramsSavingOneStudyTogetherBothSucceedEveryTime)
+{
+    TestFolder folder;
+    const QString study = folder.file(QStringLiteral("S.AIR"));
+    const QString title = folder.file(QStringLiteral("S.TAS"));
+    WriteFileBytes(study, "old study\n");
+    WriteFileBytes(title, "old title\n");
+    constexpr int kSaves = 300;
+    const auto study_ = [](int program, int save) { return QByteArray("study of program %1, save %2\n").replace("%1", QByteArray::number(program)).replace("%2", QByteArray::number(save)); };
+    const auto title_ = [](int program, int save) { return QByteArray("title of program %1, save %2\n").replace("%1", QByteArray::number(program)).replace("%2", QByteArray::number(save)); };
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t programs[2];
+    for (int program = 0; program < 2; ++program) {
+        programs[program] = ::fork();
+        ASSERT_GE(programs[program], 0);
+        if (programs[program] == 0) {
+            ::close(go[1]);
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            const QString journal = folder.file(QStringLiteral("program %1/StudySave.jnl").arg(program));
+            QDir().mkpath(QFileInfo(journal).absolutePath());
+            int failed = 0;
+            for (int save = 0; save < kSaves; ++save) {
+                const platform::SaveTogetherResult r = platform::SaveFilesTogether(
+                    {{study, study_(program, save)}, {title, title_(program, save)}}, journal, [](const QStringList&) { return true; });
+                if (!r.ok && failed++ == 0)
+                    fprintf(stderr, "program %d, save %d: %s\n", program, save, qPrintable(r.error));
+            }
+            ::_exit(std::min(failed, 100));
+        }
+    }
+    ::close(go[0]);
+    ::close(go[1]);   // both start at once
+    for (int program = 0; program < 2; ++program) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(programs[program], &status, 0), programs[program]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of program " << program << " failed";
+    }
+    const bool later = ReadFileBytes(study) == study_(1, kSaves - 1);
+    EXPECT_TRUE(later || ReadFileBytes(study) == study_(0, kSaves - 1)) << ReadFileBytes(study).toStdString();
+    EXPECT_EQ(ReadFileBytes(title), title_(later ? 1 : 0, kSaves - 1));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("S.AIR"), QStringLiteral("S.TAS")}));
+    for (int program = 0; program < 2; ++program)
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("program %1/StudySave.jnl").arg(program))));
+}
+
 // A name that holds the characters of a name pattern ("[", "*", "?") is
 // compared as it is: the temporary a killed save of it left goes at its
 // next save, and no file of another name does.
