@@ -74,9 +74,13 @@ QString FreeSiblingName(const SaveTarget& target, const QString& tag)
 // owner's alone until it is whole) and takes the name `name` only whole, so
 // that a file at `name` always holds the whole content, and a kill in the
 // middle leaves only a temporary that the next save's sweep removes. On
-// failure nothing is left.
+// failure nothing is left. With `ownUntilPlaced`, a file that would be
+// another user's (root saving his study) stays the saver's until it has taken
+// its target's name (GiveOwner): in a folder others may write, the owner of
+// a file may move it at any moment, between the save's exchange of two names
+// and its check too, and so leave a file of his under the save's names.
 bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray& bytes, FileIdentity& made,
-                  QString& error)
+                  QString& error, bool ownUntilPlaced = false)
 {
     const TemporaryBeside temp(like.held);
     if (!temp.ok()) {
@@ -86,6 +90,9 @@ bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray&
     int code = WriteAll(temp.handle(), bytes);
     if (code == 0)
         code = TakeTargetAttributes(temp.handle(), like);
+    if (struct stat st {}; code == 0 && ownUntilPlaced && ::fstat(temp.handle(), &st) == 0 && st.st_uid != ::geteuid()
+                           && ::fchown(temp.handle(), ::geteuid(), gid_t(-1)) != 0)
+        code = errno;
     if (code == 0)
         code = SyncFile(temp.handle());
     if (code == 0)
@@ -118,6 +125,23 @@ bool KeepOldCopy(const SaveTarget& target, const QString& copy, const QByteArray
     return WriteNewFile(target, copy, bytes, kept, error);
 }
 
+// Gives the file `file` at `name` in the folder held as `folder` the owner,
+// group and permission bits it is to have (the set-id bits, which a change of
+// owner clears, too), once it is in place; nothing when another file stands
+// there. As far as the system lets this user give them.
+void GiveOwner(int folder, const QString& name, const FileIdentity& file, uid_t owner, gid_t group, mode_t mode)
+{
+    const Descriptor placed = OpenToRead(folder, name);
+    struct stat st {};
+    if (!placed.ok() || ::fstat(placed.get(), &st) != 0 || FileIdentity::Of(st) != file)
+        return;
+    const bool given = st.st_uid != owner || st.st_gid != group;
+    if (given && ::fchown(placed.get(), owner, group) != 0)
+        return;
+    if (given || (st.st_mode & 07777) != mode)
+        (void)::fchmod(placed.get(), mode);
+}
+
 // ------------------------------------------------------------ settling
 
 // What stands at a name of a save now, judged against what its line records.
@@ -128,6 +152,8 @@ struct Found {
     bool fresh = false;     // a regular file holding this save's new content
     int obstacle = 0;       // a folder at the name, or a lookup that failed: the error number
     uid_t owner = 0;        // of what stands there
+    gid_t group = 0;        // of the regular file checked
+    mode_t mode = 0;        // its permission bits
     FileIdentity identity;  // of the regular file checked
     QByteArray digest;      // of its content, when it could be read whole
 };
@@ -184,6 +210,8 @@ Found Look(int folder, const QString& name, const SavedFile& f, bool temporary, 
         return found;
     found.regular = true;
     found.owner = st.st_uid;
+    found.group = st.st_gid;
+    found.mode = st.st_mode & 07777;
     found.identity = FileIdentity::Of(st);
     int code = 0;
     found.digest = DigestOf(file.get(), code);
@@ -192,11 +220,27 @@ Found Look(int folder, const QString& name, const SavedFile& f, bool temporary, 
     return found;
 }
 
-Sight LookAt(const JournalEntry& entry, const SavedFile& f, int folder)
+// The owner a save gave its files: that of its files that are not this
+// user's (the study's own, where root saved another user's study), as far as
+// they can be seen in the folders held as `folders`; else this user.
+uid_t OwnerOfSave(const JournalEntry& entry, const std::vector<Descriptor>& folders)
+{
+    for (size_t i = 0; i < entry.files.size() && i < folders.size(); ++i) {
+        struct stat st {};
+        if (StatAt(folders[i].get(), NamePart(entry.files[i].target), st) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid != ::geteuid())
+            return st.st_uid;
+    }
+    return ::geteuid();
+}
+
+// A save's file and its temporaries, `owner` the owner the save gave its
+// files: a new file stays the saver's until it is in place, so that one just
+// put there, before it took its owner, tells nothing of it.
+Sight LookAt(const JournalEntry& entry, const SavedFile& f, int folder, uid_t owner)
 {
     Sight s;
     s.target = Look(folder, NamePart(f.target), f, false, 0);
-    const uid_t owner = s.target.regular ? s.target.owner : ::geteuid();
     s.fresh = Look(folder, f.fresh, f, true, owner);
     s.old = Look(folder, f.old, f, true, owner);
     if (!entry.recorded) {
@@ -331,10 +375,11 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
             return keep(Why::Unreachable, At(FolderPart(f.target), error));
         CallSaveResolvedHook(f.target);
     }
+    const uid_t owner = OwnerOfSave(entry, folders);
     std::vector<Sight> seen;
     for (size_t i = 0; i < entry.files.size(); ++i) {
         const SavedFile& f = entry.files[i];
-        seen.push_back(LookAt(entry, f, folders[i].get()));
+        seen.push_back(LookAt(entry, f, folders[i].get(), owner));
         // Whatever of this user's stands at a temporary's name must be a
         // file a save wrote.
         for (const auto& [t, found] : {std::pair{f.fresh, seen.back().fresh}, std::pair{f.old, seen.back().old}}) {
@@ -379,13 +424,33 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
     }
     for (size_t i = 0; i < entry.files.size(); ++i)
         SyncFolder(folders[i].get());
+    // A temporary of the owner the save gave its files (root saving another
+    // user's study) is the save's where it holds one of its contents.
+    const auto ofTheSave = [&](const SavedFile& f) -> StaleTest {
+        if (owner == ::geteuid() || !entry.recorded)
+            return {};
+        return [&f, owner](int file, const struct stat& st) {
+            int code = 0;
+            const QByteArray digest = st.st_uid == owner ? DigestOf(file, code) : QByteArray();
+            return !digest.isEmpty() && (digest == f.oldDigest || digest == f.newDigest);
+        };
+    };
     // Nothing renamed yet (prepared), every file in place (committed) or
     // every old file back (undoing): what is left of the save goes, the
     // very files looked at (a new file still under its own name as well as
     // the file's loses only that name).
     for (size_t i = 0; i < entry.files.size(); ++i) {
         const SavedFile& f = entry.files[i];
-        const Sight s = LookAt(entry, f, folders[i].get());
+        // A kill as a file with a second name was moved aside leaves it under
+        // a temporary's name as well: that name goes first.
+        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f));
+        const Sight s = LookAt(entry, f, folders[i].get(), owner);
+        // A new file in place that is still the saver's, where the file it
+        // replaced (kept aside) was another user's: the save stopped before
+        // it gave its files their owner.
+        if (entry.state == kSaveCommitted && s.target.fresh && s.old.old && s.target.owner == ::geteuid()
+            && s.old.owner != ::geteuid())
+            GiveOwner(folders[i].get(), NamePart(f.target), s.target.identity, s.old.owner, s.old.group, s.old.mode);
         for (const auto& [t, found] : {std::pair{f.fresh, s.fresh}, std::pair{f.old, s.old}}) {
             if (!found.present || !(found.fresh || found.old))
                 continue;
@@ -395,7 +460,7 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         }
         // A kill while a new file was written leaves it under a temporary's
         // name of its own, never under the names the line records.
-        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target));
+        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f));
         SyncFolder(folders[i].get());
     }
     return std::nullopt;
@@ -670,7 +735,7 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         QString error;
         if (!StepAllowed(SaveTogetherStep::WriteNew, int(i)))
             return abandon(At(p.saved.target, ENOSPC));
-        if (!WriteNewFile(targets[i], p.saved.fresh, files[i].second, p.fresh, error))
+        if (!WriteNewFile(targets[i], p.saved.fresh, files[i].second, p.fresh, error, true))
             return abandon(At(p.saved.target, error));
         if (p.saved.existed && !KeepOldCopy(targets[i], p.saved.old, p.oldBytes, p.old, error))
             return abandon(At(p.saved.target, error));
@@ -688,8 +753,12 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         if (StepAllowed(SaveTogetherStep::Rename, int(i))) {
             code = RenameChecked(target.folder(), p.saved.fresh, target.held.name, p.fresh,
                                  target.exists ? target.identity : FileIdentity());
-            if (code == 0)
+            if (code == 0) {
+                // In place, and checked: it takes the owner it is to have.
+                if (target.exists)
+                    GiveOwner(target.folder(), target.held.name, p.fresh, target.owner, target.group, target.mode);
                 continue;
+            }
         }
         // Files renamed before this one get their old content back, newest
         // first; the rest were never touched. The journal says so first, so

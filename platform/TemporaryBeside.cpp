@@ -86,17 +86,23 @@ bool NamedOnlyBySaves(int folder, const QStringList& names, const QString& targe
 }
 
 // Removes `name` (one of `names`) from the folder held as `folder` when it is
-// a stale temporary of `target`: a plain file of this user with one name, or
-// with no name but those the saves of `target` give, which no save holds
-// locked. The lock is taken on the file itself, and the very file locked is
-// the one removed, so a file put at the name in the meantime stays.
-void RemoveIfStale(int folder, const QString& name, const QStringList& names, const QString& target)
+// a stale temporary of `target` that no save holds locked: a plain file of
+// this user with one name; or a plain file, whoever's, with more names, all of
+// them those the saves of `target` give, which loses only this one (a save
+// stopped as it moved aside a file with a second name, such as the old file
+// of a study that root saved for its owner). The lock is taken on the file
+// itself, and the very file locked is the one removed, so a file put at the
+// name in the meantime stays. A file of another user's with one name goes
+// only where `theSaves` shows it is a save's.
+void RemoveIfStale(int folder, const QString& name, const QStringList& names, const QString& target,
+                   const StaleTest& theSaves)
 {
     const Descriptor file = OpenToRead(folder, name);
     struct stat st {};
-    if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    if (st.st_nlink != 1 && !NamedOnlyBySaves(folder, names, target, st))
+    if (st.st_nlink != 1 ? !NamedOnlyBySaves(folder, names, target, st)
+                         : st.st_uid != ::geteuid() && !(theSaves && theSaves(file.get(), st)))
         return;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
         RemoveChecked(folder, name, FileIdentity::Of(st), target);
@@ -124,7 +130,7 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart, co
 
 void SetTemporaryNameSource(std::function<QString()> source) { NameSource() = std::move(source); }
 
-void RemoveStaleTemporaries(int folder, const QString& targetName)
+void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves)
 {
     // Every name of the folder is compared with the exact form of a
     // temporary's name: the target's own name may hold "*", "?" or "[",
@@ -132,7 +138,7 @@ void RemoveStaleTemporaries(int folder, const QString& targetName)
     const QStringList names = NamesIn(folder);
     for (const QString& name : names)
         if (NamedAsTemporaryOf(name, targetName))
-            RemoveIfStale(folder, name, names, targetName);
+            RemoveIfStale(folder, name, names, targetName, theSaves);
 }
 
 void RemoveStaleTemporaries(const QString& target)

@@ -476,4 +476,39 @@ TEST_F(SaveSettle, AKillAtEveryStepOfTheStartOnEveryRoadIsSettledByTheNext)
             }
 }
 
+// Root saves a study of another user's, killed before each change of a
+// name in turn: a new file stays root's until it is in place, and the start
+// gives a file in place that is still root's the owner and bits of the file
+// it replaced, so the pair left is the user's, as it was, with nothing beside.
+TEST_F(SaveSettle, AKillOfASaveOfAnotherUsersStudyLeavesItHisAfterTheStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can be made only by root";
+    bool killed = true;
+    for (int n = 1; killed && n < 200; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed before name call " << n);
+        StartOver();
+        for (const QString& p : {study, title}) {
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 02660), 0);
+        }
+        killed = KilledBeforeNameCall(n, [&] { Save(1); });
+        const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+        EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+        EXPECT_TRUE(Holds() == 0 || Holds() == 1);
+        for (const QString& p : {study, title}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, uid_t(65534)) << p.toStdString();
+            EXPECT_EQ(st.st_gid, gid_t(65534)) << p.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, mode_t(02660)) << p.toStdString();
+        }
+        EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_FALSE(killed) << "the save never ran to its end";
+}
+
 } // namespace

@@ -317,6 +317,65 @@ TEST(SaveTarget, TwoProgramsSavingOneStudyTogetherBothSucceedEveryTime)
         EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("program %1/StudySave.jnl").arg(program))));
 }
 
+// Root saves a study and its title file of another user's, in a sticky
+// folder, while that user exchanges the study's name with a link of his to a
+// file of root's as fast as he can. No save writes that file; a save that is
+// refused or fails leaves nothing of its own beside the study and no journal
+// line; and his link is never moved under a name of the save's.
+TEST(SaveTarget, ASaveWhileAnotherUserSwapsTheStudysNameLeavesNothingAndMovesNothingOfHis)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can be made only by root";
+    TestFolder folder;
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString study = shared + QStringLiteral("/P.AIR"), title = shared + QStringLiteral("/P.TAS");
+    const QString victim = folder.file(QStringLiteral("victim")), his = shared + QStringLiteral("/his");
+    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+    WriteFileBytes(study, "old study\n");
+    WriteFileBytes(title, "old title\n");
+    WriteFileBytes(victim, "root's own\n");
+    for (const QString& p : {study, title})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(his).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(his).constData(), 65534, 65534), 0);
+    struct stat link {};
+    ASSERT_EQ(::lstat(QFile::encodeName(his).constData(), &link), 0);
+    const pid_t swapper = ::fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        for (;;)
+            ::renameat2(AT_FDCWD, QFile::encodeName(his).constData(), AT_FDCWD, QFile::encodeName(study).constData(),
+                        RENAME_EXCHANGE);
+    }
+    int saved = 0;
+    for (int i = 0; i < 300; ++i)
+        saved += platform::SaveFilesTogether({{study, "new study\n"}, {title, "new title\n"}}, journal,
+                                             [](const QStringList&) { return true; })
+                     .ok;
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    RecordProperty("saved", saved);
+    EXPECT_EQ(ReadFileBytes(victim), "root's own\n");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    // Beside the study only the study, its title file and his name.
+    QStringList names = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), "P.AIR P.TAS his");
+    // His link is at one of his own names, whole.
+    int links = 0;
+    for (const QString& name : {study, his}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &st), 0);
+        links += st.st_ino == link.st_ino;
+    }
+    EXPECT_EQ(links, 1);
+}
+
 // A name that holds the characters of a name pattern ("[", "*", "?") is
 // compared as it is: the temporary a killed save of it left goes at its
 // next save, and no file of another name does.
