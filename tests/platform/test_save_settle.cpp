@@ -423,57 +423,62 @@ TEST_F(SaveSettle, TheJournalIsItsOwnersAlone)
 // the pair whole and nothing of the save, and the next save succeeds. Where
 // the file system cannot rename onto a free name in one step, a kill leaves
 // a file under two names, which the start knows as its own.
-TEST_F(SaveSettle, AKillAtEveryStepOfASaveOnEveryRoadIsSettledByTheStart)
+class SaveSettleOnEveryRoad : public SaveSettle, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Roads, SaveSettleOnEveryRoad, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& road) {
+    return std::string(road.param == 0 ? "ExclusiveRename" : road.param == 1 ? "SecondNameThenUnlink" : "NoSecondNames");
+});
+
+TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfASaveIsSettledByTheStart)
 {
-    for (const Road& road : kRoads)
-        for (const bool hadFiles : {true, false})
-            for (const int failedRename : {-1, 0, 1}) {
-                TakeRoad(road);
-                bool killed = true;
-                for (int n = 1; killed && n < 200; ++n) {
-                    SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
-                                                    << ", rename " << failedRename << " failing, killed before name call "
-                                                    << n);
-                    killed = SaveKilledBefore(n, hadFiles, failedRename);
-                    ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
-                    if (HasFailure())
-                        return;
-                }
-                EXPECT_FALSE(killed) << "the save never ran to its end";
+    const Road& road = kRoads[GetParam()];
+    for (const bool hadFiles : {true, false})
+        for (const int failedRename : {-1, 0, 1}) {
+            TakeRoad(road);
+            bool killed = true;
+            for (int n = 1; killed && n < 200; ++n) {
+                SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                                << ", rename " << failedRename << " failing, killed before name call "
+                                                << n);
+                killed = SaveKilledBefore(n, hadFiles, failedRename);
+                ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
+                if (HasFailure())
+                    return;
             }
+            EXPECT_FALSE(killed) << "the save never ran to its end";
+        }
 }
 
 // The start itself killed before each of its changes of a name, in turn,
 // while it settles a save killed before each of its own: the next start
 // leaves the pair whole and nothing of either, on every road; no second name
 // of the study is left under a temporary's name.
-TEST_F(SaveSettle, AKillAtEveryStepOfTheStartOnEveryRoadIsSettledByTheNext)
+TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfTheStartIsSettledByTheNext)
 {
-    for (const Road& road : kRoads)
-        for (const bool hadFiles : {true, false})
-            for (const int failedRename : {-1, 1}) {
-                TakeRoad(road);
-                QSet<QString> seen;   // what the kills of the save left, each tried once
-                for (int n = 1; n < 200; ++n) {
-                    if (!SaveKilledBefore(n, hadFiles, failedRename))
-                        break;
-                    if (seen.contains(Left()))
-                        continue;
-                    seen.insert(Left());
-                    const Kept kept = Keep();
-                    bool startKilled = true;
-                    for (int m = 1; startKilled && m < 100; ++m) {
-                        SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
-                                                        << ", rename " << failedRename << " failing, save killed before name call "
-                                                        << n << ", start before " << m);
-                        PutBack(kept);
-                        startKilled = KilledBeforeNameCall(m, [&] { platform::CompleteInterruptedSaveTogether(journal, Any); });
-                        ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
-                        if (HasFailure())
-                            return;
-                    }
+    const Road& road = kRoads[GetParam()];
+    for (const bool hadFiles : {true, false})
+        for (const int failedRename : {-1, 1}) {
+            TakeRoad(road);
+            QSet<QString> seen;   // what the kills of the save left, each tried once
+            for (int n = 1; n < 200; ++n) {
+                if (!SaveKilledBefore(n, hadFiles, failedRename))
+                    break;
+                if (seen.contains(Left()))
+                    continue;
+                seen.insert(Left());
+                const Kept kept = Keep();
+                bool startKilled = true;
+                for (int m = 1; startKilled && m < 100; ++m) {
+                    SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                                    << ", rename " << failedRename << " failing, save killed before name call "
+                                                    << n << ", start before " << m);
+                    PutBack(kept);
+                    startKilled = KilledBeforeNameCall(m, [&] { platform::CompleteInterruptedSaveTogether(journal, Any); });
+                    ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
+                    if (HasFailure())
+                        return;
                 }
             }
+        }
 }
 
 // Root saves a study of another user's, killed before each change of a
