@@ -90,9 +90,10 @@ bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray&
     int code = WriteAll(temp.handle(), bytes);
     if (code == 0)
         code = TakeTargetAttributes(temp.handle(), like);
-    if (struct stat st {}; code == 0 && ownUntilPlaced && ::fstat(temp.handle(), &st) == 0 && st.st_uid != ::geteuid()
-                           && ::fchown(temp.handle(), ::geteuid(), gid_t(-1)) != 0)
-        code = errno;
+    // (A file system that gives every file one owner, FAT, refuses: its
+    // files are the mount's.)
+    if (struct stat st {}; code == 0 && ownUntilPlaced && ::fstat(temp.handle(), &st) == 0 && st.st_uid != ::geteuid())
+        (void)::fchown(temp.handle(), ::geteuid(), gid_t(-1));
     if (code == 0)
         code = SyncFile(temp.handle());
     if (code == 0)
