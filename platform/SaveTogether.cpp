@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,9 +74,13 @@ QString FreeSiblingName(const SaveTarget& target, const QString& tag)
 // owner's alone until it is whole) and takes the name `name` only whole, so
 // that a file at `name` always holds the whole content, and a kill in the
 // middle leaves only a temporary that the next save's sweep removes. On
-// failure nothing is left.
+// failure nothing is left. With `ownUntilPlaced`, a file that would be
+// another user's (root saving his study) stays the saver's until it has taken
+// its target's name (GiveOwner): in a folder others may write, the owner of
+// a file may move it at any moment, between the save's exchange of two names
+// and its check too, and so leave a file of his under the save's names.
 bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray& bytes, FileIdentity& made,
-                  QString& error)
+                  QString& error, bool ownUntilPlaced = false)
 {
     const TemporaryBeside temp(like.held);
     if (!temp.ok()) {
@@ -84,6 +90,10 @@ bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray&
     int code = WriteAll(temp.handle(), bytes);
     if (code == 0)
         code = TakeTargetAttributes(temp.handle(), like);
+    // (A file system that gives every file one owner, FAT, refuses: its
+    // files are the mount's.)
+    if (struct stat st {}; code == 0 && ownUntilPlaced && ::fstat(temp.handle(), &st) == 0 && st.st_uid != ::geteuid())
+        (void)::fchown(temp.handle(), ::geteuid(), gid_t(-1));
     if (code == 0)
         code = SyncFile(temp.handle());
     if (code == 0)
@@ -116,6 +126,23 @@ bool KeepOldCopy(const SaveTarget& target, const QString& copy, const QByteArray
     return WriteNewFile(target, copy, bytes, kept, error);
 }
 
+// Gives the file `file` at `name` in the folder held as `folder` the owner,
+// group and permission bits it is to have (the set-id bits, which a change of
+// owner clears, too), once it is in place; nothing when another file stands
+// there. As far as the system lets this user give them.
+void GiveOwner(int folder, const QString& name, const FileIdentity& file, uid_t owner, gid_t group, mode_t mode)
+{
+    const Descriptor placed = OpenToRead(folder, name);
+    struct stat st {};
+    if (!placed.ok() || ::fstat(placed.get(), &st) != 0 || FileIdentity::Of(st) != file)
+        return;
+    const bool given = st.st_uid != owner || st.st_gid != group;
+    if (given && ::fchown(placed.get(), owner, group) != 0)
+        return;
+    if (given || (st.st_mode & 07777) != mode)
+        (void)::fchmod(placed.get(), mode);
+}
+
 // ------------------------------------------------------------ settling
 
 // What stands at a name of a save now, judged against what its line records.
@@ -126,6 +153,8 @@ struct Found {
     bool fresh = false;     // a regular file holding this save's new content
     int obstacle = 0;       // a folder at the name, or a lookup that failed: the error number
     uid_t owner = 0;        // of what stands there
+    gid_t group = 0;        // of the regular file checked
+    mode_t mode = 0;        // its permission bits
     FileIdentity identity;  // of the regular file checked
     QByteArray digest;      // of its content, when it could be read whole
 };
@@ -133,6 +162,12 @@ struct Found {
 // A save's file and its temporaries as they are now.
 struct Sight {
     Found target, fresh, old;
+    // The new file stands at the file's name and still at its own: where the
+    // file system cannot rename onto a free name in one step, a file takes
+    // it as a second name and then loses the first, and a kill came between.
+    bool freshAtTarget() const { return fresh.fresh && target.regular && target.identity == fresh.identity; }
+    // The new file has not taken the file's name.
+    bool freshAside() const { return fresh.fresh && !freshAtTarget(); }
 };
 
 // Looks at `name` in the folder held as `folder`: a regular file is opened,
@@ -176,6 +211,8 @@ Found Look(int folder, const QString& name, const SavedFile& f, bool temporary, 
         return found;
     found.regular = true;
     found.owner = st.st_uid;
+    found.group = st.st_gid;
+    found.mode = st.st_mode & 07777;
     found.identity = FileIdentity::Of(st);
     int code = 0;
     found.digest = DigestOf(file.get(), code);
@@ -184,11 +221,27 @@ Found Look(int folder, const QString& name, const SavedFile& f, bool temporary, 
     return found;
 }
 
-Sight LookAt(const JournalEntry& entry, const SavedFile& f, int folder)
+// The owner a save gave its files: that of its files that are not this
+// user's (the study's own, where root saved another user's study), as far as
+// they can be seen in the folders held as `folders`; else this user.
+uid_t OwnerOfSave(const JournalEntry& entry, const std::vector<Descriptor>& folders)
+{
+    for (size_t i = 0; i < entry.files.size() && i < folders.size(); ++i) {
+        struct stat st {};
+        if (StatAt(folders[i].get(), NamePart(entry.files[i].target), st) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid != ::geteuid())
+            return st.st_uid;
+    }
+    return ::geteuid();
+}
+
+// A save's file and its temporaries, `owner` the owner the save gave its
+// files: a new file stays the saver's until it is in place, so that one just
+// put there, before it took its owner, tells nothing of it.
+Sight LookAt(const JournalEntry& entry, const SavedFile& f, int folder, uid_t owner)
 {
     Sight s;
     s.target = Look(folder, NamePart(f.target), f, false, 0);
-    const uid_t owner = s.target.regular ? s.target.owner : ::geteuid();
     s.fresh = Look(folder, f.fresh, f, true, owner);
     s.old = Look(folder, f.old, f, true, owner);
     if (!entry.recorded) {
@@ -222,7 +275,7 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
     if (!ofTheSave(s.fresh) || !ofTheSave(s.old))
         return false;
     if (state == kSaveCommitted) {
-        if (s.fresh.fresh)   // not renamed yet: the file still as it was
+        if (s.freshAside())   // not renamed yet: the file still as it was
             return f.existed ? t.old : !t.present;
         return t.fresh || someContent;   // renamed
     }
@@ -231,7 +284,7 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
             return t.old || t.fresh;
         if (f.existed)   // put back
             return t.old || someContent;
-        if (s.fresh.fresh)   // never renamed
+        if (s.freshAside())   // never renamed
             return !t.present;
         return !t.present || t.fresh;   // renamed, or already removed
     }
@@ -323,10 +376,11 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
             return keep(Why::Unreachable, At(FolderPart(f.target), error));
         CallSaveResolvedHook(f.target);
     }
+    const uid_t owner = OwnerOfSave(entry, folders);
     std::vector<Sight> seen;
     for (size_t i = 0; i < entry.files.size(); ++i) {
         const SavedFile& f = entry.files[i];
-        seen.push_back(LookAt(entry, f, folders[i].get()));
+        seen.push_back(LookAt(entry, f, folders[i].get(), owner));
         // Whatever of this user's stands at a temporary's name must be a
         // file a save wrote.
         for (const auto& [t, found] : {std::pair{f.fresh, seen.back().fresh}, std::pair{f.old, seen.back().old}}) {
@@ -353,15 +407,17 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         const int folder = folders[i].get();
         const QString name = NamePart(f.target);
         int code = 0;
-        if (entry.state == kSaveCommitted && s.fresh.fresh) {
+        if (entry.state == kSaveCommitted && s.freshAside()) {
             // Every new file was whole: the renames not yet made are made.
             code = RenameChecked(folder, f.fresh, name, s.fresh.identity, f.existed ? s.target.identity : FileIdentity());
         } else if (entry.state == kSaveUndoing && f.existed && s.old.old) {
             // A rename failed and the save was putting the old files back:
             // a file whose old content is still kept aside gets it back.
             code = RenameChecked(folder, f.old, name, s.old.identity, s.target.identity);
-        } else if (entry.state == kSaveUndoing && !f.existed && !s.fresh.fresh && s.target.present) {
-            // A file that was not there before, whose new content took its name, goes.
+        } else if (entry.state == kSaveUndoing && !f.existed && !s.freshAside() && s.target.present) {
+            // A file that was not there before, whose new content took its
+            // name, goes (its new file's own name, should it still have it,
+            // goes below).
             code = RemoveChecked(folder, name, s.target.identity, name);
         }
         if (code != 0)
@@ -369,12 +425,33 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
     }
     for (size_t i = 0; i < entry.files.size(); ++i)
         SyncFolder(folders[i].get());
+    // A temporary of the owner the save gave its files (root saving another
+    // user's study) is the save's where it holds one of its contents.
+    const auto ofTheSave = [&](const SavedFile& f) -> StaleTest {
+        if (owner == ::geteuid() || !entry.recorded)
+            return {};
+        return [&f, owner](int file, const struct stat& st) {
+            int code = 0;
+            const QByteArray digest = st.st_uid == owner ? DigestOf(file, code) : QByteArray();
+            return !digest.isEmpty() && (digest == f.oldDigest || digest == f.newDigest);
+        };
+    };
     // Nothing renamed yet (prepared), every file in place (committed) or
     // every old file back (undoing): what is left of the save goes, the
-    // very files looked at.
+    // very files looked at (a new file still under its own name as well as
+    // the file's loses only that name).
     for (size_t i = 0; i < entry.files.size(); ++i) {
         const SavedFile& f = entry.files[i];
-        const Sight s = LookAt(entry, f, folders[i].get());
+        // A kill as a file with a second name was moved aside leaves it under
+        // a temporary's name as well: that name goes first.
+        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f));
+        const Sight s = LookAt(entry, f, folders[i].get(), owner);
+        // A new file in place that is still the saver's, where the file it
+        // replaced (kept aside) was another user's: the save stopped before
+        // it gave its files their owner.
+        if (entry.state == kSaveCommitted && s.target.fresh && s.old.old && s.target.owner == ::geteuid()
+            && s.old.owner != ::geteuid())
+            GiveOwner(folders[i].get(), NamePart(f.target), s.target.identity, s.old.owner, s.old.group, s.old.mode);
         for (const auto& [t, found] : {std::pair{f.fresh, s.fresh}, std::pair{f.old, s.old}}) {
             if (!found.present || !(found.fresh || found.old))
                 continue;
@@ -384,10 +461,38 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         }
         // A kill while a new file was written leaves it under a temporary's
         // name of its own, never under the names the line records.
-        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target));
+        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f));
         SyncFolder(folders[i].get());
     }
     return std::nullopt;
+}
+
+// Whether nothing of the pending save `entry` is in the folders that the save
+// of `targets` (as `saved`) holds at its paths: nothing at the names of its
+// temporaries, and no file of it holding either content the line records. A
+// folder removed or moved away after a kill, and another made at its path,
+// is such a folder, though it may have taken the removed one's inode; a line
+// of an earlier version records no content, so that cannot be shown.
+bool NothingOfItIn(const JournalEntry& entry, const std::vector<SaveTarget>& saved, const QStringList& targets)
+{
+    if (!entry.recorded)
+        return false;
+    for (const SavedFile& f : entry.files) {
+        const qsizetype i = targets.indexOf(f.target);
+        if (i < 0)
+            return false;
+        const int folder = saved[size_t(i)].folder();
+        struct stat st {};
+        for (const QString& t : {f.fresh, f.old})
+            if (!t.isEmpty() && StatAt(folder, t, st) != ENOENT)
+                return false;
+        const Descriptor file = OpenToRead(folder, NamePart(f.target));
+        int code = 0;
+        const QByteArray digest = file.ok() ? DigestOf(file.get(), code) : QByteArray();
+        if (!digest.isEmpty() && (digest == f.oldDigest || digest == f.newDigest))
+            return false;
+    }
+    return true;
 }
 
 // Before a save of `targets`: the journal's lines, each as it is, except
@@ -398,9 +503,12 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
 // stop this save; nor does a prepared one, which renames nothing. False, with
 // the reason, when an earlier save of the same files that renames cannot be
 // settled, or when the journal cannot be read (its lines could not be kept)
-// and `mustRead`.
-bool SettleEarlierSaves(const SaveTarget& journal, const QStringList& targets, const SaveTogetherFilter& ownSave,
-                        bool mustRead, QByteArray& others, bool& settled, QString& error)
+// and `mustRead`. A line of which nothing is in the folders this save holds
+// (its folder removed or moved away, or a drive away, and another folder made
+// at its path) stays for its own folder and does not stop this save.
+bool SettleEarlierSaves(const SaveTarget& journal, const std::vector<SaveTarget>& saved, const QStringList& targets,
+                        const SaveTogetherFilter& ownSave, bool mustRead, QByteArray& others, bool& settled,
+                        QString& error)
 {
     others.clear();
     settled = false;
@@ -426,7 +534,7 @@ bool SettleEarlierSaves(const SaveTarget& journal, const QStringList& targets, c
                 continue;
             }
             if (pending->why != PendingSave::Why::Damaged && pending->why != PendingSave::Why::NotOwnSave
-                && entry.state != kSavePrepared) {
+                && entry.state != kSavePrepared && !NothingOfItIn(entry, saved, targets)) {
                 error = pending->error;
                 return false;
             }
@@ -443,6 +551,42 @@ struct Planned {
     FileIdentity old;      // its old content kept aside
     QByteArray oldBytes;   // that content, for a copy where there are no second names
 };
+
+// How long a save waits for another program's save in the same folder to
+// end, and how often it looks. A lock held longer (a program stopped while it
+// held it, or anyone else who holds the folder locked) is not waited for:
+// the checks of every step still keep the files whole.
+constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr useconds_t kLockLookUs = 200;
+
+// Holds the folders of `targets` locked (flock, on each folder opened for
+// reading) against the saves together of other programs, which two installs
+// over one shared folder are: each save of a study in turn, from before it
+// looks at its files until it is over. The folders are locked in the order
+// of their identities, so that two saves never wait for each other. A folder
+// that cannot be opened or locked is saved into unlocked, as before.
+std::vector<Descriptor> LockFolders(const std::vector<SaveTarget>& targets)
+{
+    std::vector<std::pair<QByteArray, int>> folders;
+    for (const SaveTarget& t : targets) {
+        const QByteArray id = FolderIdentity(t.folder());
+        if (!id.isEmpty() && std::none_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == id; }))
+            folders.push_back({id, t.folder()});
+    }
+    std::sort(folders.begin(), folders.end());
+    std::vector<Descriptor> locked;
+    for (const auto& folder : folders) {
+        Descriptor names(::openat(folder.second, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!names.ok())
+            continue;
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(names.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK
+               && std::chrono::steady_clock::now() < until)
+            ::usleep(kLockLookUs);
+        locked.push_back(std::move(names));
+    }
+    return locked;
+}
 
 void SyncFoldersOf(const std::vector<SaveTarget>& targets)
 {
@@ -484,11 +628,21 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         paths << target.path;
         targets.push_back(std::move(target));
     }
+    // Another program that saved these files while this one waited for its
+    // turn has put other files in place: they are looked at again.
+    const std::vector<Descriptor> locked = LockFolders(targets);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        ExamineAgain(targets[i]);
+        if (!targets[i].ok()) {
+            result.error = At(files[i].first, targets[i].error);
+            return result;
+        }
+    }
     const SaveTarget journal = journalPath.isEmpty() ? SaveTarget() : ResolveOwnRecord(journalPath);
     QByteArray others;   // the journal's lines of other saves
     bool settled = false;
     if (!journalPath.isEmpty()
-        && !SettleEarlierSaves(journal, paths, ownSave, files.size() > 1, others, settled, result.error))
+        && !SettleEarlierSaves(journal, targets, paths, ownSave, files.size() > 1, others, settled, result.error))
         return result;
     // A pending save settled just now has put its files in place.
     for (size_t i = 0; settled && i < targets.size(); ++i) {
@@ -582,7 +736,7 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         QString error;
         if (!StepAllowed(SaveTogetherStep::WriteNew, int(i)))
             return abandon(At(p.saved.target, ENOSPC));
-        if (!WriteNewFile(targets[i], p.saved.fresh, files[i].second, p.fresh, error))
+        if (!WriteNewFile(targets[i], p.saved.fresh, files[i].second, p.fresh, error, true))
             return abandon(At(p.saved.target, error));
         if (p.saved.existed && !KeepOldCopy(targets[i], p.saved.old, p.oldBytes, p.old, error))
             return abandon(At(p.saved.target, error));
@@ -600,8 +754,12 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         if (StepAllowed(SaveTogetherStep::Rename, int(i))) {
             code = RenameChecked(target.folder(), p.saved.fresh, target.held.name, p.fresh,
                                  target.exists ? target.identity : FileIdentity());
-            if (code == 0)
+            if (code == 0) {
+                // In place, and checked: it takes the owner it is to have.
+                if (target.exists)
+                    GiveOwner(target.folder(), target.held.name, p.fresh, target.owner, target.group, target.mode);
                 continue;
+            }
         }
         // Files renamed before this one get their old content back, newest
         // first; the rest were never touched. The journal says so first, so

@@ -59,7 +59,8 @@ QString NameStem(const QString& name, qsizetype maxBytes)
 }
 
 // Whether `name` is one TemporaryNameOf gives for `targetName` with `tag`.
-bool NamedAsTemporaryOf(const QString& name, const QString& targetName, const QString& tag = QStringLiteral("vantora"))
+bool NamedAsTemporaryOf(const QString& name, const QString& targetName,
+                        const QString& tag = QStringLiteral("vantora"))
 {
     const QString prefix = TemporaryNameOf(targetName, QString(), tag);
     if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
@@ -71,16 +72,42 @@ bool NamedAsTemporaryOf(const QString& name, const QString& targetName, const QS
     return true;
 }
 
-// Removes `name` from the folder held as `folder` when it is a stale
-// temporary of `target`: a plain file of this user with one name, which no
-// save holds locked. The lock is taken on the file itself, and the very file
-// locked is the one removed, so a file put at the name in the meantime stays.
-void RemoveIfStale(int folder, const QString& name, const QString& target)
+// Whether every name of the file `st` is among `names` of the folder held as
+// `folder` and is one the saves of `target` give: the target's own, or one of
+// its temporaries' (".<name>.vantora-", ".new-" or ".old-"). A save stopped
+// while it moved aside a file of the target's that had another name leaves
+// such a file; a file with a name of any other kind is someone's.
+bool NamedOnlyBySaves(int folder, const QStringList& names, const QString& target, const struct stat& st)
+{
+    nlink_t ours = 0;
+    for (const QString& name : names) {
+        const bool saves = name == target || NamedAsTemporaryOf(name, target)
+                           || NamedAsTemporaryOf(name, target, QStringLiteral("new"))
+                           || NamedAsTemporaryOf(name, target, QStringLiteral("old"));
+        if (saves && IdentityAt(folder, name) == FileIdentity::Of(st))
+            ++ours;
+    }
+    return ours == st.st_nlink;
+}
+
+// Removes `name` (one of `names`) from the folder held as `folder` when it is
+// a stale temporary of `target` that no save holds locked: a plain file of
+// this user with one name; or a plain file, whoever's, with more names, all of
+// them those the saves of `target` give, which loses only this one (a save
+// stopped as it moved aside a file with a second name, such as the old file
+// of a study that root saved for its owner). The lock is taken on the file
+// itself, and the very file locked is the one removed, so a file put at the
+// name in the meantime stays. A file of another user's with one name goes
+// only where `theSaves` shows it is a save's.
+void RemoveIfStale(int folder, const QString& name, const QStringList& names, const QString& target,
+                   const StaleTest& theSaves)
 {
     const Descriptor file = OpenToRead(folder, name);
     struct stat st {};
-    if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
-        || st.st_nlink != 1)
+    if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (st.st_nlink != 1 ? !NamedOnlyBySaves(folder, names, target, st)
+                         : st.st_uid != ::geteuid() && !(theSaves && theSaves(file.get(), st)))
         return;
     if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
         RemoveChecked(folder, name, FileIdentity::Of(st), target);
@@ -166,14 +193,15 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart, co
 
 void SetTemporaryNameSource(std::function<QString()> source) { NameSource() = std::move(source); }
 
-void RemoveStaleTemporaries(int folder, const QString& targetName)
+void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves)
 {
     // Every name of the folder is compared with the exact form of a
     // temporary's name: the target's own name may hold "*", "?" or "[",
     // which no name pattern should read.
-    for (const QString& name : NamesIn(folder)) {
+    const QStringList names = NamesIn(folder);
+    for (const QString& name : names) {
         if (NamedAsTemporaryOf(name, targetName))
-            RemoveIfStale(folder, name, targetName);
+            RemoveIfStale(folder, name, names, targetName, theSaves);
         else if (NamedAsTemporaryOf(name, targetName, kFolderTag))
             RemoveIfStaleFolder(folder, name, targetName);
     }

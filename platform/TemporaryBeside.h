@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -99,11 +100,17 @@ private:
 // Removes the temporaries that killed saves of the file `targetName` left in
 // the folder held as `folder`: files named exactly as TemporaryBeside names
 // them for that target, plain files (never a link, a folder or any other
-// kind) of this user with no other name, that no running save holds locked;
-// and the private folders of such saves (TemporaryFolderBeside), with the
-// empty files of this user that are all they hold. Nothing else is touched:
-// a file or folder that merely looks like a leftover of another kind stays.
-void RemoveStaleTemporaries(int folder, const QString& targetName);
+// kind) that no running save holds locked: of this user, with no other name;
+// or, whoever's, with other names that are all the target's own or its
+// temporaries' (a save stopped as it moved aside a file with a second name),
+// of which it loses only that one. A file of another user's with one name
+// goes too where `theSaves` (given the file opened and seen) shows it is the
+// leftover of a save (of a study root saved for its owner). And the private
+// folders of such saves (TemporaryFolderBeside), with the empty files of this
+// user that are all they hold. Nothing else is touched: a file or folder that
+// merely looks like a leftover of another kind stays.
+using StaleTest = std::function<bool(int file, const struct stat& st)>;
+void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves = {});
 // The same for the file at `target`, whose folder is walked to and held.
 void RemoveStaleTemporaries(const QString& target);
 

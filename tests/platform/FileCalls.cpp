@@ -13,7 +13,9 @@ bool heldBySweep = false;
 bool watched = false;
 std::vector<FileCall> fileCalls;
 bool plainFileSystem = false;
+bool noExclusiveRename = false;
 bool keepsNoModes = false;
+int killBeforeNameCall = 0;
 std::function<void(int folder, const char* from)> beforeRename;
 std::function<void(int fd)> beforeSync;
 int killAtPart = 0;
@@ -40,6 +42,13 @@ template <typename F>
 F System(const char* name)
 {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+// A call that changes a name is about to be made.
+void NameCall()
+{
+    if (killBeforeNameCall > 0 && --killBeforeNameCall == 0)
+        ::_exit(9);
 }
 
 void RecordRename(int folder, const char* from)
@@ -100,6 +109,7 @@ extern "C" int rename(const char* from, const char* to)
 {
     using Rename = int (*)(const char*, const char*);
     static const Rename system = System<Rename>("rename");
+    NameCall();
     RecordRename(AT_FDCWD, from);
     return system(from, to);
 }
@@ -108,6 +118,7 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
 {
     using Renameat = int (*)(int, const char*, int, const char*);
     static const Renameat system = System<Renameat>("renameat");
+    NameCall();
     RecordRename(fromDir, from);
     return system(fromDir, from, toDir, to);
 }
@@ -116,7 +127,8 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
 {
     using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
     static const Renameat2 system = System<Renameat2>("renameat2");
-    if (plainFileSystem && flags != 0) {
+    NameCall();
+    if ((plainFileSystem || noExclusiveRename) && flags != 0) {
         errno = EINVAL;
         return -1;
     }
@@ -128,6 +140,7 @@ extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, 
 {
     using Linkat = int (*)(int, const char*, int, const char*, int);
     static const Linkat system = System<Linkat>("linkat");
+    NameCall();
     if (plainFileSystem) {
         errno = EPERM;
         return -1;
@@ -157,4 +170,12 @@ extern "C" int unlink(const char* path)
             ::raise(SIGKILL);
     }
     return system(path);
+}
+
+extern "C" int unlinkat(int dir, const char* name, int flags)
+{
+    using Unlinkat = int (*)(int, const char*, int);
+    static const Unlinkat system = System<Unlinkat>("unlinkat");
+    NameCall();
+    return system(dir, name, flags);
 }

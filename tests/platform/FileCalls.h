@@ -1,6 +1,6 @@
 // The file calls of the save layer, watched and steered by the tests of this
 // program: this program's own flock, fchmod, fsetxattr, rename, renameat,
-// renameat2, linkat, fsync and unlink stand in front of the system's.
+// renameat2, linkat, unlinkat, fsync and unlink stand in front of the system's.
 //
 // The moment between a save's making of its temporary and its locking of
 // it, when another program's sweep may take the new file for a stale one:
@@ -35,8 +35,17 @@ extern std::vector<FileCall> fileCalls;
 // A file system without the exclusive rename, the exchange of two names and
 // second names (as some network shares are).
 extern bool plainFileSystem;
+// A file system without the exclusive rename and the exchange of two names,
+// that keeps second names (as a network share may): a file takes a free name
+// as a second name, then loses the first.
+extern bool noExclusiveRename;
 // A file system that keeps no modes (FAT through FUSE): fchmod answers ENOSYS.
 extern bool keepsNoModes;
+
+// When set to n > 0: the process ends at once (exit code 9), as a kill ends
+// it, right before its n-th call that changes a name (rename, renameat,
+// renameat2, linkat, unlinkat) from now on. Each such call counts down.
+extern int killBeforeNameCall;
 
 // Called once, just before the next rename (of any kind), with the folder
 // and the name renamed: what another program does at that very moment.

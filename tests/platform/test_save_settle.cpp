@@ -17,10 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +55,139 @@ protected:
         platform::SetSaveTogetherHook({});
         platform::SetSaveResolvedHook({});
         beforeRename = {};
+        TakeRoad(kRoads[0]);
+    }
+
+    // The roads a save takes, as the file system lets it: a file takes a
+    // free name by the exclusive rename, or as a second name that the first
+    // then leaves, or, without second names, by a plain rename onto a name
+    // just found free.
+    struct Road {
+        const char* name;
+        bool noExclusiveRename, noLinks;
+    };
+    static constexpr Road kRoads[] = {
+        {"the exclusive rename", false, false},
+        {"a second name, then the first goes", true, false},
+        {"no second names", false, true},
+    };
+    static void TakeRoad(const Road& road)
+    {
+        noExclusiveRename = road.noExclusiveRename;
+        plainFileSystem = road.noLinks;
+    }
+
+    // Runs `act` in a child process that ends as a kill ends it right before
+    // its n-th call that changes a name. True when it ended there, false when
+    // it ran to its end first.
+    static bool KilledBeforeNameCall(int n, const std::function<void()>& act)
+    {
+        const pid_t pid = ::fork();
+        if (pid < 0)
+            return false;
+        if (pid == 0) {
+            killBeforeNameCall = n;
+            act();
+            ::_exit(0);
+        }
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 9;
+    }
+
+    // A save of version 1, over the old pair or where there was none, with
+    // the rename of file `failedRename` failing (-1: none), killed before
+    // its n-th change of a name; false when it ran to its end.
+    bool SaveKilledBefore(int n, bool hadFiles, int failedRename) const
+    {
+        StartOver();
+        if (!hadFiles) {
+            QFile::remove(study);
+            QFile::remove(title);
+        }
+        return KilledBeforeNameCall(n, [&] {
+            platform::SetSaveTogetherHook([failedRename](Step s, int i) { return !(s == Step::Rename && i == failedRename); });
+            Save(1);
+        });
+    }
+
+    // What a kill left, with the random parts of names put aside: the
+    // journal's state, and each name's kind, content and number of names,
+    // its file told by the first name it has here.
+    QString Left() const
+    {
+        QString left = QString::fromLatin1(ReadFileBytes(journal).split('\t').value(0));
+        QMap<ino_t, int> files;
+        QStringList names = QDir(studies).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        static const QRegularExpression random(QStringLiteral("-[A-Za-z0-9]{6}$"));
+        for (QString& name : names) {
+            struct stat st {};
+            ::lstat(QFile::encodeName(studies + u'/' + name).constData(), &st);
+            const int file = files.contains(st.st_ino) ? files[st.st_ino] : files.size();
+            files.insert(st.st_ino, file);
+            name = name.replace(random, QStringLiteral("-*")) + u':' + QString::fromLatin1(ReadFileBytes(studies + u'/' + name))
+                   + u':' + QString::number(st.st_nlink) + u':' + QString::number(file);
+        }
+        names.sort();
+        return left + u'|' + names.join(u'|');
+    }
+
+    // The study folder's files as a kill left them, with the files that
+    // have several names there, and the journal: put back as they were
+    // (each file a new one), in the same folder.
+    struct Kept {
+        QList<std::pair<QString, QByteArray>> files;   // name, content
+        QList<std::pair<QString, QString>> links;      // a second name, the first
+        QByteArray journal;
+    };
+    Kept Keep() const
+    {
+        Kept kept;
+        QMap<ino_t, QString> first;
+        for (const QString& name : QDir(studies).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            struct stat st {};
+            ::lstat(QFile::encodeName(studies + u'/' + name).constData(), &st);
+            if (first.contains(st.st_ino)) {
+                kept.links.append({name, first[st.st_ino]});
+            } else {
+                first.insert(st.st_ino, name);
+                kept.files.append({name, ReadFileBytes(studies + u'/' + name)});
+            }
+        }
+        kept.journal = ReadFileBytes(journal, "<none>");
+        return kept;
+    }
+    void PutBack(const Kept& kept) const
+    {
+        for (const QString& name : QDir(studies).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            ASSERT_TRUE(QFile::remove(studies + u'/' + name));
+        for (const auto& [name, bytes] : kept.files)
+            WriteFileBytes(studies + u'/' + name, bytes);
+        for (const auto& [name, to] : kept.links)
+            ASSERT_EQ(::link(QFile::encodeName(studies + u'/' + to).constData(), QFile::encodeName(studies + u'/' + name).constData()), 0);
+        QFile::remove(journal);
+        if (kept.journal != "<none>")
+            WriteFileBytes(journal, kept.journal);
+    }
+
+    // What the start must leave, whatever was killed before it: the pair
+    // whole (old or new; or, for a study that had no files, none or new),
+    // nothing of the save beside it and no journal; and the next save then
+    // succeeds and leaves no line and nothing beside.
+    void ExpectSettled(const std::vector<platform::PendingSave>& pending, bool hadFiles) const
+    {
+        EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+        if (hadFiles || QFileInfo::exists(study) || QFileInfo::exists(title)) {
+            EXPECT_TRUE(Holds() == 0 || Holds() == 1) << "a torn pair";
+        }
+        if (!hadFiles) {
+            EXPECT_NE(Holds(), 0);
+        }
+        EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_TRUE(Save(2));
+        EXPECT_EQ(Holds(), 2);
+        EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(journal));
     }
 
     bool Save(int v) const
@@ -279,6 +415,105 @@ TEST_F(SaveSettle, TheJournalIsItsOwnersAlone)
         EXPECT_EQ(StatOf(journal).mode, mode_t(0600));
         ASSERT_TRUE(platform::CompleteInterruptedSaveTogether(journal, Any).empty());
     }
+}
+
+// A save of the pair killed before each of its changes of a name, in turn,
+// over an old pair and where there was none, going through or putting back
+// after a failed rename, on every road a save takes: the start then leaves
+// the pair whole and nothing of the save, and the next save succeeds. Where
+// the file system cannot rename onto a free name in one step, a kill leaves
+// a file under two names, which the start knows as its own.
+class SaveSettleOnEveryRoad : public SaveSettle, public testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Roads, SaveSettleOnEveryRoad, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& road) {
+    return std::string(road.param == 0 ? "ExclusiveRename" : road.param == 1 ? "SecondNameThenUnlink" : "NoSecondNames");
+});
+
+TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfASaveIsSettledByTheStart)
+{
+    const Road& road = kRoads[GetParam()];
+    for (const bool hadFiles : {true, false})
+        for (const int failedRename : {-1, 0, 1}) {
+            TakeRoad(road);
+            bool killed = true;
+            for (int n = 1; killed && n < 200; ++n) {
+                SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                                << ", rename " << failedRename << " failing, killed before name call "
+                                                << n);
+                killed = SaveKilledBefore(n, hadFiles, failedRename);
+                ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
+                if (HasFailure())
+                    return;
+            }
+            EXPECT_FALSE(killed) << "the save never ran to its end";
+        }
+}
+
+// The start itself killed before each of its changes of a name, in turn,
+// while it settles a save killed before each of its own: the next start
+// leaves the pair whole and nothing of either, on every road; no second name
+// of the study is left under a temporary's name.
+TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfTheStartIsSettledByTheNext)
+{
+    const Road& road = kRoads[GetParam()];
+    for (const bool hadFiles : {true, false})
+        for (const int failedRename : {-1, 1}) {
+            TakeRoad(road);
+            QSet<QString> seen;   // what the kills of the save left, each tried once
+            for (int n = 1; n < 200; ++n) {
+                if (!SaveKilledBefore(n, hadFiles, failedRename))
+                    break;
+                if (seen.contains(Left()))
+                    continue;
+                seen.insert(Left());
+                const Kept kept = Keep();
+                bool startKilled = true;
+                for (int m = 1; startKilled && m < 100; ++m) {
+                    SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                                    << ", rename " << failedRename << " failing, save killed before name call "
+                                                    << n << ", start before " << m);
+                    PutBack(kept);
+                    startKilled = KilledBeforeNameCall(m, [&] { platform::CompleteInterruptedSaveTogether(journal, Any); });
+                    ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
+                    if (HasFailure())
+                        return;
+                }
+            }
+        }
+}
+
+// Root saves a study of another user's, killed before each change of a
+// name in turn: a new file stays root's until it is in place, and the start
+// gives a file in place that is still root's the owner and bits of the file
+// it replaced, so the pair left is the user's, as it was, with nothing beside.
+TEST_F(SaveSettle, AKillOfASaveOfAnotherUsersStudyLeavesItHisAfterTheStart)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can be made only by root";
+    bool killed = true;
+    for (int n = 1; killed && n < 200; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed before name call " << n);
+        StartOver();
+        for (const QString& p : {study, title}) {
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 02660), 0);
+        }
+        killed = KilledBeforeNameCall(n, [&] { Save(1); });
+        const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+        EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+        EXPECT_TRUE(Holds() == 0 || Holds() == 1);
+        for (const QString& p : {study, title}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0);
+            EXPECT_EQ(st.st_uid, uid_t(65534)) << p.toStdString();
+            EXPECT_EQ(st.st_gid, gid_t(65534)) << p.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, mode_t(02660)) << p.toStdString();
+        }
+        EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        if (HasFailure())
+            return;
+    }
+    EXPECT_FALSE(killed) << "the save never ran to its end";
 }
 
 } // namespace

@@ -267,6 +267,118 @@ TEST(SaveTarget, TwoProgramsSavingOneFileBothSucceedEveryTime)
               QStringList{QStringLiteral("QuonProgs.log")});
 }
 
+// Two installs (two program folders, two journals) save one study and its
+// title file at once, over and over, as two people may on a shared folder:
+// every save of either succeeds, and the pair left is whole, the later
+// save's.
+TEST(SaveTarget, TwoProgramsSavingOneStudyTogetherBothSucceedEveryTime)
+{
+    TestFolder folder;
+    const QString study = folder.file(QStringLiteral("S.AIR"));
+    const QString title = folder.file(QStringLiteral("S.TAS"));
+    WriteFileBytes(study, "old study\n");
+    WriteFileBytes(title, "old title\n");
+    constexpr int kSaves = 300;
+    const auto study_ = [](int program, int save) { return QByteArray("study of program %1, save %2\n").replace("%1", QByteArray::number(program)).replace("%2", QByteArray::number(save)); };
+    const auto title_ = [](int program, int save) { return QByteArray("title of program %1, save %2\n").replace("%1", QByteArray::number(program)).replace("%2", QByteArray::number(save)); };
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t programs[2];
+    for (int program = 0; program < 2; ++program) {
+        programs[program] = ::fork();
+        ASSERT_GE(programs[program], 0);
+        if (programs[program] == 0) {
+            ::close(go[1]);
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            const QString journal = folder.file(QStringLiteral("program %1/StudySave.jnl").arg(program));
+            QDir().mkpath(QFileInfo(journal).absolutePath());
+            int failed = 0;
+            for (int save = 0; save < kSaves; ++save) {
+                const platform::SaveTogetherResult r = platform::SaveFilesTogether(
+                    {{study, study_(program, save)}, {title, title_(program, save)}}, journal, [](const QStringList&) { return true; });
+                if (!r.ok && failed++ == 0)
+                    fprintf(stderr, "program %d, save %d: %s\n", program, save, qPrintable(r.error));
+            }
+            ::_exit(std::min(failed, 100));
+        }
+    }
+    ::close(go[0]);
+    ::close(go[1]);   // both start at once
+    for (int program = 0; program < 2; ++program) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(programs[program], &status, 0), programs[program]);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves of program " << program << " failed";
+    }
+    const bool later = ReadFileBytes(study) == study_(1, kSaves - 1);
+    EXPECT_TRUE(later || ReadFileBytes(study) == study_(0, kSaves - 1)) << ReadFileBytes(study).toStdString();
+    EXPECT_EQ(ReadFileBytes(title), title_(later ? 1 : 0, kSaves - 1));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("S.AIR"), QStringLiteral("S.TAS")}));
+    for (int program = 0; program < 2; ++program)
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("program %1/StudySave.jnl").arg(program))));
+}
+
+// Root saves a study and its title file of another user's, in a sticky
+// folder, while that user exchanges the study's name with a link of his to a
+// file of root's as fast as he can. No save writes that file; a save that is
+// refused or fails leaves nothing of its own beside the study and no journal
+// line; and his link is never moved under a name of the save's.
+TEST(SaveTarget, ASaveWhileAnotherUserSwapsTheStudysNameLeavesNothingAndMovesNothingOfHis)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can be made only by root";
+    TestFolder folder;
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString study = shared + QStringLiteral("/P.AIR"), title = shared + QStringLiteral("/P.TAS");
+    const QString victim = folder.file(QStringLiteral("victim")), his = shared + QStringLiteral("/his");
+    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+    WriteFileBytes(study, "old study\n");
+    WriteFileBytes(title, "old title\n");
+    WriteFileBytes(victim, "root's own\n");
+    for (const QString& p : {study, title})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(his).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(his).constData(), 65534, 65534), 0);
+    struct stat link {};
+    ASSERT_EQ(::lstat(QFile::encodeName(his).constData(), &link), 0);
+    const pid_t swapper = ::fork();
+    ASSERT_GE(swapper, 0);
+    if (swapper == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        for (;;)
+            ::renameat2(AT_FDCWD, QFile::encodeName(his).constData(), AT_FDCWD, QFile::encodeName(study).constData(),
+                        RENAME_EXCHANGE);
+    }
+    int saved = 0;
+    for (int i = 0; i < 300; ++i)
+        saved += platform::SaveFilesTogether({{study, "new study\n"}, {title, "new title\n"}}, journal,
+                                             [](const QStringList&) { return true; })
+                     .ok;
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    RecordProperty("saved", saved);
+    EXPECT_EQ(ReadFileBytes(victim), "root's own\n");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    // Beside the study only the study, its title file and his name.
+    QStringList names = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), "P.AIR P.TAS his");
+    // His link is at one of his own names, whole.
+    int links = 0;
+    for (const QString& name : {study, his}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(name).constData(), &st), 0);
+        links += st.st_ino == link.st_ino;
+    }
+    EXPECT_EQ(links, 1);
+}
+
 // A name that holds the characters of a name pattern ("[", "*", "?") is
 // compared as it is: the temporary a killed save of it left goes at its
 // next save, and no file of another name does.

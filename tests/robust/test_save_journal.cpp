@@ -825,6 +825,54 @@ TEST_F(SaveJournal, AStudySavedAgainMeanwhileKeepsItsNewerFiles)
         }
 }
 
+// A pending save that renames (committed or undoing) whose folder was then
+// removed, or moved away, and another folder made at its path: the study is saved into the new folder (the line
+// is not its), and the line stays for its own folder, which the start
+// settles once it is back at its path.
+TEST_F(SaveJournal, ASaveIntoANewFolderWhereAPendingSavesFolderWasGoesAhead)
+{
+    const QString away = folder.file(QStringLiteral("moved away"));
+    const QString made = folder.file(QStringLiteral("made meanwhile"));
+    for (const StoppedState& k : kStoppedStates)
+        for (const bool moved : {false, true}) {
+            if (QByteArray(k.state) == "prepared")
+                continue;   // it renames nothing, and never stopped a save
+            SCOPED_TRACE(testing::Message() << k.state << (moved ? ", folder moved away" : ", folder removed"));
+            QDir(folder.path()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(studies));
+            const Pair p = Named(QStringLiteral("Κτίριο"));
+            PutOld(p);
+            ASSERT_TRUE(SaveStoppedAt(k.step, k.index, [&] { Save(p, 1); }, k.failedRename));
+            const QByteArray line = ReadFileBytes(journal);
+            if (moved)
+                ASSERT_TRUE(QDir().rename(studies, away));
+            else
+                ASSERT_TRUE(QDir(studies).removeRecursively());
+            ASSERT_TRUE(QDir().mkdir(studies));
+
+            for (int v = 2; v <= 3; ++v) {
+                EXPECT_TRUE(Save(p, v));
+                EXPECT_EQ(Holds(p), v);
+                EXPECT_EQ(Temporaries(), QStringList());
+                EXPECT_EQ(ReadFileBytes(journal), line);
+            }
+            // A folder made anew may take the inode of the one removed: the
+            // start says the line in either case, and keeps it.
+            for (int start = 0; start < 2; ++start) {
+                ScriptedMessages boxes{MsgAnswer::OK};
+                CompleteInterruptedStudySave();
+                EXPECT_EQ(boxes.shown.size(), 1u);
+                EXPECT_EQ(ReadFileBytes(journal), line);
+                EXPECT_EQ(Holds(p), 3);
+            }
+            if (!moved)
+                continue;
+            ASSERT_TRUE(QDir().rename(studies, made));
+            ASSERT_TRUE(QDir().rename(away, studies));
+            ExpectStartSettles(p, k.completes ? 1 : 0);
+        }
+}
+
 // A pending save, in each of its states, whose temporary of a new or of an
 // old content now holds something else (a file of the user's that took the
 // name, or one changed since): the start neither removes nor renames it nor
