@@ -8,6 +8,18 @@
 #include <QXmlStreamReader>
 #include <minizip/unzip.h>
 
+// The zip entry opened last, unpacked, and closed.
+inline QByteArray ReadOpenedZipEntry(unzFile zip)
+{
+    QByteArray data;
+    char buffer[8192];
+    int n = 0;
+    while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
+        data.append(buffer, n);
+    unzCloseCurrentFile(zip);
+    return data;
+}
+
 // The entry `name` of the zip file `path`, or an empty array when either is missing.
 inline QByteArray ReadZipEntry(const QString& path, const QString& name)
 {
@@ -15,13 +27,8 @@ inline QByteArray ReadZipEntry(const QString& path, const QString& name)
     if (!zip)
         return {};
     QByteArray data;
-    if (unzLocateFile(zip, name.toUtf8().constData(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
-        char buffer[8192];
-        int n = 0;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            data.append(buffer, n);
-        unzCloseCurrentFile(zip);
-    }
+    if (unzLocateFile(zip, name.toUtf8().constData(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK)
+        data = ReadOpenedZipEntry(zip);
     unzClose(zip);
     return data;
 }
@@ -39,12 +46,7 @@ inline QMap<QString, QByteArray> ReadZipParts(const QString& path)
         if (unzGetCurrentFileInfo(zip, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
             || unzOpenCurrentFile(zip) != UNZ_OK)
             break;
-        QByteArray& data = parts[QString::fromUtf8(name)];
-        char buffer[8192];
-        int n = 0;
-        while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0)
-            data.append(buffer, n);
-        unzCloseCurrentFile(zip);
+        parts[QString::fromUtf8(name)] = ReadOpenedZipEntry(zip);
     }
     unzClose(zip);
     return parts;

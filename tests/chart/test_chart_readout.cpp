@@ -1,8 +1,7 @@
 // The read-out under the mouse against the psychrometric kernel and against
 // what the results window shows for the states of real studies, in both
 // seasons and both unit systems.
-#include "ChartFixture.h"
-#include "results/ResultsFixture.h"
+#include "ChartOverResultsFixture.h"
 #include "StudyTestSupport.h"
 #include "chart/ChartEntries.h"
 #include "chart/frmPsyDrawForm.h"
@@ -285,21 +284,8 @@ TEST_F(ChartReadoutStudies, OverTheOutdoorAirOfAColdWinterTheReadOutShowsTheWind
 
 namespace {
 
-class ChartOverResultsTest : public ResultsTest {
+class ChartOverResultsTest : public ChartOverResultsFixture {
 protected:
-    void SetUp() override
-    {
-        ResultsTest::SetUp();
-        PsyDraw = PsyDrawModule{};
-        RegisterChartEntries();
-        WriteFileBytes(folder.file(kChartTableFile), GeneratedTable());
-    }
-    void TearDown() override
-    {
-        PsyDraw = PsyDrawModule{};
-        ResultsTest::TearDown();
-    }
-
     // The texts of the dry bulb, wet bulb and enthalpy read out over a state.
     static QStringList HoverOver(frmPsyDrawForm& w, const ChartPoint& p)
     {

@@ -3,8 +3,7 @@
 // pixel is one device pixel wide, and the read-out under the mouse reads as
 // on any screen.
 #include "ChartPixels.h"
-#include "chart/ChartFixture.h"
-#include "results/ResultsFixture.h"
+#include "chart/ChartOverResultsFixture.h"
 #include "StudyTestSupport.h"
 #include "chart/ChartEntries.h"
 #include "chart/frmPsyDrawForm.h"
@@ -30,21 +29,7 @@ namespace {
 // Two numbers shown to one decimal, one of them read off the chart's pixel.
 constexpr double kDisplayRounding = 0.05 + 0.005 + 1e-9;
 
-class HiDpiTest : public ResultsTest {
-protected:
-    void SetUp() override
-    {
-        ResultsTest::SetUp();
-        PsyDraw = PsyDrawModule{};
-        RegisterChartEntries();
-        WriteFileBytes(folder.file(kChartTableFile), GeneratedTable());
-    }
-    void TearDown() override
-    {
-        PsyDraw = PsyDrawModule{};
-        ResultsTest::TearDown();
-    }
-};
+class HiDpiTest : public ChartOverResultsFixture {};
 
 } // namespace
 

@@ -2,8 +2,7 @@
 // chart and the program's pictures are painted again at the ratio of the
 // screen they are on.
 #include "ChartPixels.h"
-#include "chart/ChartFixture.h"
-#include "results/ResultsFixture.h"
+#include "chart/ChartOverResultsFixture.h"
 #include "StudyTestSupport.h"
 #include "chart/ChartEntries.h"
 #include "chart/frmPsyDrawForm.h"
@@ -16,26 +15,17 @@
 
 namespace {
 
-class ScreensTest : public ResultsTest {
+class ScreensTest : public ChartOverResultsFixture {
 protected:
     void SetUp() override
     {
-        ResultsTest::SetUp();
-        PsyDraw = PsyDrawModule{};
-        RegisterChartEntries();
-        WriteFileBytes(folder.file(kChartTableFile), GeneratedTable());
+        ChartOverResultsFixture::SetUp();
         for (QScreen* s : QGuiApplication::screens())
             (s->devicePixelRatio() == 1.0 ? plain : s->devicePixelRatio() == 2.0 ? dense : medium) = s;
         ASSERT_TRUE(plain && dense && medium);
         ASSERT_EQ(medium->devicePixelRatio(), 1.5);
         Calculate(MetricStudy(kWatt, QStringLiteral("25000"), QStringLiteral("5000")));
     }
-    void TearDown() override
-    {
-        PsyDraw = PsyDrawModule{};
-        ResultsTest::TearDown();
-    }
-
     // Puts a window on a screen, as a user drags it there.
     static void MoveTo(QWidget& w, QScreen* screen)
     {
