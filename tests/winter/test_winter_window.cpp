@@ -216,6 +216,28 @@ TEST_F(WinterWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
     EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("520"));
 }
 
+// Under a decimal comma the coil list shows what it reads: the point, a
+// thousands separator there, is refused as in the number boxes (45.5 would
+// read 455), and the keypad's decimal key types the comma.
+TEST_F(WinterWindowTest, TheCoilListTakesOnlyTheRegionalDecimalSeparator)
+{
+    w.reset();
+    UseGreekSeparators();
+    Open();
+    w->CboKindy->setCurrentIndex(0);
+    QLineEdit* coil = w->CboTo->lineEdit();
+    coil->setFocus();
+    coil->clear();
+    QTest::keyClicks(coil, "45.5");
+    EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("455"));
+    coil->clear();
+    QTest::keyClicks(coil, "45");
+    QTest::keyClick(coil, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(coil, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("45,5"));
+    EXPECT_EQ(ParseNumber(w->CboTo->currentText()), 45.5);
+}
+
 TEST_F(WinterWindowTest, LetterKeysAndEnterChooseTheHumidityToType)
 {
     // A-D press the humidity buttons from any control and type nothing.
