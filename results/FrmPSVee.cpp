@@ -6,6 +6,7 @@
 #include "results/ResultsState.h"
 #include "results/SupplyRecalc.h"
 #include "shell/Messages.h"
+#include "shell/NumberBox.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
@@ -105,12 +106,16 @@ bool FrmPSVee::eventFilter(QObject* watched, QEvent* event)
             QTimer::singleShot(0, TxtVee, [this] { TxtVee->selectAll(); });
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
+            const QString text = NumberBox::TypedText(*key);
             if (key->matches(QKeySequence::Paste))
                 return true;   // pasted text would pass by the key filter
             // Keys that type nothing (arrows, Delete, Tab) are left to the box.
             if (!text.isEmpty() && text.at(0).isPrint() && !TxtVee_KeyPress(text.at(0).unicode()))
                 return true;
+            if (text != key->text()) {
+                TxtVee->insert(text);
+                return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "shell/NumberBox.h"
 
 #include "shell/Numbers.h"
+#include "shell/StudyState.h"
 #include "shell/WindowServices.h"
 
 #include <QClipboard>
@@ -160,6 +161,15 @@ NumberBox* NumberBox::Attach(QLineEdit* box, NumberBoxHooks hooks)
     return helper;
 }
 
+QString NumberBox::TypedText(const QKeyEvent& event)
+{
+    const bool keypadDecimal = (event.modifiers() & Qt::KeypadModifier) &&
+                               (event.key() == Qt::Key_Period || event.key() == Qt::Key_Comma);
+    if (keypadDecimal && !Study.DecimalSep.isEmpty())
+        return Study.DecimalSep;
+    return event.text();
+}
+
 int NumberBox::MaxTextLength(double maxMagnitude)
 {
     // The whole digits of the largest number below the bound, with their
@@ -216,7 +226,7 @@ bool NumberBox::key(QKeyEvent* event)
         paste();
         return true;
     }
-    const QString text = event->text();
+    const QString text = TypedText(*event);
     if (text.isEmpty() || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Tab ||
         k == Qt::Key_Backtab)
         return false;  // keys that type nothing pass on
@@ -224,6 +234,10 @@ bool NumberBox::key(QKeyEvent* event)
         for (QChar c : text)
             if (!hooks_.keyPasses(c))
                 return true;
+    if (text != event->text()) {
+        box_->insert(text);
+        return true;
+    }
     return false;
 }
 

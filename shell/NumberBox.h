@@ -86,6 +86,12 @@ public:
     static void SelectTextOnEntry(QLineEdit* box, QWidget* focusWidget = nullptr);
     // The most characters a box with this bound takes: "-999.999.999,99" for 1e9.
     static int MaxTextLength(double maxMagnitude);
+    // What a key types into a number box: the keypad's decimal key types the
+    // regional decimal separator, whatever character the keyboard layout
+    // gives it ("." under a Greek regional format would otherwise be refused,
+    // and 25.5 typed on the keypad would enter as 255); any other key types
+    // its own text.
+    static QString TypedText(const QKeyEvent& event);
 
     QLineEdit* box() const { return box_; }
     // The text and the number the box showed when it last got the focus.

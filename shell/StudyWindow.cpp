@@ -61,6 +61,12 @@ bool StudyWindow::BeginUnload()
     DeleteTempFiles();
     s.BackFromResults = 0;
     s.StudyJustOpened = 0;
+    // The study opened in this window goes with it: the next season's window
+    // starts a study of its own, whose title must not be written beside this
+    // one's file (over a title file of the same name) nor its printouts be
+    // proposed under this one's name.
+    s.FileName.clear();
+    s.StudyName.clear();
     return true;
 }
 

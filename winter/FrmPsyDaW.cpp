@@ -202,8 +202,14 @@ void FrmPsyDaW::BuildControls()
     CboTo->setEditable(true);
     CboTo->setInsertPolicy(QComboBox::NoInsert);
     CboTo->setFixedWidth(90);
-    // A temperature of up to three whole digits and one decimal.
-    CboTo->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}([.,][0-9]?)?")), CboTo));
+    // A temperature of up to three whole digits and one decimal after the
+    // regional decimal separator: the other separator would be read as a
+    // thousands separator (45.5 as 455 under a decimal comma) while the list
+    // showed 45.5.
+    const QString decimal = Study.DecimalSep.isEmpty() ? QStringLiteral("[.,]")
+                                                       : QRegularExpression::escape(Study.DecimalSep);
+    CboTo->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}(%1[0-9]?)?").arg(decimal)), CboTo));
     TxtTempOut = MakeValueBox(this, "TxtTempOut", 90);
     TxtTempOut->setReadOnly(true);
     TxtTempOut->setVisible(false);
@@ -369,6 +375,15 @@ bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers())) return true;
+        // The keypad's decimal key types the regional separator into the
+        // coil list as into the number boxes.
+        if (CboTo && watched == CboTo->lineEdit()) {
+            const QString typed = NumberBox::TypedText(*key);
+            if (typed != key->text()) {
+                CboTo->lineEdit()->insert(typed);
+                return true;
+            }
+        }
         break;
     }
     case QEvent::FocusIn: {

@@ -291,6 +291,17 @@ TEST_F(ResultsWindowTest, SupplyDialogRefusesTemperaturesOutsideItsRules)
         EXPECT_EQ(dialog.TxtXee->text(), c.room);
         QTest::keyClicks(dialog.TxtVee, c.typed + "-x");   // the filter drops "-" and "x"
         EXPECT_EQ(dialog.TxtVee->text(), c.typed);
+        // The keypad's decimal key types the regional separator.
+        if (c.typed.contains(QLatin1Char(','))) {
+            dialog.TxtVee->clear();
+            for (QChar ch : c.typed) {
+                if (ch == QLatin1Char(','))
+                    QTest::keyClick(dialog.TxtVee, Qt::Key_Period, Qt::KeypadModifier);
+                else
+                    QTest::keyClick(dialog.TxtVee, ch.toLatin1());
+            }
+            EXPECT_EQ(dialog.TxtVee->text(), c.typed);
+        }
         messages.answers.assign(c.message ? 1 : 0, MsgAnswer::OK);
         messages.shown.clear();
         dialog.CmdOK->click();

@@ -6,6 +6,7 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 
+#include "StudyTestSupport.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -70,6 +71,29 @@ TEST_F(NumberBoxTest, KeyFilterLetsOnlyItsCharactersAndKeysThatTypeNothingIn)
     // The window's key comes first and is taken.
     QTest::keyClick(box, Qt::Key_F2);
     EXPECT_EQ(windowKeys, 1);
+}
+
+// The keypad's decimal key gives "." whatever the regional format; under a
+// decimal comma it types the comma, so 25.5 typed on the keypad is 25,5 and
+// not 255. The "." of the main keyboard is still no character of the box.
+TEST_F(NumberBoxTest, TheKeypadDecimalKeyTypesTheRegionalDecimalSeparator)
+{
+    UseGreekSeparators();
+    enter(box);
+    QTest::keyClicks(box, QStringLiteral("25"));
+    QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(box, Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(box, Qt::Key_Period);
+    EXPECT_EQ(box->text(), QStringLiteral("25,5"));
+    // A box whose filter refuses the separator refuses it from the keypad too.
+    other->clear();
+    NumberBoxHooks digitsOnly;
+    digitsOnly.keyPasses = [](QChar c) { return c.isDigit(); };
+    NumberBox::Attach(other, std::move(digitsOnly));
+    enter(other);
+    QTest::keyClicks(other, QStringLiteral("12"));
+    QTest::keyClick(other, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(other->text(), QStringLiteral("12"));
 }
 
 TEST_F(NumberBoxTest, EnterGoesToTheRouteAndNeverToTheBox)

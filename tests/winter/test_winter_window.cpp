@@ -2,7 +2,9 @@
 // options with what they open and close, keys, the air-state rows, the load
 // and flow caches, the change of load unit, the title button and the exit.
 #include "WinterWindowFixture.h"
+#include "files/FrmThemaInd.h"
 #include "shell/FrmPSSW.h"
+#include "shell/StudyTitleFile.h"
 #include "shell/Numbers.h"
 #include "winter/WinterChecks.h"
 #include "winter/WinterInputs.h"
@@ -212,6 +214,28 @@ TEST_F(WinterWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
     w->CboTo->lineEdit()->clear();
     QTest::keyClicks(w->CboTo->lineEdit(), "5e2x0");
     EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("520"));
+}
+
+// Under a decimal comma the coil list shows what it reads: the point, a
+// thousands separator there, is refused as in the number boxes (45.5 would
+// read 455), and the keypad's decimal key types the comma.
+TEST_F(WinterWindowTest, TheCoilListTakesOnlyTheRegionalDecimalSeparator)
+{
+    w.reset();
+    UseGreekSeparators();
+    Open();
+    w->CboKindy->setCurrentIndex(0);
+    QLineEdit* coil = w->CboTo->lineEdit();
+    coil->setFocus();
+    coil->clear();
+    QTest::keyClicks(coil, "45.5");
+    EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("455"));
+    coil->clear();
+    QTest::keyClicks(coil, "45");
+    QTest::keyClick(coil, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(coil, Qt::Key_5, Qt::KeypadModifier);
+    EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("45,5"));
+    EXPECT_EQ(ParseNumber(w->CboTo->currentText()), 45.5);
 }
 
 TEST_F(WinterWindowTest, LetterKeysAndEnterChooseTheHumidityToType)
@@ -650,6 +674,38 @@ TEST_F(WinterWindowTest, ExitButtonEndsTheProgramChangesTheSeasonOrStays)
     EXPECT_EQ(programEnded, 1);
     EXPECT_EQ(FrmPsyDaW::Instance(), nullptr);
     w.reset();
+}
+
+// A change of season leaves the opened study behind: its path names no study
+// of the next season's window, so the title typed there writes no title file
+// beside it (a summer study of the same name keeps its own title) and no
+// printout or workbook is proposed under its name.
+TEST_F(WinterWindowTest, AChangeOfSeasonLeavesTheOpenedStudysPathBehind)
+{
+    const QString summerTitleFile = folder.file(QStringLiteral("Κτίριο.TAS"));
+    ASSERT_TRUE(WriteStudyTitleFile(summerTitleFile, QStringLiteral("Κτίριο, καλοκαίρι"), QStringLiteral("WATT")));
+    const QByteArray summerTitleBytes = ReadFileBytes(summerTitleFile);
+    Study.FileName = folder.file(QStringLiteral("Κτίριο.WIR"));
+    Study.StudyName = QStringLiteral("Κτίριο");
+
+    Entries.StudyWindow(Season::Summer).Show = [] {};
+    ModalScript season{[](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("OptSummer"))->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
+    }};
+    Answer({MsgAnswer::No});
+    w->SSCommand3->click();
+    w.reset();
+    EXPECT_EQ(Study.FileName, QString());
+    EXPECT_EQ(Study.StudyName, QString());
+
+    // The new summer study's title.
+    ASSERT_NE(Study.IsSummer, 0);
+    FrmThemaInd title;
+    title.Text1->setText(QStringLiteral("Νέα μελέτη"));
+    title.CmdOK->click();
+    EXPECT_EQ(Study.StudyTitle, QStringLiteral("Νέα μελέτη"));
+    EXPECT_EQ(ReadFileBytes(summerTitleFile), summerTitleBytes);
 }
 
 TEST_F(WinterWindowTest, UnloadingUnloadsTheSummerWindowWithoutEndingTheSeasonChange)
