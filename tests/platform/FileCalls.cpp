@@ -71,6 +71,9 @@ extern "C" int flock(int fd, int operation)
 {
     using Flock = int (*)(int, int);
     static const Flock system = System<Flock>("flock");
+    // A save's lock on its folder is no temporary's.
+    if (!NameOfDescriptor(fd).contains(".vantora-"))
+        return system(fd, operation);
     if (!sweptBeforeLock.isEmpty()) {
         ::unlink(sweptBeforeLock.constData());
         sweptBeforeLock.clear();
@@ -80,8 +83,7 @@ extern "C" int flock(int fd, int operation)
         errno = EWOULDBLOCK;
         return -1;
     }
-    if (NameOfDescriptor(fd).contains(".vantora-"))
-        Record(FileCall::Made, fd);
+    Record(FileCall::Made, fd);
     return system(fd, operation);
 }
 

@@ -1032,4 +1032,98 @@ TEST(SaveTarget, AFolderRemovedDuringASaveIsSaidToBeGone)
     }
 }
 
+// Two programs (two installs over one shared folder) each save one file, with
+// one writer, many times at once: the faults seen, one a line (the first
+// failure of each program and how many failed). The file left must be one
+// program's last save, whole.
+QStringList TwoProgramsSaveAtOnce(const Writer& w, const QString& path, int saves)
+{
+    QStringList faults;
+    int go[2];
+    int told[2];
+    if (::pipe(go) != 0 || ::pipe(told) != 0)
+        return {QStringLiteral("no pipe")};
+    pid_t programs[2];
+    for (int program = 0; program < 2; ++program) {
+        programs[program] = ::fork();
+        if (programs[program] == 0) {
+            ::close(go[1]);
+            ::close(told[0]);
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            int failed = 0;
+            QString first;
+            for (int save = 0; save < saves; ++save) {
+                QString why;
+                if (!w.save(path, why) && failed++ == 0)
+                    first = why;
+            }
+            if (failed > 0) {
+                const QByteArray text = QStringLiteral("%1: program %2, %3 of %4 saves failed, the first: %5\n")
+                                            .arg(QString::fromLatin1(w.name)).arg(program).arg(failed).arg(saves).arg(first)
+                                            .toUtf8();
+                (void)!::write(told[1], text.constData(), size_t(text.size()));
+            }
+            ::_exit(0);
+        }
+    }
+    ::close(go[0]);
+    ::close(told[1]);
+    ::close(go[1]);   // both start at once
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(told[0]);
+    for (const pid_t program : programs) {
+        int status = 0;
+        if (program < 0 || ::waitpid(program, &status, 0) != program || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            faults << QStringLiteral("%1: a program did not end well").arg(QString::fromLatin1(w.name));
+    }
+    faults << QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+    const QByteArray left = ReadFileBytes(path);
+    // A whole PDF ends with its end mark, a whole workbook with its
+    // archive's directory end.
+    const bool whole = left.startsWith("%PDF-")  ? left.lastIndexOf("%%EOF") >= left.size() - 16
+                       : left.startsWith("PK") ? left.lastIndexOf(QByteArray("PK\x05\x06", 4)) == left.size() - 22
+                                               : true;
+    if (!w.wrote(left) || !whole)
+        faults << QStringLiteral("%1: the file left is not a whole save").arg(QString::fromLatin1(w.name));
+    const QStringList beside = QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden);
+    if (beside != QStringList{QFileInfo(path).fileName()})
+        faults << QStringLiteral("%1: left beside: %2").arg(QString::fromLatin1(w.name), beside.join(u' '));
+    return faults;
+}
+
+// Two installs saving one workbook, one PDF or one single file at once, over
+// and over (with /proc, and where the system shows none): every save of
+// either succeeds, and the file left is one of them, whole.
+TEST(SaveTarget, TwoProgramsSavingOneFileWithAnyWriterBothSucceedEveryTime)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    for (const bool proc : {true, false}) {
+        const auto checks = [&] {
+            QStringList faults;
+            for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+                if (QByteArray(w.name).contains("title"))
+                    continue;   // the pair: see TwoProgramsSavingOneStudyTogetherBothSucceedEveryTime
+                const QString dir = folder.file(QStringLiteral("shared %1").arg(proc));
+                QDir(dir).removeRecursively();
+                QDir().mkpath(dir);
+                const QString path = dir + QStringLiteral("/F");
+                WriteFileBytes(path, kOld);
+                faults << TwoProgramsSaveAtOnce(w, path, 150);
+            }
+            return faults;
+        };
+        SCOPED_TRACE(proc ? "with /proc" : "without /proc");
+        bool hidden = true;
+        const QString faults = proc ? checks().join(u'\n') : WithoutProc(checks, hidden);
+        if (!hidden)
+            continue;   // the system did not let the test hide /proc
+        EXPECT_EQ(faults.toStdString(), "");
+    }
+}
+
 } // namespace
