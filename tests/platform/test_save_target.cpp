@@ -23,6 +23,7 @@
 #include "platform/TemporaryBeside.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -377,6 +378,106 @@ TEST(SaveTarget, ASaveWhileAnotherUserSwapsTheStudysNameLeavesNothingAndMovesNot
         links += st.st_ino == link.st_ino;
     }
     EXPECT_EQ(links, 1);
+}
+
+// Root saves a study of another user's in a sticky folder, and that user
+// removes his old study from the save's name right after the save exchanged
+// the two names (he may: the file is his). The study has its new file then,
+// and the save says so: the pair stands whole, the study his again, and
+// nothing of the save is left beside it.
+TEST(SaveTarget, AStudyWhoseOwnerRemovesItsOldFileAtTheExchangeIsSavedAndSaidSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can be made only by root";
+    TestFolder folder;
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString study = shared + QStringLiteral("/P.AIR"), title = shared + QStringLiteral("/P.TAS");
+    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+    WriteFileBytes(study, "old study\n");
+    WriteFileBytes(title, "old title\n");
+    for (const QString& p : {study, title})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    int removed = -1;
+    afterRename = [&removed](int dir, const char* from, const char*) {
+        struct stat st {};
+        if (removed >= 0 || !QByteArray(from).startsWith(".P.AIR.new-") || ::fstatat(dir, from, &st, AT_SYMLINK_NOFOLLOW) != 0
+            || st.st_uid != 65534)
+            return;
+        const pid_t owner = ::fork();
+        if (owner == 0)
+            ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ::unlinkat(dir, from, 0) == 0 ? 0 : 1);
+        int status = 0;
+        ::waitpid(owner, &status, 0);
+        removed = WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+    };
+    const platform::SaveTogetherResult saved = platform::SaveFilesTogether(
+        {{study, "new study\n"}, {title, "new title\n"}}, journal, [](const QStringList&) { return true; });
+    afterRename = {};
+    ASSERT_EQ(removed, 0) << "the owner did not remove his old study";
+    EXPECT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(ReadFileBytes(study), "new study\n");
+    EXPECT_EQ(ReadFileBytes(title), "new title\n");
+    for (const QString& p : {study, title}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, uid_t(65534)) << p.toStdString();
+    }
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+              "P.AIR P.TAS");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// Anyone who may read a folder may lock it. Another user who holds the
+// folder of a file locked for ever delays the first save there by a short
+// wait, and no later one: every writer's saves go on with their usual
+// checks, and all succeed.
+TEST(SaveTarget, AFolderLockedForEverDelaysOneSaveAtMost)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // A user who may only read the folder, where the test may be one.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const int names = ::open(QFile::encodeName(shared).constData(), O_RDONLY | O_DIRECTORY);
+        if (names < 0 || ::flock(names, LOCK_EX) != 0)
+            ::_exit(4);
+        (void)!::write(held[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1) << "the reader could not lock the folder";
+    ::close(held[0]);
+    std::vector<double> seconds;
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        for (int save = 0; save < 3; ++save) {
+            SCOPED_TRACE(testing::Message() << w.name << ", save " << save);
+            const QString path = shared + QStringLiteral("/F");
+            QElapsedTimer timer;
+            timer.start();
+            QString why;
+            EXPECT_TRUE(w.save(path, why)) << why.toStdString();
+            seconds.push_back(timer.elapsed() / 1000.0);
+            EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+        }
+    }
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    EXPECT_LT(seconds.front(), 5.0);
+    EXPECT_LT(*std::max_element(seconds.begin() + 1, seconds.end()), 1.0) << "a later save waited for the lock";
 }
 
 // A name that holds the characters of a name pattern ("[", "*", "?") is
