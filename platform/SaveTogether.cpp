@@ -574,19 +574,10 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     QStringList paths;
     for (const auto& file : files) {
         SaveTarget target = ResolveSaveTarget(QFileInfo(file.first).absoluteFilePath());
-        // What stands at a name reached is judged again in the save's turn.
+        // What stands at a name reached is judged in the save's turn.
         if (!target.reached()) {
             result.error = At(file.first, target.error);
             return result;
-        }
-        // Two names that lead to one file (a link, a second name) would leave
-        // it holding one content, and the other lost.
-        for (size_t j = 0; j < targets.size(); ++j) {
-            const SaveTarget& other = targets[j];
-            if (other.path == target.path || (other.exists && target.exists && other.identity == target.identity)) {
-                result.error = At(file.first, SameFileText(files[j].first));
-                return result;
-            }
         }
         paths << target.path;
         targets.push_back(std::move(target));
@@ -596,9 +587,19 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     // waited has put other files in place, which are looked at again.
     const std::vector<Descriptor> turn = TakeTurn(targets);
     for (size_t i = 0; i < targets.size(); ++i) {
-        if (!targets[i].ok()) {
-            result.error = At(files[i].first, targets[i].error);
+        const SaveTarget& target = targets[i];
+        if (!target.ok()) {
+            result.error = At(files[i].first, target.error);
             return result;
+        }
+        // Two names that lead to one file (a link, a second name) would leave
+        // it holding one content, and the other lost.
+        for (size_t j = 0; j < i; ++j) {
+            const SaveTarget& other = targets[j];
+            if (other.path == target.path || (other.exists && target.exists && other.identity == target.identity)) {
+                result.error = At(files[i].first, SameFileText(files[j].first));
+                return result;
+            }
         }
     }
     const SaveTarget journal = journalPath.isEmpty() ? SaveTarget() : ResolveOwnRecord(journalPath);

@@ -461,23 +461,48 @@ TEST(SaveTarget, AFolderLockedForEverDelaysOneSaveAtMost)
     char byte = 0;
     ASSERT_EQ(::read(held[0], &byte, 1), 1) << "the reader could not lock the folder";
     ::close(held[0]);
-    std::vector<double> seconds;
-    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
-        for (int save = 0; save < 3; ++save) {
-            SCOPED_TRACE(testing::Message() << w.name << ", save " << save);
-            const QString path = shared + QStringLiteral("/F");
-            QElapsedTimer timer;
-            timer.start();
-            QString why;
-            EXPECT_TRUE(w.save(path, why)) << why.toStdString();
-            seconds.push_back(timer.elapsed() / 1000.0);
-            EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+    // The saves run in a program of their own, which alone learns of the
+    // lock kept.
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::close(told[0]);
+        QStringList faults;
+        bool first = true;
+        for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+            for (int save = 0; save < 3; ++save) {
+                const QString path = shared + QStringLiteral("/F");
+                QElapsedTimer timer;
+                timer.start();
+                QString why;
+                const bool saved = w.save(path, why);
+                const double seconds = timer.elapsed() / 1000.0;
+                const QString which = QStringLiteral("%1, save %2: ").arg(QString::fromLatin1(w.name)).arg(save);
+                if (!saved || !w.wrote(ReadFileBytes(path)))
+                    faults << which + QStringLiteral("not saved: ") + why;
+                if (seconds >= (first ? 5.0 : 1.0))
+                    faults << which + QStringLiteral("took %1 s").arg(seconds);
+                first = false;
+            }
         }
+        const QByteArray text = faults.join(u'\n').toUtf8();
+        (void)!::write(told[1], text.constData(), size_t(text.size()));
+        ::_exit(0);
     }
+    ::close(told[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
     ::kill(reader, SIGKILL);
     ::waitpid(reader, nullptr, 0);
-    EXPECT_LT(seconds.front(), 5.0);
-    EXPECT_LT(*std::max_element(seconds.begin() + 1, seconds.end()), 1.0) << "a later save waited for the lock";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(QString::fromUtf8(text).toStdString(), "");
 }
 
 // A name that holds the characters of a name pattern ("[", "*", "?") is
