@@ -8,9 +8,9 @@
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
+#include <tuple>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <tuple>
 #include <sys/xattr.h>
 #include <unistd.h>
 
