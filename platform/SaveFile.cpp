@@ -46,7 +46,9 @@ SaveResult SaveFile(const SaveTarget& target, const QByteArray& contents)
 
 SaveResult SaveFile(const QString& path, const QByteArray& contents)
 {
-    return SaveFile(ResolveSaveTarget(path), contents);
+    SaveTarget target = ResolveSaveTarget(path);
+    const std::vector<Descriptor> turn = TakeTurn({&target, 1});
+    return SaveFile(target, contents);
 }
 
 void RemoveInterruptedSaves(const QString& folder, const QStringList& fileNames)

@@ -27,15 +27,19 @@ struct SaveResult {
 // was, or no file where there was none, and gives the reason. The file
 // replaced is treated by the rules of SaveTarget: a link at the name is
 // followed and stays, the file keeps its owner, group and permission bits,
-// and one that is read-only or not a regular file is refused.
+// and one that is read-only or not a regular file is refused. Two programs
+// saving one file at once take turns (TakeTurn), so both succeed.
 SaveResult SaveFile(const QString& path, const QByteArray& contents);
-// The same for a target already resolved, whose folder the save holds.
+// The same for a target already resolved, whose folder the save holds, and
+// whose turn it has taken (TakeTurn) unless it is a record of the program's
+// own.
 SaveResult SaveFile(const SaveTarget& target, const QByteArray& contents);
 
 // Puts `temp`, written whole, in the place of `target`: it takes the
 // target's attributes, is synced, and, while its name still leads to it,
 // renamed over it in the folder held; the folder is synced. For writers that
-// fill the temporary themselves (the workbook).
+// fill the temporary themselves (the workbook), which take their turn
+// (TakeTurn) on the target first.
 SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target);
 
 // Removes from `folder` (walked to and held) the temporary files that killed

@@ -324,10 +324,17 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
     const QByteArray source = Native(from);
     const QByteArray target = Native(to);
     if (::renameat2(folder, source.constData(), folder, target.constData(), RENAME_EXCHANGE) == 0) {
-        if (IdentityAt(folder, to) == file && IdentityAt(folder, from) == replaced) {
+        const FileIdentity left = IdentityAt(folder, from);
+        if (IdentityAt(folder, to) == file && left == replaced) {
             // What the name held before is removed; should that fail, it
             // is left beside, under a name of the save's.
             RemoveChecked(folder, from, replaced, to);
+            return 0;
+        }
+        if (IdentityAt(folder, to) == file && !left.known()) {
+            // What the name held was removed from `from` at once, by whoever
+            // may remove it there (its owner, in a shared folder): the file
+            // has its name, and nothing is left to exchange back or remove.
             return 0;
         }
         ::renameat2(folder, target.constData(), folder, source.constData(), RENAME_EXCHANGE);

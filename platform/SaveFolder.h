@@ -126,7 +126,9 @@ int RemoveChecked(int folder, const QString& name, const FileIdentity& file, con
 // `replaced` stands (none: `to` must be free). Where the file system can
 // exchange two names the two are exchanged, both checked afterwards, and
 // exchanged back where either was another file; the file replaced, then at
-// `from`, is removed. Elsewhere both are checked just before a plain rename.
+// `from`, is removed (where its owner removed it from there at once, the
+// file has its name all the same, and 0 says so). Elsewhere both are checked
+// just before a plain rename.
 // 0, kOtherFileAtName, EEXIST where `to` was to be free and is not, or errno.
 int RenameChecked(int folder, const QString& from, const QString& to, const FileIdentity& file,
                   const FileIdentity& replaced);

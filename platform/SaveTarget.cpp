@@ -3,8 +3,13 @@
 #include "platform/FileErrors.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <mutex>
+#include <tuple>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -267,6 +272,50 @@ void Examine(SaveTarget& target, Descriptor file, const struct stat& st)
     }
 }
 
+// How long a save waits for its turn on a folder, and how often it looks. A
+// save holds its turn for the moments its files take their names (a pair
+// save from before it looks at its files until it is over), far less than
+// this wait on any disk that saves at all.
+constexpr auto kTurnWait = std::chrono::seconds(2);
+constexpr useconds_t kTurnLookUs = 200;
+
+// The folders whose lock someone kept past a whole wait: a save into one of
+// them looks for its lock once and goes on, so that a hold that never ends
+// (anyone who may read a folder may lock it) delays one save, not every one.
+// A folder leaves the list once a save has its lock again.
+std::mutex keptFoldersGuard;
+std::vector<FileIdentity> keptFolders;
+
+// Locks the folder `names` (opened for reading) for this save's turn;
+// whether it was had.
+bool LockFolder(const Descriptor& names, const FileIdentity& folder)
+{
+    bool kept = false;
+    {
+        const std::lock_guard guard(keptFoldersGuard);
+        kept = std::find(keptFolders.begin(), keptFolders.end(), folder) != keptFolders.end();
+    }
+    const auto until = std::chrono::steady_clock::now() + kTurnWait;
+    for (;;) {
+        if (::flock(names.get(), LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (kept || std::chrono::steady_clock::now() >= until) {
+            const std::lock_guard guard(keptFoldersGuard);
+            if (std::find(keptFolders.begin(), keptFolders.end(), folder) == keptFolders.end())
+                keptFolders.push_back(folder);
+            return false;
+        }
+        ::usleep(kTurnLookUs);
+    }
+    if (kept) {
+        const std::lock_guard guard(keptFoldersGuard);
+        std::erase(keptFolders, folder);
+    }
+    return true;
+}
+
 } // namespace
 
 SaveTarget ResolveSaveTarget(const QString& path)
@@ -288,8 +337,9 @@ SaveTarget ResolveSaveTarget(const QString& path)
 
 void ExamineAgain(SaveTarget& target)
 {
-    if (!target.ok() || target.own)
+    if (!target.reached() || target.own)
         return;
+    target.error.clear();
     Descriptor file(::openat(target.folder(), QFile::encodeName(target.held.name).constData(),
                              O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
@@ -299,6 +349,29 @@ void ExamineAgain(SaveTarget& target)
         target.error = FileErrorText(errno);
     else
         Examine(target, std::move(file), st);
+}
+
+std::vector<Descriptor> TakeTurn(std::span<SaveTarget> targets)
+{
+    std::vector<std::pair<FileIdentity, int>> folders;
+    for (const SaveTarget& t : targets) {
+        const FileIdentity id = IdentityOf(t.folder());
+        if (t.reached() && id.known()
+            && std::none_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == id; }))
+            folders.push_back({id, t.folder()});
+    }
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.device, a.first.inode) < std::tie(b.first.device, b.first.inode);
+    });
+    std::vector<Descriptor> locked;
+    for (const auto& [id, folder] : folders) {
+        Descriptor names(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (names.ok() && LockFolder(names, id))
+            locked.push_back(std::move(names));
+    }
+    for (SaveTarget& t : targets)
+        ExamineAgain(t);
+    return locked;
 }
 
 SaveTarget ResolveOwnRecord(const QString& path)

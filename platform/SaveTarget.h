@@ -14,7 +14,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <span>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +32,9 @@ struct SaveTarget {
     bool own = false;       // the program's own record: a new file stays its owner's alone
     QString error;          // why it may not be replaced; empty when it may
     bool ok() const { return error.isEmpty(); }
+    // The walk reached the name, whose folder is held: what stands there,
+    // refused or not, may be looked at again (ExamineAgain).
+    bool reached() const { return held.folder.ok() && !held.name.isEmpty(); }
     int folder() const { return held.folder.get(); }
 };
 
@@ -40,8 +45,26 @@ struct SaveTarget {
 SaveTarget ResolveSaveTarget(const QString& path);
 
 // Looks again, in the folder held, at what stands at the target's name (a
-// pending save of it settled there meanwhile), never following a link there.
+// pending save of it settled there meanwhile, another program saved it), never
+// following a link there, and judges it anew: a file refused before (one that
+// changed as it was looked at) may pass now, and the other way round. A
+// target whose walk did not reach its name is left as it is.
 void ExamineAgain(SaveTarget& target);
+
+// Takes this save's turn on the folders of `targets` against the saves of
+// other programs (two installs over one shared folder), whichever writer
+// makes them: holds each folder locked (an advisory lock, flock, on the
+// folder opened for reading; the folders in the order of their identities,
+// so that two saves never wait for each other), then looks at every target
+// again (ExamineAgain), since the other program's save may have put another
+// file at its name while this one waited. The turn lasts as long as the
+// locks returned. A lock is waited for a short while only: anyone who may
+// read a folder may lock it, so one kept past that wait (a program stopped
+// while it held it, another user's hold) is gone on without, and later saves
+// into that folder look for it once and do not wait again until they have
+// it. A folder that cannot be opened or locked is saved into unlocked; the
+// checks of every step still keep the files whole.
+std::vector<Descriptor> TakeTurn(std::span<SaveTarget> targets);
 
 // The name `path` of one of the program's own records (the save journal):
 // its folder held, the name itself never followed, and whatever stands there

@@ -10,10 +10,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -552,42 +550,6 @@ struct Planned {
     QByteArray oldBytes;   // that content, for a copy where there are no second names
 };
 
-// How long a save waits for another program's save in the same folder to
-// end, and how often it looks. A lock held longer (a program stopped while it
-// held it, or anyone else who holds the folder locked) is not waited for:
-// the checks of every step still keep the files whole.
-constexpr auto kLockWait = std::chrono::seconds(10);
-constexpr useconds_t kLockLookUs = 200;
-
-// Holds the folders of `targets` locked (flock, on each folder opened for
-// reading) against the saves together of other programs, which two installs
-// over one shared folder are: each save of a study in turn, from before it
-// looks at its files until it is over. The folders are locked in the order
-// of their identities, so that two saves never wait for each other. A folder
-// that cannot be opened or locked is saved into unlocked, as before.
-std::vector<Descriptor> LockFolders(const std::vector<SaveTarget>& targets)
-{
-    std::vector<std::pair<QByteArray, int>> folders;
-    for (const SaveTarget& t : targets) {
-        const QByteArray id = FolderIdentity(t.folder());
-        if (!id.isEmpty() && std::none_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == id; }))
-            folders.push_back({id, t.folder()});
-    }
-    std::sort(folders.begin(), folders.end());
-    std::vector<Descriptor> locked;
-    for (const auto& folder : folders) {
-        Descriptor names(::openat(folder.second, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!names.ok())
-            continue;
-        const auto until = std::chrono::steady_clock::now() + kLockWait;
-        while (::flock(names.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK
-               && std::chrono::steady_clock::now() < until)
-            ::usleep(kLockLookUs);
-        locked.push_back(std::move(names));
-    }
-    return locked;
-}
-
 void SyncFoldersOf(const std::vector<SaveTarget>& targets)
 {
     QList<QByteArray> done;
@@ -612,30 +574,32 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     QStringList paths;
     for (const auto& file : files) {
         SaveTarget target = ResolveSaveTarget(QFileInfo(file.first).absoluteFilePath());
-        if (!target.ok()) {
+        // What stands at a name reached is judged in the save's turn.
+        if (!target.reached()) {
             result.error = At(file.first, target.error);
             return result;
-        }
-        // Two names that lead to one file (a link, a second name) would leave
-        // it holding one content, and the other lost.
-        for (size_t j = 0; j < targets.size(); ++j) {
-            const SaveTarget& other = targets[j];
-            if (other.path == target.path || (other.exists && target.exists && other.identity == target.identity)) {
-                result.error = At(file.first, SameFileText(files[j].first));
-                return result;
-            }
         }
         paths << target.path;
         targets.push_back(std::move(target));
     }
-    // Another program that saved these files while this one waited for its
-    // turn has put other files in place: they are looked at again.
-    const std::vector<Descriptor> locked = LockFolders(targets);
+    // Each save of a study in turn, from before it looks at its files until
+    // it is over; another program that saved these files while this one
+    // waited has put other files in place, which are looked at again.
+    const std::vector<Descriptor> turn = TakeTurn(targets);
     for (size_t i = 0; i < targets.size(); ++i) {
-        ExamineAgain(targets[i]);
-        if (!targets[i].ok()) {
-            result.error = At(files[i].first, targets[i].error);
+        const SaveTarget& target = targets[i];
+        if (!target.ok()) {
+            result.error = At(files[i].first, target.error);
             return result;
+        }
+        // Two names that lead to one file (a link, a second name) would leave
+        // it holding one content, and the other lost.
+        for (size_t j = 0; j < i; ++j) {
+            const SaveTarget& other = targets[j];
+            if (other.path == target.path || (other.exists && target.exists && other.identity == target.identity)) {
+                result.error = At(files[i].first, SameFileText(files[j].first));
+                return result;
+            }
         }
     }
     const SaveTarget journal = journalPath.isEmpty() ? SaveTarget() : ResolveOwnRecord(journalPath);

@@ -273,7 +273,11 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     // The workbook replaced as every save replaces a file: through a link,
     // keeping its permissions, never a read-only file or something else; its
     // folder held from here on.
-    const SaveTarget target = ResolveSaveTarget(path);
+    SaveTarget target = ResolveSaveTarget(path);
+    // A file that changed as it was looked at (another program saving it)
+    // is judged again in this save's turn.
+    if (!target.ok() && target.reached())
+        TakeTurn({&target, 1});
     if (!target.ok())
         return fail(QStringLiteral("%1: %2").arg(path, target.error));
     // The temporary file, held for the whole save; stale ones of this
@@ -411,7 +415,12 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
             damage += QStringLiteral(": ") + cause;
         return fail(QStringLiteral("%1: %2").arg(path, damage));
     }
-    // Synced, given the old workbook's attributes, and renamed over it.
+    // Its turn taken against another program's save of it, which may have
+    // put another workbook in place meanwhile; then synced, given the old
+    // workbook's attributes, and renamed over it.
+    const std::vector<Descriptor> turn = TakeTurn({&target, 1});
+    if (!target.ok())
+        return fail(QStringLiteral("%1: %2").arg(path, target.error));
     const SaveResult placed = PutInPlace(temp, target);
     if (!placed.ok)
         return fail(QStringLiteral("%1: %2").arg(path, placed.error));

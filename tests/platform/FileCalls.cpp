@@ -17,6 +17,7 @@ bool noExclusiveRename = false;
 bool keepsNoModes = false;
 int killBeforeNameCall = 0;
 std::function<void(int folder, const char* from)> beforeRename;
+std::function<void(int folder, const char* from, const char* to)> afterRename;
 std::function<void(int fd)> beforeSync;
 int killAtPart = 0;
 int partsMade = 0;
@@ -71,6 +72,9 @@ extern "C" int flock(int fd, int operation)
 {
     using Flock = int (*)(int, int);
     static const Flock system = System<Flock>("flock");
+    // A save's lock on its folder is no temporary's.
+    if (!NameOfDescriptor(fd).contains(".vantora-"))
+        return system(fd, operation);
     if (!sweptBeforeLock.isEmpty()) {
         ::unlink(sweptBeforeLock.constData());
         sweptBeforeLock.clear();
@@ -80,8 +84,7 @@ extern "C" int flock(int fd, int operation)
         errno = EWOULDBLOCK;
         return -1;
     }
-    if (NameOfDescriptor(fd).contains(".vantora-"))
-        Record(FileCall::Made, fd);
+    Record(FileCall::Made, fd);
     return system(fd, operation);
 }
 
@@ -133,7 +136,10 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
         return -1;
     }
     RecordRename(fromDir, from);
-    return system(fromDir, from, toDir, to, flags);
+    const int done = system(fromDir, from, toDir, to, flags);
+    if (done == 0 && afterRename)
+        afterRename(fromDir, from, to);
+    return done;
 }
 
 extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)

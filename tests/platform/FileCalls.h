@@ -51,6 +51,11 @@ extern int killBeforeNameCall;
 // and the name renamed: what another program does at that very moment.
 extern std::function<void(int folder, const char* from)> beforeRename;
 
+// Called just after each exchange or rename by renameat2 that succeeded,
+// while set, with the folder and the two names: what another program does
+// right after it.
+extern std::function<void(int folder, const char* from, const char* to)> afterRename;
+
 // Called once, just before the next fsync, with the file synced.
 extern std::function<void(int fd)> beforeSync;
 

@@ -23,6 +23,7 @@
 #include "platform/TemporaryBeside.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -377,6 +378,131 @@ TEST(SaveTarget, ASaveWhileAnotherUserSwapsTheStudysNameLeavesNothingAndMovesNot
         links += st.st_ino == link.st_ino;
     }
     EXPECT_EQ(links, 1);
+}
+
+// Root saves a study of another user's in a sticky folder, and that user
+// removes his old study from the save's name right after the save exchanged
+// the two names (he may: the file is his). The study has its new file then,
+// and the save says so: the pair stands whole, the study his again, and
+// nothing of the save is left beside it.
+TEST(SaveTarget, AStudyWhoseOwnerRemovesItsOldFileAtTheExchangeIsSavedAndSaidSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can be made only by root";
+    TestFolder folder;
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString study = shared + QStringLiteral("/P.AIR"), title = shared + QStringLiteral("/P.TAS");
+    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+    WriteFileBytes(study, "old study\n");
+    WriteFileBytes(title, "old title\n");
+    for (const QString& p : {study, title})
+        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    int removed = -1;
+    afterRename = [&removed](int dir, const char* from, const char*) {
+        struct stat st {};
+        if (removed >= 0 || !QByteArray(from).startsWith(".P.AIR.new-") || ::fstatat(dir, from, &st, AT_SYMLINK_NOFOLLOW) != 0
+            || st.st_uid != 65534)
+            return;
+        const pid_t owner = ::fork();
+        if (owner == 0)
+            ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && ::unlinkat(dir, from, 0) == 0 ? 0 : 1);
+        int status = 0;
+        ::waitpid(owner, &status, 0);
+        removed = WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+    };
+    const platform::SaveTogetherResult saved = platform::SaveFilesTogether(
+        {{study, "new study\n"}, {title, "new title\n"}}, journal, [](const QStringList&) { return true; });
+    afterRename = {};
+    ASSERT_EQ(removed, 0) << "the owner did not remove his old study";
+    EXPECT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(ReadFileBytes(study), "new study\n");
+    EXPECT_EQ(ReadFileBytes(title), "new title\n");
+    for (const QString& p : {study, title}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, uid_t(65534)) << p.toStdString();
+    }
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+              "P.AIR P.TAS");
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
+
+// Anyone who may read a folder may lock it. Another user who holds the
+// folder of a file locked for ever delays the first save there by a short
+// wait, and no later one: every writer's saves go on with their usual
+// checks, and all succeed.
+TEST(SaveTarget, AFolderLockedForEverDelaysOneSaveAtMost)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString shared = folder.file(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // A user who may only read the folder, where the test may be one.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        const int names = ::open(QFile::encodeName(shared).constData(), O_RDONLY | O_DIRECTORY);
+        if (names < 0 || ::flock(names, LOCK_EX) != 0)
+            ::_exit(4);
+        (void)!::write(held[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(held[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(held[0], &byte, 1), 1) << "the reader could not lock the folder";
+    ::close(held[0]);
+    // The saves run in a program of their own, which alone learns of the
+    // lock kept.
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        ::close(told[0]);
+        QStringList faults;
+        bool first = true;
+        for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+            for (int save = 0; save < 3; ++save) {
+                const QString path = shared + QStringLiteral("/F");
+                QElapsedTimer timer;
+                timer.start();
+                QString why;
+                const bool saved = w.save(path, why);
+                const double seconds = timer.elapsed() / 1000.0;
+                const QString which = QStringLiteral("%1, save %2: ").arg(QString::fromLatin1(w.name)).arg(save);
+                if (!saved || !w.wrote(ReadFileBytes(path)))
+                    faults << which + QStringLiteral("not saved: ") + why;
+                if (seconds >= (first ? 5.0 : 1.0))
+                    faults << which + QStringLiteral("took %1 s").arg(seconds);
+                first = false;
+            }
+        }
+        const QByteArray text = faults.join(u'\n').toUtf8();
+        (void)!::write(told[1], text.constData(), size_t(text.size()));
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ::kill(reader, SIGKILL);
+    ::waitpid(reader, nullptr, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(QString::fromUtf8(text).toStdString(), "");
 }
 
 // A name that holds the characters of a name pattern ("[", "*", "?") is
@@ -1029,6 +1155,100 @@ TEST(SaveTarget, AFolderRemovedDuringASaveIsSaidToBeGone)
                 EXPECT_FALSE(QFileInfo::exists(dir));
             }
         }
+    }
+}
+
+// Two programs (two installs over one shared folder) each save one file, with
+// one writer, many times at once: the faults seen, one a line (the first
+// failure of each program and how many failed). The file left must be one
+// program's last save, whole.
+QStringList TwoProgramsSaveAtOnce(const Writer& w, const QString& path, int saves)
+{
+    QStringList faults;
+    int go[2];
+    int told[2];
+    if (::pipe(go) != 0 || ::pipe(told) != 0)
+        return {QStringLiteral("no pipe")};
+    pid_t programs[2];
+    for (int program = 0; program < 2; ++program) {
+        programs[program] = ::fork();
+        if (programs[program] == 0) {
+            ::close(go[1]);
+            ::close(told[0]);
+            char byte = 0;
+            (void)!::read(go[0], &byte, 1);
+            int failed = 0;
+            QString first;
+            for (int save = 0; save < saves; ++save) {
+                QString why;
+                if (!w.save(path, why) && failed++ == 0)
+                    first = why;
+            }
+            if (failed > 0) {
+                const QByteArray text = QStringLiteral("%1: program %2, %3 of %4 saves failed, the first: %5\n")
+                                            .arg(QString::fromLatin1(w.name)).arg(program).arg(failed).arg(saves).arg(first)
+                                            .toUtf8();
+                (void)!::write(told[1], text.constData(), size_t(text.size()));
+            }
+            ::_exit(0);
+        }
+    }
+    ::close(go[0]);
+    ::close(told[1]);
+    ::close(go[1]);   // both start at once
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(told[0]);
+    for (const pid_t program : programs) {
+        int status = 0;
+        if (program < 0 || ::waitpid(program, &status, 0) != program || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            faults << QStringLiteral("%1: a program did not end well").arg(QString::fromLatin1(w.name));
+    }
+    faults << QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+    const QByteArray left = ReadFileBytes(path);
+    // A whole PDF ends with its end mark, a whole workbook with its
+    // archive's directory end.
+    const bool whole = left.startsWith("%PDF-")  ? left.lastIndexOf("%%EOF") >= left.size() - 16
+                       : left.startsWith("PK") ? left.lastIndexOf(QByteArray("PK\x05\x06", 4)) == left.size() - 22
+                                               : true;
+    if (!w.wrote(left) || !whole)
+        faults << QStringLiteral("%1: the file left is not a whole save").arg(QString::fromLatin1(w.name));
+    const QStringList beside = QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden);
+    if (beside != QStringList{QFileInfo(path).fileName()})
+        faults << QStringLiteral("%1: left beside: %2").arg(QString::fromLatin1(w.name), beside.join(u' '));
+    return faults;
+}
+
+// Two installs saving one workbook, one PDF or one single file at once, over
+// and over (with /proc, and where the system shows none): every save of
+// either succeeds, and the file left is one of them, whole.
+TEST(SaveTarget, TwoProgramsSavingOneFileWithAnyWriterBothSucceedEveryTime)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    for (const bool proc : {true, false}) {
+        const auto checks = [&] {
+            QStringList faults;
+            for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+                if (QByteArray(w.name).contains("title"))
+                    continue;   // the pair: see TwoProgramsSavingOneStudyTogetherBothSucceedEveryTime
+                const QString dir = folder.file(QStringLiteral("shared %1").arg(proc));
+                QDir(dir).removeRecursively();
+                QDir().mkpath(dir);
+                const QString path = dir + QStringLiteral("/F");
+                WriteFileBytes(path, kOld);
+                faults << TwoProgramsSaveAtOnce(w, path, 150);
+            }
+            return faults;
+        };
+        SCOPED_TRACE(proc ? "with /proc" : "without /proc");
+        bool hidden = true;
+        const QString faults = proc ? checks().join(u'\n') : WithoutProc(checks, hidden);
+        if (!hidden)
+            continue;   // the system did not let the test hide /proc
+        EXPECT_EQ(faults.toStdString(), "");
     }
 }
 
