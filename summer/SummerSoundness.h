@@ -24,6 +24,7 @@ enum class SummerSoundness {
     SupplyFlowNotPositive,
     SensibleBalance,
     CoilBelowSensibleLoad,  // the coil takes out less than the room's sensible load
+    LatentBalance,          // the air taken back does not take up the room's latent load
 };
 
 // Checks the results of a complete calculation, as the calculation leaves
