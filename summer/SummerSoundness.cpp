@@ -62,7 +62,7 @@ double DesignRoomGrains(const StudyState& s)
 // which that dry air carries the load (the coil then stays dry). Beyond the
 // rounding of the grains shown, the coil air may hold the humidity of the whole
 // degree above the dew point, and the dew point's line may miss the loads'
-// factor by the search's tolerance.
+// sensible heat factor by the search's tolerance.
 bool CarriesLatentLoad(const StudyState& s)
 {
     const double latent = s.LatLoad;
@@ -83,9 +83,13 @@ bool CarriesLatentLoad(const StudyState& s)
         * (static_cast<double>(psychro::HumidityRatio(psychro::FindSatPressure(adp + static_cast<float>(kAdpWholeDegreeF))))
            - psychro::HumidityRatio(psychro::FindSatPressure(adp)));
     const double grainsRounding = 2.0 * kRoundedGrains;
-    const double factor = std::clamp(static_cast<double>(s.ESHF), 0.5, 1.0);
-    const double searched = kEshfSearchTolerance / (factor - kEshfSearchTolerance)
-                            * (static_cast<double>(s.SensLoad) + s.Reheat + latent);
+    // A line within the tolerance of the factor f carries the sensible load
+    // with up to 0.01 / (f - 0.01) of the whole load more or less latent heat;
+    // a dry coil (f = 1) has no line searched.
+    const double factor = std::clamp(static_cast<double>(s.ESHF), 2.0 * kEshfSearchTolerance, 1.0);
+    const double searched = factor < 1.0 ? kEshfSearchTolerance / (factor - kEshfSearchTolerance)
+                                               * (static_cast<double>(s.SensLoad) + s.Reheat + latent)
+                                         : 0.0;
     const double allowance =
         psychro::kLatentFactor * (flow * (std::fabs(wholeDegree) + grainsRounding) + outdoorFlow * grainsRounding)
         + searched;
