@@ -102,6 +102,12 @@ float DryBulbFromEnthalpy(float h, float w)
     return Single((h - 1060.5 * x) / (0.24 + 0.45 * x));
 }
 
+float HumidityRatioFromEnthalpy(float h, float tF)
+{
+    const double t = tF;
+    return Single((h - 0.24 * t) / (1060.5 + 0.45 * t));
+}
+
 
 float DryBulbFromCarrier(float wF, float psW, float pv)
 {

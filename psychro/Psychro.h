@@ -198,6 +198,8 @@ float VapourPressureOfGrains(float grains);
 inline float Enthalpy(float tF, float w);
 // Dry bulb (°F) of moist air of enthalpy h (Btu/lb) and humidity ratio w.
 float DryBulbFromEnthalpy(float h, float w);
+// Humidity ratio (lb/lb) of moist air of enthalpy h (Btu/lb) at dry bulb t (°F).
+float HumidityRatioFromEnthalpy(float h, float tF);
 // Carrier's and Ferrel's psychrometer equations: vapour pressure of air of dry
 // bulb t and wet bulb w, given ps = the saturation pressure at w.
 inline float Carrier(float tF, float wF, float psW);

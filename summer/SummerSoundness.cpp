@@ -2,6 +2,7 @@
 
 #include "psychro/Psychro.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,6 +20,9 @@ constexpr double kRoundedGrains = 0.05;
 // coil leaving point may hold what saturation gains over one degree (times
 // the share of the line, below 1) more than at its own dry bulb.
 constexpr double kAdpWholeDegreeF = 1.0;
+// The dew-point search stops where the line's factor lies within this of the
+// one the loads ask for.
+constexpr double kEshfSearchTolerance = 0.01;
 
 bool BeyondSaturation(float dryBulb, float wetBulb, float grains, double tableRoundingF = 0.0)
 {
@@ -30,6 +34,66 @@ bool BeyondSaturation(float dryBulb, float wetBulb, float grains, double tableRo
 double CoilLoadRounding(const StudyState& s)
 {
     return 0.5 + psychro::kMassFlowFactor * std::fabs(static_cast<double>(s.SupplyFlow)) * 0.01;
+}
+
+// The room's humidity ratio (gr/lb) at its design state. Where the outdoor air
+// is drier than the room the calculation gives the room the outdoor humidity
+// (the two then hold the same grains) and leaves the room's enthalpy that of
+// its design state: the design humidity is read back from that enthalpy,
+// within what the room can hold (more humid than the outdoor air, at most
+// saturated at its dry bulb).
+double DesignRoomGrains(const StudyState& s)
+{
+    if (s.RoomWgr != s.OutWgr)
+        return s.RoomWgr;
+    const double fromEnthalpy =
+        psychro::kGrainsPerPound * static_cast<double>(psychro::HumidityRatioFromEnthalpy(s.RoomH, s.RoomDB));
+    const double saturated =
+        psychro::kGrainsPerPound * static_cast<double>(psychro::HumidityRatio(psychro::FindSatPressure(s.RoomDB)));
+    return std::max(static_cast<double>(s.OutWgr), std::min(fromEnthalpy, saturated));
+}
+
+// The room's moisture leaves with the air that the unit takes back: the water
+// the coil condenses from the supply air (mixing point to coil point) and what
+// the outdoor air taken in is drier than the room at its design state must
+// together take up the room's latent load, 0.68 x flow x grains. With the room
+// air mixed in this is the supply air's own balance, 0.68 x flow x (room -
+// supply); where the outdoor air is drier than the room it is also the road on
+// which that dry air carries the load (the coil then stays dry). Beyond the
+// rounding of the grains shown, the coil air may hold the humidity of the whole
+// degree above the dew point, and the dew point's line may miss the loads'
+// sensible heat factor by the search's tolerance.
+bool CarriesLatentLoad(const StudyState& s)
+{
+    const double latent = s.LatLoad;
+    if (!(latent > 0.0))
+        return true;
+    const double flow = s.SupplyFlow;
+    const double outdoorFlow = s.KindRecirc100 == 1 ? 0.0
+                               : s.KindFresh100 == 1 ? flow
+                                                      : std::min(static_cast<double>(s.FreshAirFlow), flow);
+    const double room = DesignRoomGrains(s);
+    const double carried = psychro::kLatentFactor
+                           * (flow * (static_cast<double>(s.MixWgr) - s.CoilWgr)
+                              + outdoorFlow * (room - static_cast<double>(s.OutWgr)));
+
+    const float adp = s.ADP;
+    const double wholeDegree =
+        psychro::kGrainsPerPound
+        * (static_cast<double>(psychro::HumidityRatio(psychro::FindSatPressure(adp + static_cast<float>(kAdpWholeDegreeF))))
+           - psychro::HumidityRatio(psychro::FindSatPressure(adp)));
+    const double grainsRounding = 2.0 * kRoundedGrains;
+    // A line within the tolerance of the factor f carries the sensible load
+    // with up to 0.01 / (f - 0.01) of the whole load more or less latent heat;
+    // a dry coil (f = 1) has no line searched.
+    const double factor = std::clamp(static_cast<double>(s.ESHF), 2.0 * kEshfSearchTolerance, 1.0);
+    const double searched = factor < 1.0 ? kEshfSearchTolerance / (factor - kEshfSearchTolerance)
+                                               * (static_cast<double>(s.SensLoad) + s.Reheat + latent)
+                                         : 0.0;
+    const double allowance =
+        psychro::kLatentFactor * (flow * (std::fabs(wholeDegree) + grainsRounding) + outdoorFlow * grainsRounding)
+        + searched;
+    return carried >= latent - allowance;
 }
 
 } // namespace
@@ -65,6 +129,8 @@ SummerSoundness CheckSummerResults(const StudyState& s)
         // the room, whatever the humidity of the air it leaves.
         if (static_cast<double>(s.CoilLoad) < s.SensLoad - CoilLoadRounding(s))
             return SummerSoundness::CoilBelowSensibleLoad;
+        if (!CarriesLatentLoad(s))
+            return SummerSoundness::LatentBalance;
     }
     return SummerSoundness::Sound;
 }

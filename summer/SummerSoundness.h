@@ -7,6 +7,9 @@
 // was fixed), a coil that takes out less than the room's sensible load (the
 // coil line starts from the humidity of the whole degree above the dew point,
 // so with little latent load the coil air can come out wetter than the room),
+// air that does not take up the room's latent load (where the outdoor air is
+// drier than the room the room is given the outdoor humidity and the coil
+// stays dry, which holds the room only when that fresh air takes the moisture),
 // or air beyond saturation: more water than saturated air holds at
 // its dry bulb (fog), judged as the kernel judges it for both seasons. Such a
 // study is refused instead of shown.
@@ -24,6 +27,7 @@ enum class SummerSoundness {
     SupplyFlowNotPositive,
     SensibleBalance,
     CoilBelowSensibleLoad,  // the coil takes out less than the room's sensible load
+    LatentBalance,          // the air taken back does not take up the room's latent load
 };
 
 // Checks the results of a complete calculation, as the calculation leaves

@@ -6,6 +6,8 @@
 #include "results/SupplyRecalc.h"
 #include "shell/TextRecords.h"
 #include "shell/RecordFiles.h"
+#include "summer/SummerPsychro.h"
+#include "summer/SummerSoundness.h"
 
 #include <QFile>
 #include <cmath>
@@ -347,4 +349,33 @@ TEST_F(SupplyChangeTest, RefusalsLeaveStateAndFileAsTheyWere)
         EXPECT_EQ(Study.SensLoad, stateBefore.SensLoad) << c.name;
         EXPECT_EQ(Study.CoilDB, stateBefore.CoilDB) << c.name;
     }
+}
+
+// Outdoor air drier than the room: the room is shown at the outdoor humidity,
+// and 6000 m³/h of that dry air take up the room's moisture, so the study is
+// sound. A new supply temperature, which only raises the flow, keeps it sound,
+// in the units it was typed in and in English units.
+TEST_F(SupplyChangeTest, ADryOutdoorStudyThatHoldsItsRoomTakesANewSupplyTemperature)
+{
+    Entries.StudyWindow(Season::Summer).ResultsUnsound = [](const StudyState& s) {
+        return CheckSummerResults(s) != SummerSoundness::Sound;
+    };
+    float outDB = 95.9f, outWB = 0, outRH = 25, outAH = 0, roomDB = 78.8f, roomWB = 0, roomRH = 50, roomAH = 0;
+    FindWB_AH(QStringLiteral("n"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+    FindWB_AH(QStringLiteral("x"), outDB, outWB, outRH, outAH, roomDB, roomWB, roomRH, roomAH, false);
+    auto celsius = [](float f) { return QString::number((f - 32) / 1.8, 'f', 1).replace('.', ','); };
+    const SummerStudy study{"dry outdoor", kWatt, "35,5", celsius(outWB), "25", "26", celsius(roomWB), "50",
+                            "25000", "5000", 0, "6000", ""};
+
+    Calculate(study);
+    EXPECT_EQ(Study.RoomWgr, Study.OutWgr);   // the room at the outdoor humidity
+    ResultsWindowState metric = Window();
+    ASSERT_EQ(Request(metric, 16.0f), NewSupplyOutcome::Applied);
+    ExpectFileAgrees(metric);
+
+    Calculate(study);
+    ResultsWindowState english = Window();
+    ConvertResultsToEnglish(Study, english, {25000, 5000});
+    ASSERT_EQ(Request(english, 61.0f), NewSupplyOutcome::Applied);
+    ExpectFileAgrees(english);
 }

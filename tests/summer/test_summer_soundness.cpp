@@ -395,3 +395,175 @@ TEST(SummerSoundness, ACoilThatTakesOutLessThanTheSensibleLoadIsRefused)
     EXPECT_TRUE(messages.LastText().contains(QStringLiteral("ΔΕΝ είναι δυνατόν να γίνει επεξεργασία")));
     EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
 }
+
+// ---------------------------------------------------------------------------
+// The room's moisture leaves with the air the unit takes back. Where the
+// outdoor air is drier than the room the calculation gives the room the outdoor
+// humidity and keeps the coil dry (its air even comes out a little wetter than
+// that room, from the whole degree above the dew point): such a unit holds the
+// room only when the fresh air that replaces room air is dry enough to take up
+// the latent load. Elsewhere the supply air itself must be dry enough.
+
+namespace {
+
+// 25000 W and 5000 W, as the driver converts them.
+constexpr float kAuditSensBtuh = float(25000 * 0.8598554730415344 * 3.9709229469299316);
+constexpr float kAuditLatBtuh = float(5000 * 0.8598554730415344 * 3.9709229469299316);
+
+// Outdoor 35.5 °C and 25 %, room 26 °C and 50 %, in °F; fresh air in CFM.
+EnglishStudy DryOutdoorStudy(float sens, float lat, bool percent, float fresh)
+{
+    return {"AAA_NA", 95.9f, 0, 25, 78.8f, 0, 50, sens, lat, percent, fresh};
+}
+
+} // namespace
+
+TEST(SummerSoundness, AirThatDoesNotTakeUpTheRoomsMoistureIsRefused)
+{
+    struct Case {
+        const char* what;
+        EnglishStudy study;
+        SummerSoundness expected;
+    };
+    const Case cases[] = {
+        // 1000 m³/h of fresh air takes up a quarter of the latent load: the
+        // room cannot stay at 50 %, far less at the 43 % shown for it.
+        {"dry outdoor air, 1000 m³/h", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, false, 1000 / 1.7f),
+         SummerSoundness::LatentBalance},
+        {"dry outdoor air, 3000 m³/h", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, false, 3000 / 1.7f),
+         SummerSoundness::LatentBalance},
+        // 6000 m³/h of the dry air take up the whole latent load: sound.
+        {"dry outdoor air, 6000 m³/h", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, false, 6000 / 1.7f),
+         SummerSoundness::Sound},
+        {"dry outdoor air, no latent load", DryOutdoorStudy(kAuditSensBtuh, 0, false, 1000 / 1.7f),
+         SummerSoundness::Sound},
+        // As a percentage, the later passes dry the air on the coil.
+        {"dry outdoor air, 20 %", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, true, 20), SummerSoundness::Sound},
+        // All fresh air, reheated to carry the sensible load: 8890 CFM at
+        // 101.9 gr/lb take up less than half of 60000 Btu/h from a room of
+        // 106.4 gr/lb.
+        {"fresh air that takes the loads, reheated", {"NA_PAF", 90.4f, 81.8f, 0, 76.1f, 71.1f, 0, 70900, 60000, false, 8890},
+         SummerSoundness::LatentBalance},
+        // The worked studies carry their latent loads.
+        {"worked mixing study", {"AAA_NA", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 1000}, SummerSoundness::Sound},
+        {"worked recirculation", {"AA_100", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 0.1f}, SummerSoundness::Sound},
+        {"worked study, dew point below 45 °F", {"AAA_NA", 95, 75, 0, 78, 65, 0, 30000, 30000, false, 1000},
+         SummerSoundness::Sound},
+        {"worked study, fresh air at 4000 CFM", {"NA_PAF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 4000},
+         SummerSoundness::Sound},
+        {"worked study, fresh air at 7000 CFM", {"NA_PAF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 7000},
+         SummerSoundness::Sound},
+        {"fresh air that only dries", {"NA_DPF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 2000},
+         SummerSoundness::Sound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int16_t code = -1;
+        EXPECT_EQ(RunEnglishStudy(c.study, &code), c.expected)
+            << "room " << Study.RoomWgr << " gr/lb, coil " << Study.CoilWgr << " gr/lb, flow " << Study.SupplyFlow;
+        EXPECT_EQ(code, 0);
+    }
+
+    // What the refused dry-outdoor study shows: the room at the outdoor
+    // humidity (its wet bulb and relative humidity worked out again), a dry
+    // coil, and coil air wetter than that room, though the room gives off
+    // 5000 W of moisture.
+    ASSERT_EQ(RunEnglishStudy(cases[0].study), SummerSoundness::LatentBalance);
+    EXPECT_EQ(Study.RoomWgr, Study.OutWgr);
+    // (the outdoor wet bulb found in °F differs a little from the one typed in °C)
+    EXPECT_NEAR(Study.RoomRH, 43.1f, 0.5f);
+    EXPECT_NEAR((Study.RoomWB - 32) / 1.8, 17.6, 0.2);
+    EXPECT_EQ(Study.ESHF, 1.0f);
+    EXPECT_GT(Study.CoilWgr, Study.RoomWgr);
+}
+
+// The audit's study as typed, in watts: refused with the message of an
+// impossible coil state and no results; with six times the fresh air it is
+// shown, the room at the outdoor humidity as the calculation gives it.
+TEST(SummerSoundness, TheDryOutdoorStudyInWattsIsRefusedUnlessItsFreshAirTakesTheMoisture)
+{
+    TestFolder folder;
+    bool shown = false;
+    Entries.ShowResultsWindow = [&] { shown = true; };
+    for (const char* amount : {"1000", "6000"}) {
+        SCOPED_TRACE(amount);
+        const bool enough = QByteArray(amount) == "6000";
+        UseDriverStudy(1);   // watts
+        SummerDriverInput in;
+        TypeAirStates(in, true, 95.9, 25, 0, 78.8, 50, 0);
+        ASSERT_EQ(in.EnvDB, QStringLiteral("35.5"));
+        ASSERT_EQ(in.SpaDB, QStringLiteral("26.0"));
+        in.Sens = "25000", in.Lat = "5000";
+        in.Amount = amount, in.PerCent = "0";
+        in.Thema = QStringLiteral("Μελέτη");
+        in.KindIndex = 0, in.UnitsIndex = 0, in.OptAmount = true;
+        ScriptedMessages messages{MsgAnswer::OK};
+        NoStudyWindowView view;
+        shown = false;
+        QFile::remove(StudyResultsFilePath());
+        const SummerRunResult result = RunSummerCalculation(in, view);
+        if (enough) {
+            EXPECT_EQ(result, SummerRunResult::ResultsShown);
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_NEAR(Study.RoomWB, 17.6f, 0.01f);
+            EXPECT_NEAR(Study.RoomRH, 43.12f, 0.005f);
+            EXPECT_TRUE(QFile::exists(StudyResultsFilePath()));
+        } else {
+            EXPECT_EQ(result, SummerRunResult::Stopped);
+            EXPECT_FALSE(shown);
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.LastText().contains(QStringLiteral("ΔΕΝ είναι δυνατόν να γίνει επεξεργασία")));
+            EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
+        }
+    }
+    Entries.ShowResultsWindow = nullptr;
+}
+
+// Over the window's ranges, a study whose room took the outdoor humidity is
+// shown when its fresh air is clearly dry enough to take up the room's latent
+// load, and refused when even that air and a coil drying the supply air by a
+// whole degree of saturation could not.
+TEST(SummerSoundness, DryOutdoorAirIsShownExactlyWhereItTakesUpTheMoisture)
+{
+    std::mt19937 random(20261218);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    int dryRoom = 0, takenUp = 0, notTakenUp = 0;
+    for (int n = 0; n < 12000; ++n) {
+        const float outDB = float(std::round(uniform(68, 130) * 10) / 10);
+        const float roomDB = float(std::round(uniform(50, std::min(92.0, outDB - 9.5)) * 10) / 10);
+        const float outRH = float(std::round(uniform(18, 60))), roomRH = float(std::round(uniform(35, 80)));
+        const float sens = float(std::round(uniform(1000, 600000)));
+        const float lat = n % 5 == 0 ? 0.0f : float(std::round(uniform(0, 200000)));
+        const float fresh = float(std::round(uniform(10, 30000)));
+        int16_t code = 0;
+        const SummerSoundness verdict =
+            RunEnglishStudy({"AAA_NA", outDB, 0, outRH, roomDB, 0, roomRH, sens, lat, false, fresh}, &code);
+        const StudyState& s = Study;
+        if (code != 0 || s.RoomWgr != s.OutWgr || s.ESHF != 1.0f)
+            continue;
+        if (verdict != SummerSoundness::Sound && verdict != SummerSoundness::LatentBalance)
+            continue;
+        ++dryRoom;
+        // The room's humidity as typed, worked out afresh from its relative humidity.
+        const double roomGrains =
+            7000.0 * psychro::HumidityRatio(float(roomRH / 100.0 * psychro::FindSatPressure(roomDB)));
+        const double freshAir = std::min(s.FreshAirFlow, s.SupplyFlow);
+        const double byFreshAir = 0.68 * freshAir * (roomGrains - s.OutWgr);
+        const std::string id = "study " + std::to_string(n);
+        if (byFreshAir >= lat + 0.68 * freshAir * 1.0 + 0.5) {
+            ++takenUp;
+            EXPECT_EQ(verdict, SummerSoundness::Sound) << id;
+        }
+        const double wholeDegree =
+            7000.0 * (psychro::HumidityRatio(psychro::FindSatPressure(s.ADP + 1)) - psychro::HumidityRatio(psychro::FindSatPressure(s.ADP)));
+        if (byFreshAir + 0.68 * s.SupplyFlow * 2 * wholeDegree + 0.03 * (sens + lat) < lat) {
+            ++notTakenUp;
+            EXPECT_EQ(verdict, SummerSoundness::LatentBalance) << id;
+        }
+    }
+    EXPECT_GT(takenUp, 50);
+    EXPECT_GT(notTakenUp, 50);
+    std::cout << dryRoom << " studies with the room at the outdoor humidity: " << takenUp << " clearly sound, "
+              << notTakenUp << " clearly not" << std::endl;
+}
