@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <functional>
 
 namespace {
 
@@ -35,6 +36,23 @@ protected:
         ASSERT_EQ(w.screen(), screen);
     }
 
+    // Opens the chart from the results window, puts it on `screen` and hands
+    // it to `check`.
+    static void OnChart(QScreen* screen, const std::function<void(frmPsyDrawForm&)>& check)
+    {
+        FrmPSRes res;
+        ASSERT_TRUE(res.Load());
+        bool ran = false;
+        ModalScript modal{[&](QDialog& d) {
+            ran = true;
+            auto& w = dynamic_cast<frmPsyDrawForm&>(d);
+            MoveTo(w, screen);
+            check(w);
+        }};
+        res.CmdPSPlot->click();
+        EXPECT_TRUE(ran);
+    }
+
     QScreen* plain = nullptr;
     QScreen* dense = nullptr;
     QScreen* medium = nullptr;
@@ -47,13 +65,7 @@ protected:
 // pixels and its read-out stay as they were.
 TEST_F(ScreensTest, TheChartFollowsTheScreensRatio)
 {
-    FrmPSRes res;
-    ASSERT_TRUE(res.Load());
-    bool ran = false;
-    ModalScript modal{[&](QDialog& d) {
-        ran = true;
-        auto& w = dynamic_cast<frmPsyDrawForm&>(d);
-        MoveTo(w, plain);
+    OnChart(plain, [&](frmPsyDrawForm& w) {
         ASSERT_TRUE(PsyDraw.ChartReady);
         const QSize size = w.size();
         EXPECT_EQ(w.ChartImage().devicePixelRatio(), 1.0);
@@ -74,9 +86,7 @@ TEST_F(ScreensTest, TheChartFollowsTheScreensRatio)
         EXPECT_EQ(w.ChartImage().devicePixelRatio(), 1.0);
         EXPECT_EQ(w.ChartImage().size(), size);
         EXPECT_EQ(ReadOutOverState(w, PsyDraw.ChartProcess.M), overM);
-    }};
-    res.CmdPSPlot->click();
-    EXPECT_TRUE(ran);
+    });
 }
 
 // The results window's unit sketch is painted again at the ratio of each
@@ -99,13 +109,7 @@ TEST_F(ScreensTest, APictureFollowsTheScreensRatio)
 // lies, not one or two by its position: every dry-bulb line from 10 to 40 °C.
 TEST_F(ScreensTest, OneDevicePixelLinesAtOneAndAHalf)
 {
-    FrmPSRes res;
-    ASSERT_TRUE(res.Load());
-    bool ran = false;
-    ModalScript modal{[&](QDialog& d) {
-        ran = true;
-        auto& w = dynamic_cast<frmPsyDrawForm&>(d);
-        MoveTo(w, medium);
+    OnChart(medium, [&](frmPsyDrawForm& w) {
         w.resize(1200, 800);
         QApplication::processEvents();
         ASSERT_TRUE(PsyDraw.ChartReady);
@@ -116,7 +120,5 @@ TEST_F(ScreensTest, OneDevicePixelLinesAtOneAndAHalf)
             EXPECT_EQ(DryBulbLineWidth(w, shot, 1.5, t, 1, 7), 1) << t;
         EXPECT_GT(MixedBlocks(shot, QRect(900, 0, 900, 1200)), 1000);
         SaveScreenshot(shot, QStringLiteral("chart-at-ratio-1.5.png"));
-    }};
-    res.CmdPSPlot->click();
-    EXPECT_TRUE(ran);
+    });
 }

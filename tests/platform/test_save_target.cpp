@@ -102,6 +102,17 @@ std::vector<Writer> Writers(const platform::Sheet& sheet, const QString& journal
     };
 }
 
+// What a child wrote into the pipe end `fd` until it closed it; `fd` is closed.
+QByteArray ReadToEnd(int fd)
+{
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    ::close(fd);
+    return text;
+}
+
 mode_t ModeOf(const QString& path)
 {
     struct stat st {};
@@ -492,11 +503,7 @@ TEST(SaveTarget, AFolderLockedForEverDelaysOneSaveAtMost)
         ::_exit(0);
     }
     ::close(told[1]);
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(told[0]);
+    const QByteArray text = ReadToEnd(told[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(program, &status, 0), program);
     ::kill(reader, SIGKILL);
@@ -971,11 +978,7 @@ QString WithoutProc(const std::function<QStringList()>& checks, bool& hidden)
         ::_exit(0);
     }
     ::close(told[1]);
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(told[0]);
+    const QByteArray text = ReadToEnd(told[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     hidden = !(WIFEXITED(status) && WEXITSTATUS(status) == 2);
@@ -1196,11 +1199,7 @@ QStringList TwoProgramsSaveAtOnce(const Writer& w, const QString& path, int save
     ::close(go[0]);
     ::close(told[1]);
     ::close(go[1]);   // both start at once
-    QByteArray text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
-    ::close(told[0]);
+    const QByteArray text = ReadToEnd(told[0]);
     for (const pid_t program : programs) {
         int status = 0;
         if (program < 0 || ::waitpid(program, &status, 0) != program || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
