@@ -17,6 +17,16 @@
 
 namespace {
 
+// Lets a box that is up handle its pending layout requests, as it has done by
+// the time a window manager shows it.
+void SettleLayout()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
 // Shows a real box and, once it is up, hands it to `operate`; a box that is
 // still open afterwards gets its last button clicked so the test never hangs.
 MsgAnswer ShowAndOperate(MsgButtons buttons, int defaultButton,
@@ -219,10 +229,7 @@ TEST(MessageBox, LongLinesStayWholeOnceTheBoxHasSettled)
     ShowAndOperate(
         MsgButtons::OK, 1,
         [&](QMessageBox& box) {
-            for (int i = 0; i < 5; ++i) {
-                QApplication::sendPostedEvents();
-                QApplication::processEvents();
-            }
+            SettleLayout();
             auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ASSERT_NE(label, nullptr);
             wraps = label->wordWrap();
@@ -303,10 +310,7 @@ TEST(MessageBox, ALongPathOrNameStaysWithinTheScreenAndCanBeCopiedWhole)
         ShowAndOperate(
             MsgButtons::OK, 1,
             [&](QMessageBox& box) {
-                for (int i = 0; i < 5; ++i) {
-                    QApplication::sendPostedEvents();
-                    QApplication::processEvents();
-                }
+                SettleLayout();
                 const QRect onScreen = box.frameGeometry();
                 EXPECT_TRUE(area.contains(onScreen)) << area.width() << ": the box at " << onScreen.x() << ","
                                                      << onScreen.y() << " " << onScreen.width() << "x"
