@@ -111,8 +111,11 @@ JournalEntry ReadJournalLine(const QByteArray& line)
     entry.line = line;
     const QList<QByteArray> fields = line.split('\t');
     entry.state = QString::fromUtf8(fields.front());
-    entry.readable = fields.size() > 1 && fields[1] == kRecordedForm ? ReadRecordedFiles(fields, entry)
-                                                                    : ReadUnrecordedFiles(fields, entry);
+    // The state is a field like the others: a line whose first field is no
+    // state word (a byte lost or put in before it) is damaged.
+    entry.readable = IsState(fields.front())
+        && (fields.size() > 1 && fields[1] == kRecordedForm ? ReadRecordedFiles(fields, entry)
+                                                            : ReadUnrecordedFiles(fields, entry));
     if (!entry.readable)
         entry.files.clear();
     return entry;

@@ -90,7 +90,8 @@ QString GetSavedFolder()
     QString folder;
     if (!reader.text(folder))
         return QString();
-    return AddBackslash(folder);
+    const QString saved = AddBackslash(folder);
+    return QDir::isAbsolutePath(saved) && !saved.contains(QChar(0)) ? saved : QString();
 }
 
 const QStringList& WorkFileNames()

@@ -36,7 +36,10 @@ inline const QString kStudyFolderFile = QStringLiteral("~quon.psy");
 
 // The study folder kept as the first item of "~quon.psy" in the program
 // folder, with a trailing "/"; "" when the file is missing, empty or
-// unreadable. Sets Study.AppPath.
+// unreadable, or when the item names no folder of this system (a relative
+// path, as a Windows path is here, or one holding a NUL), which would lead
+// saves into whatever folder the program was started from. Sets
+// Study.AppPath.
 QString GetSavedFolder();
 
 // The work files of the program folder, in the order they are deleted.

@@ -1,9 +1,12 @@
 // Every reader of a file, fed files the program wrote and then damaged at
 // random (bytes flipped, cut out or put in, line ends, quotes, commas, NULs,
-// 0xFF bytes, runs of digits, very long lines, lines repeated, the file cut
-// short). A reader either refuses the file and leaves what it reads into as it
-// was, or reads the whole file into sound values; it never crashes (the
-// sanitizers watch every run) and never takes long.
+// 0xFF bytes, runs of digits, very long lines, lines repeated, removed or
+// swapped, the file cut short inside a line or at a line end, line ends of
+// another system, an item replaced by a value at the edge of its type, a
+// decimal comma, a byte-order mark). A reader either refuses the file and
+// leaves what it reads into as it was, or reads the whole file into sound
+// values; it never crashes (the sanitizers watch every run) and never takes
+// long.
 //
 // The inputs come from a fixed seed, so a failure repeats; the trace names the
 // reader and the input number. Raise kInputsPerReader to hunt.
@@ -12,6 +15,7 @@
 #include "chart/PsyDraw.h"
 #include "files/RecentFiles.h"
 #include "files/StudyIndex.h"
+#include "platform/SaveJournal.h"
 #include "platform/SaveTogether.h"
 #include "platform/Settings.h"
 #include "platform/Sheet.h"
@@ -30,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -48,10 +53,26 @@ QByteArray Damaged(QByteArray b, std::mt19937& rng)
     static const QByteArray pieces[] = {"\r", "\n", "\r\n", "\"", ",", QByteArray(1, '\0'), "\xff", "-",
                                         "1E+39", "1E-46", "nan", "inf", "-0", "1.5", "\"\"", " ", "\t",
                                         "32768", "-32769", "2147483648", "\xce\xb1"};
+    // Items at the edges of the types a reader takes, or of another form.
+    static const QByteArray edges[] = {"", "0", "-1", "1", "32767", "-32768", "65535", "2147483647",
+                                       "3.402823E+38", "3.402824E+38", "-3.5E+38", "1E+308", "1E-320", "4.9E-324",
+                                       "0x10", "+5", "1,5", "1.5E", ".", "-", "\"\"", "\"x\"", "NaN",
+                                       "Infinity", "1.5.2", "1e5", "12345678901234567890"};
+    // The start and end of line `n` (counted from 0, wrapping), its line end
+    // included; the whole data when it has no line end.
+    const auto lineAt = [&b](qsizetype n) {
+        const qsizetype lines = b.count('\n');
+        if (lines == 0)
+            return std::pair<qsizetype, qsizetype>(0, b.size());
+        qsizetype start = 0;
+        for (n %= lines; n > 0; --n)
+            start = b.indexOf('\n', start) + 1;
+        return std::pair<qsizetype, qsizetype>(start, b.indexOf('\n', start) + 1);
+    };
     const int steps = 1 + int(rng() % 4);
     for (int s = 0; s < steps; ++s) {
         const qsizetype at = pick(b.size() + 1);
-        switch (rng() % 10) {
+        switch (rng() % 17) {
         case 0:   // a bit flipped
             if (!b.isEmpty())
                 b[pick(b.size())] ^= char(1 << (rng() % 8));
@@ -83,8 +104,51 @@ QByteArray Damaged(QByteArray b, std::mt19937& rng)
             if (!b.isEmpty())
                 b[pick(b.size())] = char(rng());
             break;
-        default:   // a part of the file written twice
+        case 9:   // a part of the file written twice
             b.insert(at, b.mid(pick(b.size()), 1 + pick(64)));
+            break;
+        case 10: {   // cut short at a line end: whole records missing
+            const qsizetype end = b.lastIndexOf('\n', at > 0 ? at - 1 : 0);
+            b.truncate(end < 0 ? 0 : end + 1);
+            break;
+        }
+        case 11: {   // a whole line taken out
+            const auto [start, end] = lineAt(qsizetype(rng() % 64));
+            b.remove(start, end - start);
+            break;
+        }
+        case 12: {   // two lines swapped
+            const auto [s1, e1] = lineAt(qsizetype(rng() % 64));
+            const auto [s2, e2] = lineAt(qsizetype(rng() % 64));
+            if (e1 <= s2)
+                b = b.left(s1) + b.mid(s2, e2 - s2) + b.mid(e1, s2 - e1) + b.mid(s1, e1 - s1) + b.mid(e2);
+            break;
+        }
+        case 13:   // the line ends of another system
+            if (rng() % 2)
+                b.replace("\r\n", "\n");
+            else
+                b.replace("\r\n", "\r");
+            break;
+        case 14: {   // an item (between separators) replaced by a value at an edge
+            static const QByteArray separators(",\t\r\n");
+            qsizetype start = at;
+            while (start > 0 && !separators.contains(b[start - 1]))
+                --start;
+            qsizetype end = at;
+            while (end < b.size() && !separators.contains(b[end]))
+                ++end;
+            b.replace(start, end - start, edges[pick(std::size(edges))]);
+            break;
+        }
+        case 15: {   // a decimal comma where a point stands
+            const qsizetype point = b.indexOf('.', at);
+            if (point >= 0)
+                b[point] = ',';
+            break;
+        }
+        default:   // a byte-order mark, or blank lines, before everything
+            b.prepend(rng() % 2 ? QByteArray("\xef\xbb\xbf") : QByteArray("\r\n\r\n"));
             break;
         }
     }
@@ -321,11 +385,43 @@ TEST_F(ReaderFuzz, StudyOpening)
         Fuzz(".TAS with its study", titleBytes, [&](const QByteArray& input) { open(studyBytes, input); },
              kInputsPerReader / 3);
     }
+
+    // A winter study and its title file.
+    StudyState w = s;
+    w.IsSummer = 0;
+    w.IsWinter = 1;
+    w.FreshAirKind = QStringLiteral("C");
+    const QString winterStudy = folder.file(QStringLiteral("Χειμώνας.WIR"));
+    const QString winterTitle = StudyTitleFilePath(winterStudy, 0, 1);
+    const QByteArray winterBytes = StudyResultsFileBytes(QStringLiteral("NA_PAF"), 32, w);
+    const QByteArray winterTitleBytes = StudyTitleFileBytes(QStringLiteral("Θέρμανση"), QStringLiteral("BTUh"));
+    Fuzz(".WIR and .TAW", winterBytes + '\0' + winterTitleBytes, [&](const QByteArray& input) {
+        // The two files are the parts before and after the first NUL.
+        const qsizetype cut = input.indexOf('\0');
+        const QByteArray studyBytes = cut < 0 ? input : input.left(cut);
+        const QByteArray titleBytes = cut < 0 ? QByteArray() : input.mid(cut + 1);
+        WriteFileBytes(winterStudy, studyBytes);
+        WriteFileBytes(winterTitle, titleBytes);
+        OpenedStudy opened = ReadStudyForOpen(winterStudy, QStringLiteral("*.WIR"));
+        if (opened.status != OpenedStudy::Status::Ok) {
+            EXPECT_EQ(ReadFileBytes(winterStudy), studyBytes);
+            EXPECT_EQ(ReadFileBytes(winterTitle), titleBytes);
+            EXPECT_EQ(Fingerprint(Study) + Study.StudyTitle.toUtf8(), stateBefore);
+            return;
+        }
+        EXPECT_NE(opened.state.IsWinter, 0);
+        EXPECT_EQ(opened.state.IsSummer, 0);
+        EXPECT_TRUE(AllFinite(opened.state));
+        EXPECT_EQ(ReadStudyForOpen(winterStudy, QStringLiteral("*.WIR")).status, OpenedStudy::Status::Ok);
+    }, kInputsPerReader / 3);
 }
 
 TEST_F(ReaderFuzz, TitleFiles)
 {
-    Fuzz(".TAS", StudyTitleFileBytes(QStringLiteral("Κτίριο γραφείων, όροφος 2"), QStringLiteral("WATT")),
+    // The current layout (title and unit word) and the older one (title alone).
+    for (const QByteArray& valid : {StudyTitleFileBytes(QStringLiteral("Κτίριο γραφείων, όροφος 2"), QStringLiteral("WATT")),
+                                    QByteArray("\"\xca\xf4\xdf\xf1\xe9\xef, 3\"\r\n")}) {
+    Fuzz(".TAS", valid,
          [&](const QByteArray& input) {
              const StudyTitleContents read = ReadStudyTitleFile(Put(QStringLiteral("A.TAS"), input));
              if (read.status == StudyTitleContents::Status::Failed)
@@ -338,6 +434,7 @@ TEST_F(ReaderFuzz, TitleFiles)
                      << read.unitWord.toStdString();
              }
          });
+    }
 }
 
 TEST_F(ReaderFuzz, StudyIndex)
@@ -465,12 +562,31 @@ TEST_F(ReaderFuzz, Settings)
     }, kInputsPerReader / 3);
 }
 
+// The journal line of a save of today's form as earlier versions wrote it,
+// with no folder and no content recorded: the state and three fields a file
+// on one line; or, in the first version, the state on a line of its own, then
+// a line a file, an empty field for no old file.
+QByteArray EarlierJournalForm(const QByteArray& line, bool firstVersion)
+{
+    const QList<QByteArray> fields = line.trimmed().split('\t');
+    QByteArray earlier = fields[0] + (firstVersion ? "\n" : "");
+    for (qsizetype i = 2; i + 5 < fields.size(); i += 6) {
+        if (firstVersion)
+            earlier += fields[i] + '\t' + fields[i + 1] + '\t' + (fields[i + 2] == "-" ? QByteArray() : fields[i + 2]) + '\n';
+        else
+            earlier += '\t' + fields[i] + '\t' + fields[i + 1] + '\t' + fields[i + 2];
+    }
+    return firstVersion ? earlier : earlier + '\n';
+}
+
 TEST_F(ReaderFuzz, SaveTogetherJournal)
 {
-    // A journal left by a save stopped after both new files were whole: the
-    // start completes it, whatever damage it took, with each file old or new.
+    // A journal left by a study save stopped after both new files were whole,
+    // in today's form and in those of earlier versions: the start completes
+    // it, whatever damage it took, with each file old or new, and says in one
+    // box what it could not complete.
     const QString a = folder.file(QStringLiteral("S.AIR")), b = folder.file(QStringLiteral("S.TAS"));
-    const QString journal = folder.file(QStringLiteral("save.journal"));
+    const QString journal = folder.file(kSaveJournalFile);
     QByteArray validJournal;
     {
         WriteFileBytes(a, "old study");
@@ -490,19 +606,93 @@ TEST_F(ReaderFuzz, SaveTogetherJournal)
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         validJournal = ReadFileBytes(journal);
     }
+    ASSERT_TRUE(validJournal.startsWith("committed\tv2\t")) << validJournal.toStdString();
     const QStringList leftovers = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     QMap<QString, QByteArray> saved;
     for (const QString& name : leftovers)
         saved[name] = ReadFileBytes(folder.file(name));
-    Fuzz("journal", validJournal, [&](const QByteArray& input) {
-        for (auto it = saved.begin(); it != saved.end(); ++it)
-            WriteFileBytes(folder.file(it.key()), it.value());
-        WriteFileBytes(journal, input);
-        platform::CompleteInterruptedSaveTogether(journal, IsStudyPairSave);
-        const QByteArray study = ReadFileBytes(a), title = ReadFileBytes(b);
-        EXPECT_TRUE(study == "old study" || study == "new study") << study.toStdString();
-        EXPECT_TRUE(title == "old title" || title == "new title") << title.toStdString();
-    }, kInputsPerReader / 3);
+    // A line of another save after it, which is left alone.
+    const QByteArray other = "prepared\t/nowhere/X.AIR\tAb12Cd\t-\t/nowhere/X.TAS\tQw34Er\t-\n";
+    const std::pair<const char*, QByteArray> forms[] = {
+        {"journal", validJournal + other},
+        {"journal of the earlier lines", EarlierJournalForm(validJournal, false) + other},
+        {"journal of the first version", EarlierJournalForm(validJournal, true)},
+    };
+    for (const auto& [name, valid] : forms) {
+        Fuzz(name, valid, [&](const QByteArray& input) {
+            for (auto it = saved.begin(); it != saved.end(); ++it)
+                WriteFileBytes(folder.file(it.key()), it.value());
+            WriteFileBytes(journal, input);
+            ScriptedMessages boxes{MsgAnswer::OK};
+            CompleteInterruptedStudySave();
+            const QByteArray study = ReadFileBytes(a), title = ReadFileBytes(b);
+            EXPECT_TRUE(study == "old study" || study == "new study") << study.toStdString();
+            EXPECT_TRUE(title == "old title" || title == "new title") << title.toStdString();
+            EXPECT_LE(boxes.shown.size(), 1u);
+            if (!boxes.shown.empty()) {
+                // The box shows a line of the journal, never its raw bytes.
+                EXPECT_FALSE(std::any_of(boxes.shown[0].text.begin(), boxes.shown[0].text.end(), [](QChar c) {
+                    return c != QChar(13) && c.category() == QChar::Other_Control;
+                }));
+            }
+        }, kInputsPerReader / 4);
+    }
+
+    // Read on its own: each line read whole or kept as it is, never a save of
+    // fewer files or with another path than it records.
+    for (const auto& [name, valid] : forms) {
+        Fuzz(name, valid, [&](const QByteArray& input) {
+            const std::vector<platform::JournalEntry> entries = platform::ReadJournalEntries(input);
+            qsizetype lines = 0;
+            for (const QByteArray& line : input.split('\n'))
+                lines += line.isEmpty() ? 0 : 1;
+            EXPECT_TRUE(entries.size() == size_t(lines) || entries.size() == 1u);
+            for (const platform::JournalEntry& entry : entries) {
+                if (!entry.readable) {
+                    EXPECT_TRUE(entry.files.empty());
+                    EXPECT_TRUE(input.contains(entry.line));
+                    continue;
+                }
+                ASSERT_FALSE(entry.files.empty());
+                EXPECT_TRUE(QStringList({platform::kSavePrepared, platform::kSaveCommitted, platform::kSaveUndoing})
+                                .contains(entry.state))
+                    << entry.state.toStdString();
+                for (const platform::SavedFile& f : entry.files) {
+                    EXPECT_TRUE(f.target.startsWith(u'/') && QDir::cleanPath(f.target) == f.target)
+                        << f.target.toStdString();
+                    EXPECT_FALSE(f.fresh.isEmpty());
+                    EXPECT_EQ(f.existed, !f.old.isEmpty());
+                }
+                if (entry.recorded) {
+                    EXPECT_EQ(platform::JournalLine(entry.state, entry.files), entry.line);
+                }
+            }
+        });
+    }
+}
+
+// Lines whose every field reads but the first, the state: each is damaged,
+// not a save in a state of its own. Found by the fuzzing above.
+TEST_F(ReaderFuzz, AJournalLineWithoutItsStateWordIsDamaged)
+{
+    const QByteArray digest(64, 'a');
+    const QByteArray files = "\t/s/S.AIR\tAb12Cd\tEf34Gh\t2049:12\t" + digest + '\t' + digest
+                             + "\t/s/S.TAS\tQw12Er\t-\t2049:12\t-\t" + digest;
+    const QByteArray earlier = "\t/s/S.AIR\tAb12Cd\tEf34Gh\t/s/S.TAS\tQw12Er\t-";
+    ASSERT_TRUE(platform::ReadJournalEntries("committed\tv2" + files).front().readable);
+    ASSERT_TRUE(platform::ReadJournalEntries("prepared" + earlier).front().readable);
+    const QByteArray states[] = {"\xef\xbb\xbf" "committed", "Committed", "committed ", "commited", "",
+                                 "undoing\r", QByteArray("prepared\0", 9)};
+    for (const QByteArray& state : states) {
+        for (const QByteArray& line : {state + "\tv2" + files, state + earlier}) {
+            SCOPED_TRACE(line.toPercentEncoding().toStdString());
+            const std::vector<platform::JournalEntry> entries = platform::ReadJournalEntries(line + '\n');
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_FALSE(entries[0].readable);
+            EXPECT_TRUE(entries[0].files.empty());
+            EXPECT_EQ(entries[0].line, line);
+        }
+    }
 }
 
 TEST_F(ReaderFuzz, ProcessFiles)
@@ -516,9 +706,14 @@ TEST_F(ReaderFuzz, ProcessFiles)
         f = (v *= 1.3f);
     process::ProcessFile before;
     before.Title = QStringLiteral("before");
-    Fuzz(".psy", process::EncodeProcessFile(sample), [&](const QByteArray& input) {
+    // The current layout, and the older one that ends after the title.
+    const QList<QByteArray> lines = process::EncodeProcessFile(sample).split('\n');
+    const QByteArray older = lines.mid(0, lines.size() - 3).join('\n') + '\n';
+    for (const QByteArray& valid : {process::EncodeProcessFile(sample), older}) {
+        Fuzz(".psy", valid, [&](const QByteArray& input) {
+        const QString path = Put(QStringLiteral("A.psy"), input);
         process::ProcessFile f = before;
-        if (process::DecodeProcessFile(input, f) != process::ProcessFileStatus::Ok) {
+        if (process::ReadProcessFile(path, f) != process::ProcessFileStatus::Ok) {
             EXPECT_EQ(process::EncodeProcessFile(f), process::EncodeProcessFile(before));
             return;
         }
@@ -527,7 +722,8 @@ TEST_F(ReaderFuzz, ProcessFiles)
         process::ProcessFile again = before;
         ASSERT_EQ(process::DecodeProcessFile(process::EncodeProcessFile(f), again), process::ProcessFileStatus::Ok);
         EXPECT_EQ(process::EncodeProcessFile(again), process::EncodeProcessFile(f));
-    });
+        });
+    }
 }
 
 TEST_F(ReaderFuzz, ChartTableAndTemplates)

@@ -105,6 +105,9 @@ TEST_F(ProgramFolderFiles, GetSavedFolder)
         {"ending in /", "\"/home/u/Studies/\"\r\n", "/home/u/Studies/"},
         {"without /", "\"/home/u/Studies\"\r\n", "/home/u/Studies/"},
         {"only blanks", "   \r\n", ""},
+        // No folder of this system: saves would go where the program started.
+        {"relative", "\"Studies/A\"\r\n", ""},
+        {"a Windows path", "\"C:\\KF\\\"\r\n", ""},
     };
     for (const Case& c : cases) {
         QFile::remove(folder.file("~quon.psy"));
@@ -114,6 +117,8 @@ TEST_F(ProgramFolderFiles, GetSavedFolder)
         EXPECT_EQ(GetSavedFolder(), QString::fromLatin1(c.expected)) << c.what;
         EXPECT_EQ(Study.AppPath, folder.path() + "/") << c.what;
     }
+    WriteFileBytes(folder.file("~quon.psy"), QByteArray("\"/tmp\0/x\"\r\n", 11));
+    EXPECT_EQ(GetSavedFolder(), QString()) << "a folder holding a NUL";
     // Greek folder names are kept in code page 1253.
     WriteFileBytes(folder.file("~quon.psy"), "\"/\xcc\xe5\xeb\xdd\xf4\xe5\xf2\"\r\n");
     EXPECT_EQ(GetSavedFolder(), QStringLiteral("/Μελέτες/"));
