@@ -42,6 +42,12 @@ extern bool noExclusiveRename;
 // A file system that keeps no modes (FAT through FUSE): fchmod answers ENOSYS.
 extern bool keepsNoModes;
 
+// How a file system in user space shows a removed folder that is held open:
+// as the system does (its links counted 0), as a node it knows no more
+// (fstat answers ENOENT), or with its old count of links.
+enum class RemovedFolder { AsTheSystem, Unknown, StillCounted };
+extern RemovedFolder removedFolder;
+
 // When set to n > 0: the process ends at once (exit code 9), as a kill ends
 // it, right before its n-th call that changes a name (rename, renameat,
 // renameat2, linkat, unlinkat) from now on. Each such call counts down.

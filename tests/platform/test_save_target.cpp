@@ -1161,6 +1161,40 @@ TEST(SaveTarget, AFolderRemovedDuringASaveIsSaidToBeGone)
     }
 }
 
+// The same on a file system in user space, which shows a removed folder held
+// open as a node it knows no more, or with its old count of links: the save
+// still says that the folder is gone, not that a file is missing.
+TEST(SaveTarget, AFolderRemovedOnAFileSystemInUserSpaceIsSaidToBeGone)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString dir = folder.file(QStringLiteral("gone"));
+    for (const RemovedFolder shown : {RemovedFolder::Unknown, RemovedFolder::StillCounted}) {
+        for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+            if (QByteArray(w.name).contains("title"))
+                continue;
+            for (const bool atRename : {false, true}) {
+                SCOPED_TRACE(testing::Message() << int(shown) << ", " << w.name << (atRename ? ", at the rename" : ", resolved"));
+                ASSERT_TRUE(QDir().mkpath(dir));
+                WriteFileBytes(dir + QStringLiteral("/F"), kOld);
+                const auto remove = [&] { EXPECT_TRUE(QDir(dir).removeRecursively()); };
+                if (atRename)
+                    platform::SetSaveResolvedHook([&](const QString&) { beforeRename = [&](int, const char*) { remove(); }; });
+                else
+                    platform::SetSaveResolvedHook([&](const QString&) { remove(); });
+                removedFolder = shown;
+                QString why;
+                const bool saved = w.save(dir + QStringLiteral("/F"), why);
+                removedFolder = RemovedFolder::AsTheSystem;
+                platform::SetSaveResolvedHook({});
+                beforeRename = {};
+                EXPECT_FALSE(saved);
+                EXPECT_TRUE(why.endsWith(platform::FileErrorText(platform::kFolderRemoved))) << why.toStdString();
+            }
+        }
+    }
+}
+
 // Two programs (two installs over one shared folder) each save one file, with
 // one writer, many times at once: the faults seen, one a line (the first
 // failure of each program and how many failed). The file left must be one
