@@ -294,7 +294,7 @@ int RemoveChecked(int folder, const QString& name, const FileIdentity& file, con
     for (int attempt = 0; attempt < kAsideAttempts; ++attempt) {
         // A name no one else knows, of the form the sweep of `owner`'s
         // temporaries removes, should the program stop right here.
-        const QString aside = TemporaryNameOf(owner, RandomNamePart());
+        const QString aside = TemporaryNameOf(owner, RandomNamePart(), QStringLiteral("vantora"), NameLimitIn(folder));
         const int code = MoveToFreeName(folder, name, aside);
         if (code == EEXIST)
             continue;

@@ -16,6 +16,7 @@ bool plainFileSystem = false;
 bool noExclusiveRename = false;
 bool keepsNoModes = false;
 RemovedFolder removedFolder = RemovedFolder::AsTheSystem;
+long nameLimit = 0;
 int killBeforeNameCall = 0;
 std::function<void(int folder, const char* from)> beforeRename;
 std::function<void(int folder, const char* from, const char* to)> afterRename;
@@ -153,6 +154,12 @@ extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, 
         return -1;
     }
     return system(fromDir, from, toDir, to, flags);
+}
+
+extern "C" long fpathconf(int fd, int name)
+{
+    static const auto real = System<long (*)(int, int)>("fpathconf");
+    return name == _PC_NAME_MAX && nameLimit > 0 ? nameLimit : real(fd, name);
 }
 
 extern "C" int fstat(int fd, struct stat* st)

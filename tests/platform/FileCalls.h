@@ -48,6 +48,10 @@ extern bool keepsNoModes;
 enum class RemovedFolder { AsTheSystem, Unknown, StillCounted };
 extern RemovedFolder removedFolder;
 
+// When set to n > 0: the longest name the file system takes, as fpathconf
+// answers it (some file systems in user space take fewer than 255 bytes).
+extern long nameLimit;
+
 // When set to n > 0: the process ends at once (exit code 9), as a kill ends
 // it, right before its n-th call that changes a name (rename, renameat,
 // renameat2, linkat, unlinkat) from now on. Each such call counts down.

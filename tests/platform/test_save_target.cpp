@@ -920,6 +920,37 @@ TEST(SaveTarget, ANewFileGetsWhatAnyNewFileGetsInItsFolder)
     }
 }
 
+// A file system that takes names of fewer than 255 bytes (some in user space
+// keep a few for their own use): a name it takes is saved by every writer of
+// a single file, its temporaries keep within its limit, and one a killed save
+// left goes at the next save.
+TEST(SaveTarget, ANameAsLongAsTheFileSystemTakesCanBeSaved)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString name(250, u'a');
+    const QString path = folder.file(name);
+    nameLimit = 251;
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        if (QByteArray(w.name).contains("title"))
+            continue;
+        SCOPED_TRACE(w.name);
+        const QString stale = folder.file(platform::TemporaryNameOf(name, QStringLiteral("a1B2c3"), QStringLiteral("vantora"), 251));
+        WriteFileBytes(stale, "left by a killed save");
+        watched = true;
+        fileCalls.clear();
+        QString why;
+        EXPECT_TRUE(w.save(path, why)) << why.toStdString();
+        watched = false;
+        EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+        EXPECT_FALSE(fileCalls.empty());
+        for (const FileCall& c : fileCalls)
+            EXPECT_LE(c.path.mid(c.path.lastIndexOf('/') + 1).size(), 251) << c.path.constData();
+        EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*aaaa*")}, QDir::Files | QDir::Hidden), QStringList{name});
+    }
+    nameLimit = 0;
+}
+
 // A file system that keeps no modes (FAT through FUSE answers a change of
 // mode with ENOSYS): every writer saves a new file, which keeps what the file
 // system gave it; an old file whose mode could not be kept is refused, with
