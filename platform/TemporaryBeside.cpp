@@ -107,6 +107,11 @@ void RemoveIfStale(int folder, const QString& name, const QStringList& names, co
     struct stat st {};
     if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
+    // A file system in user space may show a count of names it kept from
+    // before: the count is asked of the file system itself.
+    struct statx now {};
+    if (::statx(file.get(), "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &now) == 0 && (now.stx_mask & STATX_NLINK))
+        st.st_nlink = now.stx_nlink;
     if (st.st_nlink != 1 ? !NamedOnlyBySaves(folder, names, target, st)
                          : st.st_uid != ::geteuid() && !(theSaves && theSaves(file.get(), st)))
         return;

@@ -17,6 +17,7 @@ bool noExclusiveRename = false;
 bool keepsNoModes = false;
 RemovedFolder removedFolder = RemovedFolder::AsTheSystem;
 long nameLimit = 0;
+bool staleNameCounts = false;
 int killBeforeNameCall = 0;
 std::function<void(int folder, const char* from)> beforeRename;
 std::function<void(int folder, const char* from, const char* to)> afterRename;
@@ -166,6 +167,8 @@ extern "C" int fstat(int fd, struct stat* st)
 {
     static const auto real = System<int (*)(int, struct stat*)>("fstat");
     const int result = real(fd, st);
+    if (result == 0 && staleNameCounts && S_ISREG(st->st_mode))
+        ++st->st_nlink;
     if (result != 0 || removedFolder == RemovedFolder::AsTheSystem || !S_ISDIR(st->st_mode) || st->st_nlink != 0)
         return result;
     if (removedFolder == RemovedFolder::Unknown) {

@@ -48,6 +48,10 @@ extern bool keepsNoModes;
 enum class RemovedFolder { AsTheSystem, Unknown, StillCounted };
 extern RemovedFolder removedFolder;
 
+// A file system in user space that shows the count of names it kept from
+// before: fstat gives every plain file one name more than it has.
+extern bool staleNameCounts;
+
 // When set to n > 0: the longest name the file system takes, as fpathconf
 // answers it (some file systems in user space take fewer than 255 bytes).
 extern long nameLimit;

@@ -920,6 +920,29 @@ TEST(SaveTarget, ANewFileGetsWhatAnyNewFileGetsInItsFolder)
     }
 }
 
+// A file system in user space may show a file's count of names from before
+// (a second name made or removed meanwhile): what a killed save left still
+// goes at the next save of every writer.
+TEST(SaveTarget, ATemporaryGoesWhereTheFileSystemShowsAnOldCountOfNames)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString path = folder.file(QStringLiteral("F"));
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        if (QByteArray(w.name).contains("title"))
+            continue;
+        SCOPED_TRACE(w.name);
+        const QString stale = folder.file(platform::TemporaryNameOf(QStringLiteral("F"), QStringLiteral("a1B2c3")));
+        WriteFileBytes(stale, "left by a killed save");
+        staleNameCounts = true;
+        QString why;
+        const bool saved = w.save(path, why);
+        staleNameCounts = false;
+        EXPECT_TRUE(saved) << why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(stale));
+    }
+}
+
 // A file system that takes names of fewer than 255 bytes (some in user space
 // keep a few for their own use): a name it takes is saved by every writer of
 // a single file, its temporaries keep within its limit, and one a killed save
