@@ -294,7 +294,7 @@ int RemoveChecked(int folder, const QString& name, const FileIdentity& file, con
     for (int attempt = 0; attempt < kAsideAttempts; ++attempt) {
         // A name no one else knows, of the form the sweep of `owner`'s
         // temporaries removes, should the program stop right here.
-        const QString aside = TemporaryNameOf(owner, RandomNamePart());
+        const QString aside = TemporaryNameOf(owner, RandomNamePart(), QStringLiteral("vantora"), NameLimitIn(folder));
         const int code = MoveToFreeName(folder, name, aside);
         if (code == EEXIST)
             continue;
@@ -349,8 +349,27 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
 
 int CauseInFolder(int folder, int code)
 {
+    if (code != ENOENT && code != kOtherFileAtName)
+        return code;
     struct stat st {};
-    if ((code == ENOENT || code == kOtherFileAtName) && ::fstat(folder, &st) == 0 && st.st_nlink == 0)
+    // A file system in user space may answer for a removed folder that it
+    // knows it no more, or still count its links.
+    if (::fstat(folder, &st) != 0)
+        return errno == ENOENT || errno == ESTALE ? kFolderRemoved : code;
+    if (st.st_nlink == 0)
+        return kFolderRemoved;
+    // The system itself marks the name of a removed folder, whatever the
+    // file system counts; that name is only believed where nothing at it
+    // now is that folder.
+    char shown[PATH_MAX];
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t length = ::readlink(held.constData(), shown, sizeof shown);
+    const QByteArray mark = " (deleted)";
+    if (length <= 0 || length >= ssize_t(sizeof shown) || !QByteArray(shown, length).endsWith(mark))
+        return code;
+    const QByteArray path = QByteArray(shown, length - mark.size());
+    struct stat there {};
+    if (::stat(path.constData(), &there) != 0 || there.st_dev != st.st_dev || there.st_ino != st.st_ino)
         return kFolderRemoved;
     return code;
 }

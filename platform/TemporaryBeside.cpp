@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace platform {
 
@@ -60,9 +61,9 @@ QString NameStem(const QString& name, qsizetype maxBytes)
 
 // Whether `name` is one TemporaryNameOf gives for `targetName` with `tag`.
 bool NamedAsTemporaryOf(const QString& name, const QString& targetName,
-                        const QString& tag = QStringLiteral("vantora"))
+                        const QString& tag = QStringLiteral("vantora"), qsizetype nameLimit = kMaxNameBytes)
 {
-    const QString prefix = TemporaryNameOf(targetName, QString(), tag);
+    const QString prefix = TemporaryNameOf(targetName, QString(), tag, nameLimit);
     if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
         return false;
     for (const QChar c : QStringView(name).mid(prefix.size())) {
@@ -81,7 +82,7 @@ bool NamedOnlyBySaves(int folder, const QStringList& names, const QString& targe
 {
     nlink_t ours = 0;
     for (const QString& name : names) {
-        const bool saves = name == target || NamedAsTemporaryOf(name, target)
+        const bool saves = name == target || NamedAsTemporaryOf(name, target, QStringLiteral("vantora"), NameLimitIn(folder))
                            || NamedAsTemporaryOf(name, target, QStringLiteral("new"))
                            || NamedAsTemporaryOf(name, target, QStringLiteral("old"));
         if (saves && IdentityAt(folder, name) == FileIdentity::Of(st))
@@ -106,6 +107,11 @@ void RemoveIfStale(int folder, const QString& name, const QStringList& names, co
     struct stat st {};
     if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
+    // A file system in user space may show a count of names it kept from
+    // before: the count is asked of the file system itself.
+    struct statx now {};
+    if (::statx(file.get(), "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &now) == 0 && (now.stx_mask & STATX_NLINK))
+        st.st_nlink = now.stx_nlink;
     if (st.st_nlink != 1 ? !NamedOnlyBySaves(folder, names, target, st)
                          : st.st_uid != ::geteuid() && !(theSaves && theSaves(file.get(), st)))
         return;
@@ -122,7 +128,7 @@ void RemoveFolderChecked(int folder, const QString& name, const FileIdentity& se
     if (IdentityAt(folder, name) != self)
         return;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString aside = TemporaryNameOf(target, RandomNamePart(), kFolderTag);
+        const QString aside = TemporaryNameOf(target, RandomNamePart(), kFolderTag, NameLimitIn(folder));
         const int code = MoveToFreeName(folder, name, aside);
         if (code == EEXIST)
             continue;
@@ -184,14 +190,21 @@ QString RandomNamePart()
     return part;
 }
 
-QString TemporaryNameOf(const QString& targetName, const QString& randomPart, const QString& tag)
+QString TemporaryNameOf(const QString& targetName, const QString& randomPart, const QString& tag, qsizetype nameLimit)
 {
     const QString ending = QLatin1Char('.') + tag + QLatin1Char('-');
-    const qsizetype room = kMaxNameBytes - 1 - QFile::encodeName(ending).size() - kRandomLength;
+    const qsizetype room = std::min(nameLimit, kMaxNameBytes) - 1 - QFile::encodeName(ending).size() - kRandomLength;
     return QLatin1Char('.') + NameStem(targetName, room) + ending + randomPart;
 }
 
 void SetTemporaryNameSource(std::function<QString()> source) { NameSource() = std::move(source); }
+
+qsizetype NameLimitIn(int folder)
+{
+    const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+    // A limit too small for a temporary's own ending is no limit to go by.
+    return limit >= 64 && limit < kMaxNameBytes ? qsizetype(limit) : kMaxNameBytes;
+}
 
 void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves)
 {
@@ -199,10 +212,11 @@ void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTe
     // temporary's name: the target's own name may hold "*", "?" or "[",
     // which no name pattern should read.
     const QStringList names = NamesIn(folder);
+    const qsizetype limit = NameLimitIn(folder);
     for (const QString& name : names) {
-        if (NamedAsTemporaryOf(name, targetName))
+        if (NamedAsTemporaryOf(name, targetName, QStringLiteral("vantora"), limit))
             RemoveIfStale(folder, name, names, targetName, theSaves);
-        else if (NamedAsTemporaryOf(name, targetName, kFolderTag))
+        else if (NamedAsTemporaryOf(name, targetName, kFolderTag, limit))
             RemoveIfStaleFolder(folder, name, targetName);
     }
 }
@@ -224,7 +238,7 @@ TemporaryBeside::TemporaryBeside(const HeldName& target)
     RemoveStaleTemporaries(folder_.get(), target_);
     int code = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
-        const QString name = TemporaryNameOf(target_, RandomNamePart());
+        const QString name = TemporaryNameOf(target_, RandomNamePart(), QStringLiteral("vantora"), NameLimitIn(folder_.get()));
         const QByteArray native = QFile::encodeName(name);
         // Its owner's alone until it is whole: whoever else opened it now
         // would keep it open after its permissions widen.
@@ -279,7 +293,7 @@ TemporaryFolderBeside::TemporaryFolderBeside(const HeldName& target)
     }
     int code = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
-        const QString name = TemporaryNameOf(target_, RandomNamePart(), kFolderTag);
+        const QString name = TemporaryNameOf(target_, RandomNamePart(), kFolderTag, NameLimitIn(folder_.get()));
         const QByteArray native = QFile::encodeName(name);
         if (::mkdirat(folder_.get(), native.constData(), 0700) != 0) {
             code = errno;

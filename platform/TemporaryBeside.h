@@ -26,7 +26,13 @@ void SetTemporaryNameSource(std::function<QString()> source);
 // and eight hex digits of its own digest, so that every name the system
 // allows can be saved and the temporaries of two long names never mix.
 QString TemporaryNameOf(const QString& targetName, const QString& randomPart,
-                        const QString& tag = QStringLiteral("vantora"));
+                        const QString& tag = QStringLiteral("vantora"), qsizetype nameLimit = 255);
+
+// The longest name, in bytes, the folder held as `folder` takes: the
+// system's 255, or less where its file system says so (some file systems in
+// user space keep a few bytes of every name for their own use). The
+// temporaries made in that folder keep within it.
+qsizetype NameLimitIn(int folder);
 
 // A new, empty regular file ".<name>.vantora-XXXXXX" beside the target
 // `target` (its folder held), readable and writable by its owner alone until

@@ -15,6 +15,9 @@ std::vector<FileCall> fileCalls;
 bool plainFileSystem = false;
 bool noExclusiveRename = false;
 bool keepsNoModes = false;
+RemovedFolder removedFolder = RemovedFolder::AsTheSystem;
+long nameLimit = 0;
+bool staleNameCounts = false;
 int killBeforeNameCall = 0;
 std::function<void(int folder, const char* from)> beforeRename;
 std::function<void(int folder, const char* from, const char* to)> afterRename;
@@ -152,6 +155,28 @@ extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, 
         return -1;
     }
     return system(fromDir, from, toDir, to, flags);
+}
+
+extern "C" long fpathconf(int fd, int name)
+{
+    static const auto real = System<long (*)(int, int)>("fpathconf");
+    return name == _PC_NAME_MAX && nameLimit > 0 ? nameLimit : real(fd, name);
+}
+
+extern "C" int fstat(int fd, struct stat* st)
+{
+    static const auto real = System<int (*)(int, struct stat*)>("fstat");
+    const int result = real(fd, st);
+    if (result == 0 && staleNameCounts && S_ISREG(st->st_mode))
+        ++st->st_nlink;
+    if (result != 0 || removedFolder == RemovedFolder::AsTheSystem || !S_ISDIR(st->st_mode) || st->st_nlink != 0)
+        return result;
+    if (removedFolder == RemovedFolder::Unknown) {
+        errno = ENOENT;
+        return -1;
+    }
+    st->st_nlink = 2;
+    return result;
 }
 
 extern "C" int fsync(int fd)

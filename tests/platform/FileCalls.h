@@ -42,6 +42,20 @@ extern bool noExclusiveRename;
 // A file system that keeps no modes (FAT through FUSE): fchmod answers ENOSYS.
 extern bool keepsNoModes;
 
+// How a file system in user space shows a removed folder that is held open:
+// as the system does (its links counted 0), as a node it knows no more
+// (fstat answers ENOENT), or with its old count of links.
+enum class RemovedFolder { AsTheSystem, Unknown, StillCounted };
+extern RemovedFolder removedFolder;
+
+// A file system in user space that shows the count of names it kept from
+// before: fstat gives every plain file one name more than it has.
+extern bool staleNameCounts;
+
+// When set to n > 0: the longest name the file system takes, as fpathconf
+// answers it (some file systems in user space take fewer than 255 bytes).
+extern long nameLimit;
+
 // When set to n > 0: the process ends at once (exit code 9), as a kill ends
 // it, right before its n-th call that changes a name (rename, renameat,
 // renameat2, linkat, unlinkat) from now on. Each such call counts down.

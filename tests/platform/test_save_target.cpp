@@ -920,6 +920,60 @@ TEST(SaveTarget, ANewFileGetsWhatAnyNewFileGetsInItsFolder)
     }
 }
 
+// A file system in user space may show a file's count of names from before
+// (a second name made or removed meanwhile): what a killed save left still
+// goes at the next save of every writer.
+TEST(SaveTarget, ATemporaryGoesWhereTheFileSystemShowsAnOldCountOfNames)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString path = folder.file(QStringLiteral("F"));
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        if (QByteArray(w.name).contains("title"))
+            continue;
+        SCOPED_TRACE(w.name);
+        const QString stale = folder.file(platform::TemporaryNameOf(QStringLiteral("F"), QStringLiteral("a1B2c3")));
+        WriteFileBytes(stale, "left by a killed save");
+        staleNameCounts = true;
+        QString why;
+        const bool saved = w.save(path, why);
+        staleNameCounts = false;
+        EXPECT_TRUE(saved) << why.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(stale));
+    }
+}
+
+// A file system that takes names of fewer than 255 bytes (some in user space
+// keep a few for their own use): a name it takes is saved by every writer of
+// a single file, its temporaries keep within its limit, and one a killed save
+// left goes at the next save.
+TEST(SaveTarget, ANameAsLongAsTheFileSystemTakesCanBeSaved)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString name(250, u'a');
+    const QString path = folder.file(name);
+    nameLimit = 251;
+    for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+        if (QByteArray(w.name).contains("title"))
+            continue;
+        SCOPED_TRACE(w.name);
+        const QString stale = folder.file(platform::TemporaryNameOf(name, QStringLiteral("a1B2c3"), QStringLiteral("vantora"), 251));
+        WriteFileBytes(stale, "left by a killed save");
+        watched = true;
+        fileCalls.clear();
+        QString why;
+        EXPECT_TRUE(w.save(path, why)) << why.toStdString();
+        watched = false;
+        EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+        EXPECT_FALSE(fileCalls.empty());
+        for (const FileCall& c : fileCalls)
+            EXPECT_LE(c.path.mid(c.path.lastIndexOf('/') + 1).size(), 251) << c.path.constData();
+        EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*aaaa*")}, QDir::Files | QDir::Hidden), QStringList{name});
+    }
+    nameLimit = 0;
+}
+
 // A file system that keeps no modes (FAT through FUSE answers a change of
 // mode with ENOSYS): every writer saves a new file, which keeps what the file
 // system gave it; an old file whose mode could not be kept is refused, with
@@ -1156,6 +1210,40 @@ TEST(SaveTarget, AFolderRemovedDuringASaveIsSaidToBeGone)
                 EXPECT_FALSE(saved);
                 EXPECT_TRUE(why.endsWith(platform::FileErrorText(platform::kFolderRemoved))) << why.toStdString();
                 EXPECT_FALSE(QFileInfo::exists(dir));
+            }
+        }
+    }
+}
+
+// The same on a file system in user space, which shows a removed folder held
+// open as a node it knows no more, or with its old count of links: the save
+// still says that the folder is gone, not that a file is missing.
+TEST(SaveTarget, AFolderRemovedOnAFileSystemInUserSpaceIsSaidToBeGone)
+{
+    TestFolder folder;
+    const platform::Sheet sheet = SmallSheet();
+    const QString dir = folder.file(QStringLiteral("gone"));
+    for (const RemovedFolder shown : {RemovedFolder::Unknown, RemovedFolder::StillCounted}) {
+        for (const Writer& w : Writers(sheet, folder.file(QStringLiteral("StudySave.jnl")))) {
+            if (QByteArray(w.name).contains("title"))
+                continue;
+            for (const bool atRename : {false, true}) {
+                SCOPED_TRACE(testing::Message() << int(shown) << ", " << w.name << (atRename ? ", at the rename" : ", resolved"));
+                ASSERT_TRUE(QDir().mkpath(dir));
+                WriteFileBytes(dir + QStringLiteral("/F"), kOld);
+                const auto remove = [&] { EXPECT_TRUE(QDir(dir).removeRecursively()); };
+                if (atRename)
+                    platform::SetSaveResolvedHook([&](const QString&) { beforeRename = [&](int, const char*) { remove(); }; });
+                else
+                    platform::SetSaveResolvedHook([&](const QString&) { remove(); });
+                removedFolder = shown;
+                QString why;
+                const bool saved = w.save(dir + QStringLiteral("/F"), why);
+                removedFolder = RemovedFolder::AsTheSystem;
+                platform::SetSaveResolvedHook({});
+                beforeRename = {};
+                EXPECT_FALSE(saved);
+                EXPECT_TRUE(why.endsWith(platform::FileErrorText(platform::kFolderRemoved))) << why.toStdString();
             }
         }
     }
