@@ -17,6 +17,7 @@
 #include <set>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -360,18 +361,36 @@ TEST_F(SaveTogetherTest, AKillAtAnyStepIsCompletedOrUndoneAtTheNextStart)
 
 TEST_F(SaveTogetherTest, AReadOnlyFolderIsReportedAndChangesNothing)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
     PutOld();
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     // The journal lies in a folder that can be written; the study's cannot.
     QTemporaryDir programFolder;
-    const platform::SaveTogetherResult r = platform::SaveFilesTogether(
-        {{a, newA}, {b, newB}}, programFolder.filePath(QStringLiteral("StudySave.jnl")), AnyFiles);
+    const auto save = [&] {
+        const platform::SaveTogetherResult r = platform::SaveFilesTogether(
+            {{a, newA}, {b, newB}}, programFolder.filePath(QStringLiteral("StudySave.jnl")), AnyFiles);
+        return !r.ok && r.restored && r.error.endsWith(QStringLiteral(": Δεν υπάρχει δικαίωμα πρόσβασης"));
+    };
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    bool refused = false;
+    if (::geteuid() != 0) {
+        refused = save();
+    } else {
+        // Root writes into any folder: the save runs as a user of its own,
+        // who owns the files and both folders.
+        for (const QString& p : {dir.path(), a, b, programFolder.path()})
+            ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0) << p.toStdString();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            ::_exit(::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0
+                            && ::setresuid(65534, 65534, 65534) == 0 && save()
+                        ? 0
+                        : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.restored);
-    EXPECT_TRUE(r.error.endsWith(QStringLiteral(": Δεν υπάρχει δικαίωμα πρόσβασης"))) << r.error.toStdString();
+    EXPECT_TRUE(refused) << "the save was not refused with the folder's lack of rights, and put back";
     ExpectOld();
     EXPECT_TRUE(QDir(programFolder.path()).isEmpty());
 }
