@@ -102,6 +102,29 @@ std::vector<Writer> Writers(const platform::Sheet& sheet, const QString& journal
     };
 }
 
+// A study pair of another user's (65534) in a sticky folder anyone may
+// write, below a folder of root's, with root's journal beside it: what root
+// saves for another user in a shared folder.
+struct OthersStudy {
+    TestFolder folder;
+    QString shared = folder.file(QStringLiteral("shared"));
+    QString study = shared + QStringLiteral("/P.AIR"), title = shared + QStringLiteral("/P.TAS");
+    QString journal = folder.file(QStringLiteral("StudySave.jnl"));
+
+    bool Make()
+    {
+        if (!QDir().mkpath(shared) || ::chmod(QFile::encodeName(shared).constData(), 01777) != 0
+            || ::chmod(QFile::encodeName(folder.path()).constData(), 0755) != 0)
+            return false;
+        WriteFileBytes(study, "old study\n");
+        WriteFileBytes(title, "old title\n");
+        for (const QString& p : {study, title})
+            if (::chown(QFile::encodeName(p).constData(), 65534, 65534) != 0)
+                return false;
+        return true;
+    }
+};
+
 // What a child wrote into the pipe end `fd` until it closed it; `fd` is closed.
 QByteArray ReadToEnd(int fd)
 {
@@ -341,19 +364,12 @@ TEST(SaveTarget, ASaveWhileAnotherUserSwapsTheStudysNameLeavesNothingAndMovesNot
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a file of another user can be made only by root";
-    TestFolder folder;
-    const QString shared = folder.file(QStringLiteral("shared"));
-    ASSERT_TRUE(QDir().mkpath(shared));
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
-    const QString study = shared + QStringLiteral("/P.AIR"), title = shared + QStringLiteral("/P.TAS");
+    OthersStudy pair;
+    ASSERT_TRUE(pair.Make());
+    const TestFolder& folder = pair.folder;
+    const QString &shared = pair.shared, &study = pair.study, &title = pair.title, &journal = pair.journal;
     const QString victim = folder.file(QStringLiteral("victim")), his = shared + QStringLiteral("/his");
-    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
-    WriteFileBytes(study, "old study\n");
-    WriteFileBytes(title, "old title\n");
     WriteFileBytes(victim, "root's own\n");
-    for (const QString& p : {study, title})
-        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
     ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(his).constData()), 0);
     ASSERT_EQ(::lchown(QFile::encodeName(his).constData(), 65534, 65534), 0);
     struct stat link {};
@@ -400,17 +416,9 @@ TEST(SaveTarget, AStudyWhoseOwnerRemovesItsOldFileAtTheExchangeIsSavedAndSaidSo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a file of another user can be made only by root";
-    TestFolder folder;
-    const QString shared = folder.file(QStringLiteral("shared"));
-    ASSERT_TRUE(QDir().mkpath(shared));
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
-    const QString study = shared + QStringLiteral("/P.AIR"), title = shared + QStringLiteral("/P.TAS");
-    const QString journal = folder.file(QStringLiteral("StudySave.jnl"));
-    WriteFileBytes(study, "old study\n");
-    WriteFileBytes(title, "old title\n");
-    for (const QString& p : {study, title})
-        ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    OthersStudy pair;
+    ASSERT_TRUE(pair.Make());
+    const QString &shared = pair.shared, &study = pair.study, &title = pair.title, &journal = pair.journal;
     int removed = -1;
     afterRename = [&removed](int dir, const char* from, const char*) {
         struct stat st {};
