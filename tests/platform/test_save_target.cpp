@@ -757,6 +757,27 @@ QByteArray Attribute(const QString& path, const char* name)
     return n < 0 ? QByteArray() : value.left(n);
 }
 
+// Gives `folder` the default access list `acl`; false (errno set) where its
+// file system keeps none.
+bool GiveDefaultAccessList(const QString& folder, const QByteArray& acl)
+{
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", acl.constData(),
+                      size_t(acl.size()), 0)
+           == 0;
+}
+
+// Makes a file at `path` as any other program does (mode 0666, less what the
+// folder takes) and gives the access list it got; empty where none or where
+// the file could not be made.
+QByteArray MadeByAnotherProgram(const QString& path)
+{
+    const int made = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+    if (made < 0)
+        return {};
+    ::close(made);
+    return Attribute(path, "system.posix_acl_access");
+}
+
 // A file shared with a colleague by an access list entry, and marked with a
 // user attribute: every writer keeps both, and the permission bits, so that
 // the colleague can still write the file after the save.
@@ -896,16 +917,11 @@ TEST(SaveTarget, ANewFileGetsWhatAnyNewFileGetsInItsFolder)
     ASSERT_TRUE(QDir().mkpath(shared));
     // u::rw, u:65534:rw, g::r, m::rw, o::-
     const QByteArray defaults = AccessList(6, 6, 65534, 4, 6, 0);
-    if (::setxattr(QFile::encodeName(shared).constData(), "system.posix_acl_default", defaults.constData(),
-                   size_t(defaults.size()), 0)
-        != 0)
+    if (!GiveDefaultAccessList(shared, defaults))
         GTEST_SKIP() << "the test folder's file system keeps no access list: " << std::strerror(errno);
     const QString reference = shared + QStringLiteral("/made by another program");
-    const int made = ::open(QFile::encodeName(reference).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
-    ASSERT_GE(made, 0);
-    ::close(made);
+    const QByteArray inherited = MadeByAnotherProgram(reference);
     ASSERT_EQ(ModeOf(reference) & 07777, mode_t(0660));
-    const QByteArray inherited = Attribute(reference, "system.posix_acl_access");
     ASSERT_FALSE(inherited.isEmpty());
 
     const QString path = shared + QStringLiteral("/F");
@@ -1064,14 +1080,9 @@ TEST(SaveTarget, EveryWriterSavesWithoutProc)
     const QString shared = folder.file(QStringLiteral("shared"));
     ASSERT_TRUE(QDir().mkpath(shared));
     const QByteArray acl = AccessList(6, 6, 65534, 4, 6, 0);
-    if (::setxattr(QFile::encodeName(shared).constData(), "system.posix_acl_default", acl.constData(), size_t(acl.size()), 0)
-        != 0)
+    if (!GiveDefaultAccessList(shared, acl))
         GTEST_SKIP() << "the test folder's file system keeps no access list: " << std::strerror(errno);
-    const QString reference = shared + QStringLiteral("/made by another program");
-    const int made = ::open(QFile::encodeName(reference).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
-    ASSERT_GE(made, 0);
-    ::close(made);
-    const QByteArray inherited = Attribute(reference, "system.posix_acl_access");
+    const QByteArray inherited = MadeByAnotherProgram(shared + QStringLiteral("/made by another program"));
     ASSERT_FALSE(inherited.isEmpty());
     const QString open = folder.file(QStringLiteral("open to all"));
     const QString sticky = folder.file(QStringLiteral("sticky"));
