@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <stdexcept>
 
 namespace {
 
@@ -86,6 +87,13 @@ const std::vector<NumberControl>& Controls()
         {C::SupplyDialog, "TxtVee", true},
     };
     return controls;
+}
+
+const NumberControl& Control(NumberControl::Window window, const char* name)
+{
+    for (const NumberControl& c : Controls())
+        if (c.window == window && QLatin1String(c.name) == QLatin1String(name)) return c;
+    throw std::logic_error(name);
 }
 
 // Keys as the keyboard gives them: "K" is the keypad's decimal key, and the
@@ -302,8 +310,7 @@ TEST_F(TypedNumbersTest, TheValueReadAtCalculateIsTheOneTyped)
         EXPECT_FLOAT_EQ(f.s.LatLoad, 1720.5f);
         EXPECT_FLOAT_EQ(f.s.FreshAirAmount, 1500.5f);
 
-        s.OptPerCent->click();
-        QWidget* list = ReadyAndEmpty({NumberControl::Summer, "CboPerC", false});
+        QWidget* list = ReadyAndEmpty(Control(NumberControl::Summer, "CboPerC"));
         platform::ResetBeepCount();
         TypeKeys(list, "30K");
         EXPECT_EQ(platform::BeepCount(), 1);
@@ -341,11 +348,10 @@ TEST_F(TypedNumbersTest, TheValueReadAtCalculateIsTheOneTyped)
         EXPECT_FLOAT_EQ(f.s.FreshAirAmount, 340.5f);
         EXPECT_FLOAT_EQ(f.s.SummerAirFlow, 850.5f);
 
-        QWidget* coil = ReadyAndEmpty({NumberControl::Winter, "CboTo", true});
+        QWidget* coil = ReadyAndEmpty(Control(NumberControl::Winter, "CboTo"));
         TypeKeys(coil, "45K5");
         w.CboKind->setFocus();
-        w.OptPerCent->click();
-        QWidget* list = ReadyAndEmpty({NumberControl::Winter, "CboPerC", false});
+        QWidget* list = ReadyAndEmpty(Control(NumberControl::Winter, "CboPerC"));
         platform::ResetBeepCount();
         TypeKeys(list, "20,");
         EXPECT_EQ(platform::BeepCount(), 1);

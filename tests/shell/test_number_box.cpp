@@ -79,11 +79,14 @@ TEST_F(NumberBoxTest, KeyFilterLetsOnlyItsCharactersAndKeysThatTypeNothingIn)
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QStringLiteral("1235"));
     EXPECT_EQ(platform::BeepCount(), 4);
-    // A box that takes no typing (a computed one) refuses every character aloud.
+    // A box that takes no typing (a computed one) refuses every character
+    // aloud, and a paste as well.
     box->setReadOnly(true);
     QTest::keyClicks(box, QStringLiteral("7"));
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QStringLiteral("1235"));
-    EXPECT_EQ(platform::BeepCount(), 5);
+    EXPECT_EQ(platform::BeepCount(), 6);
 }
 
 // The keypad's decimal key gives "." whatever the regional format; under a
