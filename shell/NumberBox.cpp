@@ -130,6 +130,14 @@ private:
     bool firstClickSelects_ = false;
 };
 
+// A key that types no character of its own: a control character, or a key
+// held with Ctrl, Alt or Meta.
+bool IsShortcut(const QKeyEvent& event, const QString& text)
+{
+    return !text.at(0).isPrint() ||
+           (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 // Whether `text` typed or pasted into `box` in place of its selection (or at
 // its cursor) enters: each character passes `keyPasses`, and the box can take
 // the text it makes.
@@ -226,8 +234,8 @@ QString NumberBox::TypedText(const QKeyEvent& event)
 bool NumberBox::TypeKey(QLineEdit* box, const QKeyEvent& event, const std::function<bool(QChar)>& keyPasses)
 {
     const QString text = TypedText(event);
-    if (text.isEmpty() || !text.at(0).isPrint())
-        return false;   // keys that type nothing, and the Ctrl shortcuts
+    if (text.isEmpty() || IsShortcut(event, text))
+        return false;   // keys that type nothing, and the shortcuts
     if (!BoxTakes(box, text, keyPasses)) {
         platform::Beep();
         return true;
@@ -327,9 +335,9 @@ bool NumberBox::key(QKeyEvent* event)
     if (text.isEmpty() || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Tab ||
         k == Qt::Key_Backtab)
         return false;  // keys that type nothing pass on
-    if (!text.at(0).isPrint()) {
-        // A control character (a Ctrl shortcut) enters only where the filter
-        // lets it, and is dropped without a sound.
+    if (IsShortcut(*event, text)) {
+        // A shortcut (a control character, a key with Ctrl or Alt) enters
+        // only where the filter lets it, and is dropped without a sound.
         if (hooks_.keyPasses)
             for (QChar c : text)
                 if (!hooks_.keyPasses(c))

@@ -5,8 +5,8 @@
 //     character it refuses, or one the box cannot take (a read-only box, a
 //     full box), is refused with a beep and changes nothing. The keypad's
 //     decimal key types the regional decimal separator. Backspace and keys
-//     that type nothing (arrows, Delete, Tab) pass; control characters (the
-//     Ctrl shortcuts) are dropped without a sound.
+//     that type nothing (arrows, Delete, Tab) pass; shortcuts (control
+//     characters, keys held with Ctrl or Alt) are dropped without a sound.
 //     Paste (Ctrl+V, Shift+Insert) enters the clipboard's text, trimmed, only
 //     when every character of it could be typed, else it is refused with a
 //     beep; the context menu, dropped text and the middle-button paste are
@@ -108,8 +108,9 @@ public:
     // would make. Anything else is refused with the beep and changes nothing,
     // so a refused separator never lets the next digit join the number
     // unheard. True when the key was dealt with here; false for keys that
-    // type nothing or only a control character, and for a character the box
-    // may enter itself as the key gives it, which are left to the box.
+    // type nothing, for shortcuts (a control character, a key held with Ctrl,
+    // Alt or Meta), and for a character the box may enter itself as the key
+    // gives it, which are left to the box.
     static bool TypeKey(QLineEdit* box, const QKeyEvent& event, const std::function<bool(QChar)>& keyPasses = {});
     // Pastes the clipboard's text, trimmed, into `box` only as it could have
     // been typed, whole (TypeKey's rule for each character and for the text
