@@ -105,17 +105,16 @@ bool FrmPSVee::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn)
             QTimer::singleShot(0, TxtVee, [this] { TxtVee->selectAll(); });
         if (event->type() == QEvent::KeyPress) {
+            // Typed and pasted as into the number boxes; keys that type
+            // nothing (arrows, Delete, Tab, Enter, Esc) are left to the box
+            // and the dialog.
+            const auto passes = [this](QChar c) { return TxtVee_KeyPress(c.unicode()); };
             auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = NumberBox::TypedText(*key);
-            if (key->matches(QKeySequence::Paste))
-                return true;   // pasted text would pass by the key filter
-            // Keys that type nothing (arrows, Delete, Tab) are left to the box.
-            if (!text.isEmpty() && text.at(0).isPrint() && !TxtVee_KeyPress(text.at(0).unicode()))
-                return true;
-            if (text != key->text()) {
-                TxtVee->insert(text);
+            if (key->matches(QKeySequence::Paste)) {
+                NumberBox::Paste(TxtVee, passes);
                 return true;
             }
+            return NumberBox::TypeKey(TxtVee, *key, passes);
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -31,6 +31,9 @@ done
 end=$EPOCHREALTIME
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-start=${start/./}
-end=${end/./}
+# $EPOCHREALTIME carries six decimals after the locale's decimal separator
+# (a point, or a comma under a Greek locale): its digits alone are the
+# microseconds.
+start=${start//[!0-9]/}
+end=${end//[!0-9]/}
 printf '%d.%03d\n' $(((end - start) / 1000000)) $(((end - start) / 1000 % 1000))

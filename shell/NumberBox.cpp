@@ -3,13 +3,17 @@
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
 #include "shell/WindowServices.h"
+#include "platform/Beep.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <cmath>
 
@@ -126,6 +130,63 @@ private:
     bool firstClickSelects_ = false;
 };
 
+// A key that types no character of its own: a control character, or a key
+// held with Ctrl, Alt or Meta.
+bool IsShortcut(const QKeyEvent& event, const QString& text)
+{
+    return !text.at(0).isPrint() ||
+           (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// Whether `text` typed or pasted into `box` in place of its selection (or at
+// its cursor) enters: each character passes `keyPasses`, and the box can take
+// the text it makes.
+bool BoxTakes(const QLineEdit* box, const QString& text, const std::function<bool(QChar)>& keyPasses)
+{
+    if (box->isReadOnly() || !box->isEnabled())
+        return false;
+    for (QChar c : text)
+        if (!c.isPrint() || (keyPasses && !keyPasses(c)))
+            return false;
+    const bool selection = box->hasSelectedText();
+    const int at = selection ? box->selectionStart() : box->cursorPosition();
+    QString made = box->text();
+    made.replace(at, selection ? box->selectedText().size() : 0, text);
+    if (made.size() > box->maxLength())
+        return false;
+    if (const QValidator* validator = box->validator()) {
+        int position = at + static_cast<int>(text.size());
+        if (validator->validate(made, position) == QValidator::Invalid)
+            return false;
+    }
+    return true;
+}
+
+// The number boxes' keys for an editable list: the keys that reach the list
+// itself (it holds the focus and hands its field the keys directly) and those
+// sent to its field.
+class ListKeys : public QObject {
+public:
+    ListKeys(QComboBox* list, QLineEdit* field) : QObject(list), list_(list), field_(field) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((watched != list_ && watched != field_) || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            NumberBox::Paste(field_);
+            return true;
+        }
+        return NumberBox::TypeKey(field_, *key);
+    }
+
+private:
+    QComboBox* list_;
+    QLineEdit* field_;
+};
+
 } // namespace
 
 void NumberBox::SelectTextOnEntry(QLineEdit* box, QWidget* focusWidget)
@@ -168,6 +229,50 @@ QString NumberBox::TypedText(const QKeyEvent& event)
     if (keypadDecimal && !Study.DecimalSep.isEmpty())
         return Study.DecimalSep;
     return event.text();
+}
+
+bool NumberBox::TypeKey(QLineEdit* box, const QKeyEvent& event, const std::function<bool(QChar)>& keyPasses)
+{
+    const QString text = TypedText(event);
+    if (text.isEmpty() || IsShortcut(event, text))
+        return false;   // keys that type nothing, and the shortcuts
+    if (!BoxTakes(box, text, keyPasses)) {
+        platform::Beep();
+        return true;
+    }
+    if (text == event.text())
+        return false;   // the box types it as the key gives it
+    box->insert(text);
+    return true;
+}
+
+void NumberBox::Paste(QLineEdit* box, const std::function<bool(QChar)>& keyPasses)
+{
+    // Pasted text enters only as it could have been typed, whole: "5.45"
+    // stays 5.45 and never loses its decimal separator to the filter.
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (!BoxTakes(box, text, keyPasses)) {
+        platform::Beep();
+        return;
+    }
+    box->insert(text);
+}
+
+void NumberBox::AttachList(QComboBox* list, const QString& pattern)
+{
+    QLineEdit* field = list ? list->lineEdit() : nullptr;
+    if (!field)
+        return;
+    list->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), list));
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    list->setAttribute(Qt::WA_InputMethodEnabled, false);
+    KeepToTypedKeys(*field);
+    auto* keys = new ListKeys(list, field);
+    list->installEventFilter(keys);
+    field->installEventFilter(keys);
+    SelectTextOnEntry(field, list);
 }
 
 int NumberBox::MaxTextLength(double maxMagnitude)
@@ -230,29 +335,21 @@ bool NumberBox::key(QKeyEvent* event)
     if (text.isEmpty() || k == Qt::Key_Backspace || k == Qt::Key_Delete || k == Qt::Key_Tab ||
         k == Qt::Key_Backtab)
         return false;  // keys that type nothing pass on
-    if (hooks_.keyPasses)
-        for (QChar c : text)
-            if (!hooks_.keyPasses(c))
-                return true;
-    if (text != event->text()) {
-        box_->insert(text);
-        return true;
+    if (IsShortcut(*event, text)) {
+        // A shortcut (a control character, a key with Ctrl or Alt) enters
+        // only where the filter lets it, and is dropped without a sound.
+        if (hooks_.keyPasses)
+            for (QChar c : text)
+                if (!hooks_.keyPasses(c))
+                    return true;
+        return false;
     }
-    return false;
+    return TypeKey(box_, *event, hooks_.keyPasses);
 }
 
 void NumberBox::paste()
 {
-    // Pasted text enters only as it could have been typed, whole: "5.45"
-    // stays 5.45 and never loses its decimal separator to the filter.
-    const QString text = QGuiApplication::clipboard()->text().trimmed();
-    if (text.isEmpty())
-        return;
-    if (hooks_.keyPasses)
-        for (QChar c : text)
-            if (c.unicode() < 32 || !hooks_.keyPasses(c))
-                return;
-    box_->insert(text);
+    Paste(box_, hooks_.keyPasses);
 }
 
 void NumberBox::focusIn(bool byMouse)

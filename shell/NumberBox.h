@@ -1,13 +1,16 @@
 // The number boxes of the study windows: one helper gives a QLineEdit the
 // behaviour every number box of the program shares.
 //
-//   - Key filter: each typed character goes to `keyPasses`; a character it
-//     refuses is dropped. Backspace and keys that type nothing (arrows,
-//     Delete, Tab) pass.
+//   - Key filter (TypeKey): each typed character goes to `keyPasses`; a
+//     character it refuses, or one the box cannot take (a read-only box, a
+//     full box), is refused with a beep and changes nothing. The keypad's
+//     decimal key types the regional decimal separator. Backspace and keys
+//     that type nothing (arrows, Delete, Tab) pass; shortcuts (control
+//     characters, keys held with Ctrl or Alt) are dropped without a sound.
 //     Paste (Ctrl+V, Shift+Insert) enters the clipboard's text, trimmed, only
-//     when every character of it passes `keyPasses`; the context menu,
-//     dropped text and the middle-button paste are refused, so no text
-//     enters past the filter.
+//     when every character of it could be typed, else it is refused with a
+//     beep; the context menu, dropped text and the middle-button paste are
+//     refused, so no text enters past the filter.
 //   - Window keys: `windowKey`, when given, sees every key first (the study
 //     windows' letter and function keys); true takes the key.
 //   - Enter route: Enter and Return go to `enter` and never reach the box.
@@ -40,12 +43,17 @@
 // and goes with it. A window that filters the events of its children itself
 // should leave key, focus and mouse-release events of a number box to the
 // helper (IsNumberBox tells).
+//
+// An editable list that takes a number (a percentage, a temperature) gets the
+// same key filter for its text field through AttachList, and a dialog that
+// filters its box's keys itself types them through TypeKey and Paste.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 class QKeyEvent;
@@ -92,6 +100,32 @@ public:
     // and 25.5 typed on the keypad would enter as 255); any other key types
     // its own text.
     static QString TypedText(const QKeyEvent& event);
+    // Types a key into `box` as every control of the program that takes a
+    // number does: the key's text (TypedText) enters only when each character
+    // passes `keyPasses` (every one does when it is empty) and the box can
+    // take it: it is not read-only, the text stays within the box's length,
+    // and the box's validator, where it has one, does not refuse the text it
+    // would make. Anything else is refused with the beep and changes nothing,
+    // so a refused separator never lets the next digit join the number
+    // unheard. True when the key was dealt with here; false for keys that
+    // type nothing, for shortcuts (a control character, a key held with Ctrl,
+    // Alt or Meta), and for a character the box may enter itself as the key
+    // gives it, which are left to the box.
+    static bool TypeKey(QLineEdit* box, const QKeyEvent& event, const std::function<bool(QChar)>& keyPasses = {});
+    // Pastes the clipboard's text, trimmed, into `box` only as it could have
+    // been typed, whole (TypeKey's rule for each character and for the text
+    // it makes); otherwise the paste is refused with the beep. An empty
+    // clipboard does nothing.
+    static void Paste(QLineEdit* box, const std::function<bool(QChar)>& keyPasses = {});
+    // Gives an editable list the number boxes' keys for its text field: its
+    // whole text must match `pattern` (a regular expression, e.g. "[0-9]{0,2}"
+    // for a whole percentage), every key typed or pasted into it goes through
+    // TypeKey and Paste whether it reaches the list or its field, and the
+    // field is selected on entry (SelectTextOnEntry) and takes no text past
+    // that filter (no context menu, no drop, no middle-button paste). Texts
+    // the program sets are not checked. Attach it before the window installs
+    // its own filter on the list, so that the window's keys come first.
+    static void AttachList(QComboBox* list, const QString& pattern);
 
     QLineEdit* box() const { return box_; }
     // The text and the number the box showed when it last got the focus.

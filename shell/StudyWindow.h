@@ -40,6 +40,9 @@ public:
     QComboBox* CboUnits = nullptr;
     QRadioButton *OptAmount = nullptr, *OptPerCent = nullptr;
     QComboBox* CboPerC = nullptr;
+    // What the percentage list's field takes: a whole number of up to two
+    // digits, no sign (all the air fresh is a kind of air handling of its own).
+    static constexpr const char* kPercentPattern = "[0-9]{0,2}";
     QPushButton* CmdVantora = nullptr;
     QPushButton* CmdPSOpen = nullptr;
     QPushButton* CmdPS = nullptr;

@@ -29,7 +29,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,11 +170,9 @@ void FrmPsyDat::BuildControls()
     CboPerC->setEditable(true);
     CboPerC->setInsertPolicy(QComboBox::NoInsert);
     CboPerC->setFixedWidth(90);
-    // A percentage of the supply air: whole numbers of up to two digits, no
-    // sign (all the air fresh is a kind of air handling of its own).
-    CboPerC->setValidator(new QIntValidator(0, 99, CboPerC));
-    // Its whole text is selected on entry and at the first click after it.
-    NumberBox::SelectTextOnEntry(CboPerC->lineEdit(), CboPerC);
+    // A percentage of the supply air, typed as into the number boxes; its
+    // whole text is selected on entry and at the first click after it.
+    NumberBox::AttachList(CboPerC, QString::fromLatin1(kPercentPattern));
     choices->addWidget(OptPerCent, 2, 0);
     choices->addWidget(LblPerCent, 2, 1);
     choices->addWidget(CboPerC, 2, 2);

@@ -38,7 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -165,9 +165,8 @@ void FrmPsyDaW::BuildControls()
     CboPerC->setEditable(true);
     CboPerC->setInsertPolicy(QComboBox::NoInsert);
     CboPerC->setFixedWidth(90);
-    // A percentage of the supply air: a whole number of up to two digits.
-    CboPerC->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), CboPerC));
-    NumberBox::SelectTextOnEntry(CboPerC->lineEdit(), CboPerC);
+    // A percentage of the supply air, typed as into the number boxes.
+    NumberBox::AttachList(CboPerC, QString::fromLatin1(kPercentPattern));
     // Set by the kind of air handling; nothing reads it, so it is not shown.
     CboPerCent = List(this, "CboPerCent");
     CboPerCent->setVisible(false);
@@ -203,13 +202,12 @@ void FrmPsyDaW::BuildControls()
     CboTo->setInsertPolicy(QComboBox::NoInsert);
     CboTo->setFixedWidth(90);
     // A temperature of up to three whole digits and one decimal after the
-    // regional decimal separator: the other separator would be read as a
-    // thousands separator (45.5 as 455 under a decimal comma) while the list
-    // showed 45.5.
+    // regional decimal separator, typed as into the number boxes: the other
+    // separator is refused aloud, as it would be read as a thousands
+    // separator (45.5 as 455 under a decimal comma).
     const QString decimal = Study.DecimalSep.isEmpty() ? QStringLiteral("[.,]")
                                                        : QRegularExpression::escape(Study.DecimalSep);
-    CboTo->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,3}(%1[0-9]?)?").arg(decimal)), CboTo));
+    NumberBox::AttachList(CboTo, QStringLiteral("[0-9]{0,3}(%1[0-9]?)?").arg(decimal));
     TxtTempOut = MakeValueBox(this, "TxtTempOut", 90);
     TxtTempOut->setReadOnly(true);
     TxtTempOut->setVisible(false);
@@ -375,15 +373,6 @@ bool FrmPsyDaW::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(key->key(), key->modifiers())) return true;
-        // The keypad's decimal key types the regional separator into the
-        // coil list as into the number boxes.
-        if (CboTo && watched == CboTo->lineEdit()) {
-            const QString typed = NumberBox::TypedText(*key);
-            if (typed != key->text()) {
-                CboTo->lineEdit()->insert(typed);
-                return true;
-            }
-        }
         break;
     }
     case QEvent::FocusIn: {

@@ -2,6 +2,7 @@
 // filter, the window keys, the Enter route, the entry and leaving of a box,
 // and no text past the filter.
 #include "shell/NumberBox.h"
+#include "platform/Beep.h"
 #include "shell/Messages.h"
 #include "shell/Numbers.h"
 #include "shell/StudyState.h"
@@ -63,14 +64,29 @@ protected:
 TEST_F(NumberBoxTest, KeyFilterLetsOnlyItsCharactersAndKeysThatTypeNothingIn)
 {
     enter(box);
+    // Each character refused is refused aloud, one beep a key.
+    platform::ResetBeepCount();
     QTest::keyClicks(box, QStringLiteral("1a2-3,5 x"));
     EXPECT_EQ(box->text(), QStringLiteral("123,5"));
+    EXPECT_EQ(platform::BeepCount(), 4);
     QTest::keyClick(box, Qt::Key_Left);
     QTest::keyClick(box, Qt::Key_Backspace);
     EXPECT_EQ(box->text(), QStringLiteral("1235"));
-    // The window's key comes first and is taken.
+    // The window's key comes first and is taken; a Ctrl shortcut types
+    // nothing, without a sound.
     QTest::keyClick(box, Qt::Key_F2);
     EXPECT_EQ(windowKeys, 1);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("1235"));
+    EXPECT_EQ(platform::BeepCount(), 4);
+    // A box that takes no typing (a computed one) refuses every character
+    // aloud, and a paste as well.
+    box->setReadOnly(true);
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("1235"));
+    EXPECT_EQ(platform::BeepCount(), 6);
 }
 
 // The keypad's decimal key gives "." whatever the regional format; under a
@@ -83,9 +99,12 @@ TEST_F(NumberBoxTest, TheKeypadDecimalKeyTypesTheRegionalDecimalSeparator)
     QTest::keyClicks(box, QStringLiteral("25"));
     QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
     QTest::keyClick(box, Qt::Key_5, Qt::KeypadModifier);
+    platform::ResetBeepCount();
     QTest::keyClick(box, Qt::Key_Period);
     EXPECT_EQ(box->text(), QStringLiteral("25,5"));
-    // A box whose filter refuses the separator refuses it from the keypad too.
+    EXPECT_EQ(platform::BeepCount(), 1) << "the point is refused aloud";
+    // A box whose filter refuses the separator refuses it from the keypad too,
+    // aloud, and the digit typed next follows the 12 it heard refused.
     other->clear();
     NumberBoxHooks digitsOnly;
     digitsOnly.keyPasses = [](QChar c) { return c.isDigit(); };
@@ -94,6 +113,7 @@ TEST_F(NumberBoxTest, TheKeypadDecimalKeyTypesTheRegionalDecimalSeparator)
     QTest::keyClicks(other, QStringLiteral("12"));
     QTest::keyClick(other, Qt::Key_Period, Qt::KeypadModifier);
     EXPECT_EQ(other->text(), QStringLiteral("12"));
+    EXPECT_EQ(platform::BeepCount(), 2);
 }
 
 TEST_F(NumberBoxTest, EnterGoesToTheRouteAndNeverToTheBox)
@@ -109,9 +129,11 @@ TEST_F(NumberBoxTest, NoTextEntersPastTheFilter)
 {
     QApplication::clipboard()->setText(QStringLiteral("abc"));
     enter(box);
+    platform::ResetBeepCount();
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(platform::BeepCount(), 2) << "each paste refused aloud";
     EXPECT_FALSE(box->acceptDrops());
     EXPECT_EQ(box->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_FALSE(box->testAttribute(Qt::WA_InputMethodEnabled));
@@ -189,8 +211,10 @@ TEST_F(NumberBoxTest, TheLengthFitsTheLargestNumberAndNoMore)
     }
     enter(box);
     box->clear();
+    platform::ResetBeepCount();
     QTest::keyClicks(box, QStringLiteral("12345678901234"));
     EXPECT_EQ(box->text(), QStringLiteral("1234567"));
+    EXPECT_EQ(platform::BeepCount(), 7) << "a full box refuses each digit aloud";
 }
 
 TEST_F(NumberBoxTest, FocusOfTheWholeWindowIsNoEntry)

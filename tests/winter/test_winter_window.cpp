@@ -217,8 +217,9 @@ TEST_F(WinterWindowTest, KeyFiltersKeepRefusedKeysOutOfTheBoxes)
 }
 
 // Under a decimal comma the coil list shows what it reads: the point, a
-// thousands separator there, is refused as in the number boxes (45.5 would
-// read 455), and the keypad's decimal key types the comma.
+// thousands separator there, is refused aloud as in the number boxes (45.5
+// would read 455), and the keypad's decimal key types the comma, whether the
+// keys reach the list, which holds the focus, or its field.
 TEST_F(WinterWindowTest, TheCoilListTakesOnlyTheRegionalDecimalSeparator)
 {
     w.reset();
@@ -226,16 +227,23 @@ TEST_F(WinterWindowTest, TheCoilListTakesOnlyTheRegionalDecimalSeparator)
     Open();
     w->CboKindy->setCurrentIndex(0);
     QLineEdit* coil = w->CboTo->lineEdit();
-    coil->setFocus();
-    coil->clear();
-    QTest::keyClicks(coil, "45.5");
-    EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("455"));
-    coil->clear();
-    QTest::keyClicks(coil, "45");
-    QTest::keyClick(coil, Qt::Key_Period, Qt::KeypadModifier);
-    QTest::keyClick(coil, Qt::Key_5, Qt::KeypadModifier);
-    EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("45,5"));
-    EXPECT_EQ(ParseNumber(w->CboTo->currentText()), 45.5);
+    for (QWidget* target : {static_cast<QWidget*>(w->CboTo), static_cast<QWidget*>(coil)}) {
+        SCOPED_TRACE(target->metaObject()->className());
+        w->CboTo->setFocus();
+        coil->clear();
+        platform::ResetBeepCount();
+        QTest::keyClicks(target, "45.");
+        EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("45"));
+        EXPECT_EQ(platform::BeepCount(), 1);
+        coil->clear();
+        QTest::keyClick(target, Qt::Key_4, Qt::KeypadModifier);
+        QTest::keyClick(target, Qt::Key_5, Qt::KeypadModifier);
+        QTest::keyClick(target, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClick(target, Qt::Key_5, Qt::KeypadModifier);
+        EXPECT_EQ(w->CboTo->currentText(), QStringLiteral("45,5"));
+        EXPECT_EQ(ParseNumber(w->CboTo->currentText()), 45.5);
+        EXPECT_EQ(platform::BeepCount(), 1);
+    }
 }
 
 TEST_F(WinterWindowTest, LetterKeysAndEnterChooseTheHumidityToType)
