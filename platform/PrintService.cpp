@@ -110,8 +110,11 @@ bool SubmitPrintJob(const PrintJob& job, int* jobId, QString* error)
         count = cupsAddOption("copies", QByteArray::number(job.copies).constData(), count, &options);
         count = cupsAddOption("Collate", "True", count, &options);
     }
-    if (job.landscape)
-        count = cupsAddOption("landscape", "", count, &options);
+    // Every job states its orientation, in the service's own attribute: a
+    // printer that follows the job rather than the page gets it right. (An
+    // option given without a value is a "no" to the service.)
+    count = cupsAddIntegerOption("orientation-requested", job.landscape ? IPP_ORIENT_LANDSCAPE : IPP_ORIENT_PORTRAIT,
+                                 count, &options);
     const int id = cupsCreateJob(http.get(), queue.constData(), title.constData(), count, options);
     cupsFreeOptions(count, options);
     if (id <= 0)

@@ -18,7 +18,7 @@ struct PrintJob {
     QByteArray pdf;      // the whole document, a PDF file
     int copies = 1;      // collated when more than one
     QString media;       // the paper, a page-size key such as "A4"
-    bool landscape = false;
+    bool landscape = false;   // the job states landscape, else portrait
 };
 
 // What the service answered about a queue.

@@ -149,6 +149,9 @@ void FrmPSPrn::Cbo_Printers_Click()
         return;
     const QString entry = Cbo_Printers->currentText();
     if (entry.trimmed() == Study.SavedDefaultPrinter.trimmed()) {
+        // The default of the opening: a switch made by an earlier pick is
+        // put back now (closing puts back only while PrinterChanged is set).
+        RestoreDefaultPrinter();
         Study.PrinterChanged = 0;
         platform::SetCurrentPrinterName(entry);
         return;

@@ -825,6 +825,7 @@ void KeepSessionValues(const StudyState& now, StudyState& back)
     back.PrintViaSpreadsheet = now.PrintViaSpreadsheet;
     back.KeptSupplyDB = now.KeptSupplyDB;
     back.SavedDefaultPrinter = now.SavedDefaultPrinter;
+    back.DefaultPrinterBeforeSwitch = now.DefaultPrinterBeforeSwitch;
     back.PrinterChanged = now.PrinterChanged;
     back.PrinterRecord = now.PrinterRecord;
     back.SelectedPrinter = now.SelectedPrinter;

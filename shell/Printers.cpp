@@ -141,8 +141,12 @@ QString PrinterNameOnly(const QString& deviceText)
 
 QString GetDefaultPrinterNT()
 {
+    // The setting stands while the printer it names is installed; a setting
+    // naming none, or a printer since removed, gives the system default.
     const QString device = platform::SettingValue(kDefaultPrinterSetting).toString();
-    return device.isEmpty() ? platform::SystemDefaultPrinterName() : device;
+    if (!device.isEmpty() && IsInstalled(PrinterNameOnly(device).trimmed()))
+        return device;
+    return platform::SystemDefaultPrinterName();
 }
 
 QString GetDefaultPrinterName()
@@ -187,6 +191,10 @@ void SetDefaultPrinterNT()
     if (IsVersion4Family()) {
         SetDefaultPrinter9x(Study.SavedDefaultPrinter);
     } else if (IsVersion5Family()) {
+        // What the setting held before the switch, for the restore; a second
+        // switch before the restore keeps what the first one found.
+        if (!Study.DefaultPrinterBeforeSwitch)
+            Study.DefaultPrinterBeforeSwitch = platform::SettingValue(kDefaultPrinterSetting).toString();
         const PrinterListRecord& record = Study.PrinterRecord;
         WriteDefaultPrinter(record.PrinterName.trimmed() + QLatin1Char(',')
                             + record.DriverAndPort.trimmed());
@@ -198,12 +206,14 @@ void RestoreDefaultPrinter()
     if (IsVersion4Family()) {
         SetDefaultPrinter9x(Study.SavedDefaultPrinter);
     } else if (IsVersion5Family()) {
-        // The printer that was the default goes back also when the list no
-        // longer holds it: then by its name alone.
-        if (FindPrinterRecord(Study.SavedDefaultPrinter))
-            SetDefaultPrinterNT();
-        else
-            WriteDefaultPrinter(Study.SavedDefaultPrinter.trimmed());
+        // The setting goes back to what it was before the switch: naming no
+        // printer, so that the system default is followed again, whatever it
+        // has become meanwhile; or naming the printer the user had set. With
+        // no switch pending the setting is the user's own, and stays.
+        if (Study.DefaultPrinterBeforeSwitch) {
+            WriteDefaultPrinter(*Study.DefaultPrinterBeforeSwitch);
+            Study.DefaultPrinterBeforeSwitch.reset();
+        }
     }
 }
 

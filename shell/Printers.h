@@ -3,8 +3,11 @@
 //
 // The default printer that these services read, switch and restore is the
 // program's own setting "DefaultPrinter" (held as "name,driver and port", the
-// name alone when the driver is not known); while it is not set it follows the
-// system default printer. The system-wide default is never changed.
+// name alone when the driver is not known); while it names no printer, or one
+// no longer installed, the system default printer is the default. A switch
+// for a print is put back by restoring the setting as it was before it, so
+// that the program follows the system default again where it did. The
+// system-wide default is never changed.
 #pragma once
 
 #include "shell/StudyState.h"
@@ -47,7 +50,8 @@ QByteArray EncodePrinterRecord(const PrinterListRecord& record);
 bool DecodePrinterRecord(const QByteArray& bytes, PrinterListRecord& record);
 
 // The program's default printer as "name,driver and port" (the version-5
-// form); an empty text on a family without default-printer services.
+// form): the setting while it names an installed printer, else the system
+// default printer; an empty text on a family without default-printer services.
 QString GetDefaultPrinterName();
 QString GetDefaultPrinterNT();
 // The part of a default-printer text before its first comma (whole when it
@@ -63,12 +67,18 @@ int16_t SetDefaultPrinter9x(const QString& name);
 // the last record read.
 bool FindPrinterRecord(const QString& name);
 
-// Makes the printer of Study.PrinterRecord the default printer (version 5);
-// on the version-4 family Study.SavedDefaultPrinter instead; else nothing.
+// Makes the printer of Study.PrinterRecord the default printer (version 5),
+// keeping the setting it replaces in Study.DefaultPrinterBeforeSwitch unless
+// a switch is pending already; on the version-4 family
+// Study.SavedDefaultPrinter instead; else nothing.
 void SetDefaultPrinterNT();
 
-// Makes Study.SavedDefaultPrinter the default printer again, also when it is
-// missing from iPrinters.prt. Does not look at PrinterChanged.
+// Puts the default printer back (version 5): the setting as the pending
+// switch found it (no printer named: the system default, as it is now; else
+// the printer the user had set, installed or not), and no switch is pending
+// any more; with none pending, nothing changes. On the version-4 family
+// Study.SavedDefaultPrinter is made the default. Does not look at
+// PrinterChanged.
 void RestoreDefaultPrinter();
 
 // Fills the combo box "Cbo_Printers" of `window` with the installed printers

@@ -130,6 +130,10 @@ struct StudyState {
     // --- Printer and designer-list values
     int16_t WinFamily9x = 0, WinFamilyNT = 0;
     QString SavedDefaultPrinter;
+    // The program's default-printer setting as the first switch not yet put
+    // back found it (empty: it named no printer, the system default was
+    // followed); unset while no switch is pending.
+    std::optional<QString> DefaultPrinterBeforeSwitch;
     int16_t PrinterChanged = 0;
     PrinterListRecord PrinterRecord;
     QString SelectedPrinter;

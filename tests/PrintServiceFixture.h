@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -189,6 +190,33 @@ public:
             QThread::msleep(50);
         }
     }
+
+    // The attributes of the job `id` as the service holds them, by name, each
+    // as its text (an enumeration by its keyword: "orientation-requested"
+    // reads "landscape"); asked with Get-Job-Attributes.
+    QMap<QString, QString> JobAttributes(int id)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                     QStringLiteral("ipp://localhost/jobs/%1").arg(id).toUtf8().constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        EXPECT_LT(cupsLastError(), IPP_STATUS_REDIRECTION_OTHER_SITE) << cupsLastErrorString();
+        QMap<QString, QString> attributes;
+        for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+            if (ippGetGroupTag(a) != IPP_TAG_JOB || !ippGetName(a))
+                continue;
+            char text[4096];
+            ippAttributeString(a, text, sizeof text);
+            attributes.insert(QString::fromUtf8(ippGetName(a)), QString::fromUtf8(text));
+        }
+        ippDelete(response);
+        return attributes;
+    }
+
+    // Makes `queue` the service's default printer, as the user's desktop does.
+    void SetDefault(const QString& queue) { Run(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-d"), queue}); }
 
     // The document of the job `id` as the service received it.
     QByteArray Document(int id) const

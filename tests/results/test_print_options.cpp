@@ -99,10 +99,15 @@ TEST_F(PrintOptionsTest, OpensOnTheDefaultPrinterAndPutsItBackOnClosing)
     dialog.Cbo_Printers->setCurrentIndex(1);
     dialog.Cbo_Printers_Click();
     EXPECT_EQ(Study.PrinterChanged, 0);
+    // The printer of the opening picked again: the default is put back at
+    // once, as no close would put it back now.
+    EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), platform::kPdfPrinterName);
+    EXPECT_TRUE(platform::SettingValue(kDefaultPrinterSetting).toString().isEmpty());
     dialog.Cbo_Printers->setCurrentIndex(0);
     dialog.Cbo_Printers_Click();
     dialog.SSCommand3->click();
     EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), platform::kPdfPrinterName);
+    EXPECT_TRUE(platform::SettingValue(kDefaultPrinterSetting).toString().isEmpty());
     EXPECT_EQ(Study.PrinterChanged, 0);
 
     Study.PrintViaSpreadsheet = 0;

@@ -369,3 +369,127 @@ TEST_F(PrintServiceTest, TheResultsPrintoutReachesTheQueueChosenUnderTheStudysNa
     EXPECT_EQ(dialog.Cbo_Printers->currentText(), platform::ListedPrinterName(kCupsPdf));
     EXPECT_TRUE(service.Jobs(kCupsPdf).isEmpty());
 }
+
+TEST_F(PrintServiceTest, EveryJobStatesTheOrientationOfItsPrintout)
+{
+    // A landscape diagram from its window, on the generic PDF printer.
+    KnownWinterStudy(1);
+    {
+        FrmPSHum window;
+        ModalScript modal{DialogPicks(kGeneric)};
+        window.CmdPrint->click();
+        EXPECT_TRUE(modal.steps.empty());
+    }
+    // The upright results page from the print options, on the PostScript
+    // printer.
+    Study.PrintViaSpreadsheet = -1;
+    KnownSummerStudy(2);
+    {
+        FrmPSPrn dialog;
+        ModalScript modal{DialogPicks(kPostScript)};
+        dialog.SSCommand2->click();
+        EXPECT_TRUE(modal.steps.empty());
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.LastText().toStdString();
+
+    const struct {
+        QString queue;
+        QString orientation;
+    } cases[] = {{kGeneric, QStringLiteral("landscape")}, {kPostScript, QStringLiteral("portrait")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation.toStdString());
+        const QList<PrivatePrintService::Job> jobs = service.FinishedJobs(c.queue);
+        ASSERT_EQ(jobs.size(), 1);
+        EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED) << service.Log().toStdString();
+        const QMap<QString, QString> job = service.JobAttributes(jobs[0].id);
+        EXPECT_EQ(job.value(QStringLiteral("orientation-requested")), c.orientation)
+            << QStringList(job.keys()).join(' ').toStdString();
+        // Nothing in the job says otherwise.
+        if (job.contains(QStringLiteral("landscape"))) {
+            EXPECT_EQ(job.value(QStringLiteral("landscape")) == QLatin1String("true"),
+                      c.orientation == QLatin1String("landscape"));
+        }
+    }
+}
+
+TEST_F(PrintServiceTest, AfterAPrintTheProgramFollowsTheSystemDefaultWhateverItHasBecome)
+{
+    Study.PrintViaSpreadsheet = -1;
+    KnownSummerStudy(2);
+    ASSERT_TRUE(BuildPrinterList());
+    // The results printed from a new print options window: the printer the
+    // window opens on, and the one the printer dialog opens on and prints.
+    struct Shown {
+        QString window, dialog;
+    };
+    const auto printResults = [&]() {
+        Shown shown;
+        FrmPSPrn options;
+        shown.window = options.Cbo_Printers->currentText();
+        ModalScript modal{[&shown](QDialog& dialog) {
+            auto* list = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(list, nullptr);
+            shown.dialog = list->currentText();
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        }};
+        options.SSCommand2->click();
+        EXPECT_TRUE(modal.steps.empty());
+        options.SSCommand3->click();
+        return shown;
+    };
+    const auto settingText = [] { return platform::SettingValue(kDefaultPrinterSetting).toString(); };
+
+    // The system default is A: printed there, and from a diagram on another
+    // printer chosen in the printer dialog.
+    service.SetDefault(kGeneric);
+    Shown shown = printResults();
+    EXPECT_EQ(shown.window, kGeneric);
+    EXPECT_EQ(shown.dialog, kGeneric);
+    EXPECT_EQ(service.FinishedJobs(kGeneric).size(), 1);
+    KnownWinterStudy(1);
+    {
+        FrmPSHum window;
+        ModalScript modal{DialogPicks(kCupsPdf)};
+        window.CmdPrint->click();
+        EXPECT_TRUE(modal.steps.empty());
+    }
+    EXPECT_EQ(service.FinishedJobs(kCupsPdf).size(), 1);
+    EXPECT_TRUE(settingText().isEmpty()) << settingText().toStdString();
+
+    // The system default becomes B: the next print window, its printer
+    // dialog and its print follow it.
+    service.SetDefault(kPostScript);
+    KnownSummerStudy(2);
+    shown = printResults();
+    EXPECT_EQ(shown.window, kPostScript);
+    EXPECT_EQ(shown.dialog, kPostScript);
+    QList<PrivatePrintService::Job> jobs = service.FinishedJobs(kPostScript);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_COMPLETED) << service.Log().toStdString();
+    EXPECT_EQ(service.FinishedJobs(kGeneric).size(), 1);
+    EXPECT_TRUE(settingText().isEmpty()) << settingText().toStdString();
+
+    // The user's own setting names A: it stands, also after a pick of
+    // another printer in the window's list.
+    const QString own = QStringLiteral("%1,CUPS,%1:").arg(kGeneric);
+    platform::SetSettingValue(kDefaultPrinterSetting, own);
+    {
+        FrmPSPrn options;
+        EXPECT_EQ(options.Cbo_Printers->currentText(), kGeneric);
+        options.Cbo_Printers->setCurrentIndex(options.Cbo_Printers->findText(kPostScript));
+        options.Cbo_Printers_Click();
+        EXPECT_EQ(PrinterNameOnly(GetDefaultPrinterName()), kPostScript);
+        options.SSCommand3->click();
+    }
+    EXPECT_EQ(settingText(), own);
+
+    // A deleted: the setting naming it gives the system default.
+    service.Run(QStringLiteral("/usr/sbin/lpadmin"), {QStringLiteral("-x"), kGeneric});
+    ASSERT_TRUE(BuildPrinterList());
+    shown = printResults();
+    EXPECT_EQ(shown.window, kPostScript);
+    EXPECT_EQ(shown.dialog, kPostScript);
+    EXPECT_EQ(Study.SavedDefaultPrinter, kPostScript);
+    EXPECT_EQ(service.FinishedJobs(kPostScript).size(), 2);
+    EXPECT_TRUE(messages.shown.empty()) << messages.LastText().toStdString();
+}

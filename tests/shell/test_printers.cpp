@@ -112,13 +112,62 @@ TEST_F(PrintersTest, RestorePutsBackAPrinterMissingFromTheList)
 {
     ASSERT_TRUE(BuildPrinterList());
     platform::SetSettingValue(kDefaultPrinterSetting, QStringLiteral("Old Printer,drv,LPT9:"));
+    // A printer no longer installed: the system default is the default.
     Study.SavedDefaultPrinter = DefaultName();
+    EXPECT_EQ(Study.SavedDefaultPrinter, kBeta);
     ASSERT_TRUE(FindPrinterRecord(kAlpha));
     SetDefaultPrinterNT();
     ASSERT_EQ(DefaultName(), kAlpha);
 
+    // The setting the user had comes back as it was, and is the default
+    // again once its printer is installed again.
     RestoreDefaultPrinter();
+    EXPECT_EQ(platform::SettingValue(kDefaultPrinterSetting).toString(), QStringLiteral("Old Printer,drv,LPT9:"));
+    EXPECT_EQ(DefaultName(), kBeta);
+    platform::SetTestPrinters({{kAlpha, QStringLiteral("ink,USB001:")}, {QStringLiteral("Old Printer"), QStringLiteral("drv,LPT9:")}},
+                              kAlpha);
     EXPECT_EQ(DefaultName(), QStringLiteral("Old Printer"));
+}
+
+TEST_F(PrintersTest, RestoreGivesBackTheSettingAsItWasBeforeTheSwitch)
+{
+    ASSERT_TRUE(BuildPrinterList());
+    // What the setting held: nothing (the system default followed), or the
+    // user's own printer.
+    for (const QString& own : {QString(), QStringLiteral("Alpha,ink,USB001:")}) {
+        SCOPED_TRACE(own.toStdString());
+        if (own.isEmpty())
+            platform::RemoveSetting(kDefaultPrinterSetting);
+        else
+            platform::SetSettingValue(kDefaultPrinterSetting, own);
+        Study.SavedDefaultPrinter = DefaultName();
+
+        // Printed without a switch: the restore leaves the setting alone.
+        RestoreDefaultPrinter();
+        EXPECT_EQ(platform::SettingValue(kDefaultPrinterSetting).toString(), own);
+
+        // Two switches, one restore.
+        ASSERT_TRUE(FindPrinterRecord(kGamma));
+        SetDefaultPrinterNT();
+        ASSERT_TRUE(FindPrinterRecord(kBeta));
+        SetDefaultPrinterNT();
+        ASSERT_EQ(DefaultName(), kBeta);
+        RestoreDefaultPrinter();
+        EXPECT_EQ(platform::SettingValue(kDefaultPrinterSetting).toString(), own);
+        RestoreDefaultPrinter();
+        EXPECT_EQ(platform::SettingValue(kDefaultPrinterSetting).toString(), own);
+    }
+
+    // Following the system default, the program follows it whatever it has
+    // become since the switch.
+    platform::RemoveSetting(kDefaultPrinterSetting);
+    Study.SavedDefaultPrinter = DefaultName();
+    ASSERT_TRUE(FindPrinterRecord(kAlpha));
+    SetDefaultPrinterNT();
+    RestoreDefaultPrinter();
+    platform::SetTestPrinters({{kAlpha, QStringLiteral("ink,USB001:,15,45")}, {kGamma, QStringLiteral("laser,LPT1:")}},
+                              kGamma);
+    EXPECT_EQ(DefaultName(), kGamma);
 }
 
 TEST_F(PrintersTest, FindPrinterRecordComparesTrimmedAndExact)
@@ -176,14 +225,26 @@ TEST_F(PrintersTest, FillPrinterComboSelectsTheDefaultPrinter)
     EXPECT_EQ(Study.SelectedPrinter, kGamma);
     EXPECT_EQ(platform::CurrentPrinterName(), kGamma);
 
-    // A default printer that is not installed: the current printer stays and
-    // the earlier index is selected again.
+    // A setting naming a printer that is not installed: the system default.
     platform::SetSettingValue(kDefaultPrinterSetting, QStringLiteral("Gone,x,y:"));
     QWidget second;
     auto* secondCombo = new QComboBox(&second);
     secondCombo->setObjectName(QStringLiteral("Cbo_Printers"));
     FillPrinterCombo(second);
-    EXPECT_EQ(secondCombo->currentIndex(), 2);
+    EXPECT_EQ(secondCombo->currentText(), kBeta);
+    EXPECT_EQ(Study.SelectedPrinter, kBeta);
+    EXPECT_EQ(platform::CurrentPrinterName(), kBeta);
+
+    // A default printer that is not installed at all: the current printer
+    // stays and the earlier index is selected again.
+    platform::SetTestPrinters(platform::InstalledPrinters(), QStringLiteral("Gone"));
+    platform::SetCurrentPrinterName(kGamma);
+    QWidget third;
+    auto* thirdCombo = new QComboBox(&third);
+    thirdCombo->setObjectName(QStringLiteral("Cbo_Printers"));
+    FillPrinterCombo(third);
+    EXPECT_EQ(Study.SelectedPrinter, QStringLiteral("Gone"));
+    EXPECT_EQ(thirdCombo->currentIndex(), 1);
     EXPECT_EQ(platform::CurrentPrinterName(), kGamma);
 }
 
