@@ -306,7 +306,7 @@ private:
         if (!recirculationOnly && s.FreshAirFlow != 0.0f && s.OutWgr < s.RoomWgr)
             start.emplace(s);
         mainRoad();
-        if (start && endedOnDryFreshAir && CheckSummerResults(s) == SummerSoundness::LatentBalance) {
+        if (start && endedOnDryFreshAir && !CarriesLatentLoad(s)) {
             s = *start;
             dryFreshAirFallsShort = true;
             mainRoad();

@@ -53,6 +53,8 @@ double DesignRoomGrains(const StudyState& s)
     return std::max(static_cast<double>(s.OutWgr), std::min(fromEnthalpy, saturated));
 }
 
+} // namespace
+
 // The room's moisture leaves with the air that the unit takes back: the water
 // the coil condenses from the supply air (mixing point to coil point) and what
 // the outdoor air taken in is drier than the room at its design state must
@@ -95,8 +97,6 @@ bool CarriesLatentLoad(const StudyState& s)
         + searched;
     return carried >= latent - allowance;
 }
-
-} // namespace
 
 SummerSoundness CheckSummerResults(const StudyState& s)
 {

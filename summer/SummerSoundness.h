@@ -34,6 +34,12 @@ enum class SummerSoundness {
 // them: English units, rounded, the supply point -100000 where there is none.
 SummerSoundness CheckSummerResults(const StudyState& s);
 
+// The room's moisture balance alone: whether the water the coil condenses
+// from the supply air and what the outdoor air taken in is drier than the
+// room together take up the room's latent load, within the roundings of the
+// method (the check behind LatentBalance, on the roads that carry the loads).
+bool CarriesLatentLoad(const StudyState& s);
+
 // Whether the reduced-flow point of a humid room (the 26 values, English
 // units, rounded) describes air that can exist: a positive flow, a coil
 // capacity that is not negative, and mixing and coil points that are not

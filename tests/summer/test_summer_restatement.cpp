@@ -723,7 +723,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         Restated r = Restate(input, kindWord);
         // A dry coil for dry outdoor air holds the room only where that air
         // takes up the room's latent load; elsewhere the coil dries the air.
-        if (!r.unresolved && r.code == 0 && r.dryFreshAir && CheckSummerResults(r.s) == SummerSoundness::LatentBalance) {
+        if (!r.unresolved && r.code == 0 && r.dryFreshAir && !CarriesLatentLoad(r.s)) {
             r = Restate(input, kindWord, true);
             ++tally["dry outdoor air too little for the latent load: coil drying the air"];
         }
