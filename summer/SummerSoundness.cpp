@@ -61,7 +61,7 @@ double DesignRoomGrains(const StudyState& s)
 // together take up the room's latent load, 0.68 x flow x grains. With the room
 // air mixed in this is the supply air's own balance, 0.68 x flow x (room -
 // supply); where the outdoor air is drier than the room it is also the road on
-// which that dry air carries the load (the coil then stays dry). Beyond the
+// which that dry air carries the load (where the coil stays dry). Beyond the
 // rounding of the grains shown, the coil air may hold the humidity of the whole
 // degree above the dew point, and the dew point's line may miss the loads'
 // sensible heat factor by the search's tolerance.
