@@ -303,13 +303,20 @@ private:
     void mainRoadHoldingMoisture()
     {
         std::optional<StudyState> start;
+        const SaturationLookup lookupAtStart = lookup;
         if (!recirculationOnly && s.FreshAirFlow != 0.0f && s.OutWgr < s.RoomWgr)
             start.emplace(s);
         mainRoad();
         if (start && endedOnDryFreshAir && !CarriesLatentLoad(s)) {
             s = *start;
+            lookup = lookupAtStart;
             dryFreshAirFallsShort = true;
-            mainRoad();
+            try {
+                mainRoad();
+            } catch (const CalcStop& stop) {
+                // No coil line dries the air the dry fresh air leaves humid.
+                throw CalcStop{stop.code == kCalcImpossible ? kCalcMoistureNotTakenUp : stop.code};
+            }
         }
     }
 

@@ -62,6 +62,19 @@ QString UnsoundStudyText(bool moisture)
            QChar(13) + QStringLiteral("... Δοκιμάστε να την αυξήσετε λίγο ...");
 }
 
+namespace {
+
+// A study with no unit that can exist: the wait box hidden, the message shown.
+SummerRunResult RefuseUnsound(bool moisture, SummerDriverView& view)
+{
+    view.SetWaitVisible(false);
+    platform::ShowMessageBox(UnsoundStudyText(moisture), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                             QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
+    return SummerRunResult::Stopped;
+}
+
+} // namespace
+
 double LoadToKcalh(double typed)
 {
     const StudyState& s = Study;
@@ -182,6 +195,10 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.IndependentStudy) s.DataNotSaved = -1;
 
     Calculate();
+    if (s.ErrorCode == kCalcMoistureNotTakenUp) {
+        s.ErrorCode = 0;
+        return RefuseUnsound(true, view);
+    }
     if (s.ErrorCode == kCalcExcessFreshAir || s.ErrorCode == kCalcImpossible ||
         s.ErrorCode == kCalcInputUnreadable || s.ErrorCode == kCalcNotSettled)
         return Stop(s.ErrorCode, view, true);
@@ -197,12 +214,8 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
 
     if (s.MetricUnits == 1 || s.MetricUnits == 32) Convert_Metric();
 
-    if (verdict != SummerSoundness::Sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0)) {
-        view.SetWaitVisible(false);
-        platform::ShowMessageBox(UnsoundStudyText(moisture), platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                                 QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
-        return SummerRunResult::Stopped;
-    }
+    if (verdict != SummerSoundness::Sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0))
+        return RefuseUnsound(moisture, view);
 
     ProgramFolderPath();
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits))

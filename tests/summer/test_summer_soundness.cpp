@@ -733,10 +733,20 @@ TEST(SummerSoundness, AStudyWhoseAirCannotTakeUpTheMoistureIsRefusedSayingSo)
         // point: 100 m³/h of it take up little of the 1000 W, and no coil
         // dries it further.
         {"very dry outdoor air, little of it", 1, 95, 18, 71.6, 45, nullptr, nullptr, "5000", "1000", "100", 0, true},
+        // A cool humid room, outdoor air drier than it: 108 CFM of fresh air
+        // take up next to nothing of the latent load, and no line of the
+        // loads from the room at the outdoor humidity meets saturation.
+        {"dry outdoor air, a line no coil reaches", 6, 77.6, 19, 56, 72, nullptr, nullptr, "123910", "24675", "108", 0,
+         true},
         // A room too dry for the coil's lowest dew point, outdoor air more
         // humid than it: a negative reheat, the room humidity typed too low.
         {"room too dry for the coil", 1, 100.4, 25, 71.6, 40, nullptr, nullptr, "5000", "0", "1000", 0, false},
     };
+    // The line no coil reaches stops the calculation itself, as air that the
+    // unit cannot dry.
+    int16_t code = 0;
+    RunEnglishStudy({"AAA_NA", 77.6f, 0, 19, 56, 0, 72, 123910, 24675, false, 108}, &code);
+    EXPECT_EQ(code, kCalcMoistureNotTakenUp);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseDriverStudy(int16_t(c.unitsPosition));
@@ -754,7 +764,8 @@ TEST(SummerSoundness, AStudyWhoseAirCannotTakeUpTheMoistureIsRefusedSayingSo)
         EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
         ASSERT_EQ(messages.shown.size(), 1u);
         const QString text = messages.LastText();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...")));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...")))
+            << messages.shown.back().title.toStdString() << ": " << text.toStdString();
         EXPECT_EQ(messages.shown.back().icon, MsgIcon::Critical);
         EXPECT_EQ(text.contains(QStringLiteral("ΔΕΝ μπορεί να παραλάβει την Υγρασία")), c.moisture) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("Δοκιμάστε να την αυξήσετε")), !c.moisture) << text.toStdString();
