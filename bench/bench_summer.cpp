@@ -14,6 +14,7 @@ struct Road {
     const char* freshKind;
     float fresh;
     float roomWB, roomRH;
+    float outDB = 95.0f, outWB = 0.0f;  // a wet bulb of 0: 75 °F, or 80 °F for the humid room
 };
 
 constexpr Road kRoads[] = {
@@ -24,6 +25,10 @@ constexpr Road kRoads[] = {
     {"NA_DPF", 0, 0, 1, 1, "C", 2000.0f, 65.0f, 49.84f},  // 100 % fresh air, dried only
     {"AAA_NA", 1, 0, 0, 0, "C", 1000.0f, 72.0f, 75.0f},   // humid room: the variant too
     {"NA_PAF", 0, 0, 1, 2, "C", 4000.0f, 65.0f, 49.84f},  // 100 % fresh air, the loads need more air
+    // Outdoor air drier than the room: enough of it for the latent load (a
+    // dry coil), and too little (the road run again with the coil drying).
+    {"AAA_NA", 1, 0, 0, 0, "C", 5000.0f, 65.0f, 49.84f, 104.0f, 70.0f},
+    {"AAA_NA", 1, 0, 0, 0, "C", 1000.0f, 65.0f, 49.84f, 104.0f, 70.0f},
 };
 
 void BM_SummerStudy(benchmark::State& state)
@@ -34,8 +39,8 @@ void BM_SummerStudy(benchmark::State& state)
     for (auto _ : state) {
         ZeroVariables();
         Study.IsSummer = 1;
-        Study.OutDB = 95.0f;
-        Study.OutWB = road.roomRH > 70.0f ? 80.0f : 75.0f;
+        Study.OutDB = road.outDB;
+        Study.OutWB = road.outWB != 0.0f ? road.outWB : road.roomRH > 70.0f ? 80.0f : 75.0f;
         Study.OutRH = 39.75f;
         Study.RoomDB = 78.0f;
         Study.RoomWB = road.roomWB;
@@ -54,7 +59,7 @@ void BM_SummerStudy(benchmark::State& state)
     if (Study.ErrorCode != 0)
         state.SkipWithError("the study stopped");
 }
-BENCHMARK(BM_SummerStudy)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SummerStudy)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
 void BM_FindWB_AH(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 using namespace psychro;
 
@@ -60,7 +61,7 @@ public:
             setBypass(kBypassLow);
             freshAir100();
         } else {
-            mainRoad();
+            mainRoadHoldingMoisture();
         }
     }
 
@@ -70,6 +71,12 @@ private:
     const bool freshAirPercent;    // fresh air given as a percentage ("P")
     SaturationLookup lookup;
     float b = 0.0f;  // bypass factor of the coil
+    // Outdoor air drier than the room: the coil stays dry (the fresh air is to
+    // take up the room's latent load) unless that air has been found too
+    // little for it, when the coil dries the air as it does for outdoor air
+    // as humid as the room.
+    bool dryFreshAirFallsShort = false;
+    bool endedOnDryFreshAir = false;  // the last pass kept the coil dry for the dry fresh air
 
     void setBypass(float value) { b = s.BF = value; }
 
@@ -286,6 +293,33 @@ private:
 
     // ------------------------------------------------------------- main road
 
+    // The main road. Where it ends on a dry coil because the outdoor air is
+    // drier than the room, the room holds only if that fresh air takes up the
+    // room's latent load: the unit the dry coil gives is judged by the same
+    // moisture balance as every result, and where that air falls short the
+    // road is run again from its start with the coil drying the air (the room
+    // kept at the outdoor humidity). A study whose dry coil holds the room
+    // keeps its results as they are.
+    void mainRoadHoldingMoisture()
+    {
+        std::optional<StudyState> start;
+        const SaturationLookup lookupAtStart = lookup;
+        if (!recirculationOnly && s.FreshAirFlow != 0.0f && s.OutWgr < s.RoomWgr)
+            start.emplace(s);
+        mainRoad();
+        if (start && endedOnDryFreshAir && !CarriesLatentLoad(s)) {
+            s = *start;
+            lookup = lookupAtStart;
+            dryFreshAirFallsShort = true;
+            try {
+                mainRoad();
+            } catch (const CalcStop& stop) {
+                // No coil line dries the air the dry fresh air leaves humid.
+                throw CalcStop{stop.code == kCalcImpossible ? kCalcMoistureNotTakenUp : stop.code};
+            }
+        }
+    }
+
     void mainRoad()
     {
         const bool recirc = s.KindRecirc100 == 1;
@@ -298,7 +332,7 @@ private:
                 freshAirLoads(s.FreshAirFlow);
             }
 
-            bool roomTookOutdoorHumidity = false;
+            endedOnDryFreshAir = false;
             if (s.FreshAirSensLoad == 0.0f && s.FreshAirLatLoad == 0.0f) {
                 setBypass(kBypassHigh);
             } else if (s.FreshAirLatLoad == 0.0f) {
@@ -313,12 +347,14 @@ private:
                 const float pv = S(VapourPressure(s.RoomW));
                 s.RoomRH = S(D(pv) / lookup.pressure(s.RoomDB));
                 s.RoomWB = wetBulb(s.RoomDB, pv);
-                s.ESHF = 1.0f;
-                roomTookOutdoorHumidity = true;
+                if (!dryFreshAirFallsShort) {
+                    s.ESHF = 1.0f;
+                    endedOnDryFreshAir = true;
+                }
             } else {
                 setBypass(s.RoomRH < 65.0f ? kBypassHigh : kBypassLow);
             }
-            if (!roomTookOutdoorHumidity)
+            if (!endedOnDryFreshAir)
                 s.ESHF = eshf();
 
             float adp = 0.0f;

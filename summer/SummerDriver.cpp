@@ -40,6 +40,41 @@ bool PercentGiven(const QString& text) { return ParseNumber(text) > 0; }
 
 } // namespace
 
+bool MoistureNotTakenUp(const StudyState& s, SummerSoundness verdict)
+{
+    if (verdict == SummerSoundness::LatentBalance)
+        return true;
+    const bool roomAtOutdoorHumidity = s.KindMixing == 1 && s.RoomWgr == s.OutWgr;
+    return verdict != SummerSoundness::Sound && roomAtOutdoorHumidity && !CarriesLatentLoad(s);
+}
+
+QString UnsoundStudyText(bool moisture)
+{
+    const QString first = QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...");
+    if (moisture)
+        return first + QChar(13) +
+               QStringLiteral("... Ο Αέρας Προσαγωγής ΔΕΝ μπορεί να παραλάβει την Υγρασία (το Λανθάνον Φορτίο) "
+                              "των Κλιματιζόμενων Χώρων ...") +
+               QChar(13) + QStringLiteral("... Η Υγρασία των Χώρων θα ανέβαινε πάνω από την επιθυμητή ...");
+    return first + QChar(13) +
+           QStringLiteral("... Μάλλον έχετε επιλέξει πολύ χαμηλή επιθυμητή Σχετική Υγρασία "
+                          "Κλιματιζόμενων Χώρων ...") +
+           QChar(13) + QStringLiteral("... Δοκιμάστε να την αυξήσετε λίγο ...");
+}
+
+namespace {
+
+// A study with no unit that can exist: the wait box hidden, the message shown.
+SummerRunResult RefuseUnsound(bool moisture, SummerDriverView& view)
+{
+    view.SetWaitVisible(false);
+    platform::ShowMessageBox(UnsoundStudyText(moisture), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                             QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
+    return SummerRunResult::Stopped;
+}
+
+} // namespace
+
 double LoadToKcalh(double typed)
 {
     const StudyState& s = Study;
@@ -160,6 +195,10 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.IndependentStudy) s.DataNotSaved = -1;
 
     Calculate();
+    if (s.ErrorCode == kCalcMoistureNotTakenUp) {
+        s.ErrorCode = 0;
+        return RefuseUnsound(true, view);
+    }
     if (s.ErrorCode == kCalcExcessFreshAir || s.ErrorCode == kCalcImpossible ||
         s.ErrorCode == kCalcInputUnreadable || s.ErrorCode == kCalcNotSettled)
         return Stop(s.ErrorCode, view, true);
@@ -168,23 +207,15 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     // A unit that cannot exist (a negative reheat or capacity, a wet bulb
     // above its dry bulb, supply air that does not hold the room, a coil that
     // takes out less than the room's sensible load) is refused with the
-    // message of an impossible coil state.
-    const bool sound = CheckSummerResults(s) == SummerSoundness::Sound;
+    // message of an impossible coil state; supply air that cannot take up the
+    // room's moisture, with a message that says so.
+    const SummerSoundness verdict = CheckSummerResults(s);
+    const bool moisture = MoistureNotTakenUp(s, verdict);
 
     if (s.MetricUnits == 1 || s.MetricUnits == 32) Convert_Metric();
 
-    if (!sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0)) {
-        view.SetWaitVisible(false);
-        platform::ShowMessageBox(
-            QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...") +
-                QChar(13) +
-                QStringLiteral("... Μάλλον έχετε επιλέξει πολύ χαμηλή επιθυμητή Σχετική Υγρασία "
-                               "Κλιματιζόμενων Χώρων ...") +
-                QChar(13) + QStringLiteral("... Δοκιμάστε να την αυξήσετε λίγο ..."),
-            platform::MsgButtons::OK, platform::MsgIcon::Critical,
-            QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
-        return SummerRunResult::Stopped;
-    }
+    if (verdict != SummerSoundness::Sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0))
+        return RefuseUnsound(moisture, view);
 
     ProgramFolderPath();
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits))

@@ -7,6 +7,7 @@
 // and writes the fresh-air amount; everything else is plain code.
 #pragma once
 
+#include "SummerSoundness.h"
 #include "shell/Entries.h"
 #include "shell/StudyDriverView.h"
 #include "shell/StudyState.h"
@@ -33,6 +34,19 @@ using SummerDriverView = StudyDriverView;
 
 enum class SummerRunResult { Stopped, ResultsShown };
 
+
+// Whether a study refused by the soundness check (verdict, English units) is
+// refused because its supply air cannot take up the room's moisture: the
+// moisture balance itself, or any refusal of a mixing study whose room was
+// given the humidity of outdoor air drier than it (the room humidity typed
+// does not set its humidity then) and whose air does not take up the latent
+// load.
+bool MoistureNotTakenUp(const StudyState& s, SummerSoundness verdict);
+
+// The message of a study whose results describe no unit that can exist:
+// supply air that cannot take up the room's moisture says so; every other
+// refusal keeps the message of an impossible coil state.
+QString UnsoundStudyText(bool moisture);
 
 // Typed loads in the load unit in force to kcal/h.
 double LoadToKcalh(double typed);

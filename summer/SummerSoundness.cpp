@@ -53,13 +53,15 @@ double DesignRoomGrains(const StudyState& s)
     return std::max(static_cast<double>(s.OutWgr), std::min(fromEnthalpy, saturated));
 }
 
+} // namespace
+
 // The room's moisture leaves with the air that the unit takes back: the water
 // the coil condenses from the supply air (mixing point to coil point) and what
 // the outdoor air taken in is drier than the room at its design state must
 // together take up the room's latent load, 0.68 x flow x grains. With the room
 // air mixed in this is the supply air's own balance, 0.68 x flow x (room -
 // supply); where the outdoor air is drier than the room it is also the road on
-// which that dry air carries the load (the coil then stays dry). Beyond the
+// which that dry air carries the load (where the coil stays dry). Beyond the
 // rounding of the grains shown, the coil air may hold the humidity of the whole
 // degree above the dew point, and the dew point's line may miss the loads'
 // sensible heat factor by the search's tolerance.
@@ -95,8 +97,6 @@ bool CarriesLatentLoad(const StudyState& s)
         + searched;
     return carried >= latent - allowance;
 }
-
-} // namespace
 
 SummerSoundness CheckSummerResults(const StudyState& s)
 {

@@ -7,10 +7,10 @@
 // was fixed), a coil that takes out less than the room's sensible load (the
 // coil line starts from the humidity of the whole degree above the dew point,
 // so with little latent load the coil air can come out wetter than the room),
-// air that does not take up the room's latent load (where the outdoor air is
-// drier than the room the room is given the outdoor humidity and the coil
-// stays dry, which holds the room only when that fresh air takes the moisture),
-// or air beyond saturation: more water than saturated air holds at
+// air that does not take up the room's latent load (100 % fresh air supplied
+// whole and reheated, too humid for the room; where the outdoor air is drier
+// than the room the calculation keeps the coil dry only where that fresh air
+// takes up the moisture, judged by this same balance), or air beyond saturation: more water than saturated air holds at
 // its dry bulb (fog), judged as the kernel judges it for both seasons. Such a
 // study is refused instead of shown.
 #pragma once
@@ -33,6 +33,12 @@ enum class SummerSoundness {
 // Checks the results of a complete calculation, as the calculation leaves
 // them: English units, rounded, the supply point -100000 where there is none.
 SummerSoundness CheckSummerResults(const StudyState& s);
+
+// The room's moisture balance alone: whether the water the coil condenses
+// from the supply air and what the outdoor air taken in is drier than the
+// room together take up the room's latent load, within the roundings of the
+// method (the check behind LatentBalance, on the roads that carry the loads).
+bool CarriesLatentLoad(const StudyState& s);
 
 // Whether the reduced-flow point of a humid room (the 26 values, English
 // units, rounded) describes air that can exist: a positive flow, a coil

@@ -96,7 +96,8 @@ TEST(SummerCalcLimits, EveryStudyOverTheInputLimitsFinishesWithFiniteValues)
         CalculateStudy(QString::fromLatin1(kind.word));
 
         const int16_t code = Study.ErrorCode;
-        ASSERT_TRUE(code == 0 || code == kCalcExcessFreshAir || code == kCalcImpossible || code == kCalcNotSettled)
+        ASSERT_TRUE(code == 0 || code == kCalcExcessFreshAir || code == kCalcImpossible || code == kCalcNotSettled ||
+                    code == kCalcMoistureNotTakenUp)
             << "study " << n << " code " << code;
         ++outcomes[code == 0 ? 0 : code == kCalcExcessFreshAir ? 1 : 2];
         for (const auto& [name, value] : AllSingles(Study))

@@ -4,6 +4,7 @@
 #include "StudyFingerprints.h"
 #include "shell/RecordFiles.h"
 #include "summer/SummerCalc.h"
+#include "summer/SummerSoundness.h"
 
 #include "TestSupport.h"
 #include "shell/StudyState.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,19 +167,36 @@ TEST_F(SummerCalcTest, DryCoilRoads)
     EXPECT_EQ(Study.EshfReached, 1.0f) << "no value of an earlier study is shown";
 
     // Outdoor air drier than the room: the room takes the outdoor humidity.
-    ResetStudyState();
-    StudyInput drier;
-    drier.outWB = 70.0f;
-    RunStudy(drier);
-    ASSERT_EQ(Study.ErrorCode, 0);
-    EXPECT_EQ(Study.RoomWgr, Study.OutWgr);
-    EXPECT_EQ(Study.FreshAirLatLoad, 0.0f);
-    EXPECT_EQ(Study.ESHF, 1.0f);
-    EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
-    EXPECT_GT(Study.RoomRH, 40.0f) << "recomputed and back in percent";
-    EXPECT_LT(Study.RoomRH, 49.84f);
-    EXPECT_LT(Study.RoomWB, 65.0f);
-    EXPECT_FLOAT_EQ(Study.RoomH, 29.88f) << "the room enthalpy is not recomputed";
+    // With no latent load the fresh air has nothing to take up and the coil
+    // stays dry; with the 20000 Btu/h of the worked study, 1000 CFM of air
+    // 3 gr/lb drier than the room take up a tenth of it, and the coil dries
+    // the air on the line of the loads.
+    for (const float lat : {0.0f, 20000.0f}) {
+        SCOPED_TRACE(lat);
+        ResetStudyState();
+        StudyInput drier;
+        drier.outWB = 70.0f;
+        drier.lat = lat;
+        RunStudy(drier);
+        ASSERT_EQ(Study.ErrorCode, 0);
+        EXPECT_EQ(Study.RoomWgr, Study.OutWgr);
+        EXPECT_EQ(Study.FreshAirLatLoad, 0.0f);
+        EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
+        EXPECT_GT(Study.RoomRH, 40.0f) << "recomputed and back in percent";
+        EXPECT_LT(Study.RoomRH, 49.84f);
+        EXPECT_LT(Study.RoomWB, 65.0f);
+        EXPECT_FLOAT_EQ(Study.RoomH, 29.88f) << "the room enthalpy is not recomputed";
+        if (lat == 0.0f) {
+            EXPECT_EQ(Study.ESHF, 1.0f);
+            continue;
+        }
+        const double sensible = 100000.0 + 0.05 * Study.FreshAirSensLoad;
+        EXPECT_FLOAT_EQ(Study.ESHF, float(sensible / (sensible + 20000.0)));
+        EXPECT_LT(Study.ADP, Study.RoomWB) << "a dew point below the room's";
+        EXPECT_EQ(Study.Reheat, 0.0f);
+        EXPECT_LT(Study.CoilWgr, Study.MixWgr) << "the coil condenses";
+        EXPECT_TRUE(CarriesLatentLoad(Study));
+    }
 }
 
 TEST_F(SummerCalcTest, BypassFactorFollowsTheRoomHumidityThreshold)
@@ -516,16 +535,29 @@ TEST_F(SummerCalcTest, ThousandsOfStudiesGiveTheBitsTheyGaveBefore)
 {
     // Random studies over every road, some of them stopping; each leaves the
     // study state with exactly the bits it left before the searches were made
-    // faster (fingerprints in the file beside this test).
+    // faster (fingerprints in the file beside this test). The studies whose
+    // dry outdoor air was given a dry coil that could not hold the room's
+    // moisture, and which were refused for it, have their own fingerprints of
+    // the coil that now dries their air; no other study moves.
     QFile file(QStringLiteral(VANTORA_SOURCE_DIR "/tests/summer/study_fingerprints.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QList<QByteArray> expected = file.readAll().split('\n');
     ASSERT_GE(expected.size(), fingerprints::kStudies);
+    QFile dryingFile(QStringLiteral(VANTORA_SOURCE_DIR "/tests/summer/study_fingerprints_drying_coil.txt"));
+    ASSERT_TRUE(dryingFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<int, QByteArray> drying;
+    for (const QByteArray& line : dryingFile.readAll().split('\n')) {
+        const QList<QByteArray> items = line.simplified().split(' ');
+        if (items.size() == 2 && !line.startsWith('#'))
+            drying[items[0].toInt()] = items[1];
+    }
+    ASSERT_EQ(drying.size(), 45u);
     int stopped = 0, notSettled = 0;
     for (int n = 0; n < fingerprints::kStudies; ++n) {
         ResetStudyState();
         ZeroVariables();
         const QString kind = fingerprints::MakeStudy(n, Study);
+        const StudyState input = Study;
         CalculateStudy(kind);
         // A fresh-air percentage whose supply flow never settles used to leave
         // its last pass; it is refused now, and its old bits no longer apply.
@@ -536,7 +568,21 @@ TEST_F(SummerCalcTest, ThousandsOfStudiesGiveTheBitsTheyGaveBefore)
         stopped += Study.ErrorCode != 0;
         const QByteArray found = QByteArray::number(static_cast<qulonglong>(fingerprints::Fingerprint(Study)), 16)
                                      .rightJustified(16, '0');
-        ASSERT_EQ(found, expected[n].trimmed()) << "study " << n << " (" << kind.toStdString() << ")";
+        const auto dried = drying.find(n);
+        if (dried == drying.end()) {
+            ASSERT_EQ(found, expected[n].trimmed()) << "study " << n << " (" << kind.toStdString() << ")";
+            continue;
+        }
+        ASSERT_EQ(found, dried->second) << "study " << n << " (" << kind.toStdString() << ")";
+        EXPECT_NE(found, expected[n].trimmed()) << n;
+        // A mixing study with the fresh air as an amount and outdoor air drier
+        // than the room, which now carries its moisture on a wet coil.
+        EXPECT_EQ(kind, QStringLiteral("AAA_NA")) << n;
+        EXPECT_EQ(input.FreshAirKind, QStringLiteral("C")) << n;
+        EXPECT_EQ(Study.ErrorCode, 0) << n;
+        EXPECT_EQ(Study.RoomWgr, Study.OutWgr) << n;
+        EXPECT_LT(Study.ESHF, 1.0f) << n;
+        EXPECT_NE(CheckSummerResults(Study), SummerSoundness::LatentBalance) << n << " " << int(CheckSummerResults(Study)) << " reheat " << Study.Reheat << " adp " << Study.ADP;
     }
     EXPECT_GT(stopped, 0) << "the studies cover the stops as well";
     EXPECT_LT(stopped, fingerprints::kStudies / 5) << "most studies run through";

@@ -79,6 +79,7 @@ struct Restated {
     int16_t code = 0;          // -15: the 100 % fresh-air stop
     std::string why;
     std::string road;          // 100 % fresh air taking the loads: the road taken
+    bool dryFreshAir = false;  // the coil kept dry for outdoor air drier than the room
 };
 
 float WetBulb(Restated& r, double t, double pw)
@@ -418,7 +419,9 @@ void FreshAirRoad(Restated& r)
 }
 
 // The whole method on the inputs of PSY_DAT.TMP as the calculation reads them.
-Restated Restate(const StudyState& input, const QString& kind)
+// `dryFreshAirFallsShort`: outdoor air drier than the room gives the room its
+// humidity, and the coil then dries the air instead of staying dry.
+Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirFallsShort = false)
 {
     Restated r;
     r.s = input;
@@ -481,13 +484,14 @@ Restated Restate(const StudyState& input, const QString& kind)
             const float pv = VapourOf(s.RoomW);
             s.RoomRH = Single(double(pv) / SatPressure(s.RoomDB));
             s.RoomWB = WetBulb(r, s.RoomDB, pv);
-            s.ESHF = 1;
-            dryRoom = true;
+            dryRoom = !dryFreshAirFallsShort;
+            if (dryRoom) s.ESHF = 1;
         } else {
             b = s.RoomRH < 65 ? kB15 : kB05;
         }
         s.BF = float(b);
         if (!dryRoom) s.ESHF = Eshf(s, b);
+        r.dryFreshAir = dryRoom;
 
         if (s.ESHF != 1.0f) {
             const Adp a = SearchAdp(r, s.ESHF, adp);
@@ -717,6 +721,12 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         ASSERT_EQ(ReadStudyInputFile(kindWord, input), RecordStatus::Ok) << id.str();
         input.FreshAirGiven = input.FreshAirFlow;
         Restated r = Restate(input, kindWord);
+        // A dry coil for dry outdoor air holds the room only where that air
+        // takes up the room's latent load; elsewhere the coil dries the air.
+        if (!r.unresolved && r.code == 0 && r.dryFreshAir && !CarriesLatentLoad(r.s)) {
+            r = Restate(input, kindWord, true);
+            ++tally["dry outdoor air too little for the latent load: coil drying the air"];
+        }
         if (r.unresolved) {
             ++tally["left open (" + r.why + ")"];
             continue;

@@ -399,10 +399,11 @@ TEST(SummerSoundness, ACoilThatTakesOutLessThanTheSensibleLoadIsRefused)
 // ---------------------------------------------------------------------------
 // The room's moisture leaves with the air the unit takes back. Where the
 // outdoor air is drier than the room the calculation gives the room the outdoor
-// humidity and keeps the coil dry (its air even comes out a little wetter than
-// that room, from the whole degree above the dew point): such a unit holds the
-// room only when the fresh air that replaces room air is dry enough to take up
-// the latent load. Elsewhere the supply air itself must be dry enough.
+// humidity. The coil stays dry where the fresh air that replaces room air is
+// dry enough to take up the room's latent load; where it is not, the coil dries
+// the air on the line of the loads, as it does for outdoor air as humid as the
+// room. Elsewhere the supply air itself must be dry enough, or the study is
+// refused with a message that says so.
 
 namespace {
 
@@ -416,45 +417,66 @@ EnglishStudy DryOutdoorStudy(float sens, float lat, bool percent, float fresh)
     return {"AAA_NA", 95.9f, 0, 25, 78.8f, 0, 50, sens, lat, percent, fresh};
 }
 
+// The grains (gr/lb) of a room at its design state.
+double DesignGrains(double roomF, double roomRH)
+{
+    return 7000.0 * psychro::HumidityRatio(float(roomRH / 100.0 * psychro::FindSatPressure(float(roomF))));
+}
+
+// What the roundings of the method allow the moisture balance of a unit shown
+// (English units): the coil line starts from the humidity of saturated air at
+// the whole degree above the dew point, the grains are shown to 0.1 gr/lb, and
+// the dew point's line may miss the loads' factor by the search's 0.01.
+double MethodRounding(const StudyState& s, double flow, double sens, double lat, double reheat)
+{
+    const float adp = s.ADP;
+    const double wholeDegree = 7000.0 * (psychro::HumidityRatio(psychro::FindSatPressure(adp + 1.0f)) -
+                                         psychro::HumidityRatio(psychro::FindSatPressure(adp)));
+    const double searched = s.ESHF < 1.0f ? 0.01 / (s.ESHF - 0.01) * (sens + lat + reheat) : 0.0;
+    return 0.68 * flow * (wholeDegree + 0.2) + searched;
+}
+
 } // namespace
 
-TEST(SummerSoundness, AirThatDoesNotTakeUpTheRoomsMoistureIsRefused)
+TEST(SummerSoundness, DryOutdoorAirTooLittleForTheMoistureGetsACoilThatDriesTheAir)
 {
     struct Case {
         const char* what;
         EnglishStudy study;
         SummerSoundness expected;
+        bool dryCoil;
     };
     const Case cases[] = {
-        // 1000 m³/h of fresh air takes up a quarter of the latent load: the
-        // room cannot stay at 50 %, far less at the 43 % shown for it.
+        // 1000 and 3000 m³/h of fresh air take up a quarter and three quarters
+        // of the latent load: the coil dries the air.
         {"dry outdoor air, 1000 m³/h", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, false, 1000 / 1.7f),
-         SummerSoundness::LatentBalance},
+         SummerSoundness::Sound, false},
         {"dry outdoor air, 3000 m³/h", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, false, 3000 / 1.7f),
-         SummerSoundness::LatentBalance},
-        // 6000 m³/h of the dry air take up the whole latent load: sound.
+         SummerSoundness::Sound, false},
+        // 6000 m³/h of the dry air take up the whole latent load: a dry coil.
         {"dry outdoor air, 6000 m³/h", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, false, 6000 / 1.7f),
-         SummerSoundness::Sound},
+         SummerSoundness::Sound, true},
         {"dry outdoor air, no latent load", DryOutdoorStudy(kAuditSensBtuh, 0, false, 1000 / 1.7f),
-         SummerSoundness::Sound},
+         SummerSoundness::Sound, true},
         // As a percentage, the later passes dry the air on the coil.
-        {"dry outdoor air, 20 %", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, true, 20), SummerSoundness::Sound},
+        {"dry outdoor air, 20 %", DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, true, 20), SummerSoundness::Sound,
+         false},
         // All fresh air, reheated to carry the sensible load: 8890 CFM at
         // 101.9 gr/lb take up less than half of 60000 Btu/h from a room of
         // 106.4 gr/lb.
         {"fresh air that takes the loads, reheated", {"NA_PAF", 90.4f, 81.8f, 0, 76.1f, 71.1f, 0, 70900, 60000, false, 8890},
-         SummerSoundness::LatentBalance},
+         SummerSoundness::LatentBalance, false},
         // The worked studies carry their latent loads.
-        {"worked mixing study", {"AAA_NA", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 1000}, SummerSoundness::Sound},
-        {"worked recirculation", {"AA_100", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 0.1f}, SummerSoundness::Sound},
+        {"worked mixing study", {"AAA_NA", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 1000}, SummerSoundness::Sound, false},
+        {"worked recirculation", {"AA_100", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 0.1f}, SummerSoundness::Sound, false},
         {"worked study, dew point below 45 °F", {"AAA_NA", 95, 75, 0, 78, 65, 0, 30000, 30000, false, 1000},
-         SummerSoundness::Sound},
+         SummerSoundness::Sound, false},
         {"worked study, fresh air at 4000 CFM", {"NA_PAF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 4000},
-         SummerSoundness::Sound},
+         SummerSoundness::Sound, false},
         {"worked study, fresh air at 7000 CFM", {"NA_PAF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 7000},
-         SummerSoundness::Sound},
+         SummerSoundness::Sound, false},
         {"fresh air that only dries", {"NA_DPF", 95, 75, 0, 78, 65, 0, 100000, 20000, false, 2000},
-         SummerSoundness::Sound},
+         SummerSoundness::Sound, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -462,69 +484,190 @@ TEST(SummerSoundness, AirThatDoesNotTakeUpTheRoomsMoistureIsRefused)
         EXPECT_EQ(RunEnglishStudy(c.study, &code), c.expected)
             << "room " << Study.RoomWgr << " gr/lb, coil " << Study.CoilWgr << " gr/lb, flow " << Study.SupplyFlow;
         EXPECT_EQ(code, 0);
+        EXPECT_EQ(Study.ESHF == 1.0f, c.dryCoil) << Study.ESHF;
     }
 
-    // What the refused dry-outdoor study shows: the room at the outdoor
-    // humidity (its wet bulb and relative humidity worked out again), a dry
-    // coil, and coil air wetter than that room, though the room gives off
-    // 5000 W of moisture.
-    ASSERT_EQ(RunEnglishStudy(cases[0].study), SummerSoundness::LatentBalance);
-    EXPECT_EQ(Study.RoomWgr, Study.OutWgr);
+    // What the 1000 m³/h study shows: the room at the outdoor humidity (its
+    // wet bulb and relative humidity worked out again), and a coil whose
+    // condensation takes up the 5000 W the fresh air leaves: the supply air
+    // takes it up from the room shown.
+    ASSERT_EQ(RunEnglishStudy(cases[0].study), SummerSoundness::Sound);
+    const StudyState& s = Study;
+    EXPECT_EQ(s.RoomWgr, s.OutWgr);
     // (the outdoor wet bulb found in °F differs a little from the one typed in °C)
-    EXPECT_NEAR(Study.RoomRH, 43.1f, 0.5f);
-    EXPECT_NEAR((Study.RoomWB - 32) / 1.8, 17.6, 0.2);
-    EXPECT_EQ(Study.ESHF, 1.0f);
-    EXPECT_GT(Study.CoilWgr, Study.RoomWgr);
+    EXPECT_NEAR(s.RoomRH, 43.1f, 0.5f);
+    EXPECT_NEAR((s.RoomWB - 32) / 1.8, 17.6, 0.2);
+    EXPECT_FLOAT_EQ(s.FinalBF, 0.05f);
+    EXPECT_EQ(s.FreshAirLatLoad, 0.0f);
+    EXPECT_LT(s.ESHF, 1.0f);
+    EXPECT_LT(s.CoilWgr, s.MixWgr);
+    const double takenUp = 0.68 * s.SupplyFlow * (double(s.RoomWgr) - s.CoilWgr);
+    EXPECT_NEAR(takenUp, kAuditLatBtuh, MethodRounding(s, s.SupplyFlow, s.SensLoad, s.LatLoad, s.Reheat));
+    // The same fresh air as the share of the supply air it comes to is the
+    // same unit within the percentage loop's 4 %.
+    const float flow = s.SupplyFlow, coilLoad = s.CoilLoad;
+    ASSERT_EQ(RunEnglishStudy(DryOutdoorStudy(kAuditSensBtuh, kAuditLatBtuh, true, 100 * (1000 / 1.7f) / flow)),
+              SummerSoundness::Sound);
+    EXPECT_NEAR(Study.SupplyFlow, flow, 0.04 * flow);
+    EXPECT_NEAR(Study.CoilLoad, coilLoad, 0.04 * coilLoad);
 }
 
-// The audit's study as typed, in watts: refused with the message of an
-// impossible coil state and no results; with six times the fresh air it is
-// shown, the room at the outdoor humidity as the calculation gives it.
-TEST(SummerSoundness, TheDryOutdoorStudyInWattsIsRefusedUnlessItsFreshAirTakesTheMoisture)
+// Studies of Greek and Cypriot summer design days, each typed as a user types
+// it, with the fresh air as an amount and as a percentage, in every load unit:
+// each one is shown. Its air takes up the room's latent load: where the dry
+// outdoor air alone cannot, the coil condenses and the supply air takes the
+// load up from the room shown (0.68 x flow x the grains between the room and
+// the air leaving the unit); where it can, the coil is dry and the fresh air
+// takes it up from the room at its design humidity.
+TEST(SummerSoundness, GreekDesignDaysAreShownAndCarryTheRoomsMoisture)
 {
     TestFolder folder;
     bool shown = false;
     Entries.ShowResultsWindow = [&] { shown = true; };
-    for (const char* amount : {"1000", "6000"}) {
-        SCOPED_TRACE(amount);
-        const bool enough = QByteArray(amount) == "6000";
+    struct Climate {
+        const char* name;
+        double outF;
+        float outRH;
+    };
+    const Climate climates[] = {{"Αθήνα", 100.4, 25}, {"Λάρισα", 102.2, 22}, {"Λευκωσία", 104, 20}};
+    struct Room {
+        double roomF;
+        float roomRH;
+        double sensW, latW;
+    };
+    // Rooms more humid than the outdoor air of the three.
+    const Room rooms[] = {{78.8, 55, 30000, 6000}, {77, 60, 15000, 2500}, {80.6, 50, 80000, 12000}};
+    // m³/h, or a percentage when negative.
+    const int freshAir[] = {1250, 3000, 9000, 20000, -20, -40};
+    int n = 0, wet = 0, dry = 0;
+    for (const Climate& c : climates)
+        for (const Room& room : rooms)
+            for (const int fresh : freshAir) {
+                const int unitsPosition = 1 + n++ % 6;   // watts ... Btu/h with °F
+                const bool metric = unitsPosition != 6;
+                const bool percent = fresh < 0;
+                UseDriverStudy(int16_t(unitsPosition));
+                const double perTyped = LoadToKcalh(1.0) / 0.8598554730415344;   // W of one typed unit
+                SummerDriverInput in;
+                TypeAirStates(in, metric, c.outF, c.outRH, 0, room.roomF, room.roomRH, 0);
+                in.Sens = QString::number(room.sensW / perTyped, 'f', 2);
+                in.Lat = QString::number(room.latW / perTyped, 'f', 2);
+                in.Amount = percent ? "0" : QString::number(metric ? fresh : std::lround(fresh / 1.7));
+                in.PerCent = percent ? QString::number(-fresh) : "0";
+                in.Thema = QStringLiteral("Μελέτη");
+                in.KindIndex = 0, in.UnitsIndex = unitsPosition - 1;
+                in.OptAmount = !percent, in.OptPerCent = percent;
+                const std::string id = std::string(c.name) + " room " + in.SpaDB.toStdString() + "/" +
+                                       in.SpaRH.toStdString() + " fresh " + std::to_string(fresh) + " units " +
+                                       std::to_string(unitsPosition);
+                SCOPED_TRACE(id);
+                ScriptedMessages messages{};
+                NoStudyWindowView view;
+                shown = false;
+                ASSERT_EQ(RunSummerCalculation(in, view), SummerRunResult::ResultsShown);
+                ASSERT_TRUE(shown);
+
+                // The unit shown, in English units.
+                const StudyState& s = Study;
+                const bool btuhLoads = s.MetricUnits == 32;
+                const Shown e = InEnglishUnits(s, metric, btuhLoads);
+                const double toBtuh = metric && !btuhLoads ? 3.970923 : 1.0;
+                const double lat = s.LatLoad * toBtuh;
+                const double freshCfm = std::min(metric ? s.FreshAirFlow / 1.7 : double(s.FreshAirFlow), e.supplyFlow);
+                const double byFreshAir = 0.68 * freshCfm * (DesignGrains(room.roomF, room.roomRH) - s.OutWgr);
+                const double rounding = MethodRounding(s, e.supplyFlow, e.sens, lat, e.reheat);
+                EXPECT_EQ(s.RoomWgr, s.OutWgr) << "the room at the outdoor humidity";
+                if (byFreshAir < lat - rounding) {
+                    EXPECT_LT(s.ESHF, 1.0f) << "the dry air alone cannot take up the load";
+                }
+                if (s.ESHF < 1.0f) {
+                    ++wet;
+                    EXPECT_LT(s.CoilWgr, s.MixWgr) << "the coil condenses";
+                    const double leaving = e.supplyShown ? s.SupplyWgr : s.CoilWgr;
+                    const double takenUp = 0.68 * e.supplyFlow * (s.RoomWgr - leaving);
+                    EXPECT_NEAR(takenUp, lat, rounding) << "flow " << e.supplyFlow << " CFM";
+                } else {
+                    ++dry;
+                    EXPECT_GE(byFreshAir, lat - rounding);
+                }
+            }
+    std::cout << wet << " studies condensing, " << dry << " with a dry coil" << std::endl;
+    EXPECT_GT(wet, 10);
+    EXPECT_GT(dry, 5);
+    Entries.ShowResultsWindow = nullptr;
+}
+
+// The study of the report, 40 °C and 20 % outdoors, a room of 26 °C and 50 %,
+// 30000 W and 6000 W: the fresh air typed as an amount is the same unit as the
+// share of the supply air it comes to, and on either side of the amount at
+// which the dry air takes up the latent load the study is shown: with 5289
+// m³/h the coil dries the air, with 5290 m³/h it stays dry.
+TEST(SummerSoundness, TheReportedDryClimateStudyIsShownOnBothSidesOfTheBoundary)
+{
+    TestFolder folder;
+    bool shown = false;
+    Entries.ShowResultsWindow = [&] { shown = true; };
+    auto run = [&](bool percent, const char* fresh) {
         UseDriverStudy(1);   // watts
         SummerDriverInput in;
-        TypeAirStates(in, true, 95.9, 25, 0, 78.8, 50, 0);
-        ASSERT_EQ(in.EnvDB, QStringLiteral("35.5"));
-        ASSERT_EQ(in.SpaDB, QStringLiteral("26.0"));
-        in.Sens = "25000", in.Lat = "5000";
-        in.Amount = amount, in.PerCent = "0";
+        TypeAirStates(in, true, 104, 20, 0, 78.8, 50, 0);
+        in.Sens = "30000", in.Lat = "6000";
+        in.Amount = percent ? "0" : fresh, in.PerCent = percent ? fresh : "0";
         in.Thema = QStringLiteral("Μελέτη");
-        in.KindIndex = 0, in.UnitsIndex = 0, in.OptAmount = true;
-        ScriptedMessages messages{MsgAnswer::OK};
+        in.KindIndex = 0, in.UnitsIndex = 0, in.OptAmount = !percent, in.OptPerCent = percent;
+        ScriptedMessages messages{};
         NoStudyWindowView view;
         shown = false;
         QFile::remove(StudyResultsFilePath());
         const SummerRunResult result = RunSummerCalculation(in, view);
-        if (enough) {
-            EXPECT_EQ(result, SummerRunResult::ResultsShown);
-            EXPECT_TRUE(shown);
-            EXPECT_TRUE(messages.shown.empty());
-            EXPECT_NEAR(Study.RoomWB, 17.6f, 0.01f);
-            EXPECT_NEAR(Study.RoomRH, 43.12f, 0.005f);
-            EXPECT_TRUE(QFile::exists(StudyResultsFilePath()));
-        } else {
-            EXPECT_EQ(result, SummerRunResult::Stopped);
-            EXPECT_FALSE(shown);
-            ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_TRUE(messages.LastText().contains(QStringLiteral("ΔΕΝ είναι δυνατόν να γίνει επεξεργασία")));
-            EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
-        }
-    }
+        EXPECT_EQ(result, SummerRunResult::ResultsShown) << fresh;
+        EXPECT_TRUE(shown) << fresh;
+        EXPECT_TRUE(QFile::exists(StudyResultsFilePath())) << fresh;
+        return Study;
+    };
+    const double lat = 6000 * 0.8598554730415344 * 3.970923;
+
+    // 20 %, which the program turns into 1249.9 m³/h, and 1250 m³/h: one unit.
+    const StudyState share = run(true, "20");
+    EXPECT_NEAR(share.FreshAirFlow, 1249.9f, 0.05f);
+    EXPECT_NEAR(share.CoilDB, 11.7f, 0.01f);
+    EXPECT_NEAR(share.CoilWB, 11.4f, 0.01f);
+    EXPECT_NEAR(share.CoilLoad / 0.8598554730415344, 41248.58, 0.5);
+    const StudyState amount = run(false, "1250");
+    for (auto value : {&StudyState::CoilDB, &StudyState::CoilWB, &StudyState::CoilWgr, &StudyState::RoomRH,
+                       &StudyState::RoomWB, &StudyState::RoomWgr})
+        EXPECT_EQ(amount.*value, share.*value);
+    EXPECT_NEAR(amount.ADP, share.ADP, 0.001f);
+    EXPECT_NEAR(amount.ESHF, share.ESHF, 0.0001f);
+    EXPECT_NEAR(amount.SupplyFlow, share.SupplyFlow, 1.0f);
+    EXPECT_NEAR(amount.CoilLoad, share.CoilLoad, 0.001f * share.CoilLoad);
+
+    // Just too little dry air: the coil condenses, and the supply air takes up
+    // the latent load from the room shown.
+    const StudyState tooLittle = run(false, "5289");
+    const double flowShort = tooLittle.SupplyFlow / 1.7;
+    EXPECT_LT(tooLittle.ESHF, 1.0f);
+    EXPECT_EQ(tooLittle.RoomWgr, tooLittle.OutWgr);
+    EXPECT_LT(tooLittle.CoilWgr, tooLittle.MixWgr);
+    EXPECT_NEAR(0.68 * flowShort * (tooLittle.RoomWgr - tooLittle.CoilWgr), lat,
+                MethodRounding(tooLittle, flowShort, tooLittle.SensLoad * 3.970923, lat, tooLittle.Reheat * 3.970923));
+
+    // Just enough: a dry coil, the fresh air taking up the latent load from the
+    // room at its design humidity.
+    const StudyState enough = run(false, "5290");
+    const double flowEnough = enough.SupplyFlow / 1.7;
+    EXPECT_EQ(enough.ESHF, 1.0f);
+    EXPECT_GE(enough.CoilWgr, enough.MixWgr) << "nothing condenses";
+    const double byFreshAir = 0.68 * enough.FreshAirFlow / 1.7 * (DesignGrains(78.8, 50) - enough.OutWgr);
+    EXPECT_GE(byFreshAir, lat - MethodRounding(enough, flowEnough, enough.SensLoad * 3.970923, lat, 0));
     Entries.ShowResultsWindow = nullptr;
 }
 
-// Over the window's ranges, a study whose room took the outdoor humidity is
-// shown when its fresh air is clearly dry enough to take up the room's latent
-// load, and refused when even that air and a coil drying the supply air by a
-// whole degree of saturation could not.
-TEST(SummerSoundness, DryOutdoorAirIsShownExactlyWhereItTakesUpTheMoisture)
+// Over the window's ranges, a mixing study whose room took the outdoor
+// humidity keeps a dry coil only where its fresh air takes up the room's
+// latent load, and is never refused for its moisture: where the fresh air is
+// clearly too little the coil dries the air.
+TEST(SummerSoundness, DryOutdoorAirKeepsADryCoilExactlyWhereItTakesUpTheMoisture)
 {
     std::mt19937 random(20261218);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
@@ -540,30 +683,92 @@ TEST(SummerSoundness, DryOutdoorAirIsShownExactlyWhereItTakesUpTheMoisture)
         const SummerSoundness verdict =
             RunEnglishStudy({"AAA_NA", outDB, 0, outRH, roomDB, 0, roomRH, sens, lat, false, fresh}, &code);
         const StudyState& s = Study;
-        if (code != 0 || s.RoomWgr != s.OutWgr || s.ESHF != 1.0f)
-            continue;
-        if (verdict != SummerSoundness::Sound && verdict != SummerSoundness::LatentBalance)
+        if (code != 0 || s.RoomWgr != s.OutWgr)
             continue;
         ++dryRoom;
-        // The room's humidity as typed, worked out afresh from its relative humidity.
-        const double roomGrains =
-            7000.0 * psychro::HumidityRatio(float(roomRH / 100.0 * psychro::FindSatPressure(roomDB)));
-        const double freshAir = std::min(s.FreshAirFlow, s.SupplyFlow);
-        const double byFreshAir = 0.68 * freshAir * (roomGrains - s.OutWgr);
         const std::string id = "study " + std::to_string(n);
+        EXPECT_NE(verdict, SummerSoundness::LatentBalance) << id;
+        const double freshAir = std::min(s.FreshAirFlow, s.SupplyFlow);
+        const double byFreshAir = 0.68 * freshAir * (DesignGrains(roomDB, roomRH) - s.OutWgr);
         if (byFreshAir >= lat + 0.68 * freshAir * 1.0 + 0.5) {
             ++takenUp;
-            EXPECT_EQ(verdict, SummerSoundness::Sound) << id;
+            EXPECT_EQ(s.ESHF, 1.0f) << id;
         }
-        const double wholeDegree =
-            7000.0 * (psychro::HumidityRatio(psychro::FindSatPressure(s.ADP + 1)) - psychro::HumidityRatio(psychro::FindSatPressure(s.ADP)));
-        if (byFreshAir + 0.68 * s.SupplyFlow * 2 * wholeDegree + 0.03 * (sens + lat) < lat) {
+        if (byFreshAir + 0.68 * s.SupplyFlow * 3 + 0.03 * (sens + lat) < lat) {
             ++notTakenUp;
-            EXPECT_EQ(verdict, SummerSoundness::LatentBalance) << id;
+            EXPECT_LT(s.ESHF, 1.0f) << id;
         }
     }
     EXPECT_GT(takenUp, 50);
     EXPECT_GT(notTakenUp, 50);
-    std::cout << dryRoom << " studies with the room at the outdoor humidity: " << takenUp << " clearly sound, "
-              << notTakenUp << " clearly not" << std::endl;
+    std::cout << dryRoom << " studies with the room at the outdoor humidity: " << takenUp << " with a dry coil, "
+              << notTakenUp << " drying the air" << std::endl;
+}
+
+// A study refused because its supply air cannot take up the room's moisture
+// says so, and gives no advice that would not lead to a shown study (a higher
+// room humidity changes nothing where the room takes the outdoor humidity).
+// Other refusals keep the message of an impossible coil state.
+TEST(SummerSoundness, AStudyWhoseAirCannotTakeUpTheMoistureIsRefusedSayingSo)
+{
+    TestFolder folder;
+    Entries.ShowResultsWindow = [] { ADD_FAILURE() << "results shown"; };
+    struct Case {
+        const char* what;
+        int unitsPosition;
+        double outF;
+        float outRH;
+        double roomF;
+        float roomRH;
+        const char *outWB, *roomWB;   // typed as they stand where given
+        const char *sens, *lat, *fresh;
+        int kindIndex;
+        bool moisture;
+    };
+    const Case cases[] = {
+        // All fresh air, whole and reheated: the supply air is wetter than the
+        // room's latent load allows.
+        {"fresh air that takes the loads, reheated", 6, 90.4, 69, 76.1, 79, "81.8", "71.1", "70900", "60000", "8890", 2, true},
+        // Outdoor air of 35 °C and 18 %, drier than the coil's lowest dew
+        // point: 100 m³/h of it take up little of the 1000 W, and no coil
+        // dries it further.
+        {"very dry outdoor air, little of it", 1, 95, 18, 71.6, 45, nullptr, nullptr, "5000", "1000", "100", 0, true},
+        // A cool humid room, outdoor air drier than it: 108 CFM of fresh air
+        // take up next to nothing of the latent load, and no line of the
+        // loads from the room at the outdoor humidity meets saturation.
+        {"dry outdoor air, a line no coil reaches", 6, 77.6, 19, 56, 72, nullptr, nullptr, "123910", "24675", "108", 0,
+         true},
+        // A room too dry for the coil's lowest dew point, outdoor air more
+        // humid than it: a negative reheat, the room humidity typed too low.
+        {"room too dry for the coil", 1, 100.4, 25, 71.6, 40, nullptr, nullptr, "5000", "0", "1000", 0, false},
+    };
+    // The line no coil reaches stops the calculation itself, as air that the
+    // unit cannot dry.
+    int16_t code = 0;
+    RunEnglishStudy({"AAA_NA", 77.6f, 0, 19, 56, 0, 72, 123910, 24675, false, 108}, &code);
+    EXPECT_EQ(code, kCalcMoistureNotTakenUp);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseDriverStudy(int16_t(c.unitsPosition));
+        const bool metric = c.unitsPosition != 6;
+        SummerDriverInput in;
+        TypeAirStates(in, metric, c.outF, c.outRH, 0, c.roomF, c.roomRH, 0);
+        if (c.outWB) in.EnvWB = c.outWB, in.SpaWB = c.roomWB;
+        in.Sens = c.sens, in.Lat = c.lat, in.Amount = c.fresh, in.PerCent = "0";
+        in.Thema = QStringLiteral("Μελέτη");
+        in.KindIndex = c.kindIndex, in.UnitsIndex = c.unitsPosition - 1, in.OptAmount = true;
+        ScriptedMessages messages{MsgAnswer::OK};
+        NoStudyWindowView view;
+        QFile::remove(StudyResultsFilePath());
+        EXPECT_EQ(RunSummerCalculation(in, view), SummerRunResult::Stopped);
+        EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const QString text = messages.LastText();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...")))
+            << messages.shown.back().title.toStdString() << ": " << text.toStdString();
+        EXPECT_EQ(messages.shown.back().icon, MsgIcon::Critical);
+        EXPECT_EQ(text.contains(QStringLiteral("ΔΕΝ μπορεί να παραλάβει την Υγρασία")), c.moisture) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Δοκιμάστε να την αυξήσετε")), !c.moisture) << text.toStdString();
+    }
+    Entries.ShowResultsWindow = nullptr;
 }
