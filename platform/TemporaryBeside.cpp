@@ -144,7 +144,7 @@ void RemoveFolderChecked(int folder, const QString& name, const FileIdentity& se
         if (code != 0)
             return;
         if (IdentityAt(folder, aside) == self)
-            ::unlinkat(folder, QFile::encodeName(aside).constData(), AT_REMOVEDIR);
+            RemoveIn(folder, aside, AT_REMOVEDIR);
         else
             MoveToFreeName(folder, aside, name);
         return;
@@ -182,7 +182,7 @@ void RemoveIfStaleFolder(int folder, const QString& name, const QString& target,
     if (!left)
         return;
     for (const QString& file : *left)
-        ::unlinkat(self.get(), QFile::encodeName(file).constData(), 0);
+        RemoveIn(self.get(), file);
     if (InUserSpace(folder))
         self = Descriptor();
     RemoveFolderChecked(folder, name, FileIdentity::Of(st), target);
@@ -388,7 +388,7 @@ TemporaryFolderBeside::~TemporaryFolderBeside()
     for (const QString& name : NamesIn(self_.get())) {
         struct stat st {};
         if (StatAt(self_.get(), name, st) == 0 && S_ISREG(st.st_mode) && st.st_uid == owner_)
-            ::unlinkat(self_.get(), QFile::encodeName(name).constData(), 0);
+            RemoveIn(self_.get(), name);
     }
     self_ = Descriptor();
     RemoveFolderChecked(folder_.get(), name_, identity_, target_);
