@@ -152,15 +152,19 @@ void RemoveFolderChecked(int folder, const QString& name, const FileIdentity& se
 }
 
 // The names in the private folder open as `self` of the files a killed
-// writer left there: empty regular files of this user (`own`) with one
-// name, under the writer's own names. None where it holds anything else.
+// writer left there: regular files of this user (`own`) with one name,
+// under the writer's own names, and empty, since the writer removes each as
+// soon as it has made it; on a share in user space, which removes no file
+// held open (InUserSpace), they keep what the writer wrote. None where it
+// holds anything else.
 std::optional<QStringList> LeftByWriter(int self, const OwnTest& own)
 {
     const QStringList names = NamesIn(self);
+    const bool keptWhole = InUserSpace(self);
     for (const QString& name : names) {
         struct stat st {};
         if (!name.startsWith(kWriterFilePrefix) || StatAt(self, name, st) != 0 || !S_ISREG(st.st_mode)
-            || !own(st.st_uid) || st.st_nlink != 1 || st.st_size != 0)
+            || !own(st.st_uid) || st.st_nlink != 1 || (st.st_size != 0 && !keptWhole))
             return std::nullopt;
     }
     return names;
