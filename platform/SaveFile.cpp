@@ -11,21 +11,23 @@
 
 namespace platform {
 
-SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target)
+SaveResult PutInPlace(TemporaryBeside& temp, const SaveTarget& target)
 {
     if (const int code = TakeTargetAttributes(temp.handle(), target); code != 0)
         return {false, FileErrorText(code)};
     if (const int code = SyncFile(temp.handle()); code != 0)
         return {false, FileErrorText(code)};
+    // Whole and synced: where the file system renames no file held open, it
+    // is closed now, and checked at its name below. The save's turn on the
+    // folder keeps the other saves' sweeps off it meanwhile.
+    if (InUserSpace(target.folder()))
+        temp.LetGo();
     struct stat st {};
     int code = StatAt(target.folder(), temp.name(), st);
     if (code == 0 && FileIdentity::Of(st) != temp.identity())
         code = kOtherFileAtName;
-    if (code == 0
-        && ::renameat(target.folder(), QFile::encodeName(temp.name()).constData(), target.folder(),
-                      QFile::encodeName(target.held.name).constData())
-               != 0)
-        code = errno;
+    if (code == 0)
+        code = RenameIn(target.folder(), temp.name(), target.held.name);
     if (code != 0)
         return {false, FileErrorText(CauseInFolder(target.folder(), code))};
     SyncFolder(target.folder());
@@ -36,7 +38,7 @@ SaveResult SaveFile(const SaveTarget& target, const QByteArray& contents)
 {
     if (!target.ok())
         return {false, target.error};
-    const TemporaryBeside temp(target.held);
+    TemporaryBeside temp(target.held);
     if (!temp.ok())
         return {false, temp.error()};
     if (const int code = WriteAll(temp.handle(), contents); code != 0)

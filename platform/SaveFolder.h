@@ -104,15 +104,34 @@ FileIdentity IdentityOf(int fd);
 // waiting on a pipe; none, with errno set, when it cannot be opened.
 Descriptor OpenToRead(int folder, const QString& name);
 
+// Whether the folder held as `folder` is on a file system in user space
+// (FUSE), such as a network share mounted by smbnetfs or sshfs. Saves take a
+// road of their own there, the same for every such file system: a second
+// name is never made (one there may show another file, with an inode of its
+// own), a file is renamed or removed only once it is closed (a share may
+// refuse to rename a file held open), and the owner a file shows is the one
+// the file system gives every file of this user there (OwnerOfNewFiles).
+bool InUserSpace(int folder);
+
 // Brings the names of the folder held as `folder` to the disk.
 void SyncFolder(int folder);
 
 // The names in the folder held as `folder` (none when it cannot be read).
 QStringList NamesIn(int folder);
 
+// A plain rename of `from` to `to` in the folder held as `folder`, and a
+// removal of `name` there (`flags` as unlinkat takes them); 0, or errno. A
+// file system in user space lets go of a file closed a moment ago on its own
+// time, and a share may meanwhile answer either call with EBUSY: there it is
+// tried again for a short while.
+int RenameIn(int folder, const QString& from, const QString& to);
+int RemoveIn(int folder, const QString& name, int flags = 0);
+
 // Gives the file at `from` in `folder` the name `to`, which must be free: a
-// file that took that name meanwhile is never replaced. 0, or errno
-// (EEXIST: taken).
+// file that took that name meanwhile is never replaced. Where the file system
+// cannot rename so, the file takes `to` as a second name and loses the first;
+// where it has no second names, or is in user space (InUserSpace), a plain
+// rename onto the name found free just before. 0, or errno (EEXIST: taken).
 int MoveToFreeName(int folder, const QString& from, const QString& to);
 
 // Removes the file at `name` in `folder`, but only while it is the file
