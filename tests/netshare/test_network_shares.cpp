@@ -268,6 +268,10 @@ TEST_P(NetworkShare, EveryWriterSavesThereAsOnTheLocalDisk)
                                            << there.left(40).toStdString();
             }
             ExpectOnly(writer.files, "after the save");
+            // The next save goes over an old file (pair) whatever this one did.
+            for (const QString& file : writer.files)
+                if (!QFileInfo::exists(remote + u'/' + file))
+                    WriteFileBytes(remote + u'/' + file, ReadFileBytes(local + u'/' + file));
         }
     }
 }
