@@ -11,12 +11,17 @@
 
 namespace platform {
 
-SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target)
+SaveResult PutInPlace(TemporaryBeside& temp, const SaveTarget& target)
 {
     if (const int code = TakeTargetAttributes(temp.handle(), target); code != 0)
         return {false, FileErrorText(code)};
     if (const int code = SyncFile(temp.handle()); code != 0)
         return {false, FileErrorText(code)};
+    // Whole and synced: where the file system renames no file held open, it
+    // is closed now, and checked at its name below. The save's turn on the
+    // folder keeps the other saves' sweeps off it meanwhile.
+    if (InUserSpace(target.folder()))
+        temp.LetGo();
     struct stat st {};
     int code = StatAt(target.folder(), temp.name(), st);
     if (code == 0 && FileIdentity::Of(st) != temp.identity())
@@ -36,7 +41,7 @@ SaveResult SaveFile(const SaveTarget& target, const QByteArray& contents)
 {
     if (!target.ok())
         return {false, target.error};
-    const TemporaryBeside temp(target.held);
+    TemporaryBeside temp(target.held);
     if (!temp.ok())
         return {false, temp.error()};
     if (const int code = WriteAll(temp.handle(), contents); code != 0)

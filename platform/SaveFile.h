@@ -37,10 +37,12 @@ SaveResult SaveFile(const SaveTarget& target, const QByteArray& contents);
 
 // Puts `temp`, written whole, in the place of `target`: it takes the
 // target's attributes, is synced, and, while its name still leads to it,
-// renamed over it in the folder held; the folder is synced. For writers that
-// fill the temporary themselves (the workbook), which take their turn
-// (TakeTurn) on the target first.
-SaveResult PutInPlace(const TemporaryBeside& temp, const SaveTarget& target);
+// renamed over it in the folder held; the folder is synced. On a file system
+// in user space it is closed just before (TemporaryBeside::LetGo): a share
+// there may rename no file held open. For writers that fill the temporary
+// themselves (the workbook), which take their turn (TakeTurn) on the target
+// first.
+SaveResult PutInPlace(TemporaryBeside& temp, const SaveTarget& target);
 
 // Removes from `folder` (walked to and held) the temporary files that killed
 // saves of one of `fileNames` left there, by the rules of

@@ -10,6 +10,8 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -234,6 +236,12 @@ Descriptor OpenToRead(int folder, const QString& name)
     return Descriptor(::openat(folder, Native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 }
 
+bool InUserSpace(int folder)
+{
+    struct statfs fs {};
+    return ::fstatfs(folder, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
+}
+
 void SyncFolder(int folder)
 {
     const Descriptor names(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -270,14 +278,17 @@ int MoveToFreeName(int folder, const QString& from, const QString& to)
     if (!NoSuchCall(errno))
         return errno;
     // A file system that cannot rename so: a second name, then the first
-    // goes; one without second names either (a network share): a plain
-    // rename onto the name found free just before.
-    if (::linkat(folder, source.constData(), folder, target.constData(), 0) == 0) {
-        ::unlinkat(folder, source.constData(), 0);
-        return 0;
+    // goes; one without second names either (a network share), or in user
+    // space, where a second name may show another file: a plain rename onto
+    // the name found free just before.
+    if (!InUserSpace(folder)) {
+        if (::linkat(folder, source.constData(), folder, target.constData(), 0) == 0) {
+            ::unlinkat(folder, source.constData(), 0);
+            return 0;
+        }
+        if (errno != EPERM && errno != EMLINK && !NoSuchCall(errno))
+            return errno;
     }
-    if (errno != EPERM && errno != EMLINK && !NoSuchCall(errno))
-        return errno;
     struct stat st {};
     if (StatAt(folder, to, st) == 0)
         return EEXIST;

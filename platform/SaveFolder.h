@@ -104,6 +104,15 @@ FileIdentity IdentityOf(int fd);
 // waiting on a pipe; none, with errno set, when it cannot be opened.
 Descriptor OpenToRead(int folder, const QString& name);
 
+// Whether the folder held as `folder` is on a file system in user space
+// (FUSE), such as a network share mounted by smbnetfs or sshfs. Saves take a
+// road of their own there, the same for every such file system: a second
+// name is never made (one there may show another file, with an inode of its
+// own), a file is renamed or removed only once it is closed (a share may
+// refuse to rename a file held open), and the owner a file shows is the one
+// the file system gives every file of this user there (OwnerOfNewFiles).
+bool InUserSpace(int folder);
+
 // Brings the names of the folder held as `folder` to the disk.
 void SyncFolder(int folder);
 
@@ -111,8 +120,10 @@ void SyncFolder(int folder);
 QStringList NamesIn(int folder);
 
 // Gives the file at `from` in `folder` the name `to`, which must be free: a
-// file that took that name meanwhile is never replaced. 0, or errno
-// (EEXIST: taken).
+// file that took that name meanwhile is never replaced. Where the file system
+// cannot rename so, the file takes `to` as a second name and loses the first;
+// where it has no second names, or is in user space (InUserSpace), a plain
+// rename onto the name found free just before. 0, or errno (EEXIST: taken).
 int MoveToFreeName(int folder, const QString& from, const QString& to);
 
 // Removes the file at `name` in `folder`, but only while it is the file

@@ -80,7 +80,7 @@ QString FreeSiblingName(const SaveTarget& target, const QString& tag)
 bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray& bytes, FileIdentity& made,
                   QString& error, bool ownUntilPlaced = false)
 {
-    const TemporaryBeside temp(like.held);
+    TemporaryBeside temp(like.held);
     if (!temp.ok()) {
         error = temp.error();
         return false;
@@ -94,6 +94,10 @@ bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray&
         (void)::fchown(temp.handle(), ::geteuid(), gid_t(-1));
     if (code == 0)
         code = SyncFile(temp.handle());
+    // A file system in user space may rename no file held open: whole and
+    // synced, it is closed first, in the save's turn.
+    if (code == 0 && InUserSpace(like.folder()))
+        temp.LetGo();
     if (code == 0)
         code = RenameChecked(like.folder(), temp.name(), name, temp.identity(), {});
     if (code != 0) {
@@ -105,14 +109,16 @@ bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray&
 }
 
 // Makes `copy` a second name of the target, the very file checked (or,
-// where the file system has no hard links, a copy of its content `bytes`
-// with its attributes, since it may take the target's name again); `kept`
-// is the file at `copy`.
+// where the file system has no hard links, or is in user space, where a
+// second name may show another file, a copy of its content `bytes` with its
+// attributes, since it may take the target's name again); `kept` is the file
+// at `copy`.
 bool KeepOldCopy(const SaveTarget& target, const QString& copy, const QByteArray& bytes, FileIdentity& kept,
                  QString& error)
 {
     const QByteArray name = QFile::encodeName(target.held.name);
-    if (::linkat(target.folder(), name.constData(), target.folder(), QFile::encodeName(copy).constData(), 0) == 0) {
+    if (!InUserSpace(target.folder())
+        && ::linkat(target.folder(), name.constData(), target.folder(), QFile::encodeName(copy).constData(), 0) == 0) {
         kept = IdentityAt(target.folder(), copy);
         if (kept == target.identity)
             return true;
@@ -221,7 +227,9 @@ Found Look(int folder, const QString& name, const SavedFile& f, bool temporary, 
 
 // The owner a save gave its files: that of its files that are not this
 // user's (the study's own, where root saved another user's study), as far as
-// they can be seen in the folders held as `folders`; else this user.
+// they can be seen in the folders held as `folders`; else this user, as the
+// file system shows him (OwnerOfNewFiles: on a share in user space, the
+// account the server knows).
 uid_t OwnerOfSave(const JournalEntry& entry, const std::vector<Descriptor>& folders)
 {
     for (size_t i = 0; i < entry.files.size() && i < folders.size(); ++i) {
@@ -230,7 +238,9 @@ uid_t OwnerOfSave(const JournalEntry& entry, const std::vector<Descriptor>& fold
             && st.st_uid != ::geteuid())
             return st.st_uid;
     }
-    return ::geteuid();
+    if (entry.files.empty() || folders.empty())
+        return ::geteuid();
+    return OwnerOfNewFiles(folders.front().get(), NamePart(entry.files.front().target));
 }
 
 // A save's file and its temporaries, `owner` the owner the save gave its

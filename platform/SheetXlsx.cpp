@@ -274,16 +274,17 @@ bool Sheet::SaveXlsx(const QString& path, QString* error) const
     // keeping its permissions, never a read-only file or something else; its
     // folder held from here on.
     SaveTarget target = ResolveSaveTarget(path);
-    // A file that changed as it was looked at (another program saving it)
-    // is judged again in this save's turn.
-    if (!target.ok() && target.reached())
-        TakeTurn({&target, 1});
+    // The temporary file, held for the whole save; stale ones of this
+    // workbook that killed saves left are removed as it is made, in this
+    // save's turn (so never one that another program's save has let go of
+    // just before it takes its name), and it goes with the object where the
+    // save fails. A file that changed as it was looked at (another program
+    // saving it) is judged again in that turn.
+    std::vector<Descriptor> making = TakeTurn({&target, 1});
     if (!target.ok())
         return fail(QStringLiteral("%1: %2").arg(path, target.error));
-    // The temporary file, held for the whole save; stale ones of this
-    // workbook that killed saves left are removed as it is made, and it goes
-    // with the object where the save fails.
-    const TemporaryBeside temp(target.held);
+    TemporaryBeside temp(target.held);
+    making.clear();
     if (!temp.ok())
         return fail(QStringLiteral("%1: %2").arg(target.held.folderPath, temp.error()));
 

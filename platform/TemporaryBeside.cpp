@@ -29,6 +29,10 @@ const QString kFolderTag = QStringLiteral("vantora-parts");
 // How the files that a writer makes in a save's private folder begin.
 const QString kWriterFilePrefix = QStringLiteral("tmp.");
 
+// Whether a file or folder that shows the owner `uid` is this user's, as
+// the file system of the folder swept shows him (OwnerOfNewFiles).
+using OwnTest = std::function<bool(uid_t uid)>;
+
 std::function<QString()>& NameSource()
 {
     static std::function<QString()> source;
@@ -93,17 +97,19 @@ bool NamedOnlyBySaves(int folder, const QStringList& names, const QString& targe
 
 // Removes `name` (one of `names`) from the folder held as `folder` when it is
 // a stale temporary of `target` that no save holds locked: a plain file of
-// this user with one name; or a plain file, whoever's, with more names, all of
+// this user (`own`) with one name; or a plain file, whoever's, with more names, all of
 // them those the saves of `target` give, which loses only this one (a save
 // stopped as it moved aside a file with a second name, such as the old file
 // of a study that root saved for its owner). The lock is taken on the file
 // itself, and the very file locked is the one removed, so a file put at the
 // name in the meantime stays. A file of another user's with one name goes
-// only where `theSaves` shows it is a save's.
+// only where `theSaves` shows it is a save's. On a file system that removes
+// no file held open (InUserSpace) the file is closed once it is known to be
+// stale, and then removed by its identity.
 void RemoveIfStale(int folder, const QString& name, const QStringList& names, const QString& target,
-                   const StaleTest& theSaves)
+                   const StaleTest& theSaves, const OwnTest& own)
 {
-    const Descriptor file = OpenToRead(folder, name);
+    Descriptor file = OpenToRead(folder, name);
     struct stat st {};
     if (!file.ok() || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
@@ -113,10 +119,13 @@ void RemoveIfStale(int folder, const QString& name, const QStringList& names, co
     if (::statx(file.get(), "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_NLINK, &now) == 0 && (now.stx_mask & STATX_NLINK))
         st.st_nlink = now.stx_nlink;
     if (st.st_nlink != 1 ? !NamedOnlyBySaves(folder, names, target, st)
-                         : st.st_uid != ::geteuid() && !(theSaves && theSaves(file.get(), st)))
+                         : !own(st.st_uid) && !(theSaves && theSaves(file.get(), st)))
         return;
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
-        RemoveChecked(folder, name, FileIdentity::Of(st), target);
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    if (InUserSpace(folder))
+        file = Descriptor();
+    RemoveChecked(folder, name, FileIdentity::Of(st), target);
 }
 
 // Removes the empty folder at `name` in `folder`, but only while it is the
@@ -143,37 +152,39 @@ void RemoveFolderChecked(int folder, const QString& name, const FileIdentity& se
 }
 
 // The names in the private folder open as `self` of the files a killed
-// writer left there: empty regular files of this user with one name, under
-// the writer's own names. None where it holds anything else.
-std::optional<QStringList> LeftByWriter(int self)
+// writer left there: empty regular files of this user (`own`) with one
+// name, under the writer's own names. None where it holds anything else.
+std::optional<QStringList> LeftByWriter(int self, const OwnTest& own)
 {
     const QStringList names = NamesIn(self);
     for (const QString& name : names) {
         struct stat st {};
         if (!name.startsWith(kWriterFilePrefix) || StatAt(self, name, st) != 0 || !S_ISREG(st.st_mode)
-            || st.st_uid != ::geteuid() || st.st_nlink != 1 || st.st_size != 0)
+            || !own(st.st_uid) || st.st_nlink != 1 || st.st_size != 0)
             return std::nullopt;
     }
     return names;
 }
 
 // Removes `name` from the folder held as `folder` when it is a stale private
-// folder of a save of `target`: a folder of this user's, which no save holds
-// locked and which holds nothing but what a killed writer leaves
-// (LeftByWriter).
-void RemoveIfStaleFolder(int folder, const QString& name, const QString& target)
+// folder of a save of `target`: a folder of this user's (`own`), which no
+// save holds locked and which holds nothing but what a killed writer leaves
+// (LeftByWriter). In user space it is closed before it is moved aside.
+void RemoveIfStaleFolder(int folder, const QString& name, const QString& target, const OwnTest& own)
 {
-    const Descriptor self(
+    Descriptor self(
         ::openat(folder, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (!self.ok() || ::fstat(self.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+    if (!self.ok() || ::fstat(self.get(), &st) != 0 || !S_ISDIR(st.st_mode) || !own(st.st_uid)
         || ::flock(self.get(), LOCK_EX | LOCK_NB) != 0)
         return;
-    const std::optional<QStringList> left = LeftByWriter(self.get());
+    const std::optional<QStringList> left = LeftByWriter(self.get(), own);
     if (!left)
         return;
     for (const QString& file : *left)
         ::unlinkat(self.get(), QFile::encodeName(file).constData(), 0);
+    if (InUserSpace(folder))
+        self = Descriptor();
     RemoveFolderChecked(folder, name, FileIdentity::Of(st), target);
 }
 
@@ -213,12 +224,42 @@ void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTe
     // which no name pattern should read.
     const QStringList names = NamesIn(folder);
     const qsizetype limit = NameLimitIn(folder);
+    // This user as the file system shows him, asked only of a leftover that
+    // shows someone else.
+    std::optional<uid_t> shown;
+    const OwnTest own = [&](uid_t uid) {
+        if (uid == ::geteuid())
+            return true;
+        if (!shown)
+            shown = OwnerOfNewFiles(folder, targetName);
+        return uid == *shown;
+    };
     for (const QString& name : names) {
         if (NamedAsTemporaryOf(name, targetName, QStringLiteral("vantora"), limit))
-            RemoveIfStale(folder, name, names, targetName, theSaves);
+            RemoveIfStale(folder, name, names, targetName, theSaves, own);
         else if (NamedAsTemporaryOf(name, targetName, kFolderTag, limit))
-            RemoveIfStaleFolder(folder, name, targetName);
+            RemoveIfStaleFolder(folder, name, targetName, own);
     }
+}
+
+uid_t OwnerOfNewFiles(int folder, const QString& targetName)
+{
+    if (!InUserSpace(folder))
+        return ::geteuid();
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString name = TemporaryNameOf(targetName, RandomNamePart(), QStringLiteral("vantora"), NameLimitIn(folder));
+        Descriptor made(::openat(folder, QFile::encodeName(name).constData(),
+                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!made.ok() && errno == EEXIST)
+            continue;
+        struct stat st {};
+        if (!made.ok() || ::fstat(made.get(), &st) != 0)
+            return ::geteuid();
+        made = Descriptor();
+        RemoveChecked(folder, name, FileIdentity::Of(st), targetName);
+        return st.st_uid;
+    }
+    return ::geteuid();
 }
 
 void RemoveStaleTemporaries(const QString& target)
@@ -257,7 +298,9 @@ TemporaryBeside::TemporaryBeside(const HeldName& target)
                 code = EEXIST;
                 continue;   // the sweep that holds it removes it
             }
-            RemoveChecked(folder_.get(), name, IdentityOf(file.get()), target_);
+            const FileIdentity made = IdentityOf(file.get());
+            file = Descriptor();
+            RemoveChecked(folder_.get(), name, made, target_);
             break;
         }
         const FileIdentity own = IdentityOf(file.get());
@@ -276,8 +319,10 @@ TemporaryBeside::TemporaryBeside(const HeldName& target)
 TemporaryBeside::~TemporaryBeside()
 {
     // Still there under its name (the save failed): removed, but only the
-    // very file made here.
-    if (file_.ok())
+    // very file made here, closed first (a file system in user space may
+    // remove no file held open).
+    file_ = Descriptor();
+    if (!name_.isEmpty())
         RemoveChecked(folder_.get(), name_, identity_, target_);
 }
 
@@ -308,7 +353,10 @@ TemporaryFolderBeside::TemporaryFolderBeside(const HeldName& target)
             code = errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? EEXIST : errno;
             continue;
         }
-        if (::fstat(self.get(), &st) != 0 || st.st_uid != ::geteuid()) {
+        // Another user's folder put at its name is not taken; in user space
+        // the folder made shows the owner the file system gives this user.
+        if (::fstat(self.get(), &st) != 0
+            || (st.st_uid != ::geteuid() && st.st_uid != OwnerOfNewFiles(folder_.get(), target_))) {
             code = EEXIST;
             continue;
         }
@@ -325,6 +373,7 @@ TemporaryFolderBeside::TemporaryFolderBeside(const HeldName& target)
         self_ = std::move(self);
         name_ = name;
         identity_ = FileIdentity::Of(st);
+        owner_ = st.st_uid;
         return;
     }
     error_ = code == EEXIST ? NoFreeTemporaryNameText() : FileErrorText(CauseInFolder(folder_.get(), code));
@@ -335,12 +384,13 @@ TemporaryFolderBeside::~TemporaryFolderBeside()
     if (!self_.ok())
         return;
     // Whatever the writer left in it is the save's own: no one else can
-    // write there.
+    // write there. The folder is closed before it is moved aside to go.
     for (const QString& name : NamesIn(self_.get())) {
         struct stat st {};
-        if (StatAt(self_.get(), name, st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        if (StatAt(self_.get(), name, st) == 0 && S_ISREG(st.st_mode) && st.st_uid == owner_)
             ::unlinkat(self_.get(), QFile::encodeName(name).constData(), 0);
     }
+    self_ = Descriptor();
     RemoveFolderChecked(folder_.get(), name_, identity_, target_);
 }
 

@@ -34,6 +34,14 @@ QString TemporaryNameOf(const QString& targetName, const QString& randomPart,
 // temporaries made in that folder keep within it.
 qsizetype NameLimitIn(int folder);
 
+// The owner that the file system of the folder held as `folder` gives a new
+// file of this process there: this user, except in user space
+// (InUserSpace), where a network share shows its files as the account the
+// server knows (sshfs, the remote user's), which is then asked of a new,
+// empty temporary of `targetName` made and removed at once (a kill between
+// leaves it to the next sweep). This user where none can be made.
+uid_t OwnerOfNewFiles(int folder, const QString& targetName);
+
 // A new, empty regular file ".<name>.vantora-XXXXXX" beside the target
 // `target` (its folder held), readable and writable by its owner alone until
 // the writer gives it its final permissions (TakeTargetAttributes), held
@@ -60,6 +68,10 @@ public:
     FileIdentity identity() const { return identity_; }
     // Why it could not be made (the system's reason).
     QString error() const { return error_; }
+    // Closes the file, and with it its lock, before it takes its name on a
+    // file system that renames no file held open (InUserSpace); whatever is
+    // still under its name when the object goes is removed all the same.
+    void LetGo() { file_ = Descriptor(); }
 
 private:
     Descriptor folder_;
@@ -100,13 +112,15 @@ private:
     QString target_;
     QString name_;
     FileIdentity identity_;
+    uid_t owner_ = 0;   // as the file system shows it, and every file made in it
     QString error_;
 };
 
 // Removes the temporaries that killed saves of the file `targetName` left in
 // the folder held as `folder`: files named exactly as TemporaryBeside names
 // them for that target, plain files (never a link, a folder or any other
-// kind) that no running save holds locked: of this user, with no other name;
+// kind) that no running save holds locked: of this user (as the file system
+// shows him: OwnerOfNewFiles), with no other name;
 // or, whoever's, with other names that are all the target's own or its
 // temporaries' (a save stopped as it moved aside a file with a second name),
 // of which it loses only that one. A file of another user's with one name

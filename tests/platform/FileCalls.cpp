@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 QByteArray sweptBeforeLock;
@@ -15,6 +19,12 @@ std::vector<FileCall> fileCalls;
 bool plainFileSystem = false;
 bool noExclusiveRename = false;
 bool keepsNoModes = false;
+bool inUserSpace = false;
+bool busyWhileOpen = false;
+bool linkMakesAnotherFile = false;
+uid_t shownOwner = kNoShownOwner;
+bool modesIgnored = false;
+bool syncFails = false;
 RemovedFolder removedFolder = RemovedFolder::AsTheSystem;
 long nameLimit = 0;
 bool staleNameCounts = false;
@@ -54,6 +64,36 @@ void NameCall()
     if (killBeforeNameCall > 0 && --killBeforeNameCall == 0)
         ::_exit(9);
 }
+
+using Fstatat = int (*)(int, const char*, struct stat*, int);
+const Fstatat systemFstatat = System<Fstatat>("fstatat");
+
+// Whether the plain file at `name` in `folder` is held open by this process
+// (not for its path only), where a file held open is busy.
+bool Busy(int folder, const char* name)
+{
+    struct stat at {};
+    if (!busyWhileOpen || systemFstatat(folder, name, &at, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(at.st_mode))
+        return false;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool busy = false;
+    while (const dirent* entry = ::readdir(fds)) {
+        const int fd = std::atoi(entry->d_name);
+        struct stat st {};
+        if (entry->d_name[0] == '.' || fd == ::dirfd(fds) || (::fcntl(fd, F_GETFL) & O_PATH) != 0
+            || systemFstatat(fd, "", &st, AT_EMPTY_PATH) != 0)
+            continue;
+        busy = busy || (st.st_dev == at.st_dev && st.st_ino == at.st_ino);
+    }
+    ::closedir(fds);
+    if (busy)
+        errno = EBUSY;
+    return busy;
+}
+
+bool Busy(int fromDir, const char* from, int toDir, const char* to) { return Busy(fromDir, from) || Busy(toDir, to); }
 
 void RecordRename(int folder, const char* from)
 {
@@ -99,6 +139,8 @@ extern "C" int fchmod(int fd, mode_t mode)
         errno = ENOSYS;
         return -1;
     }
+    if (modesIgnored)
+        return 0;
     Record(FileCall::Chmod, fd, mode);
     return system(fd, mode);
 }
@@ -116,6 +158,8 @@ extern "C" int rename(const char* from, const char* to)
     using Rename = int (*)(const char*, const char*);
     static const Rename system = System<Rename>("rename");
     NameCall();
+    if (Busy(AT_FDCWD, from, AT_FDCWD, to))
+        return -1;
     RecordRename(AT_FDCWD, from);
     return system(from, to);
 }
@@ -125,6 +169,8 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
     using Renameat = int (*)(int, const char*, int, const char*);
     static const Renameat system = System<Renameat>("renameat");
     NameCall();
+    if (Busy(fromDir, from, toDir, to))
+        return -1;
     RecordRename(fromDir, from);
     return system(fromDir, from, toDir, to);
 }
@@ -138,6 +184,8 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
         errno = EINVAL;
         return -1;
     }
+    if (Busy(fromDir, from, toDir, to))
+        return -1;
     RecordRename(fromDir, from);
     const int done = system(fromDir, from, toDir, to, flags);
     if (done == 0 && afterRename)
@@ -154,7 +202,28 @@ extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, 
         errno = EPERM;
         return -1;
     }
-    return system(fromDir, from, toDir, to, flags);
+    if (!linkMakesAnotherFile)
+        return system(fromDir, from, toDir, to, flags);
+    // The same content under the new name, as another file.
+    const int source = ::openat(fromDir, from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (source < 0 || systemFstatat(source, "", &st, AT_EMPTY_PATH) != 0) {
+        if (source >= 0)
+            ::close(source);
+        return -1;
+    }
+    const int copy = ::openat(toDir, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
+    if (copy < 0) {
+        ::close(source);
+        return -1;
+    }
+    char buffer[8192];
+    ssize_t n = 0;
+    while ((n = ::read(source, buffer, sizeof buffer)) > 0)
+        (void)!::write(copy, buffer, size_t(n));
+    ::close(source);
+    ::close(copy);
+    return 0;
 }
 
 extern "C" long fpathconf(int fd, int name)
@@ -169,6 +238,8 @@ extern "C" int fstat(int fd, struct stat* st)
     const int result = real(fd, st);
     if (result == 0 && staleNameCounts && S_ISREG(st->st_mode))
         ++st->st_nlink;
+    if (result == 0 && shownOwner != kNoShownOwner)
+        st->st_uid = shownOwner;
     if (result != 0 || removedFolder == RemovedFolder::AsTheSystem || !S_ISDIR(st->st_mode) || st->st_nlink != 0)
         return result;
     if (removedFolder == RemovedFolder::Unknown) {
@@ -176,6 +247,32 @@ extern "C" int fstat(int fd, struct stat* st)
         return -1;
     }
     st->st_nlink = 2;
+    return result;
+}
+
+extern "C" int fstatat(int folder, const char* name, struct stat* st, int flags)
+{
+    const int result = systemFstatat(folder, name, st, flags);
+    if (result == 0 && shownOwner != kNoShownOwner)
+        st->st_uid = shownOwner;
+    return result;
+}
+
+extern "C" int statx(int folder, const char* name, int flags, unsigned int mask, struct statx* st)
+{
+    static const auto real = System<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    const int result = real(folder, name, flags, mask, st);
+    if (result == 0 && shownOwner != kNoShownOwner)
+        st->stx_uid = shownOwner;
+    return result;
+}
+
+extern "C" int fstatfs(int fd, struct statfs* fs)
+{
+    static const auto real = System<int (*)(int, struct statfs*)>("fstatfs");
+    const int result = real(fd, fs);
+    if (result == 0 && inUserSpace)
+        fs->f_type = FUSE_SUPER_MAGIC;
     return result;
 }
 
@@ -188,6 +285,11 @@ extern "C" int fsync(int fd)
         beforeSync = {};
         now(fd);
     }
+    struct stat st {};
+    if (syncFails && systemFstatat(fd, "", &st, AT_EMPTY_PATH) == 0 && S_ISREG(st.st_mode)) {
+        errno = ENOSPC;
+        return -1;
+    }
     return system(fd);
 }
 
@@ -195,6 +297,8 @@ extern "C" int unlink(const char* path)
 {
     using Unlink = int (*)(const char*);
     static const Unlink system = System<Unlink>("unlink");
+    if (Busy(AT_FDCWD, path))
+        return -1;
     if (std::strstr(path, "/tmp.")) {
         ++partsMade;
         if (killAtPart > 0 && --killAtPart == 0)
@@ -208,5 +312,7 @@ extern "C" int unlinkat(int dir, const char* name, int flags)
     using Unlinkat = int (*)(int, const char*, int);
     static const Unlinkat system = System<Unlinkat>("unlinkat");
     NameCall();
+    if (Busy(dir, name))
+        return -1;
     return system(dir, name, flags);
 }

@@ -42,6 +42,27 @@ extern bool noExclusiveRename;
 // A file system that keeps no modes (FAT through FUSE): fchmod answers ENOSYS.
 extern bool keepsNoModes;
 
+// A file system in user space (FUSE), as fstatfs shows it, and what network
+// shares mounted there by a client answer, each alone or as a share does
+// (SMB through smbnetfs: busyWhileOpen, plainFileSystem and modesIgnored;
+// SSH through sshfs: noExclusiveRename, linkMakesAnotherFile and shownOwner).
+extern bool inUserSpace;
+// A file held open by the process is neither renamed nor removed, and no
+// file replaces it (EBUSY); closed, it is. A descriptor for its path only
+// (O_PATH) does not count.
+extern bool busyWhileOpen;
+// linkat makes the second name another file, with the same content and an
+// inode of its own: each name shows one name.
+extern bool linkMakesAnotherFile;
+// Every file and folder shows this owner (fstat, fstatat, statx), as files of
+// the remote account show it; kNoShownOwner: each its own.
+constexpr uid_t kNoShownOwner = uid_t(-1);
+extern uid_t shownOwner;
+// fchmod answers 0 and changes nothing.
+extern bool modesIgnored;
+// fsync of a plain file fails as a full disk does (ENOSPC).
+extern bool syncFails;
+
 // How a file system in user space shows a removed folder that is held open:
 // as the system does (its links counted 0), as a node it knows no more
 // (fstat answers ENOENT), or with its old count of links.

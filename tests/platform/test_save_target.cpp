@@ -1031,6 +1031,126 @@ TEST(SaveTarget, AFileSystemThatKeepsNoModesTakesNewFiles)
     }
 }
 
+// What network shares mounted by a client in user space (FUSE) answer,
+// each alone and as a share answers them all: a file held open is not
+// renamed (SMB through smbnetfs), a second name is another file and every
+// file shows the remote account as its owner (SSH through sshfs), no second
+// names, and a change of mode that changes nothing.
+struct ShareAnswers {
+    const char* name;
+    bool busyWhileOpen = false, noLinks = false, noExclusiveRename = false, linkMakesAnotherFile = false,
+         foreignOwner = false, modesIgnored = false;
+};
+const ShareAnswers kShares[] = {
+    {.name = "a file held open is not renamed", .busyWhileOpen = true},
+    {.name = "a second name is another file", .noExclusiveRename = true, .linkMakesAnotherFile = true},
+    {.name = "every file shows another owner", .foreignOwner = true},
+    {.name = "no second names", .noLinks = true},
+    {.name = "a change of mode changes nothing", .modesIgnored = true},
+    {.name = "SMB through smbnetfs", .busyWhileOpen = true, .noLinks = true, .modesIgnored = true},
+    {.name = "SSH through sshfs", .noExclusiveRename = true, .linkMakesAnotherFile = true, .foreignOwner = true},
+};
+
+// The file calls answer as `share` does for the life of the object.
+class OnShare {
+public:
+    explicit OnShare(const ShareAnswers& share)
+    {
+        inUserSpace = true;
+        busyWhileOpen = share.busyWhileOpen;
+        plainFileSystem = share.noLinks;
+        noExclusiveRename = share.noExclusiveRename;
+        linkMakesAnotherFile = share.linkMakesAnotherFile;
+        shownOwner = share.foreignOwner ? 65534 : kNoShownOwner;
+        modesIgnored = share.modesIgnored;
+    }
+    ~OnShare()
+    {
+        inUserSpace = busyWhileOpen = plainFileSystem = noExclusiveRename = linkMakesAnotherFile = modesIgnored = false;
+        shownOwner = kNoShownOwner;
+    }
+    OnShare(const OnShare&) = delete;
+    OnShare& operator=(const OnShare&) = delete;
+};
+
+// What a killed save of `path` leaves beside it: a temporary, partly
+// written, and the private folder of a workbook's parts with an empty part.
+void LeaveKilledSave(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    WriteFileBytes(platform::PathBeside(path, platform::TemporaryNameOf(name, QStringLiteral("a1B2c3"))), "left by a kil");
+    const QString parts = platform::PathBeside(path, platform::TemporaryNameOf(name, QStringLiteral("d4E5f6"), QStringLiteral("vantora-parts")));
+    ASSERT_TRUE(QDir().mkpath(parts));
+    WriteFileBytes(parts + QStringLiteral("/tmp.AbCdEf"), {});
+}
+
+// On every share, every writer saves a new file and then over it, whole; a
+// killed save's leftovers beside it go with the save, and the save leaves
+// nothing of its own.
+TEST(SaveTarget, EveryWriterSavesOnAShareInUserSpace)
+{
+    const platform::Sheet sheet = SmallSheet();
+    for (const ShareAnswers& share : kShares) {
+        for (const Writer& w : Writers(sheet, QString())) {
+            SCOPED_TRACE(testing::Message() << share.name << ", " << w.name);
+            TestFolder folder;
+            const QString path = folder.file(QStringLiteral("F"));
+            const QStringList files = QByteArray(w.name).contains("title") ? QStringList{QStringLiteral("F"), QStringLiteral("F.title")}
+                                                                           : QStringList{QStringLiteral("F")};
+            for (const bool over : {false, true}) {
+                LeaveKilledSave(path);
+                QString why;
+                bool saved = false;
+                {
+                    const OnShare on(share);
+                    saved = w.save(path, why);
+                }
+                EXPECT_TRUE(saved) << (over ? "over the old file: " : "a new file: ") << why.toStdString();
+                EXPECT_TRUE(w.wrote(ReadFileBytes(path)));
+                if (files.size() == 2) {
+                    EXPECT_EQ(ReadFileBytes(path + QStringLiteral(".title")), "new title\n");
+                }
+                EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                          files);
+            }
+        }
+    }
+}
+
+// On every share, a save that fails (the disk full as the file is synced)
+// is refused with that cause, and leaves the old file as it was and nothing
+// beside it.
+TEST(SaveTarget, ARefusedSaveOnAShareInUserSpaceLeavesNothing)
+{
+    const platform::Sheet sheet = SmallSheet();
+    for (const ShareAnswers& share : kShares) {
+        for (const Writer& w : Writers(sheet, QString())) {
+            SCOPED_TRACE(testing::Message() << share.name << ", " << w.name);
+            TestFolder folder;
+            const QString path = folder.file(QStringLiteral("F"));
+            QStringList files{QStringLiteral("F")};
+            WriteFileBytes(path, kOld);
+            if (QByteArray(w.name).contains("title")) {
+                WriteFileBytes(path + QStringLiteral(".title"), kOld);
+                files << QStringLiteral("F.title");
+            }
+            QString why;
+            bool saved = true;
+            {
+                const OnShare on(share);
+                syncFails = true;
+                saved = w.save(path, why);
+                syncFails = false;
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_TRUE(why.contains(platform::FileErrorText(ENOSPC))) << why.toStdString();
+            EXPECT_EQ(ReadFileBytes(path), kOld);
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      files);
+        }
+    }
+}
+
 // Runs `checks` in a child of its own mount namespace, where /proc shows
 // nothing of the system's (an empty memory file system covers it), as in a
 // chroot or a container without it; the faults it finds, one a line.
