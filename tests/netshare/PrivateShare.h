@@ -85,8 +85,7 @@ public:
         const QDeadlineTimer deadline(30000);
         while (!Mounted()) {
             if (deadline.hasExpired() || client_.state() != QProcess::Running)
-                return QStringLiteral("the share was not mounted: ") + QString::fromLocal8Bit(client_.readAll())
-                       + QStringLiteral("\n") + Log();
+                return QStringLiteral("the share was not mounted\n") + Log();
             QThread::msleep(50);
         }
         return {};
@@ -102,9 +101,9 @@ public:
     QString ServerFolder() const { return dir_.filePath(QStringLiteral("share")); }
 
     // The server's and the client's logs, for a failure's message.
-    QString Log() const
+    QString Log()
     {
-        QString text;
+        QString text = QStringLiteral("--- the client %1\n").arg(client_.state() == QProcess::Running ? "runs" : "has ended");
         for (const QString& name : QDir(dir_.filePath(QStringLiteral("log"))).entryList(QDir::Files))
             text += QStringLiteral("--- %1\n").arg(name)
                     + QString::fromLocal8Bit(ReadFileBytes(dir_.filePath(QStringLiteral("log/") + name)).right(4000));
@@ -167,14 +166,17 @@ private:
     }
 
     // Starts a server or a client in a process group of its own, so that it
-    // ends with every process it started; it ends with the test, too.
-    static void Launch(QProcess& process, const QString& program, const QStringList& arguments,
-                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    // ends with every process it started; it ends with the test, too. Its
+    // output goes to a file of the log folder: a pipe nobody reads would
+    // stop it once full.
+    void Launch(QProcess& process, const QString& program, const QStringList& arguments,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         process.setProgram(program);
         process.setArguments(arguments);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(dir_.filePath(QStringLiteral("log/%1.out").arg(QFileInfo(program).fileName())));
         process.setChildProcessModifier([] {
             ::setpgid(0, 0);
             ::prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -227,7 +229,7 @@ private:
                {QStringLiteral("-D"), QStringLiteral("-f"), dir_.filePath(QStringLiteral("sshd_config")),
                 QStringLiteral("-E"), dir_.filePath(QStringLiteral("log/sshd.log"))});
         if (!WaitForPort())
-            return QStringLiteral("sshd did not answer: ") + QString::fromLocal8Bit(server_.readAll());
+            return QStringLiteral("sshd did not answer");
         Launch(client_, QStringLiteral("sshfs"),
                {QStringLiteral("-f"), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-o"),
                 QStringLiteral("IdentityFile=%1/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
@@ -277,7 +279,7 @@ private:
         Launch(server_, QStringLiteral("/usr/sbin/smbd"),
                {QStringLiteral("--foreground"), QStringLiteral("--no-process-group"), QStringLiteral("-s"), conf});
         if (!WaitForPort())
-            return QStringLiteral("smbd did not answer: ") + QString::fromLocal8Bit(server_.readAll());
+            return QStringLiteral("smbd did not answer");
         // The client's configuration lies in a home of its own; it takes its
         // password only from a file its owner alone may read. The client
         // library takes no port from its configuration: the port goes in the

@@ -229,7 +229,15 @@ protected:
         remote = share->Folder() + u'/' + name;
         serverSide = share->ServerFolder() + u'/' + name;
         local = program.file(name);
-        ASSERT_TRUE(QDir().mkpath(remote)) << remote.toStdString();
+        // A save that failed there may have left smbnetfs answering every
+        // call with EIO for a few seconds (its failure is told already): the
+        // next writer is judged on its own.
+        const QDeadlineTimer deadline(15000);
+        while (!QDir().mkpath(remote)) {
+            ASSERT_FALSE(deadline.hasExpired()) << "cannot make " << remote.toStdString() << '\n'
+                                                << share->Log().toStdString();
+            QThread::msleep(200);
+        }
         ASSERT_TRUE(QDir().mkpath(local));
     }
 
@@ -256,7 +264,7 @@ TEST_P(NetworkShare, EveryWriterSavesThereAsOnTheLocalDisk)
 {
     for (const Writer& writer : Writers()) {
         SCOPED_TRACE(writer.name);
-        MakeFolders(QString::fromUtf8(writer.name));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QString::fromUtf8(writer.name)));
         for (int content = 1; content <= 2; ++content) {
             SCOPED_TRACE(content == 1 ? "new" : "over the old one");
             ASSERT_EQ(writer.save(local, content), QString()) << "on the local disk";
@@ -283,7 +291,7 @@ TEST_P(NetworkShare, ARefusedSaveLeavesNothing)
 {
     for (const Writer& writer : Writers()) {
         SCOPED_TRACE(writer.name);
-        MakeFolders(QString::fromUtf8(writer.name) + QStringLiteral(" folder"));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QString::fromUtf8(writer.name) + QStringLiteral(" folder")));
         const QString first = writer.files.front();
         ASSERT_TRUE(QDir(remote).mkdir(first));
         EXPECT_NE(writer.save(remote, 1), QString()) << "a folder at its name";
@@ -291,7 +299,7 @@ TEST_P(NetworkShare, ARefusedSaveLeavesNothing)
         EXPECT_EQ(Shown(NamesIn(remote + u'/' + first)), QString());
 
         // Files made as by another program, then made read-only.
-        MakeFolders(QString::fromUtf8(writer.name) + QStringLiteral(" read-only"));
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QString::fromUtf8(writer.name) + QStringLiteral(" read-only")));
         for (const QString& file : writer.files) {
             const QString path = remote + u'/' + file;
             WriteFileBytes(path, "old " + file.toUtf8());
