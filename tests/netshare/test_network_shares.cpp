@@ -17,13 +17,18 @@
 #include "results/SaveStudy.h"
 #include "shell/ClientList.h"
 #include "shell/RecordFiles.h"
+#include "shell/StudyFiles.h"
 #include "shell/StudyState.h"
 #include "shell/StudyTitleFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <csignal>
 #include <functional>
 #include <map>
+#include <random>
+#include <sys/wait.h>
 
 namespace {
 
@@ -241,10 +246,20 @@ protected:
         ASSERT_TRUE(QDir().mkpath(local));
     }
 
+    // Waits until the share answers again (see MakeFolders), so that what is
+    // looked at next is what the save left, not a share refusing for a while.
+    void AwaitShare()
+    {
+        const QDeadlineTimer deadline(15000);
+        while (!QDir(remote).isReadable() && !deadline.hasExpired())
+            QThread::msleep(200);
+    }
+
     // Only `expected` is in the share's folder, as the mount shows it and as
     // the server holds it.
     void ExpectOnly(QStringList expected, const char* after)
     {
+        AwaitShare();
         expected.sort();
         EXPECT_EQ(Shown(NamesIn(remote)), Shown(expected)) << after << ", through the mount";
         EXPECT_EQ(Shown(NamesIn(serverSide)), Shown(expected)) << after << ", on the server";
@@ -269,6 +284,7 @@ TEST_P(NetworkShare, EveryWriterSavesThereAsOnTheLocalDisk)
             SCOPED_TRACE(content == 1 ? "new" : "over the old one");
             ASSERT_EQ(writer.save(local, content), QString()) << "on the local disk";
             EXPECT_EQ(writer.save(remote, content), QString());
+            AwaitShare();
             for (const QString& file : writer.files) {
                 const QByteArray there = Comparable(remote + u'/' + file), here = Comparable(local + u'/' + file);
                 EXPECT_TRUE(there == here) << file.toStdString() << " differs from the local save: " << there.size()
@@ -310,6 +326,54 @@ TEST_P(NetworkShare, ARefusedSaveLeavesNothing)
         for (const QString& file : writer.files)
             EXPECT_EQ(ReadFileBytes(remote + u'/' + file), "old " + file.toUtf8()) << file.toStdString();
         ExpectOnly(writer.files, "after a save refused for a read-only file");
+    }
+}
+
+// A save killed (SIGKILL) at any moment there leaves each file whole, old or
+// new; what it left beside them goes at the next start (a study) or at the
+// file's next save, which succeeds.
+TEST_P(NetworkShare, WhatAKilledSaveLeftGoesAtTheNextSave)
+{
+    constexpr int kKills = 4;
+    std::mt19937 rng(52u);
+    for (const Writer& writer : Writers()) {
+        SCOPED_TRACE(writer.name);
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QString::fromUtf8(writer.name) + QStringLiteral(" killed")));
+        std::map<QString, QList<QByteArray>> whole;   // each file as content 1 and 2 leave it
+        for (int content = 1; content <= 2; ++content) {
+            ASSERT_EQ(writer.save(local, content), QString()) << "on the local disk";
+            for (const QString& file : writer.files)
+                whole[file] << Comparable(local + u'/' + file);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        if (!writer.save(remote, 1).isEmpty())
+            continue;   // it cannot save there at all: the test above tells it
+        const quint64 saveUs = quint64(clock.nsecsElapsed() / 1000);
+        for (int k = 0; k < kKills; ++k) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                for (int round = 0;; ++round)
+                    writer.save(remote, 2 - round % 2);
+            }
+            // Within its first two saves.
+            ::usleep(useconds_t(rng() % (2 * saveUs + 1)));
+            ::kill(pid, SIGKILL);
+            ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
+            AwaitShare();
+            for (const QString& file : writer.files)
+                EXPECT_TRUE(whole[file].contains(Comparable(remote + u'/' + file)))
+                    << file.toStdString() << " is neither old nor new after kill " << k;
+        }
+        // The next start of the program, then the next save.
+        CompleteInterruptedStudySave();
+        platform::RemoveInterruptedSaves(program.path(), {kSaveJournalFile});
+        EXPECT_EQ(writer.save(remote, 2), QString()) << "the save after the kills";
+        AwaitShare();
+        for (const QString& file : writer.files)
+            EXPECT_TRUE(Comparable(remote + u'/' + file) == whole[file].back()) << file.toStdString();
+        ExpectOnly(writer.files, "after the kills and a save");
     }
 }
 
