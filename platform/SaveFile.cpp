@@ -26,11 +26,8 @@ SaveResult PutInPlace(TemporaryBeside& temp, const SaveTarget& target)
     int code = StatAt(target.folder(), temp.name(), st);
     if (code == 0 && FileIdentity::Of(st) != temp.identity())
         code = kOtherFileAtName;
-    if (code == 0
-        && ::renameat(target.folder(), QFile::encodeName(temp.name()).constData(), target.folder(),
-                      QFile::encodeName(target.held.name).constData())
-               != 0)
-        code = errno;
+    if (code == 0)
+        code = RenameIn(target.folder(), temp.name(), target.held.name);
     if (code != 0)
         return {false, FileErrorText(CauseInFolder(target.folder(), code))};
     SyncFolder(target.folder());

@@ -22,6 +22,10 @@ namespace {
 constexpr int kMaxLinkDepth = 40;
 // Names tried for a file set aside before it is removed.
 constexpr int kAsideAttempts = 100;
+// How often, and how long apart, a call a file system in user space answers
+// with EBUSY is tried (a second in all).
+constexpr int kBusyAttempts = 50;
+constexpr useconds_t kBusyWaitUs = 20000;
 
 QByteArray Native(const QString& name) { return QFile::encodeName(name); }
 
@@ -51,6 +55,20 @@ Descriptor WalkStart(bool absolute)
 }
 
 bool NoSuchCall(int code) { return code == EINVAL || code == ENOSYS || code == ENOTSUP || code == EOPNOTSUPP; }
+
+// `call` (0, or -1 with errno) made in the folder held as `folder`; 0 or errno.
+template <typename Call>
+int TriedWhileBusy(int folder, const Call& call)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (call() == 0)
+            return 0;
+        const int code = errno;
+        if (code != EBUSY || attempt == kBusyAttempts || !InUserSpace(folder))
+            return code;
+        ::usleep(kBusyWaitUs);
+    }
+}
 
 std::function<void(const QString&)>& ResolvedHook()
 {
@@ -242,6 +260,19 @@ bool InUserSpace(int folder)
     return ::fstatfs(folder, &fs) == 0 && fs.f_type == FUSE_SUPER_MAGIC;
 }
 
+int RenameIn(int folder, const QString& from, const QString& to)
+{
+    const QByteArray source = Native(from);
+    const QByteArray target = Native(to);
+    return TriedWhileBusy(folder, [&] { return ::renameat(folder, source.constData(), folder, target.constData()); });
+}
+
+int RemoveIn(int folder, const QString& name, int flags)
+{
+    const QByteArray native = Native(name);
+    return TriedWhileBusy(folder, [&] { return ::unlinkat(folder, native.constData(), flags); });
+}
+
 void SyncFolder(int folder)
 {
     const Descriptor names(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -292,7 +323,7 @@ int MoveToFreeName(int folder, const QString& from, const QString& to)
     struct stat st {};
     if (StatAt(folder, to, st) == 0)
         return EEXIST;
-    return ::renameat(folder, source.constData(), folder, target.constData()) == 0 ? 0 : errno;
+    return RenameIn(folder, from, to);
 }
 
 int RemoveChecked(int folder, const QString& name, const FileIdentity& file, const QString& owner)
@@ -311,8 +342,10 @@ int RemoveChecked(int folder, const QString& name, const FileIdentity& file, con
             continue;
         if (code != 0)
             return code;
-        if (IdentityAt(folder, aside) == file)
-            return ::unlinkat(folder, Native(aside).constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
+        if (IdentityAt(folder, aside) == file) {
+            const int removed = RemoveIn(folder, aside);
+            return removed == ENOENT ? 0 : removed;
+        }
         // Another file took the name between the look and the move: it goes
         // back where it was.
         MoveToFreeName(folder, aside, name);
@@ -355,7 +388,7 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
         return errno;
     if (IdentityAt(folder, from) != file || IdentityAt(folder, to) != replaced)
         return kOtherFileAtName;
-    return ::renameat(folder, source.constData(), folder, target.constData()) == 0 ? 0 : errno;
+    return RenameIn(folder, from, to);
 }
 
 int CauseInFolder(int folder, int code)

@@ -119,6 +119,14 @@ void SyncFolder(int folder);
 // The names in the folder held as `folder` (none when it cannot be read).
 QStringList NamesIn(int folder);
 
+// A plain rename of `from` to `to` in the folder held as `folder`, and a
+// removal of `name` there (`flags` as unlinkat takes them); 0, or errno. A
+// file system in user space lets go of a file closed a moment ago on its own
+// time, and a share may meanwhile answer either call with EBUSY: there it is
+// tried again for a short while.
+int RenameIn(int folder, const QString& from, const QString& to);
+int RemoveIn(int folder, const QString& name, int flags = 0);
+
 // Gives the file at `from` in `folder` the name `to`, which must be free: a
 // file that took that name meanwhile is never replaced. Where the file system
 // cannot rename so, the file takes `to` as a second name and loses the first;

@@ -226,8 +226,8 @@ bool WriteJournal(const SaveTarget& journal, const QByteArray& bytes, QString& e
         saved = SaveFile(journal, bytes);
     else if (!journal.ok())
         saved = {false, journal.error};
-    else if (::unlinkat(journal.folder(), QFile::encodeName(journal.held.name).constData(), 0) != 0 && errno != ENOENT)
-        saved = {false, FileErrorText(errno)};
+    else if (const int code = RemoveIn(journal.folder(), journal.held.name); code != 0 && code != ENOENT)
+        saved = {false, FileErrorText(code)};
     if (!saved.ok)
         error = QStringLiteral("%1: %2").arg(journal.path, saved.error);
     return saved.ok;

@@ -126,6 +126,14 @@ QByteArray Attribute(const AttributeSource& source, const char* name)
 // otherwise (a full disk), or of the old file that cannot be read.
 int CopyAttributes(const SaveTarget& target, int fd)
 {
+    // A file system that keeps neither (as the new file shows) has none to
+    // copy, and the old file is not asked: a share in user space may answer
+    // that with a failure that holds up its next calls too.
+    const auto keepsNone = [fd](const char* name) {
+        return ::fgetxattr(fd, name, nullptr, 0) < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP);
+    };
+    if (keepsNone(kAccessList) && keepsNone("user.vantora"))
+        return 0;
     const AttributeSource from = FileAttributes(target);
     if (from.error != 0)
         return from.error;

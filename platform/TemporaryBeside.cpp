@@ -144,7 +144,7 @@ void RemoveFolderChecked(int folder, const QString& name, const FileIdentity& se
         if (code != 0)
             return;
         if (IdentityAt(folder, aside) == self)
-            ::unlinkat(folder, QFile::encodeName(aside).constData(), AT_REMOVEDIR);
+            RemoveIn(folder, aside, AT_REMOVEDIR);
         else
             MoveToFreeName(folder, aside, name);
         return;
@@ -152,15 +152,19 @@ void RemoveFolderChecked(int folder, const QString& name, const FileIdentity& se
 }
 
 // The names in the private folder open as `self` of the files a killed
-// writer left there: empty regular files of this user (`own`) with one
-// name, under the writer's own names. None where it holds anything else.
+// writer left there: regular files of this user (`own`) with one name,
+// under the writer's own names, and empty, since the writer removes each as
+// soon as it has made it; on a share in user space, which removes no file
+// held open (InUserSpace), they keep what the writer wrote. None where it
+// holds anything else.
 std::optional<QStringList> LeftByWriter(int self, const OwnTest& own)
 {
     const QStringList names = NamesIn(self);
+    const bool keptWhole = InUserSpace(self);
     for (const QString& name : names) {
         struct stat st {};
         if (!name.startsWith(kWriterFilePrefix) || StatAt(self, name, st) != 0 || !S_ISREG(st.st_mode)
-            || !own(st.st_uid) || st.st_nlink != 1 || st.st_size != 0)
+            || !own(st.st_uid) || st.st_nlink != 1 || (st.st_size != 0 && !keptWhole))
             return std::nullopt;
     }
     return names;
@@ -182,7 +186,7 @@ void RemoveIfStaleFolder(int folder, const QString& name, const QString& target,
     if (!left)
         return;
     for (const QString& file : *left)
-        ::unlinkat(self.get(), QFile::encodeName(file).constData(), 0);
+        RemoveIn(self.get(), file);
     if (InUserSpace(folder))
         self = Descriptor();
     RemoveFolderChecked(folder, name, FileIdentity::Of(st), target);
@@ -388,7 +392,7 @@ TemporaryFolderBeside::~TemporaryFolderBeside()
     for (const QString& name : NamesIn(self_.get())) {
         struct stat st {};
         if (StatAt(self_.get(), name, st) == 0 && S_ISREG(st.st_mode) && st.st_uid == owner_)
-            ::unlinkat(self_.get(), QFile::encodeName(name).constData(), 0);
+            RemoveIn(self_.get(), name);
     }
     self_ = Descriptor();
     RemoveFolderChecked(folder_.get(), name_, identity_, target_);

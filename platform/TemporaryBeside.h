@@ -88,8 +88,9 @@ private:
 // through names of its own (the workbook's parts): its owner's alone, held
 // open and locked (flock) for the life of the object, so that no other
 // save's sweep takes it for a stale one, and removed, with what is left in
-// it, when the object goes. A kill leaves it, and at most the empty files of
-// the writer's that it held, to the sweep of the target's next save
+// it, when the object goes. A kill leaves it, and at most the files of the
+// writer's that it held (empty, but on a share in user space, which removes
+// no file held open, as written), to the sweep of the target's next save
 // (RemoveStaleTemporaries); the user's own folder keeps nothing of them.
 class TemporaryFolderBeside {
 public:
@@ -126,8 +127,8 @@ private:
 // of which it loses only that one. A file of another user's with one name
 // goes too where `theSaves` (given the file opened and seen) shows it is the
 // leftover of a save (of a study root saved for its owner). And the private
-// folders of such saves (TemporaryFolderBeside), with the empty files of this
-// user that are all they hold. Nothing else is touched: a file or folder that
+// folders of such saves (TemporaryFolderBeside), with the files of this user
+// that are all they hold (empty but in user space). Nothing else is touched: a file or folder that
 // merely looks like a leftover of another kind stays.
 using StaleTest = std::function<bool(int file, const struct stat& st)>;
 void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves = {});

@@ -22,6 +22,7 @@
 #include <QSet>
 #include <fcntl.h>
 #include <functional>
+#include <tuple>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,20 +62,29 @@ protected:
     // The roads a save takes, as the file system lets it: a file takes a
     // free name by the exclusive rename, or as a second name that the first
     // then leaves, or, without second names, by a plain rename onto a name
-    // just found free.
+    // just found free; and on a network share mounted in user space, as SMB
+    // through smbnetfs answers (no second names, no file held open renamed)
+    // and as SSH through sshfs does (a second name is another file, every
+    // file the remote account's).
     struct Road {
         const char* name;
-        bool noExclusiveRename, noLinks;
+        bool noExclusiveRename, noLinks, share, busyWhileOpen, linkMakesAnotherFile, foreignOwner;
     };
     static constexpr Road kRoads[] = {
-        {"the exclusive rename", false, false},
-        {"a second name, then the first goes", true, false},
-        {"no second names", false, true},
+        {"the exclusive rename", false, false, false, false, false, false},
+        {"a second name, then the first goes", true, false, false, false, false, false},
+        {"no second names", false, true, false, false, false, false},
+        {"SMB through smbnetfs", false, true, true, true, false, false},
+        {"SSH through sshfs", true, false, true, false, true, true},
     };
     static void TakeRoad(const Road& road)
     {
         noExclusiveRename = road.noExclusiveRename;
         plainFileSystem = road.noLinks;
+        inUserSpace = road.share;
+        busyWhileOpen = road.busyWhileOpen;
+        linkMakesAnotherFile = road.linkMakesAnotherFile;
+        shownOwner = road.foreignOwner ? 65534 : kNoShownOwner;
     }
 
     // Runs `act` in a child process that ends as a kill ends it right before
@@ -423,29 +433,37 @@ TEST_F(SaveSettle, TheJournalIsItsOwnersAlone)
 // the pair whole and nothing of the save, and the next save succeeds. Where
 // the file system cannot rename onto a free name in one step, a kill leaves
 // a file under two names, which the start knows as its own.
-class SaveSettleOnEveryRoad : public SaveSettle, public testing::WithParamInterface<int> {};
-INSTANTIATE_TEST_SUITE_P(Roads, SaveSettleOnEveryRoad, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& road) {
-    return std::string(road.param == 0 ? "ExclusiveRename" : road.param == 1 ? "SecondNameThenUnlink" : "NoSecondNames");
-});
+// Each road over an old pair and where there was none, as tests of their own.
+class SaveSettleOnEveryRoad : public SaveSettle, public testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    const Road& road = kRoads[std::get<0>(GetParam())];
+    const bool hadFiles = std::get<1>(GetParam());
+};
+std::string RoadName(const testing::TestParamInfo<std::tuple<int, bool>>& param)
+{
+    static const char* const kNames[] = {"ExclusiveRename", "SecondNameThenUnlink", "NoSecondNames", "SmbInUserSpace",
+                                         "SshInUserSpace"};
+    return std::string(kNames[std::get<0>(param.param)]) + (std::get<1>(param.param) ? "_OldPair" : "_NewPair");
+}
+INSTANTIATE_TEST_SUITE_P(Roads, SaveSettleOnEveryRoad, testing::Combine(testing::Values(0, 1, 2, 3, 4), testing::Bool()),
+                         RoadName);
 
 TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfASaveIsSettledByTheStart)
 {
-    const Road& road = kRoads[GetParam()];
-    for (const bool hadFiles : {true, false})
-        for (const int failedRename : {-1, 0, 1}) {
-            TakeRoad(road);
-            bool killed = true;
-            for (int n = 1; killed && n < 200; ++n) {
-                SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
-                                                << ", rename " << failedRename << " failing, killed before name call "
-                                                << n);
-                killed = SaveKilledBefore(n, hadFiles, failedRename);
-                ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
-                if (HasFailure())
-                    return;
-            }
-            EXPECT_FALSE(killed) << "the save never ran to its end";
+    for (const int failedRename : {-1, 0, 1}) {
+        TakeRoad(road);
+        bool killed = true;
+        for (int n = 1; killed && n < 200; ++n) {
+            SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                            << ", rename " << failedRename << " failing, killed before name call "
+                                            << n);
+            killed = SaveKilledBefore(n, hadFiles, failedRename);
+            ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
+            if (HasFailure())
+                return;
         }
+        EXPECT_FALSE(killed) << "the save never ran to its end";
+    }
 }
 
 // The start itself killed before each of its changes of a name, in turn,
@@ -454,31 +472,29 @@ TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfASaveIsSettledByTheStart)
 // of the study is left under a temporary's name.
 TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfTheStartIsSettledByTheNext)
 {
-    const Road& road = kRoads[GetParam()];
-    for (const bool hadFiles : {true, false})
-        for (const int failedRename : {-1, 1}) {
-            TakeRoad(road);
-            QSet<QString> seen;   // what the kills of the save left, each tried once
-            for (int n = 1; n < 200; ++n) {
-                if (!SaveKilledBefore(n, hadFiles, failedRename))
-                    break;
-                if (seen.contains(Left()))
-                    continue;
-                seen.insert(Left());
-                const Kept kept = Keep();
-                bool startKilled = true;
-                for (int m = 1; startKilled && m < 100; ++m) {
-                    SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
-                                                    << ", rename " << failedRename << " failing, save killed before name call "
-                                                    << n << ", start before " << m);
-                    PutBack(kept);
-                    startKilled = KilledBeforeNameCall(m, [&] { platform::CompleteInterruptedSaveTogether(journal, Any); });
-                    ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
-                    if (HasFailure())
-                        return;
-                }
+    for (const int failedRename : {-1, 1}) {
+        TakeRoad(road);
+        QSet<QString> seen;   // what the kills of the save left, each tried once
+        for (int n = 1; n < 200; ++n) {
+            if (!SaveKilledBefore(n, hadFiles, failedRename))
+                break;
+            if (seen.contains(Left()))
+                continue;
+            seen.insert(Left());
+            const Kept kept = Keep();
+            bool startKilled = true;
+            for (int m = 1; startKilled && m < 100; ++m) {
+                SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                                << ", rename " << failedRename << " failing, save killed before name call "
+                                                << n << ", start before " << m);
+                PutBack(kept);
+                startKilled = KilledBeforeNameCall(m, [&] { platform::CompleteInterruptedSaveTogether(journal, Any); });
+                ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
+                if (HasFailure())
+                    return;
             }
         }
+    }
 }
 
 // Root saves a study of another user's, killed before each change of a

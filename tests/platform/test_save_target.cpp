@@ -1074,14 +1074,16 @@ public:
 };
 
 // What a killed save of `path` leaves beside it: a temporary, partly
-// written, and the private folder of a workbook's parts with an empty part.
-void LeaveKilledSave(const QString& path)
+// written, and the private folder of a workbook's parts with a part in it,
+// empty, or with what the writer wrote where a file held open cannot be
+// removed (`whole`).
+void LeaveKilledSave(const QString& path, bool whole)
 {
     const QString name = QFileInfo(path).fileName();
     WriteFileBytes(platform::PathBeside(path, platform::TemporaryNameOf(name, QStringLiteral("a1B2c3"))), "left by a kil");
     const QString parts = platform::PathBeside(path, platform::TemporaryNameOf(name, QStringLiteral("d4E5f6"), QStringLiteral("vantora-parts")));
     ASSERT_TRUE(QDir().mkpath(parts));
-    WriteFileBytes(parts + QStringLiteral("/tmp.AbCdEf"), {});
+    WriteFileBytes(parts + QStringLiteral("/tmp.AbCdEf"), whole ? "<worksheet/>" : "");
 }
 
 // On every share, every writer saves a new file and then over it, whole; a
@@ -1098,7 +1100,7 @@ TEST(SaveTarget, EveryWriterSavesOnAShareInUserSpace)
             const QStringList files = QByteArray(w.name).contains("title") ? QStringList{QStringLiteral("F"), QStringLiteral("F.title")}
                                                                            : QStringList{QStringLiteral("F")};
             for (const bool over : {false, true}) {
-                LeaveKilledSave(path);
+                LeaveKilledSave(path, share.busyWhileOpen);
                 QString why;
                 bool saved = false;
                 {
