@@ -6,7 +6,9 @@
 // serves the share as another user (nobody), as a remote account does. The
 // mount, its client and the server go when the object goes, also after a
 // failed test; a test process that dies takes its servers with it (the
-// mounts are made with auto_unmount, so the kernel drops them too).
+// mounts are made with auto_unmount, so the kernel drops them too). Every
+// local user may use the mount (allow_other), as the share's server alone
+// decides what each may do there.
 #pragma once
 
 #include "TestSupport.h"
@@ -233,7 +235,7 @@ private:
         Launch(client_, QStringLiteral("sshfs"),
                {QStringLiteral("-f"), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-o"),
                 QStringLiteral("IdentityFile=%1/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
-                               "BatchMode=yes,auto_unmount")
+                               "BatchMode=yes,auto_unmount,allow_other")
                     .arg(d),
                 QStringLiteral("nobody@127.0.0.1:") + ServerFolder(), dir_.filePath(QStringLiteral("mnt"))});
         return {};
@@ -299,7 +301,7 @@ private:
         environment.insert(QStringLiteral("HOME"), home);
         Launch(client_, QStringLiteral("smbnetfs"),
                {dir_.filePath(QStringLiteral("mnt")), QStringLiteral("-f"), QStringLiteral("-o"),
-                QStringLiteral("config=%1,auto_unmount").arg(clientConf)},
+                QStringLiteral("config=%1,auto_unmount,allow_other").arg(clientConf)},
                environment);
         return {};
     }

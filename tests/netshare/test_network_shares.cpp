@@ -16,6 +16,7 @@
 #include "results/ResultsState.h"
 #include "results/SaveStudy.h"
 #include "shell/ClientList.h"
+#include "shell/Files.h"
 #include "shell/RecordFiles.h"
 #include "shell/StudyFiles.h"
 #include "shell/StudyState.h"
@@ -28,7 +29,10 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <grp.h>
 #include <sys/wait.h>
+#include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -206,13 +210,27 @@ const std::vector<Writer>& Writers()
     return writers;
 }
 
-class NetworkShare : public ::testing::TestWithParam<Kind> {
+// Who saves: root, as CI runs the tests, or a user of its own who is neither
+// root nor the share's account, as on a desktop.
+enum class Saver { Root, User };
+constexpr uid_t kUser = 4052;
+
+void PrintTo(Saver saver, std::ostream* os) { *os << (saver == Saver::User ? "a user" : "root"); }
+
+class NetworkShare : public ::testing::TestWithParam<std::tuple<Kind, Saver>> {
 protected:
     void SetUp() override
     {
         ResetStudyState();
         Study.AppPath = program.path() + u'/';
-        const QStringList missing = PrivateShare::MissingPrograms(GetParam());
+        asUser = std::get<1>(GetParam()) == Saver::User;
+        // The user's own program folder, where its saves keep their journal.
+        ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0711), 0);
+        userProgram = program.file(QStringLiteral("user-program"));
+        ASSERT_TRUE(QDir().mkpath(userProgram));
+        ASSERT_EQ(::chown(QFile::encodeName(userProgram).constData(), kUser, kUser), 0);
+        const Kind kind = std::get<0>(GetParam());
+        const QStringList missing = PrivateShare::MissingPrograms(kind);
         const bool ci = qgetenv("CI") == "true";
         if (!missing.isEmpty()) {
             if (!ci)
@@ -222,17 +240,67 @@ protected:
         if (::geteuid() != 0 && !ci)
             GTEST_SKIP() << "the private servers serve their share as the user nobody, which needs root";
         QString why;
-        share = Shares::Get().Share(GetParam(), &why);
-        ASSERT_NE(share, nullptr) << "the " << PrivateShare::Name(GetParam())
-                                  << " share could not be made: " << why.toStdString();
+        share = Shares::Get().Share(kind, &why);
+        ASSERT_NE(share, nullptr) << "the " << PrivateShare::Name(kind) << " share could not be made: "
+                                  << why.toStdString();
+    }
+
+    // Makes this process the saving user, in a child of the test (true when
+    // it is).
+    bool BecomeSaver() const
+    {
+        if (!asUser)
+            return true;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0
+            || ::setresuid(kUser, kUser, kUser) != 0)
+            return false;
+        platform::SetProgramFolder(userProgram);
+        return true;
+    }
+
+    // Runs `work` as the saving user: in this process for root, else in a
+    // child that becomes the user. What `work` gives ("" when it saved).
+    QString AsSaver(const std::function<QString()>& work) const
+    {
+        if (!asUser)
+            return work();
+        int out[2];
+        if (::pipe(out) != 0)
+            return QStringLiteral("no pipe");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            const QByteArray said = BecomeSaver() ? work().toUtf8() : QByteArray("cannot become the user");
+            (void)!::write(out[1], said.constData(), size_t(said.size()));
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return QStringLiteral("the saving process ended abnormally");
+        return QString::fromUtf8(said);
+    }
+
+    QString SaveThere(const Writer& writer, int content) const
+    {
+        return AsSaver([&] { return writer.save(remote, content); });
     }
 
     // A folder of this test's own on the share (made through the mount, as
     // the user makes one), and its twin on the local disk.
     void MakeFolders(const QString& name)
     {
-        remote = share->Folder() + u'/' + name;
-        serverSide = share->ServerFolder() + u'/' + name;
+        // The share is one for the test program: each test has a folder there.
+        const QString test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                 .replace(u'/', u' ');
+        remote = share->Folder() + u'/' + test + u'/' + name;
+        serverSide = share->ServerFolder() + u'/' + test + u'/' + name;
         local = program.file(name);
         // A save that failed there may have left smbnetfs answering every
         // call with EIO for a few seconds (its failure is told already): the
@@ -269,7 +337,8 @@ protected:
     // Any message box fails the test: the writers report to their callers.
     ScriptedMessages noBoxes;
     PrivateShare* share = nullptr;
-    QString remote, serverSide, local;
+    bool asUser = false;
+    QString userProgram, remote, serverSide, local;
 };
 
 // Each writer saves a new file (a new pair), then over it; each time the
@@ -283,7 +352,7 @@ TEST_P(NetworkShare, EveryWriterSavesThereAsOnTheLocalDisk)
         for (int content = 1; content <= 2; ++content) {
             SCOPED_TRACE(content == 1 ? "new" : "over the old one");
             ASSERT_EQ(writer.save(local, content), QString()) << "on the local disk";
-            EXPECT_EQ(writer.save(remote, content), QString());
+            EXPECT_EQ(SaveThere(writer, content), QString());
             AwaitShare();
             for (const QString& file : writer.files) {
                 const QByteArray there = Comparable(remote + u'/' + file), here = Comparable(local + u'/' + file);
@@ -310,7 +379,7 @@ TEST_P(NetworkShare, ARefusedSaveLeavesNothing)
         ASSERT_NO_FATAL_FAILURE(MakeFolders(QString::fromUtf8(writer.name) + QStringLiteral(" folder")));
         const QString first = writer.files.front();
         ASSERT_TRUE(QDir(remote).mkdir(first));
-        EXPECT_NE(writer.save(remote, 1), QString()) << "a folder at its name";
+        EXPECT_NE(SaveThere(writer, 1), QString()) << "a folder at its name";
         ExpectOnly({first}, "after a save refused for a folder at its name");
         EXPECT_EQ(Shown(NamesIn(remote + u'/' + first)), QString());
 
@@ -322,7 +391,7 @@ TEST_P(NetworkShare, ARefusedSaveLeavesNothing)
             ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
             ASSERT_FALSE(QFileInfo(path).permissions() & QFile::WriteOwner) << "the mount keeps no read-only mode";
         }
-        EXPECT_NE(writer.save(remote, 2), QString()) << "over a read-only file";
+        EXPECT_NE(SaveThere(writer, 2), QString()) << "over a read-only file";
         for (const QString& file : writer.files)
             EXPECT_EQ(ReadFileBytes(remote + u'/' + file), "old " + file.toUtf8()) << file.toStdString();
         ExpectOnly(writer.files, "after a save refused for a read-only file");
@@ -347,13 +416,15 @@ TEST_P(NetworkShare, WhatAKilledSaveLeftGoesAtTheNextSave)
         }
         QElapsedTimer clock;
         clock.start();
-        if (!writer.save(remote, 1).isEmpty())
+        if (!SaveThere(writer, 1).isEmpty())
             continue;   // it cannot save there at all: the test above tells it
         const quint64 saveUs = quint64(clock.nsecsElapsed() / 1000);
         for (int k = 0; k < kKills; ++k) {
             const pid_t pid = ::fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
+                if (!BecomeSaver())
+                    ::_exit(1);
                 for (int round = 0;; ++round)
                     writer.save(remote, 2 - round % 2);
             }
@@ -367,9 +438,12 @@ TEST_P(NetworkShare, WhatAKilledSaveLeftGoesAtTheNextSave)
                     << file.toStdString() << " is neither old nor new after kill " << k;
         }
         // The next start of the program, then the next save.
-        CompleteInterruptedStudySave();
-        platform::RemoveInterruptedSaves(program.path(), {kSaveJournalFile});
-        EXPECT_EQ(writer.save(remote, 2), QString()) << "the save after the kills";
+        AsSaver([] {
+            CompleteInterruptedStudySave();
+            platform::RemoveInterruptedSaves(ProgramFolderPath(), {kSaveJournalFile});
+            return QString();
+        });
+        EXPECT_EQ(SaveThere(writer, 2), QString()) << "the save after the kills";
         AwaitShare();
         for (const QString& file : writer.files)
             EXPECT_TRUE(Comparable(remote + u'/' + file) == whole[file].back()) << file.toStdString();
@@ -377,9 +451,12 @@ TEST_P(NetworkShare, WhatAKilledSaveLeftGoesAtTheNextSave)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mounts, NetworkShare, ::testing::Values(Kind::Ssh, Kind::Samba),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                             return std::string(PrivateShare::Name(info.param));
+INSTANTIATE_TEST_SUITE_P(Mounts, NetworkShare,
+                         ::testing::Combine(::testing::Values(Kind::Ssh, Kind::Samba),
+                                            ::testing::Values(Saver::Root, Saver::User)),
+                         [](const ::testing::TestParamInfo<std::tuple<Kind, Saver>>& info) {
+                             return std::string(PrivateShare::Name(std::get<0>(info.param)))
+                                    + (std::get<1>(info.param) == Saver::User ? "_as_a_user" : "_as_root");
                          });
 
 } // namespace
