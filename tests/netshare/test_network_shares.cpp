@@ -4,7 +4,9 @@
 // smbnetfs on a Samba server, whose files belong to another user. Each save,
 // new and over an old file (a study with its title file over an old pair),
 // leaves the same bytes as on the local disk and nothing beside its files;
-// a refused save leaves nothing either.
+// a refused save leaves nothing either, and what a killed save left goes at
+// the next start or save. Root saves, as CI runs the tests, and so does a
+// user of its own, as on a desktop.
 #include "PrivateShare.h"
 #include "TestSupport.h"
 #include "WorkbookReader.h"
@@ -224,11 +226,6 @@ protected:
         ResetStudyState();
         Study.AppPath = program.path() + u'/';
         asUser = std::get<1>(GetParam()) == Saver::User;
-        // The user's own program folder, where its saves keep their journal.
-        ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0711), 0);
-        userProgram = program.file(QStringLiteral("user-program"));
-        ASSERT_TRUE(QDir().mkpath(userProgram));
-        ASSERT_EQ(::chown(QFile::encodeName(userProgram).constData(), kUser, kUser), 0);
         const Kind kind = std::get<0>(GetParam());
         const QStringList missing = PrivateShare::MissingPrograms(kind);
         const bool ci = qgetenv("CI") == "true";
@@ -239,6 +236,11 @@ protected:
         }
         if (::geteuid() != 0 && !ci)
             GTEST_SKIP() << "the private servers serve their share as the user nobody, which needs root";
+        // The user's own program folder, where its saves keep their journal.
+        ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0711), 0);
+        userProgram = program.file(QStringLiteral("user-program"));
+        ASSERT_TRUE(QDir().mkpath(userProgram));
+        ASSERT_EQ(::chown(QFile::encodeName(userProgram).constData(), kUser, kUser), 0);
         QString why;
         share = Shares::Get().Share(kind, &why);
         ASSERT_NE(share, nullptr) << "the " << PrivateShare::Name(kind) << " share could not be made: "
