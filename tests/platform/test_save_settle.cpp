@@ -433,7 +433,12 @@ TEST_F(SaveSettle, TheJournalIsItsOwnersAlone)
 // the pair whole and nothing of the save, and the next save succeeds. Where
 // the file system cannot rename onto a free name in one step, a kill leaves
 // a file under two names, which the start knows as its own.
-// Each road over an old pair and where there was none, as tests of their own.
+// Each road over an old pair and where there was none, as tests of their
+// own; the kills of the start, for each failing rename too.
+const char* const kRoadNames[] = {"ExclusiveRename", "SecondNameThenUnlink", "NoSecondNames", "SmbInUserSpace",
+                                  "SshInUserSpace"};
+const auto kEveryRoad = testing::Values(0, 1, 2, 3, 4);
+
 class SaveSettleOnEveryRoad : public SaveSettle, public testing::WithParamInterface<std::tuple<int, bool>> {
 protected:
     const Road& road = kRoads[std::get<0>(GetParam())];
@@ -441,12 +446,23 @@ protected:
 };
 std::string RoadName(const testing::TestParamInfo<std::tuple<int, bool>>& param)
 {
-    static const char* const kNames[] = {"ExclusiveRename", "SecondNameThenUnlink", "NoSecondNames", "SmbInUserSpace",
-                                         "SshInUserSpace"};
-    return std::string(kNames[std::get<0>(param.param)]) + (std::get<1>(param.param) ? "_OldPair" : "_NewPair");
+    return std::string(kRoadNames[std::get<0>(param.param)]) + (std::get<1>(param.param) ? "_OldPair" : "_NewPair");
 }
-INSTANTIATE_TEST_SUITE_P(Roads, SaveSettleOnEveryRoad, testing::Combine(testing::Values(0, 1, 2, 3, 4), testing::Bool()),
-                         RoadName);
+INSTANTIATE_TEST_SUITE_P(Roads, SaveSettleOnEveryRoad, testing::Combine(kEveryRoad, testing::Bool()), RoadName);
+
+class SaveSettleStartOnEveryRoad : public SaveSettle, public testing::WithParamInterface<std::tuple<int, bool, int>> {
+protected:
+    const Road& road = kRoads[std::get<0>(GetParam())];
+    const bool hadFiles = std::get<1>(GetParam());
+    const int failedRename = std::get<2>(GetParam());
+};
+std::string StartRoadName(const testing::TestParamInfo<std::tuple<int, bool, int>>& param)
+{
+    return std::string(kRoadNames[std::get<0>(param.param)]) + (std::get<1>(param.param) ? "_OldPair" : "_NewPair")
+           + (std::get<2>(param.param) < 0 ? "_Renamed" : "_SecondRenameFailing");
+}
+INSTANTIATE_TEST_SUITE_P(Roads, SaveSettleStartOnEveryRoad,
+                         testing::Combine(kEveryRoad, testing::Bool(), testing::Values(-1, 1)), StartRoadName);
 
 TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfASaveIsSettledByTheStart)
 {
@@ -470,29 +486,27 @@ TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfASaveIsSettledByTheStart)
 // while it settles a save killed before each of its own: the next start
 // leaves the pair whole and nothing of either, on every road; no second name
 // of the study is left under a temporary's name.
-TEST_P(SaveSettleOnEveryRoad, AKillAtEveryStepOfTheStartIsSettledByTheNext)
+TEST_P(SaveSettleStartOnEveryRoad, AKillAtEveryStepOfTheStartIsSettledByTheNext)
 {
-    for (const int failedRename : {-1, 1}) {
-        TakeRoad(road);
-        QSet<QString> seen;   // what the kills of the save left, each tried once
-        for (int n = 1; n < 200; ++n) {
-            if (!SaveKilledBefore(n, hadFiles, failedRename))
-                break;
-            if (seen.contains(Left()))
-                continue;
-            seen.insert(Left());
-            const Kept kept = Keep();
-            bool startKilled = true;
-            for (int m = 1; startKilled && m < 100; ++m) {
-                SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
-                                                << ", rename " << failedRename << " failing, save killed before name call "
-                                                << n << ", start before " << m);
-                PutBack(kept);
-                startKilled = KilledBeforeNameCall(m, [&] { platform::CompleteInterruptedSaveTogether(journal, Any); });
-                ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
-                if (HasFailure())
-                    return;
-            }
+    TakeRoad(road);
+    QSet<QString> seen;   // what the kills of the save left, each tried once
+    for (int n = 1; n < 200; ++n) {
+        if (!SaveKilledBefore(n, hadFiles, failedRename))
+            break;
+        if (seen.contains(Left()))
+            continue;
+        seen.insert(Left());
+        const Kept kept = Keep();
+        bool startKilled = true;
+        for (int m = 1; startKilled && m < 100; ++m) {
+            SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                            << ", rename " << failedRename << " failing, save killed before name call "
+                                            << n << ", start before " << m);
+            PutBack(kept);
+            startKilled = KilledBeforeNameCall(m, [&] { platform::CompleteInterruptedSaveTogether(journal, Any); });
+            ExpectSettled(platform::CompleteInterruptedSaveTogether(journal, Any), hadFiles);
+            if (HasFailure())
+                return;
         }
     }
 }
