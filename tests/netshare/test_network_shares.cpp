@@ -234,8 +234,12 @@ protected:
                 GTEST_SKIP() << "not installed (scripts/setup.sh installs them): " << missing.join(u' ').toStdString();
             FAIL() << "not installed: " << missing.join(u' ').toStdString();
         }
-        if (::geteuid() != 0 && !ci)
-            GTEST_SKIP() << "the private servers serve their share as the user nobody, which needs root";
+        if (::geteuid() != 0) {
+            const char* why = "the private servers serve their share as the user nobody, which needs root";
+            if (!ci)
+                GTEST_SKIP() << why;
+            FAIL() << why;
+        }
         // The user's own program folder, where its saves keep their journal.
         ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0711), 0);
         userProgram = program.file(QStringLiteral("user-program"));
