@@ -9,6 +9,9 @@ packages+=(locales)
 # The print service's client library, which the printouts send their jobs through, and a print service with
 # a PDF queue and the generic PDF printer, which the tests run privately.
 packages+=(libcups2-dev cups-daemon cups-client cups-filters printer-driver-cups-pdf)
+# The network-folder tests run their own servers and mount them as a desktop does, through FUSE: an SSH server
+# mounted with sshfs, and a Samba server mounted with smbnetfs (fuse3 brings the mount helper both use).
+packages+=(openssh-server sshfs samba smbnetfs fuse3)
 # One query for all of them: the installed ones, by name.
 declare -A installed=()
 while read -r name status; do
