@@ -202,6 +202,19 @@ protected:
         return target;
     }
 
+    // Empties `box` as a user does, types `keys` and leaves the box for
+    // `next`, so that its lost-focus computation runs.
+    static void TypeAfresh(QLineEdit* box, const QString& keys, QWidget* next)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        TypeKeys(box, keys);
+        next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
     ScriptedMessages messages;
     ModalScript modal{};
     TestFolder folder;
@@ -284,13 +297,7 @@ TEST_F(TypedNumbersTest, TheValueReadAtCalculateIsTheOneTyped)
     {
         auto& s = dynamic_cast<FrmPsyDat&>(Open(NumberControl::Summer));
         s.CboUnits->setCurrentIndex(1);
-        const auto type = [&](QLineEdit* box, const QString& keys) {
-            box->setFocus(Qt::TabFocusReason);
-            box->selectAll();
-            QTest::keyClick(box, Qt::Key_Backspace);
-            TypeKeys(box, keys);
-            s.CboKind->setFocus();
-        };
+        const auto type = [&](QLineEdit* box, const QString& keys) { TypeAfresh(box, keys, s.CboKind); };
         type(s.TxtEnvDB, "35K5");
         s.CmdRHn->click();
         type(s.TxtEnvRH, "40K5");
@@ -321,13 +328,7 @@ TEST_F(TypedNumbersTest, TheValueReadAtCalculateIsTheOneTyped)
     {
         auto& w = dynamic_cast<FrmPsyDaW&>(Open(NumberControl::Winter));
         w.CboUnits->setCurrentIndex(1);
-        const auto type = [&](QLineEdit* box, const QString& keys) {
-            box->setFocus(Qt::TabFocusReason);
-            box->selectAll();
-            QTest::keyClick(box, Qt::Key_Backspace);
-            TypeKeys(box, keys);
-            w.CboKind->setFocus();
-        };
+        const auto type = [&](QLineEdit* box, const QString& keys) { TypeAfresh(box, keys, w.CboKind); };
         type(w.TxtEnvDB, "-2K5");
         w.CmdRHn->click();
         type(w.TxtEnvRH, "80K5");
@@ -363,15 +364,7 @@ TEST_F(TypedNumbersTest, TheValueReadAtCalculateIsTheOneTyped)
     // The process window, metric.
     {
         auto& p = dynamic_cast<FrmPS&>(Open(NumberControl::Process));
-        const auto type = [&](QLineEdit* box, const QString& keys) {
-            box->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            box->selectAll();
-            QTest::keyClick(box, Qt::Key_Backspace);
-            TypeKeys(box, keys);
-            p.CmdCalc->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-        };
+        const auto type = [&](QLineEdit* box, const QString& keys) { TypeAfresh(box, keys, p.CmdCalc); };
         type(p.TxtFlowRate, "3400K5");
         type(p.TxtTDBin, "26K7");
         p.CmdWBin->click();
