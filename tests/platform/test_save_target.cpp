@@ -65,6 +65,22 @@ struct Writer {
 
 const QByteArray kOld = "the user's own file\n";
 
+// Every name in `folder`, hidden ones included.
+QStringList EverythingIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The files a writer saves at `F`: the file, and its title file beside it
+// where the writer saves a pair.
+QStringList FilesOf(const Writer& w)
+{
+    QStringList files{QStringLiteral("F")};
+    if (QByteArray(w.name).contains("title"))
+        files << QStringLiteral("F.title");
+    return files;
+}
+
 platform::Sheet SmallSheet()
 {
     platform::Sheet sheet;
@@ -394,7 +410,7 @@ TEST(SaveTarget, ASaveWhileAnotherUserSwapsTheStudysNameLeavesNothingAndMovesNot
     EXPECT_EQ(ReadFileBytes(victim), "root's own\n");
     EXPECT_FALSE(QFileInfo::exists(journal));
     // Beside the study only the study, its title file and his name.
-    QStringList names = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names = EverythingIn(shared);
     names.sort();
     EXPECT_EQ(names.join(u' ').toStdString(), "P.AIR P.TAS his");
     // His link is at one of his own names, whole.
@@ -444,7 +460,7 @@ TEST(SaveTarget, AStudyWhoseOwnerRemovesItsOldFileAtTheExchangeIsSavedAndSaidSo)
         ASSERT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0);
         EXPECT_EQ(st.st_uid, uid_t(65534)) << p.toStdString();
     }
-    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+    EXPECT_EQ(EverythingIn(shared).join(u' ').toStdString(),
               "P.AIR P.TAS");
     EXPECT_FALSE(QFileInfo::exists(journal));
 }
@@ -894,7 +910,7 @@ TEST(SaveTarget, ASaveActsInTheFolderItChecked)
             const bool saved = w.save(way + QStringLiteral("/F"), why);
             platform::SetSaveResolvedHook({});
             ASSERT_GT(swapped, 0);
-            EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            EXPECT_EQ(EverythingIn(other),
                       QStringList());
             EXPECT_TRUE(saved) << why.toStdString();
             EXPECT_TRUE(w.wrote(ReadFileBytes(checked + QStringLiteral("/F"))));
@@ -1097,8 +1113,7 @@ TEST(SaveTarget, EveryWriterSavesOnAShareInUserSpace)
             SCOPED_TRACE(testing::Message() << share.name << ", " << w.name);
             TestFolder folder;
             const QString path = folder.file(QStringLiteral("F"));
-            const QStringList files = QByteArray(w.name).contains("title") ? QStringList{QStringLiteral("F"), QStringLiteral("F.title")}
-                                                                           : QStringList{QStringLiteral("F")};
+            const QStringList files = FilesOf(w);
             for (const bool over : {false, true}) {
                 LeaveKilledSave(path, share.busyWhileOpen);
                 QString why;
@@ -1112,7 +1127,7 @@ TEST(SaveTarget, EveryWriterSavesOnAShareInUserSpace)
                 if (files.size() == 2) {
                     EXPECT_EQ(ReadFileBytes(path + QStringLiteral(".title")), "new title\n");
                 }
-                EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                EXPECT_EQ(EverythingIn(folder.path()),
                           files);
             }
         }
@@ -1130,12 +1145,9 @@ TEST(SaveTarget, ARefusedSaveOnAShareInUserSpaceLeavesNothing)
             SCOPED_TRACE(testing::Message() << share.name << ", " << w.name);
             TestFolder folder;
             const QString path = folder.file(QStringLiteral("F"));
-            QStringList files{QStringLiteral("F")};
-            WriteFileBytes(path, kOld);
-            if (QByteArray(w.name).contains("title")) {
-                WriteFileBytes(path + QStringLiteral(".title"), kOld);
-                files << QStringLiteral("F.title");
-            }
+            const QStringList files = FilesOf(w);
+            for (const QString& file : files)
+                WriteFileBytes(folder.file(file), kOld);
             QString why;
             bool saved = true;
             {
@@ -1147,7 +1159,7 @@ TEST(SaveTarget, ARefusedSaveOnAShareInUserSpaceLeavesNothing)
             EXPECT_FALSE(saved);
             EXPECT_TRUE(why.contains(platform::FileErrorText(ENOSPC))) << why.toStdString();
             EXPECT_EQ(ReadFileBytes(path), kOld);
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            EXPECT_EQ(EverythingIn(folder.path()),
                       files);
         }
     }
