@@ -10,9 +10,10 @@
 # policy-rc.d answering 101 stands in place of the machine's own, which is
 # put back after, also when the install fails or is interrupted (and by the
 # next run, when this one was killed). Then every service the install
-# enabled (a start link in /etc/systemd/system or /etc/rc?.d that was not
-# there before) is disabled again, with Debian's own tools, so that an
-# upgrade keeps it off; a service enabled before is left as it was.
+# enabled (a link in /etc/systemd/system or a start link in /etc/rc?.d that
+# was not there before) is disabled again, as Debian's own tools disable a
+# service, so that an upgrade keeps it off; a service enabled before is left
+# as it was.
 #
 # VANTORA_SETUP_ROOT, unset on a machine, is the root under which the
 # policy and the start links are looked for; the set-up's own tests point it
@@ -57,27 +58,37 @@ hold_service_starts() {
   mv -f "$policy.new" "$policy"
 }
 
-# The services enabled, one a line: "unit NAME" for a systemd unit that a
-# target wants or requires, "init NAME" for an init script started in a
-# runlevel.
-enabled_services() {
+# The links that enable a service, one a line: systemd's (a unit wanted or
+# required by another, or an alias; a mask, to /dev/null, enables nothing)
+# and the start links of init scripts in the runlevels.
+start_links() {
   {
-    find "$root/etc/systemd/system" -mindepth 2 -maxdepth 2 -type l \
-      \( -path '*.wants/*' -o -path '*.requires/*' \) -printf 'unit %f\n' 2>/dev/null || true
-    find "$root"/etc/rc[S2345].d -mindepth 1 -maxdepth 1 -type l -name 'S[0-9][0-9]?*' \
-      -printf '%f\n' 2>/dev/null | sed 's/^S[0-9][0-9]/init /' || true
-  } | sort -u
+    find "$root/etc/systemd/system" -mindepth 1 -maxdepth 2 -type l ! -lname /dev/null 2>/dev/null || true
+    find "$root"/etc/rc[S2345].d -mindepth 1 -maxdepth 1 -type l -name 'S[0-9][0-9]?*' 2>/dev/null || true
+  } | sort
 }
 
-# Disables each service enabled now that was not in "$before".
+# Disables each service the install enabled, and only those: a link of
+# systemd's made since "$before" goes, as "systemctl disable" takes it away,
+# and a start link of an init script made since becomes a stop link, as
+# "update-rc.d disable" makes it (an upgrade keeps both off).
 disable_new_services() {
-  local kind name
-  while read -r kind name; do
-    case $kind in
-      unit) DPKG_ROOT=$root deb-systemd-helper disable "$name" || echo "setup-tests.sh: could not disable $name" >&2 ;;
-      init) DPKG_ROOT=$root update-rc.d "$name" disable >/dev/null || echo "setup-tests.sh: could not disable $name" >&2 ;;
+  local link name disabled=()
+  while read -r link; do
+    name=${link##*/}
+    case $link in
+      */rc?.d/*)
+        mv -f "$link" "${link%/*}/K${name#S}"
+        disabled+=("${name:3}") ;;
+      *)
+        rm -f "$link"
+        disabled+=("$name") ;;
     esac
-  done < <(comm -13 <(printf '%s\n' "$before") <(enabled_services))
+  done < <(comm -13 <(printf '%s\n' "$before") <(start_links))
+  if [ ${#disabled[@]} -gt 0 ]; then
+    echo "setup-tests.sh: disabled again what the install enabled: $(printf '%s\n' "${disabled[@]}" | sort -u | tr '\n' ' ')"
+    if [ -z "$root" ] && [ -d /run/systemd/system ]; then systemctl daemon-reload; fi
+  fi
 }
 
 held=""
@@ -102,7 +113,7 @@ fi
 # What a run killed before it finished left.
 put_back_policy
 if [ ${#missing[@]} -gt 0 ]; then
-  before=$(enabled_services)
+  before=$(start_links)
   trap finish EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM

@@ -1,10 +1,11 @@
 // The set-ups of the two commands, run against a machine of the test's own:
-// apt-get, sudo, dpkg-query and Debian's service tools are scripts of the
-// test, first on PATH, that record what they are asked, and the tests'
-// set-up looks for the policy-rc.d and the start links under a root folder
-// of the test (VANTORA_SETUP_ROOT). Nothing is installed.
+// apt-get, sudo and dpkg-query are scripts of the test, first on PATH, that
+// record what they are asked, and the tests' set-up looks for the
+// policy-rc.d and the services' links under a root folder of the test
+// (VANTORA_SETUP_ROOT). Nothing is installed.
 #include "TestSupport.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,8 +42,6 @@ public:
                         "echo \"apt-get $* | policy $answer | CUPS_SERVER=${CUPS_SERVER-unset}\" >>\"$MACHINE/log\"\n"
                         "case \" $* \" in *\" install \"*\" openssh-server \"*) . \"$MACHINE/on-install\";; esac\n"
                         "exit 0\n");
-        for (const char* tool : {"deb-systemd-helper", "update-rc.d"})
-            Tool(tool, QByteArrayLiteral("echo \"$(basename \"$0\") $*\" >>\"$MACHINE/log\"\n"));
         OnInstall("");
     }
 
@@ -92,11 +91,19 @@ public:
         return QString::fromUtf8(ReadFileBytes(Path(QStringLiteral("log")))).split(u'\n', Qt::SkipEmptyParts);
     }
     QStringList Installs() const { return Log().filter(QRegularExpression(QStringLiteral("^apt-get .*\\binstall\\b"))); }
-    QStringList Disabled() const
+    // Every link under the root's /etc.
+    QStringList Links() const
     {
-        QStringList calls = Log().filter(QRegularExpression(QStringLiteral("^(deb-systemd-helper|update-rc.d) ")));
-        calls.sort();
-        return calls;
+        QStringList links;
+        const QDir etc(Root(QStringLiteral("etc")));
+        QDirIterator it(etc.path(), QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo link(it.next());
+            if (link.isSymLink())
+                links << etc.relativeFilePath(link.filePath());
+        }
+        links.sort();
+        return links;
     }
     QString Output() const { return QString::fromLocal8Bit(output_); }
 
@@ -194,18 +201,32 @@ void PrintTo(const OwnPolicy& policy, std::ostream* os) { *os << "answer " << po
 class TestsSetupTest : public ::testing::TestWithParam<OwnPolicy> {};
 
 // What a server's package does when Debian installs it: it enables its
-// services (systemd units, init scripts in the start runlevels, an alias),
-// and enables anew one enabled before.
+// services (systemd units wanted by a target, an alias, init scripts with
+// start links in the start runlevels and stop links in the others), masks
+// one, and enables anew one enabled before.
 const QByteArray kEnableServers =
     "for u in ssh smbd nmbd samba-ad-dc cups; do\n"
     "  ln -sf /lib/systemd/system/$u.service $ROOT/etc/systemd/system/multi-user.target.wants/$u.service\n"
     "done\n"
-    "ln -sf /lib/systemd/system/ssh.service $ROOT/etc/systemd/system/sshd.service\n"
+    "ln -s /lib/systemd/system/ssh.service $ROOT/etc/systemd/system/sshd.service\n"
+    "ln -s /dev/null $ROOT/etc/systemd/system/nmb.service\n"
     "for l in 2 3 4 5; do ln -s ../init.d/ssh $ROOT/etc/rc$l.d/S01ssh; ln -s ../init.d/smbd $ROOT/etc/rc$l.d/S01smbd; done\n"
     "ln -s ../init.d/ssh $ROOT/etc/rc0.d/K01ssh\n";
-const QStringList kDisabled = {"deb-systemd-helper disable nmbd.service", "deb-systemd-helper disable samba-ad-dc.service",
-                               "deb-systemd-helper disable smbd.service",  "deb-systemd-helper disable ssh.service",
-                               "update-rc.d smbd disable",                  "update-rc.d ssh disable"};
+// What is left: the services enabled before, the mask, and the init
+// scripts with stop links alone, which an upgrade keeps so.
+const QStringList kLeft = {"rc0.d/K01ssh",
+                           "rc2.d/K01smbd",
+                           "rc2.d/K01ssh",
+                           "rc2.d/S01cups",
+                           "rc3.d/K01smbd",
+                           "rc3.d/K01ssh",
+                           "rc4.d/K01smbd",
+                           "rc4.d/K01ssh",
+                           "rc5.d/K01smbd",
+                           "rc5.d/K01ssh",
+                           "systemd/system/multi-user.target.wants/cups.service",
+                           "systemd/system/nmb.service",
+                           "systemd/system/sockets.target.wants/cups.socket"};
 
 // The program's packages go in as Debian installs them; the tests' with
 // every service start refused, the machine's own policy put back after, and
@@ -226,14 +247,14 @@ TEST_P(TestsSetupTest, ServersInstalledWithStartsRefusedAndLeftDisabled)
     const QString server = installs[1].section(QStringLiteral("CUPS_SERVER="), 1);
     EXPECT_TRUE(server != u"unset" && !server.isEmpty() && !QFileInfo::exists(server)) << installs[1].toStdString();
 
-    EXPECT_EQ(machine.Disabled(), kDisabled);
+    EXPECT_EQ(machine.Links(), kLeft);
     machine.ExpectOwnPolicy();
 
     // A second run, with everything installed, changes nothing.
     machine.AllInstalled();
     ASSERT_EQ(machine.RunTestsSetup(), 0) << machine.Output().toStdString();
     EXPECT_EQ(machine.Installs().size(), 2);
-    EXPECT_EQ(machine.Disabled(), kDisabled);
+    EXPECT_EQ(machine.Links(), kLeft);
     machine.ExpectOwnPolicy();
 }
 
@@ -253,6 +274,7 @@ TEST_P(TestsSetupTest, FailedInterruptedOrKilledInstallPutsThePolicyBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         PolicyMachine machine(GetParam().text);
+        const QStringList before = machine.Links();
         machine.OnInstall(
             "ln -s /lib/systemd/system/ssh.service $ROOT/etc/systemd/system/multi-user.target.wants/ssh.service\n"
             + QByteArray(c.how));
@@ -262,7 +284,7 @@ TEST_P(TestsSetupTest, FailedInterruptedOrKilledInstallPutsThePolicyBack)
             machine.AllInstalled();
             ASSERT_EQ(machine.RunTestsSetup(), 0) << machine.Output().toStdString();
         } else {
-            EXPECT_EQ(machine.Disabled(), QStringList{QStringLiteral("deb-systemd-helper disable ssh.service")});
+            EXPECT_EQ(machine.Links(), before);
         }
         machine.ExpectOwnPolicy();
     }
