@@ -4,7 +4,7 @@
 # offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/setup.sh
+./scripts/setup-tests.sh
 . scripts/build-folder.sh
 export QT_QPA_PLATFORM=offscreen
 # Leaks are not checked: the toolkit keeps some allocations until exit on purpose.

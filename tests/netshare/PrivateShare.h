@@ -45,7 +45,7 @@ public:
     static const char* Name(Kind kind) { return kind == Kind::Ssh ? "sshfs" : "smbnetfs"; }
 
     // The programs the share needs that this machine lacks; empty when it
-    // has them all. scripts/setup.sh installs them.
+    // has them all. scripts/setup-tests.sh installs them.
     static QStringList MissingPrograms(Kind kind)
     {
         const QStringList programs = kind == Kind::Ssh

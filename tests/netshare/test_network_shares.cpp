@@ -231,7 +231,7 @@ protected:
         const bool ci = qgetenv("CI") == "true";
         if (!missing.isEmpty()) {
             if (!ci)
-                GTEST_SKIP() << "not installed (scripts/setup.sh installs them): " << missing.join(u' ').toStdString();
+                GTEST_SKIP() << "not installed (scripts/setup-tests.sh installs them): " << missing.join(u' ').toStdString();
             FAIL() << "not installed: " << missing.join(u' ').toStdString();
         }
         if (::geteuid() != 0) {
