@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -47,8 +46,8 @@ int g_folderFd = -1;   // the program folder itself
 QString g_path;
 QString g_name;        // the lock file's name in the folder
 bool g_acrossMachines = false;
-bool g_held = false;
-quint64 g_generation = 0;   // of this process's record      // taken: not only locked here, pending a judgement
+bool g_held = false;        // taken, not only locked here while it is judged
+quint64 g_generation = 0;   // of this process's record
 bool g_created = false;   // this process made the lock file: it gets its mode when it holds a record
 QByteArray g_token;       // this process's mark in the lock file
 bool g_recordOurs = false;   // the lock file holds this process's record

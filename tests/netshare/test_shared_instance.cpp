@@ -9,6 +9,7 @@
 // two machines starting at once never both run. Root runs the programs, as
 // CI runs the tests, and so does a user of its own, as on a desktop.
 #include "PrivateShare.h"
+#include "robust/FolderSnapshot.h"
 #include "TestSupport.h"
 
 #include "platform/CodePage1253.h"
@@ -23,7 +24,6 @@
 #include "shell/Startup.h"
 
 #include <QDialog>
-#include <QDirIterator>
 #include <csignal>
 #include <functional>
 #include <grp.h>
@@ -194,19 +194,12 @@ QString StartThere(platform::MsgAnswer question)
     return QStringList(QStringList{held ? QStringLiteral("held") : QStringLiteral("refused")} + boxes).join(u'\t');
 }
 
-// Every file under `folder` with its bytes (the lock file and its claim,
-// which the holder keeps fresh, left out).
+// Every file under `folder` with its bytes, but the lock file and its claim,
+// which the holder keeps fresh.
 QMap<QString, QByteArray> Snapshot(const QString& folder)
 {
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString name = QDir(folder).relativeFilePath(info.filePath());
-        if (!name.startsWith(QLatin1String("Vantora.lock")))
-            found[name] = info.isDir() ? QByteArray("<folder>") : ReadFileBytes(info.filePath(), "<unreadable>");
-    }
+    QMap<QString, QByteArray> found = FolderSnapshot(folder);
+    found.removeIf([](const auto& entry) { return entry.key().startsWith(QLatin1String("Vantora.lock")); });
     return found;
 }
 
