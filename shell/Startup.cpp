@@ -17,6 +17,7 @@
 #include "platform/SaveFile.h"
 #include "platform/SingleInstance.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -58,13 +59,40 @@ constexpr int kMaxSeasonRounds = 10000;
 
 bool HoldProgramFolderLock()
 {
-    const platform::InstanceLock lock = platform::AcquireSingleInstanceLock(kProgramName);
+    platform::InstanceLock lock = platform::AcquireSingleInstanceLock(kProgramName);
+    const QString title = QStringLiteral("Π Ρ Ο Σ Ο Χ Η");
+    if (lock.status == platform::InstanceLock::Status::Stale) {
+        // A machine that stopped without giving the program folder back: its
+        // lock is taken over only when the user says so.
+        const QString last = lock.lastFresh > 0
+                                 ? QDateTime::fromSecsSinceEpoch(lock.lastFresh).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                                 : QStringLiteral("-");
+        const auto answer = platform::ShowMessageBox(
+            MessageText({QStringLiteral("... Ο Κατάλογος του Προγράμματος είναι κλειδωμένος από τον υπολογιστή < %1 > ...")
+                             .arg(lock.machine),
+                         QStringLiteral("Το πρόγραμμα < Vantora > εκεί δεν ανανεώνει πια το κλείδωμα (τελευταία φορά : %1) :")
+                             .arg(last),
+                         QStringLiteral("φαίνεται ότι σταμάτησε χωρίς να αφήσει τον Κατάλογο."),
+                         QStringLiteral("Απαντήστε < Ναι > μόνον αν το πρόγραμμα δεν τρέχει πια σε εκείνον τον υπολογιστή."),
+                         QStringLiteral("... Να πάρει το κλείδωμα αυτός ο υπολογιστής ?? ...")}),
+            platform::MsgButtons::YesNo, platform::MsgIcon::Question, title, 2);
+        if (answer != platform::MsgAnswer::Yes) {
+            platform::ReleaseSingleInstanceLock();
+            return false;
+        }
+        lock = platform::TakeOverSingleInstanceLock(lock);
+    }
     if (lock.status == platform::InstanceLock::Status::Held)
         return true;
-    const QString title = QStringLiteral("Π Ρ Ο Σ Ο Χ Η");
     if (lock.status == platform::InstanceLock::Status::HeldByAnother) {
         platform::ShowMessageBox(
-            QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη και δεν μπορείτε να το τρέξετε σε πολλαπλά παράθυρα!"),
+            lock.machine.isEmpty() || lock.thisMachine
+                ? QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη και δεν μπορείτε να το τρέξετε σε πολλαπλά παράθυρα!")
+                : MessageText({QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη στον υπολογιστή < %1 > από τον ίδιο "
+                                              "Κατάλογο Προγράμματος :")
+                                   .arg(lock.machine),
+                               platform::ProgramFolder(),
+                               QStringLiteral("... Δεν μπορείτε να το τρέξετε ταυτόχρονα από δύο υπολογιστές ...")}),
             platform::MsgButtons::OK, platform::MsgIcon::Critical, title);
         return false;
     }

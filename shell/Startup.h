@@ -10,9 +10,12 @@ inline const QString kProgramFileName = QStringLiteral("Vantora.EXE");
 
 // Takes the program folder's single-instance lock, which this process then
 // holds until it ends; every start-up step that touches the program folder
-// runs under it. When another running instance holds it, or the folder cannot
-// hold a lock (a folder that cannot be written), says so in a message box and
-// gives false: the program must end without touching any file.
+// runs under it. When another running instance holds it (on a share, the
+// machine that runs it is named), or the folder cannot hold a lock (a folder
+// that cannot be written), says so in a message box and gives false: the
+// program must end without touching any file. A lock that a machine which
+// stopped left on a share is taken over only when the user answers Yes to a
+// question that names that machine; No ends the start as a refusal does.
 bool HoldProgramFolderLock();
 
 // Creates the title window and shows it modeless. False when the program must

@@ -112,6 +112,48 @@ public:
         return text;
     }
 
+    // The same share mounted again, by a client of its own at a mount point
+    // of its own, as a second machine mounts it: the share's folder there, or
+    // "" with the reason in `why`. It goes with the share.
+    QString MountAgain(QString* why)
+    {
+        const QString mount = dir_.filePath(QStringLiteral("mnt-again"));
+        QDir().mkpath(mount);
+        if (kind_ == Kind::Ssh) {
+            Launch(again_, QStringLiteral("sshfs"),
+                   {QStringLiteral("-f"), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-o"),
+                    QStringLiteral("IdentityFile=%1/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
+                                   "BatchMode=yes,auto_unmount,allow_other")
+                        .arg(dir_.path()),
+                    QStringLiteral("nobody@127.0.0.1:") + ServerFolder(), mount});
+        } else {
+            // A home of its own, with the first client's configuration.
+            const QString home = dir_.filePath(QStringLiteral("home-again"));
+            QDir().mkpath(home + QStringLiteral("/.smb"));
+            for (const char* file : {"/.smb/smb.conf", "/.smb/smbnetfs.conf"})
+                WriteFileBytes(home + QString::fromLatin1(file),
+                               ReadFileBytes(dir_.filePath(QStringLiteral("home")) + QString::fromLatin1(file)));
+            const QString conf = home + QStringLiteral("/.smb/smbnetfs.conf");
+            ::chmod(QFile::encodeName(conf).constData(), 0600);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), home);
+            Launch(again_, QStringLiteral("smbnetfs"),
+                   {mount, QStringLiteral("-f"), QStringLiteral("-o"),
+                    QStringLiteral("config=%1,auto_unmount,allow_other").arg(conf)},
+                   environment);
+        }
+        const QString folder = kind_ == Kind::Ssh ? mount : mount + QStringLiteral("/127.0.0.1:%1/share").arg(port_);
+        const QDeadlineTimer deadline(30000);
+        while (!(IsFuse(mount) && QFileInfo(folder).isDir())) {
+            if (deadline.hasExpired() || again_.state() != QProcess::Running) {
+                *why = QStringLiteral("the share was not mounted again\n") + Log();
+                return {};
+            }
+            QThread::msleep(50);
+        }
+        return folder;
+    }
+
     void Stop()
     {
         const QString mount = dir_.filePath(QStringLiteral("mnt"));
@@ -121,6 +163,14 @@ public:
             if (IsFuse(mount))
                 Run(QStringLiteral("umount"), {QStringLiteral("-l"), mount});
         }
+        if (again_.state() != QProcess::NotRunning) {
+            const QString again = dir_.filePath(QStringLiteral("mnt-again"));
+            Run(kind_ == Kind::Ssh ? QStringLiteral("fusermount3") : QStringLiteral("fusermount"),
+                {QStringLiteral("-u"), again});
+            if (IsFuse(again))
+                Run(QStringLiteral("umount"), {QStringLiteral("-l"), again});
+        }
+        EndGroup(again_);
         EndGroup(client_);
         EndGroup(server_);
     }
@@ -329,6 +379,7 @@ private:
     QTemporaryDir dir_;
     quint16 port_ = 0;
     QProcess server_, client_;
+    QProcess again_;   // the client of MountAgain
 };
 
 inline void PrintTo(PrivateShare::Kind kind, std::ostream* os) { *os << PrivateShare::Name(kind); }

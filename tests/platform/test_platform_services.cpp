@@ -1,5 +1,6 @@
 // Beeps, waits, folders, settings, the single-instance lock, documents and the
 // sunken edge.
+#include "LockFileSupport.h"
 #include "PrintDialogSupport.h"
 #include "TestSupport.h"
 
@@ -18,11 +19,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSettings>
+#include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <limits>
 #include <csignal>
+#include <ctime>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,6 +186,170 @@ TEST(SingleInstance, AProgramFolderThatCannotHoldTheLockIsReported)
         EXPECT_EQ(lock.error, QStringLiteral("Δεν υπάρχει δικαίωμα πρόσβασης"));
     }
     platform::ReleaseSingleInstanceLock();
+}
+
+// On a share whose file locks do not reach other machines, the lock file
+// names its holder, and what it names decides: a holder that keeps it fresh
+// refuses the start, one that stopped without giving it back may be taken
+// over, and one that names nobody running, or a process of this machine that
+// ended, is taken at once.
+TEST(SingleInstance, OnAShareTheLockFileSaysWhoHoldsIt)
+{
+    using Status = platform::InstanceLock::Status;
+    constexpr int kFreshMs = 100, kStaleMs = 800;
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray id = QSysInfo::machineUniqueId(), boot = QSysInfo::bootUniqueId();
+    const qint64 now = std::time(nullptr);
+    // A process of this machine that has ended.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    struct Case {
+        const char* what;
+        QByteArray before;   // the lock file as the start finds it (none: no file)
+        Status status;       // what the start gives
+        bool atOnce;         // without watching it for a stale interval
+        bool thisMachine;
+    };
+    const std::vector<Case> cases = {
+        {"no lock file", QByteArray(), Status::Held, true, false},
+        {"an empty one, as an older program leaves it", "", Status::Held, true, false},
+        {"one given back", QByteArray("Vantora lock\nfree\n").leftJustified(511, ' ') + '\n', Status::Held, true, false},
+        {"a process of this machine that ended", LockRecord(host, ended, 7, now, id, boot), Status::Held, true, false},
+        {"this machine before it started again", LockRecord(host, ::getpid(), 7, now, id, "another-boot"), Status::Held,
+         true, false},
+        {"another machine that stopped an hour ago", LockRecord("ΓΡΑΦΕΙΟ-2", 4242, 900, now - 3600), Status::Stale,
+         false, false},
+        {"another machine that stopped just now", LockRecord("office-2", 4242, 900, now), Status::Stale, false, false},
+        {"a running process of this machine that keeps it no longer fresh", LockRecord(host, ::getppid(), 3, now, id, boot),
+         Status::Stale, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        LockAsOnAShare share(kFreshMs, kStaleMs);
+        const QString path = platform::SingleInstanceLockPath(QStringLiteral("Vantora"));
+        if (!c.before.isNull())
+            WriteFileBytes(path, c.before);
+        QElapsedTimer clock;
+        clock.start();
+        platform::InstanceLock lock = platform::AcquireSingleInstanceLock(QStringLiteral("Vantora"));
+        EXPECT_EQ(lock.status, c.status);
+        if (c.atOnce)
+            EXPECT_LT(clock.elapsed(), kStaleMs / 2);
+        else
+            EXPECT_GE(clock.elapsed(), kStaleMs);
+        if (c.status == Status::Stale) {
+            const platform::InstanceLock judged = lock;
+            EXPECT_EQ(lock.machine, QString::fromUtf8(c.before.mid(21, c.before.indexOf('\n', 21) - 21)));
+            EXPECT_EQ(lock.thisMachine, c.thisMachine);
+            EXPECT_EQ(ReadFileBytes(path), c.before) << "nothing is written before the user says so";
+            lock = platform::TakeOverSingleInstanceLock(judged);
+            EXPECT_EQ(lock.status, Status::Held);
+        }
+        // Held: the file names this machine and process, kept fresh.
+        const QByteArray held = ReadFileBytes(path);
+        EXPECT_EQ(held.size(), 512);
+        EXPECT_TRUE(held.contains("\nmachine=" + host + "\n")) << held.constData();
+        EXPECT_TRUE(held.contains("\nprocess=" + QByteArray::number(::getpid()) + "\n"));
+        QThread::msleep(3 * kFreshMs);
+        EXPECT_NE(ReadFileBytes(path), held) << "kept fresh";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("Vantora.lock")})
+            << "the claim goes once the lock is taken";
+        if (c.before.isNull()) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a new lock file gets what any new file gets";
+        }
+        // Given back: it names nobody, and the next start takes it at once.
+        platform::ReleaseSingleInstanceLock();
+        EXPECT_TRUE(ReadFileBytes(path).startsWith("Vantora lock\nfree\n"));
+        clock.restart();
+        EXPECT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::Held);
+        EXPECT_LT(clock.elapsed(), kStaleMs / 2);
+    }
+}
+
+// A machine that keeps its record fresh refuses every start, named, and its
+// record is never written over; one that comes back while the user is asked
+// keeps its lock.
+TEST(SingleInstance, OnAShareAMachineThatKeepsItsLockFreshKeepsIt)
+{
+    using Status = platform::InstanceLock::Status;
+    TestFolder folder;
+    LockAsOnAShare share(100, 800);
+    const QString path = platform::SingleInstanceLockPath(QStringLiteral("Vantora"));
+    {
+        OtherMachineHolding other(path, "ΓΡΑΦΕΙΟ-2", 100);
+        QElapsedTimer clock;
+        clock.start();
+        const platform::InstanceLock lock = platform::AcquireSingleInstanceLock(QStringLiteral("Vantora"));
+        EXPECT_EQ(lock.status, Status::HeldByAnother);
+        EXPECT_EQ(lock.machine, QStringLiteral("ΓΡΑΦΕΙΟ-2"));
+        EXPECT_FALSE(lock.thisMachine);
+        EXPECT_GT(lock.lastFresh, 0);
+        EXPECT_LT(clock.elapsed(), 800) << "a fresh lock is seen as such within a few of its refreshes";
+        EXPECT_TRUE(ReadFileBytes(path).contains("machine=ΓΡΑΦΕΙΟ-2\n"));
+    }
+    // It stopped: stale. It comes back before the user answers: its lock is
+    // not taken.
+    platform::InstanceLock stale = platform::AcquireSingleInstanceLock(QStringLiteral("Vantora"));
+    ASSERT_EQ(stale.status, Status::Stale);
+    WriteInPlace(path, LockRecord("ΓΡΑΦΕΙΟ-2", 4242, 100000, std::time(nullptr)));
+    const platform::InstanceLock lock = platform::TakeOverSingleInstanceLock(stale);
+    EXPECT_EQ(lock.status, Status::HeldByAnother);
+    EXPECT_EQ(lock.machine, QStringLiteral("ΓΡΑΦΕΙΟ-2"));
+    EXPECT_TRUE(ReadFileBytes(path).contains("beat=00000000000000100000\n"));
+    platform::ReleaseSingleInstanceLock();
+    EXPECT_TRUE(ReadFileBytes(path).contains("machine=ΓΡΑΦΕΙΟ-2\n")) << "a refused start gives back nothing";
+}
+
+// The holder that finds its lock file taken over (it stood still past the
+// stale interval and another machine's user took it) stops writing there, and
+// does not give back what is not its own; a child process shares the lock
+// without keeping it fresh or giving it back.
+TEST(SingleInstance, OnAShareALockTakenOverIsLeftToItsNewHolder)
+{
+    using Status = platform::InstanceLock::Status;
+    TestFolder folder;
+    LockAsOnAShare share(50, 400);
+    const QString path = platform::SingleInstanceLockPath(QStringLiteral("Vantora"));
+    ASSERT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::Held);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::ReleaseSingleInstanceLock();
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    EXPECT_TRUE(ReadFileBytes(path).contains("process=" + QByteArray::number(::getpid()) + "\n"));
+    const QByteArray theirs = LockRecord("office-2", 4242, 1, std::time(nullptr));
+    WriteInPlace(path, theirs);
+    QThread::msleep(300);
+    EXPECT_EQ(ReadFileBytes(path), theirs);
+    platform::ReleaseSingleInstanceLock();
+    EXPECT_EQ(ReadFileBytes(path), theirs);
+}
+
+// A start killed while it claimed the lock leaves its claim: the next start
+// waits it out, for a stale interval, then takes the lock.
+TEST(SingleInstance, OnAShareAClaimLeftByAKilledStartIsTakenAway)
+{
+    using Status = platform::InstanceLock::Status;
+    TestFolder folder;
+    LockAsOnAShare share(100, 600);
+    const QString claim = platform::SingleInstanceLockPath(QStringLiteral("Vantora")) + QStringLiteral(".claim-0");
+    ASSERT_TRUE(QDir().mkpath(claim));
+    WriteFileBytes(claim + QStringLiteral("/00000000000000000000000000000042"), "");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(platform::AcquireSingleInstanceLock(QStringLiteral("Vantora")).status, Status::Held);
+    EXPECT_GE(clock.elapsed(), 600);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Vantora.lock")});
 }
 
 TEST(Documents, OpensExistingFilesOnlyThroughTheOpener)

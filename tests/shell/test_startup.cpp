@@ -1,5 +1,6 @@
 // Start-up: the program log, the season choice, the title window and the
 // start-up flow up to the study window, driven through the platform's hooks.
+#include "LockFileSupport.h"
 #include "StoppedSave.h"
 #include "TestSupport.h"
 #include "platform/CodePage1253.h"
@@ -429,6 +430,64 @@ TEST_F(Startup, SecondInstanceIsRefused)
     EXPECT_EQ(ReadFile(folder.file("PSY_RES.TMP")), "the other instance's work file");
     EXPECT_EQ(ReadFile(folder.file(kSaveJournalFile)), "the other instance's save\n");
     ::close(other);
+}
+
+// On a share: another machine that holds the program is named, and the start
+// touches nothing; one that stopped without giving it back is taken over only
+// after the user says Yes, and a No ends the start as a refusal does.
+TEST_F(Startup, OnAShareAnotherMachineIsNamedAndItsStaleLockTakenOnlyAfterAYes)
+{
+    platform::ReleaseSingleInstanceLock();
+    LockAsOnAShare share(100, 600);
+    const QString lockPath = platform::SingleInstanceLockPath(QStringLiteral("Vantora"));
+    WriteFileBytes(folder.file("PSY_RES.TMP"), "the other machine's work file");
+    WriteFileBytes(folder.file(kSaveJournalFile), "the other machine's save\n");
+    const auto untouched = [&] {
+        EXPECT_EQ(ReadFile(folder.file("PSY_RES.TMP")), "the other machine's work file");
+        EXPECT_EQ(ReadFile(folder.file(kSaveJournalFile)), "the other machine's save\n");
+        EXPECT_FALSE(QFile::exists(LogPath()));
+    };
+    {
+        OtherMachineHolding other(lockPath, "ΓΡΑΦΕΙΟ-2", 100);
+        ScriptedMessages boxes{MsgAnswer::OK, MsgAnswer::OK};
+        FrmTitle title;
+        EXPECT_TRUE(title.InstanceRefused);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text.split(QChar(13)),
+                  (QStringList{QStringLiteral("Το πρόγραμμα < Vantora > τρέχει ήδη στον υπολογιστή < ΓΡΑΦΕΙΟ-2 > από τον "
+                                              "ίδιο Κατάλογο Προγράμματος :"),
+                               folder.path(),
+                               QStringLiteral("... Δεν μπορείτε να το τρέξετε ταυτόχρονα από δύο υπολογιστές ...")}));
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Π Ρ Ο Σ Ο Χ Η"));
+        EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::OK);
+        EXPECT_EQ(RunStartupFlow(), StartupResult::ProgramEnds);
+        untouched();
+    }
+    // It stopped. No: the start ends, and leaves its lock as it was.
+    const QByteArray stale = ReadFileBytes(lockPath);
+    {
+        ScriptedMessages boxes{MsgAnswer::No};
+        FrmTitle title;
+        EXPECT_TRUE(title.InstanceRefused);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const QStringList lines = boxes.shown[0].text.split(QChar(13));
+        ASSERT_EQ(lines.size(), 5);
+        EXPECT_EQ(lines[0],
+                  QStringLiteral("... Ο Κατάλογος του Προγράμματος είναι κλειδωμένος από τον υπολογιστή < ΓΡΑΦΕΙΟ-2 > ..."));
+        EXPECT_EQ(lines[4], QStringLiteral("... Να πάρει το κλείδωμα αυτός ο υπολογιστής ?? ..."));
+        EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(boxes.shown[0].defaultButton, 2) << "No is the default: a living program's lock is not taken by Enter";
+        EXPECT_EQ(ReadFileBytes(lockPath), stale);
+        untouched();
+    }
+    // Yes: this start holds the program, and its start-up flow goes on.
+    ScriptedMessages boxes{MsgAnswer::Yes};
+    FrmTitle title;
+    EXPECT_FALSE(title.InstanceRefused);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(ReadFileBytes(lockPath).contains("\nprocess=" + QByteArray::number(::getpid()) + "\n"));
+    EXPECT_TRUE(HoldProgramFolderLock());
 }
 
 TEST_F(Startup, AProgramFolderThatCannotHoldTheLockIsSaidAndNothingIsTouched)
