@@ -204,7 +204,8 @@ protected:
         }
         const QString before = field_->text();
         const bool dealt = NumberBox::TypeKey(field_, *key);
-        if (whole_ && (typed == u"," || typed == u".") && field_->text() == before)
+        const bool separator = typed == u"," || typed == u"." || (!typed.isEmpty() && typed == Study.DecimalSep);
+        if (whole_ && separator && field_->text() == before)
             digitsHeld_ = true;
         return dealt;
     }

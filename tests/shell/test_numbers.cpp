@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -147,17 +148,29 @@ TEST_F(GreekNumbers, AVeryLongTextIsReadInTimeInProportionToItsLength)
         EXPECT_EQ(Study.ErrorCode, 0);
     }
     // The number a window shows, read back, and a number item of a record file.
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(ReadShownNumber(zeros + QStringLiteral("1,5")), 1.5);
-    EXPECT_EQ(ReadShownNumber(nines + u'x'), std::nullopt);
-    double item = 0;
-    EXPECT_TRUE(TextRecordReader(zeros.toLatin1() + "1.5\r\n").dbl(item));
-    EXPECT_EQ(item, 1.5);
-    TextRecordReader tooLong(nines.toLatin1() + "\r\n");
-    EXPECT_FALSE(tooLong.dbl(item));
-    EXPECT_EQ(tooLong.status(), TextRecordReader::Status::Malformed);
-    EXPECT_LT(clock.elapsed(), kBoundMs);
+    const QByteArray zeroBytes = zeros.toLatin1(), nineBytes = nines.toLatin1();
+    const std::pair<const char*, std::function<void()>> otherRoads[] = {
+        {"a shown number", [&] { EXPECT_EQ(ReadShownNumber(zeros + QStringLiteral("1,5")), 1.5); }},
+        {"a shown text that is no number", [&] { EXPECT_EQ(ReadShownNumber(nines + u'x'), std::nullopt); }},
+        {"a record item", [&] {
+             double item = 0;
+             EXPECT_TRUE(TextRecordReader(zeroBytes + "1.5\r\n").dbl(item));
+             EXPECT_EQ(item, 1.5);
+         }},
+        {"a record item beyond any number", [&] {
+             double item = 0;
+             TextRecordReader tooLong(nineBytes + "\r\n");
+             EXPECT_FALSE(tooLong.dbl(item));
+             EXPECT_EQ(tooLong.status(), TextRecordReader::Status::Malformed);
+         }},
+    };
+    for (const auto& [road, read] : otherRoads) {
+        SCOPED_TRACE(road);
+        QElapsedTimer clock;
+        clock.start();
+        read();
+        EXPECT_LT(clock.elapsed(), kBoundMs);
+    }
 }
 
 TEST_F(GreekNumbers, ParseNumberStaleErrorCode)
