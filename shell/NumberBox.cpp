@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -164,27 +165,62 @@ bool BoxTakes(const QLineEdit* box, const QString& text, const std::function<boo
 
 // The number boxes' keys for an editable list: the keys that reach the list
 // itself (it holds the focus and hands its field the keys directly) and those
-// sent to its field.
+// sent to its field. In a list of whole numbers a decimal separator (either
+// one, or the keypad's decimal key) is refused, and so are the digits typed or
+// pasted after it, each aloud, until a character of the field is deleted or
+// the list is left: "7,5" leaves 7, never 75.
 class ListKeys : public QObject {
 public:
-    ListKeys(QComboBox* list, QLineEdit* field) : QObject(list), list_(list), field_(field) {}
+    ListKeys(QComboBox* list, QLineEdit* field, NumberBox::ListNumbers numbers)
+        : QObject(list), list_(list), field_(field), whole_(numbers == NumberBox::ListNumbers::Whole)
+    {
+        // While digits are held back no key changes the field: any change
+        // is a deletion, an undo or a text the program or the list sets.
+        if (whole_)
+            connect(field, &QLineEdit::textChanged, this, [this] { digitsHeld_ = false; });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((watched != list_ && watched != field_) || event->type() != QEvent::KeyPress)
+        if (watched != list_ && watched != field_)
+            return false;
+        if (event->type() == QEvent::FocusOut && !ForTheWholeWindow(event))
+            digitsHeld_ = false;
+        if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->matches(QKeySequence::Paste)) {
-            NumberBox::Paste(field_);
+            if (heldBack(QGuiApplication::clipboard()->text()))
+                platform::Beep();
+            else
+                NumberBox::Paste(field_);
             return true;
         }
-        return NumberBox::TypeKey(field_, *key);
+        const QString typed = NumberBox::TypedText(*key);
+        if (!typed.isEmpty() && !IsShortcut(*key, typed) && heldBack(typed)) {
+            platform::Beep();
+            return true;
+        }
+        const QString before = field_->text();
+        const bool dealt = NumberBox::TypeKey(field_, *key);
+        const bool separator = typed == u"," || typed == u"." || (!typed.isEmpty() && typed == Study.DecimalSep);
+        if (whole_ && separator && field_->text() == before)
+            digitsHeld_ = true;
+        return dealt;
     }
 
 private:
+    // Whether `text` would put digits after a refused decimal separator.
+    bool heldBack(const QString& text) const
+    {
+        return digitsHeld_ && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    }
+
     QComboBox* list_;
     QLineEdit* field_;
+    bool whole_;
+    bool digitsHeld_ = false;
 };
 
 } // namespace
@@ -260,7 +296,7 @@ void NumberBox::Paste(QLineEdit* box, const std::function<bool(QChar)>& keyPasse
     box->insert(text);
 }
 
-void NumberBox::AttachList(QComboBox* list, const QString& pattern)
+void NumberBox::AttachList(QComboBox* list, const QString& pattern, ListNumbers numbers)
 {
     QLineEdit* field = list ? list->lineEdit() : nullptr;
     if (!field)
@@ -269,7 +305,7 @@ void NumberBox::AttachList(QComboBox* list, const QString& pattern)
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
     list->setAttribute(Qt::WA_InputMethodEnabled, false);
     KeepToTypedKeys(*field);
-    auto* keys = new ListKeys(list, field);
+    auto* keys = new ListKeys(list, field, numbers);
     list->installEventFilter(keys);
     field->installEventFilter(keys);
     SelectTextOnEntry(field, list);

@@ -125,7 +125,12 @@ public:
     // that filter (no context menu, no drop, no middle-button paste). Texts
     // the program sets are not checked. Attach it before the window installs
     // its own filter on the list, so that the window's keys come first.
-    static void AttachList(QComboBox* list, const QString& pattern);
+    // A list of whole numbers (Whole) also refuses, aloud, the digits typed
+    // or pasted after a refused decimal separator, until a character is
+    // deleted or the list is left, so that "7,5" never becomes 75; a list
+    // that takes decimals lets a refused key simply drop out, as a box does.
+    enum class ListNumbers { Decimals, Whole };
+    static void AttachList(QComboBox* list, const QString& pattern, ListNumbers numbers = ListNumbers::Decimals);
 
     QLineEdit* box() const { return box_; }
     // The text and the number the box showed when it last got the focus.

@@ -155,9 +155,15 @@ double LeadingNumber(const QString& text, bool* tooLarge)
 // digits), blanks around it allowed. A mixed text of any other form is no
 // such number. The leading-number reading would stop at a decimal comma and
 // read such a text as its whole part alone.
+// Every run of digits is taken whole (possessive), never given back digit by
+// digit to the parts after it: the form is decided in one pass over the
+// text, and a long run of digits that ends in no exponent ("999…9x") is
+// refused at once rather than tried at each of its lengths. A run given back
+// could only leave a digit where the separator stands, which is no such
+// number either.
 std::optional<double> RegionalExponentNumber(const QString& text, QChar decimal, bool* tooLarge)
 {
-    static const QRegularExpression form(QStringLiteral("^(-?[0-9]+)(?:(.)([0-9]+))?[EeDd]([-+]?[0-9]+)$"));
+    static const QRegularExpression form(QStringLiteral("^(-?[0-9]++)(?:(.)([0-9]++))?[EeDd]([-+]?[0-9]++)$"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch() || (m.hasCaptured(2) && m.captured(2) != QString(decimal)))
         return std::nullopt;

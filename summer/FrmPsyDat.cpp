@@ -172,7 +172,7 @@ void FrmPsyDat::BuildControls()
     CboPerC->setFixedWidth(90);
     // A percentage of the supply air, typed as into the number boxes; its
     // whole text is selected on entry and at the first click after it.
-    NumberBox::AttachList(CboPerC, QString::fromLatin1(kPercentPattern));
+    NumberBox::AttachList(CboPerC, QString::fromLatin1(kPercentPattern), NumberBox::ListNumbers::Whole);
     choices->addWidget(OptPerCent, 2, 0);
     choices->addWidget(LblPerCent, 2, 1);
     choices->addWidget(CboPerC, 2, 2);

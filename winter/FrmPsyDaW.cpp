@@ -166,7 +166,7 @@ void FrmPsyDaW::BuildControls()
     CboPerC->setInsertPolicy(QComboBox::NoInsert);
     CboPerC->setFixedWidth(90);
     // A percentage of the supply air, typed as into the number boxes.
-    NumberBox::AttachList(CboPerC, QString::fromLatin1(kPercentPattern));
+    NumberBox::AttachList(CboPerC, QString::fromLatin1(kPercentPattern), NumberBox::ListNumbers::Whole);
     // Set by the kind of air handling; nothing reads it, so it is not shown.
     CboPerCent = List(this, "CboPerCent");
     CboPerCent->setVisible(false);

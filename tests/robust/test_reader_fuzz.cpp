@@ -3,10 +3,10 @@
 // 0xFF bytes, runs of digits, very long lines, lines repeated, removed or
 // swapped, the file cut short inside a line or at a line end, line ends of
 // another system, an item replaced by a value at the edge of its type, a
-// decimal comma, a byte-order mark). A reader either refuses the file and
-// leaves what it reads into as it was, or reads the whole file into sound
-// values; it never crashes (the sanitizers watch every run) and never takes
-// long.
+// decimal comma, a byte-order mark), and a number field of a million digits.
+// A reader either refuses the file and leaves what it reads into as it was,
+// or reads the whole file into sound values; it never crashes (the sanitizers
+// watch every run) and never takes long.
 //
 // The inputs come from a fixed seed, so a failure repeats; the trace names the
 // reader and the input number. Raise kInputsPerReader to hunt.
@@ -155,15 +155,27 @@ QByteArray Damaged(QByteArray b, std::mt19937& rng)
     return b;
 }
 
+// `valid` with its first number (or its start) grown into a field of a
+// million digits ending in a letter: a reader that scans such a field again
+// for each of its digits takes minutes on it. The file stays below the size
+// the readers refuse unread, so the field is read.
+QByteArray WithAHugeNumberField(const QByteArray& valid)
+{
+    qsizetype at = 0;
+    while (at < valid.size() && !(valid[at] >= '0' && valid[at] <= '9'))
+        ++at;
+    return valid.left(at) + QByteArray(1'000'000, '9') + 'x' + valid.mid(at);
+}
+
 // Feeds `check` kInputsPerReader damaged copies of `valid` (and `valid` itself
-// first), each within kHangMs.
+// first, a copy with a huge number field last), each within kHangMs.
 void Fuzz(const char* reader, const QByteArray& valid, const std::function<void(const QByteArray&)>& check,
           int inputs = kInputsPerReader)
 {
     ASSERT_FALSE(valid.isEmpty()) << reader;
     std::mt19937 rng(20261217u);
-    for (int i = 0; i <= inputs && !testing::Test::HasFailure(); ++i) {
-        const QByteArray input = i == 0 ? valid : Damaged(valid, rng);
+    for (int i = 0; i <= inputs + 1 && !testing::Test::HasFailure(); ++i) {
+        const QByteArray input = i == 0 ? valid : i > inputs ? WithAHugeNumberField(valid) : Damaged(valid, rng);
         SCOPED_TRACE(testing::Message() << reader << " input " << i << ": "
                                         << input.left(300).toPercentEncoding(" ,.\"").toStdString());
         QElapsedTimer clock;

@@ -230,7 +230,9 @@ protected:
 // separator where it takes decimals; a separator it does not take (the point,
 // the comma of a whole-number list), a letter and a paste it cannot take are
 // refused with one beep each and change nothing, so the digits typed around
-// them are what stands: the beep says the key was not taken.
+// them are what stands: the beep says the key was not taken. A whole-number
+// list refuses the digits after a refused separator too, each aloud, so that
+// 7,5 is never taken as 75.
 TEST_F(TypedNumbersTest, EveryControlTakesOrRefusesAloudEachKey)
 {
     struct Typing {
@@ -243,9 +245,10 @@ TEST_F(TypedNumbersTest, EveryControlTakesOrRefusesAloudEachKey)
         int wholeBeeps;
     };
     const Typing typings[] = {
-        {"keypad 2 . 5", "2K5", false, "2,5", 0, "25", 1},
-        {"comma 7,5", "7,5", false, "7,5", 0, "75", 1},
-        {"point 4.5", "4.5", false, "45", 1, "45", 1},
+        {"keypad 2 . 5", "2K5", false, "2,5", 0, "2", 2},
+        {"comma 7,5", "7,5", false, "7,5", 0, "7", 2},
+        {"point 4.5", "4.5", false, "45", 1, "4", 2},
+        {"point 22.5", "22.5", false, "225", 1, "22", 2},
         {"letter 1x2", "1x2", false, "12", 1, "12", 1},
         {"paste 7,5", "7,5", true, "7,5", 0, "", 1},
         {"paste 4.5", "4.5", true, "", 1, "", 1},
@@ -281,10 +284,48 @@ TEST_F(TypedNumbersTest, AListTakesTheSameKeysThroughItsField)
         QLineEdit* field = FieldOf(target);
         platform::ResetBeepCount();
         TypeKeys(field, QStringLiteral("4K5"));
-        EXPECT_EQ(field->text(), c.decimals ? QStringLiteral("4,5") : QStringLiteral("45"));
+        EXPECT_EQ(field->text(), c.decimals ? QStringLiteral("4,5") : QStringLiteral("4"));
         TypeKeys(field, QStringLiteral(".x"));
-        EXPECT_EQ(field->text(), c.decimals ? QStringLiteral("4,5") : QStringLiteral("45"));
-        EXPECT_EQ(platform::BeepCount(), c.decimals ? 2 : 3);
+        EXPECT_EQ(field->text(), c.decimals ? QStringLiteral("4,5") : QStringLiteral("4"));
+        EXPECT_EQ(platform::BeepCount(), c.decimals ? 2 : 4);
+    }
+}
+
+// In a whole-number list the digits after a refused decimal separator stay
+// refused, each aloud, past a letter and through a paste, until a character
+// is deleted or the list is left; then digits enter again.
+TEST_F(TypedNumbersTest, AWholeNumberListTakesDigitsAgainAfterADeletionOrOnLeaving)
+{
+    for (const NumberControl& c : Controls()) {
+        if (QLatin1String(c.name) != QLatin1String("CboPerC"))
+            continue;
+        SCOPED_TRACE("CboPerC window " + std::to_string(c.window));
+        QWidget* target = ReadyAndEmpty(c);
+        ASSERT_NE(target, nullptr);
+        QLineEdit* field = FieldOf(target);
+        platform::ResetBeepCount();
+        TypeKeys(target, QStringLiteral("7,x5"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("5"));
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), QStringLiteral("7"));
+        EXPECT_EQ(platform::BeepCount(), 4);
+
+        QTest::keyClick(target, Qt::Key_Backspace);
+        TypeKeys(target, QStringLiteral("15"));
+        EXPECT_EQ(field->text(), QStringLiteral("15"));
+        EXPECT_EQ(platform::BeepCount(), 4);
+
+        QTest::keyClick(target, Qt::Key_Backspace);
+        TypeKeys(target, QStringLiteral("K"));
+        EXPECT_EQ(platform::BeepCount(), 5);
+        target->window()->findChild<QWidget*>(QStringLiteral("CboKind"))->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        target->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        field->end(false);
+        TypeKeys(target, QStringLiteral("2"));
+        EXPECT_EQ(field->text(), QStringLiteral("12"));
+        EXPECT_EQ(platform::BeepCount(), 5);
     }
 }
 
@@ -323,6 +364,10 @@ TEST_F(TypedNumbersTest, TheValueReadAtCalculateIsTheOneTyped)
         EXPECT_EQ(platform::BeepCount(), 1);
         ASSERT_TRUE(CalculateThroughResults(s, modal, messages, [](FrmPSRes&) {})) << messages.LastText().toStdString();
         EXPECT_FLOAT_EQ(ReadResultsFile().s.FreshAirPercent, 30.0f);
+        list = ReadyAndEmpty(Control(NumberControl::Summer, "CboPerC"));
+        TypeKeys(list, "7,5");
+        ASSERT_TRUE(CalculateThroughResults(s, modal, messages, [](FrmPSRes&) {})) << messages.LastText().toStdString();
+        EXPECT_FLOAT_EQ(ReadResultsFile().s.FreshAirPercent, 7.0f);
     }
     // Winter, in kcal/h and °C: the same unit as in summer, then another one.
     {
@@ -360,6 +405,10 @@ TEST_F(TypedNumbersTest, TheValueReadAtCalculateIsTheOneTyped)
         f = ReadResultsFile();
         EXPECT_FLOAT_EQ(f.s.GivenCoilOutDB, 45.5f);
         EXPECT_FLOAT_EQ(f.s.FreshAirPercent, 20.0f);
+        list = ReadyAndEmpty(Control(NumberControl::Winter, "CboPerC"));
+        TypeKeys(list, "22.5");
+        ASSERT_TRUE(CalculateThroughResults(w, modal, messages, [](FrmPSRes&) {})) << messages.LastText().toStdString();
+        EXPECT_FLOAT_EQ(ReadResultsFile().s.FreshAirPercent, 22.0f);
     }
     // The process window, metric.
     {

@@ -6,6 +6,7 @@
 #include "shell/TextRecords.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -102,6 +104,73 @@ TEST_F(GreekNumbers, ReadingsIgnoreTheCLibrarysLocale)
     UseEnglishSeparators();
     EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("1,000.5")), 1000.5);
     EXPECT_DOUBLE_EQ(ParseNumber(QStringLiteral("2.25x")), 2.25);
+}
+
+// A number is read in time in proportion to its text, whatever its form: a
+// field of a million characters (in a damaged file, or pasted into a box) is
+// read or refused at once, with the value a short text of its form gives.
+TEST_F(GreekNumbers, AVeryLongTextIsReadInTimeInProportionToItsLength)
+{
+    // Far above what a million characters take on one road, even with the
+    // sanitizers on a loaded machine; a reading that scans the text once for
+    // each of its characters takes minutes.
+    constexpr qint64 kBoundMs = 2000;
+    constexpr qsizetype n = 1'000'000;
+    const QString nines(n, u'9'), zeros(n, u'0'), fives(n, u'5');
+    const struct {
+        const char* form;
+        QString text;
+        double value;
+        bool tooLarge;
+    } cases[] = {
+        {"digits then a letter", nines + u'x', 0, true},
+        {"a minus, digits, a letter", u'-' + nines + u'x', 0, true},
+        {"zeros, a number, a letter", zeros + QStringLiteral("12x"), 12, false},
+        {"blanks, a number, a letter", QString(n, u' ') + QStringLiteral("12x"), 12, false},
+        {"an exponent form with a long fraction", QStringLiteral("1,") + fives + QStringLiteral("E2"), 1400.0 / 9, false},
+        {"that form, then a letter", QStringLiteral("1,") + fives + QStringLiteral("E2x"), 1, false},
+        {"a long exponent, then a letter", QStringLiteral("1E") + zeros + QStringLiteral("5x"), 1e5, false},
+        {"digits alone", nines, 0, true},
+        {"zeros, then a decimal", zeros + QStringLiteral(",5"), 0.5, false},
+        {"thousands separators, then a digit", QString(n, u'.') + u'7', 7, false},
+        {"many decimal separators", QStringLiteral("1,").repeated(n / 2), 0, false},
+        {"letters alone", QString(n, u'x'), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        QElapsedTimer clock;
+        clock.start();
+        bool tooLarge = !c.tooLarge;
+        const double value = ParseNumber(c.text, &tooLarge);
+        EXPECT_LT(clock.elapsed(), kBoundMs);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(tooLarge, c.tooLarge);
+        EXPECT_EQ(Study.ErrorCode, 0);
+    }
+    // The number a window shows, read back, and a number item of a record file.
+    const QByteArray zeroBytes = zeros.toLatin1(), nineBytes = nines.toLatin1();
+    const std::pair<const char*, std::function<void()>> otherRoads[] = {
+        {"a shown number", [&] { EXPECT_EQ(ReadShownNumber(zeros + QStringLiteral("1,5")), 1.5); }},
+        {"a shown text that is no number", [&] { EXPECT_EQ(ReadShownNumber(nines + u'x'), std::nullopt); }},
+        {"a record item", [&] {
+             double item = 0;
+             EXPECT_TRUE(TextRecordReader(zeroBytes + "1.5\r\n").dbl(item));
+             EXPECT_EQ(item, 1.5);
+         }},
+        {"a record item beyond any number", [&] {
+             double item = 0;
+             TextRecordReader tooLong(nineBytes + "\r\n");
+             EXPECT_FALSE(tooLong.dbl(item));
+             EXPECT_EQ(tooLong.status(), TextRecordReader::Status::Malformed);
+         }},
+    };
+    for (const auto& [road, read] : otherRoads) {
+        SCOPED_TRACE(road);
+        QElapsedTimer clock;
+        clock.start();
+        read();
+        EXPECT_LT(clock.elapsed(), kBoundMs);
+    }
 }
 
 TEST_F(GreekNumbers, ParseNumberStaleErrorCode)

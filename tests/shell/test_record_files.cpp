@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "shell/StudyState.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -228,6 +229,52 @@ TEST_F(RecordFilesTest, ShortOrGarbledFilesAreReportedAndLeaveTheStateAlone)
     EXPECT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code, Study, folder.file("none.AIR")),
               RecordStatus::CannotOpen);
     EXPECT_EQ(ReadStudyInputFile(kind, Study, folder.file("none.TMP")), RecordStatus::CannotOpen);
+}
+
+// A number field of a million characters, in a damaged or hostile study, is
+// read or refused at once: a number that its zeros only lengthen is read,
+// one that is no number or none a study can hold is refused as any damaged
+// file is, and a file far larger than a study is refused unread.
+TEST_F(RecordFilesTest, AHugeNumberFieldIsReadOrRefusedAtOnce)
+{
+    StudyState s;
+    FillEnglishStudy(s);
+    ASSERT_TRUE(WriteStudyResultsFile("AAA_NA", 1, s));
+    const QByteArray good = ReadFileBytes(StudyResultsFilePath());
+    ASSERT_TRUE(good.contains("95,75,"));
+    const auto withOutdoorDB = [&](const QByteArray& field) { return QByteArray(good).replace("95,75,", field + ",75,"); };
+    const QByteArray million(1'000'000, '9');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        RecordStatus status;
+    } cases[] = {
+        {"zeros before the number", withOutdoorDB(QByteArray(1'000'000, '0') + "95"), RecordStatus::Ok},
+        {"digits then a letter", withOutdoorDB(million + 'x'), RecordStatus::Malformed},
+        {"digits beyond any number", withOutdoorDB(million), RecordStatus::Malformed},
+        {"a decimal of a million digits", withOutdoorDB("95." + million), RecordStatus::Ok},
+        {"16 M digits", withOutdoorDB(QByteArray(16 << 20, '9')), RecordStatus::Malformed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(StudyResultsFilePath(), c.bytes);
+        ResetStudyState();
+        Study.OutDB = 1.25f;
+        QString kind = "before";
+        int16_t code = 7;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(ReadStudyResultsFile(ResultsLayout::Current, kind, code), c.status);
+        EXPECT_LT(clock.elapsed(), 2000);
+        if (c.status == RecordStatus::Ok) {
+            EXPECT_EQ(Study.OutDB, c.bytes.contains("95.") ? 96.0f : 95.0f);
+            EXPECT_EQ(kind, "AAA_NA");
+        } else {
+            EXPECT_EQ(Study.OutDB, 1.25f);
+            EXPECT_EQ(kind, "before");
+            EXPECT_EQ(code, 7);
+        }
+    }
 }
 
 TEST_F(RecordFilesTest, NumbersKeepThePointUnderALocaleWithADecimalComma)
