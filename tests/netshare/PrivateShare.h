@@ -136,7 +136,13 @@ public:
             Run(kind_ == Kind::Ssh ? QStringLiteral("fusermount3") : QStringLiteral("fusermount"),
                 {QStringLiteral("-u"), mountPoint});
         EndGroup(client);
-        for (int i = 0; i < 100 && IsFuse(mountPoint); ++i) {
+        // A mount whose client died answers "not connected" until it goes.
+        const auto attached = [&] {
+            struct statfs fs{};
+            return ::statfs(QFile::encodeName(mountPoint).constData(), &fs) != 0 ? errno == ENOTCONN
+                                                                                 : fs.f_type == 0x65735546;
+        };
+        for (int i = 0; i < 100 && attached(); ++i) {
             Run(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
             QThread::msleep(50);
         }

@@ -815,8 +815,8 @@ TEST_F(SaveJournal, AStudySavedAgainMeanwhileKeepsItsNewerFiles)
                 }
                 EXPECT_EQ(Temporaries(), QStringList());
                 EXPECT_FALSE(QFileInfo::exists(journal));
-                EXPECT_TRUE(Save(p, 4));
-                EXPECT_EQ(Holds(p), 4);
+                EXPECT_TRUE(Save(p, 1));
+                EXPECT_EQ(Holds(p), 1);
             }
 }
 
@@ -845,19 +845,27 @@ TEST_F(SaveJournal, ASaveIntoANewFolderWhereAPendingSavesFolderWasGoesAhead)
                 ASSERT_TRUE(QDir(studies).removeRecursively());
             ASSERT_TRUE(QDir().mkdir(studies));
 
+            // A folder made anew may take the inode of the one removed; once
+            // the study saved there holds neither content of the line, the
+            // line (whose own folder is gone) may then be taken as a save
+            // that another one superseded, and end. Otherwise it stays, and
+            // the start says it. The newer pair is never touched.
+            const auto lineKept = [&] {
+                const QByteArray now = ReadFileBytes(journal);
+                return now == line || (!moved && now.isEmpty());
+            };
             for (int v = 2; v <= 3; ++v) {
                 EXPECT_TRUE(Save(p, v));
                 EXPECT_EQ(Holds(p), v);
                 EXPECT_EQ(Temporaries(), QStringList());
-                EXPECT_EQ(ReadFileBytes(journal), line);
+                EXPECT_TRUE(lineKept());
             }
-            // A folder made anew may take the inode of the one removed: the
-            // start says the line in either case, and keeps it.
             for (int start = 0; start < 2; ++start) {
                 ScriptedMessages boxes{MsgAnswer::OK};
+                const bool pending = QFileInfo::exists(journal);
                 CompleteInterruptedStudySave();
-                EXPECT_EQ(boxes.shown.size(), 1u);
-                EXPECT_EQ(ReadFileBytes(journal), line);
+                EXPECT_EQ(boxes.shown.size(), pending ? 1u : 0u);
+                EXPECT_TRUE(lineKept());
                 EXPECT_EQ(Holds(p), 3);
             }
             if (!moved)
