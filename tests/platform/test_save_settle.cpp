@@ -626,10 +626,8 @@ TEST_P(SaveSettleOnEveryRoad, ASaveWhoseRenamesFailWithAnIOErrorKeepsItsLineForT
 // file at the name, its content only in a temporary. Whatever the save's
 // state, the start never removes that temporary: it puts the file back from
 // it, the pair whole and nothing beside.
-TEST_P(SaveSettleOnEveryRoad, AFileMissingAtItsNameIsPutBackFromItsTemporaryNeverRemoved)
+TEST_F(SaveSettle, AFileMissingAtItsNameIsPutBackFromItsTemporaryNeverRemovedOnEveryRoad)
 {
-    if (!hadFiles)
-        GTEST_SKIP() << "a new study has no file to lose";
     const struct {
         const char* state;
         Step step;
@@ -641,20 +639,21 @@ TEST_P(SaveSettleOnEveryRoad, AFileMissingAtItsNameIsPutBackFromItsTemporaryNeve
         {"undoing, the study's putting back cut", Step::RollBack, 0, 1, true, 0},
         {"prepared, the study gone", Step::Commit, 0, -1, true, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << road.name << ", " << c.state);
-        TakeRoad(road);
-        StartOver();
-        StopAt(c.step, c.index, c.failedRename);
-        ASSERT_TRUE(QFile::remove(c.studyGone ? study : title));
-        const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
-        EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
-        EXPECT_EQ(Holds(), c.whole);
-        EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
-        EXPECT_FALSE(QFileInfo::exists(journal));
-        if (HasFailure())
-            return;
-    }
+    for (const Road& road : kRoads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << road.name << ", " << c.state);
+            TakeRoad(road);
+            StartOver();
+            StopAt(c.step, c.index, c.failedRename);
+            ASSERT_TRUE(QFile::remove(c.studyGone ? study : title));
+            const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+            EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+            EXPECT_EQ(Holds(), c.whole);
+            EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            if (HasFailure())
+                return;
+        }
 }
 
 // A temporary of a save taken away by another program just before it takes
