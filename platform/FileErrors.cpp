@@ -57,6 +57,9 @@ QString FileErrorText(int code)
     case kFolderAttributesUnreadable:
         return QStringLiteral("Ο φάκελος δεν ανοίγει για ανάγνωση και, χωρίς το /proc του συστήματος, "
                               "δεν διαβάζονται τα δικαιώματα που δίνει στα νέα αρχεία");
+    case kTemporaryTakenAway:
+        return QStringLiteral("Το προσωρινό αρχείο της αποθήκευσης το αφαίρεσε άλλο πρόγραμμα (ίσως από άλλον "
+                              "υπολογιστή του δικτύου), ενώ ο φάκελος και το αρχείο υπάρχουν: ξαναδοκιμάστε την αποθήκευση");
     default: break;
     }
     // A cause no file call of the program is known to give, as the system

@@ -21,6 +21,10 @@ inline constexpr int kFolderRemoved = -1001;
 // the system shows no path to what the save holds open (no /proc).
 inline constexpr int kFileAttributesUnreadable = -1002;
 inline constexpr int kFolderAttributesUnreadable = -1003;
+// A temporary file of the save's own is no longer at its name, while its
+// folder is: another program (a save or a start on another machine, which a
+// lock of this one does not reach) took it away.
+inline constexpr int kTemporaryTakenAway = -1004;
 
 // The cause named by a system error number (errno), or by one of the
 // program's own numbers above.

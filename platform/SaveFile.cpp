@@ -29,8 +29,10 @@ SaveResult PutInPlace(TemporaryBeside& temp, const SaveTarget& target)
     if (code == 0)
         code = RenameIn(target.folder(), temp.name(), target.held.name);
     if (code != 0)
-        return {false, FileErrorText(CauseInFolder(target.folder(), code))};
+        return {false, FileErrorText(CauseForTemporary(target.folder(), temp.name(), code))};
     SyncFolder(target.folder());
+    if (temp.keptLeftovers())
+        RemoveStaleTemporaries(target.folder(), target.held.name);
     return {true, {}};
 }
 

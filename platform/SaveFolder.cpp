@@ -418,6 +418,15 @@ int CauseInFolder(int folder, int code)
     return code;
 }
 
+int CauseForTemporary(int folder, const QString& temporary, int code)
+{
+    code = CauseInFolder(folder, code);
+    struct stat st {};
+    if ((code == ENOENT || code == kOtherFileAtName) && StatAt(folder, temporary, st) == ENOENT)
+        return kTemporaryTakenAway;
+    return code;
+}
+
 QByteArray SteadyPath(const HeldName& folder, const QString& name)
 {
     const uid_t user = ::geteuid();

@@ -156,6 +156,10 @@ int RenameChecked(int folder, const QString& from, const QString& to, const File
 // `folder`: that the folder was removed meanwhile, where it was (a save that
 // finds its own files gone with it found no other file in their place).
 int CauseInFolder(int folder, int code);
+// The same for a failure `code` of a call on the save's own temporary
+// `temporary` there: that it was taken away, where the folder is there and
+// nothing is at its name (kTemporaryTakenAway).
+int CauseForTemporary(int folder, const QString& temporary, int code);
 
 // The path of the save's own file or folder `name` in the folder `folder`
 // holds, for a writer that takes paths only, where the system shows none to

@@ -101,7 +101,7 @@ bool WriteNewFile(const SaveTarget& like, const QString& name, const QByteArray&
     if (code == 0)
         code = RenameChecked(like.folder(), temp.name(), name, temp.identity(), {});
     if (code != 0) {
-        error = FileErrorText(code);
+        error = FileErrorText(CauseForTemporary(like.folder(), temp.name(), code));
         return false;
     }
     made = temp.identity();
@@ -299,6 +299,56 @@ bool AsTheSaveLeftIt(const QString& state, bool recorded, const SavedFile& f, co
     return true;   // prepared: only its temporaries, checked above, are touched
 }
 
+// Which way a pending save is settled: its new files all put in place, its
+// old ones all put back, or nothing to put in place (a save that renamed
+// nothing yet, or one whose study was saved again since by another save).
+enum class Way { New, Old, Prepared, Over };
+
+// The way to settle the save in `entry`, its files seen as `seen`; none where
+// no way leaves the pair whole without losing a file that is no copy (the
+// study changed since in part, or a temporary holds something else).
+//
+// A line that records the contents is settled the way its state says where
+// every file allows it, else the other way: a committed save whose new file
+// was taken away, or an undo that could not be recorded, still leaves both
+// files old or both new. A file missing at its name (a share that replaces
+// a file by removing it first, and lost its connection in between) takes the
+// content its temporary holds. Where no file holds what the save left at its
+// name any more (both saved since, by another machine's save), the save is
+// over: its temporaries hold nothing the pair at the names needs.
+std::optional<Way> WayToSettle(const JournalEntry& entry, const std::vector<Sight>& seen)
+{
+    const auto ofTheSave = [](const Found& x) { return !x.present || x.fresh || x.old; };
+    for (const Sight& s : seen)
+        if (!ofTheSave(s.fresh) || !ofTheSave(s.old))
+            return std::nullopt;
+    if (entry.state == kSavePrepared)
+        return Way::Prepared;
+    if (!entry.recorded) {
+        for (size_t i = 0; i < seen.size(); ++i)
+            if (!AsTheSaveLeftIt(entry.state, false, entry.files[i], seen[i]))
+                return std::nullopt;
+        return entry.state == kSaveCommitted ? Way::New : Way::Old;
+    }
+    bool canNew = true, canOld = true, over = true;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const SavedFile& f = entry.files[i];
+        const Sight& s = seen[i];
+        const Found& t = s.target;
+        canNew = canNew && (t.fresh || (s.freshAside() && (!t.present || (f.existed && t.old))));
+        canOld = canOld && (f.existed ? t.old || (s.old.old && (t.fresh || !t.present)) : !t.present || t.fresh);
+        over = over && t.regular && !t.old && !t.fresh;
+    }
+    const bool committed = entry.state == kSaveCommitted;
+    if (canNew && (committed || !canOld))
+        return Way::New;
+    if (canOld)
+        return Way::Old;
+    if (over)
+        return Way::Over;
+    return std::nullopt;
+}
+
 // Whether what the save left is in sight where its line says: the folders
 // are the very ones the save wrote to, or something the save left is there
 // (one of its temporaries, or its files holding what the save leaves in them
@@ -402,31 +452,40 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         return keep(Why::Unreachable,
                     At(FolderPart(entry.files.front().target),
                        QStringLiteral("δεν είναι ο Φάκελος όπου γράφτηκε η αποθήκευση, ούτε φαίνεται εκεί κάτι από αυτήν")));
-    for (size_t i = 0; i < seen.size(); ++i) {
-        const SavedFile& f = entry.files[i];
+    for (size_t i = 0; i < seen.size(); ++i)
         if (entry.state != kSavePrepared && seen[i].target.obstacle != 0)
-            return keep(Why::Failed, At(f.target, seen[i].target.obstacle));
-        if (!AsTheSaveLeftIt(entry.state, entry.recorded, f, seen[i]))
-            return keep(Why::Changed, At(f.target, QStringLiteral("δεν είναι πια όπως το άφησε η αποθήκευση")));
+            return keep(Why::Failed, At(entry.files[i].target, seen[i].target.obstacle));
+    const std::optional<Way> way = WayToSettle(entry, seen);
+    if (!way) {
+        size_t changed = 0;
+        while (changed + 1 < seen.size() && AsTheSaveLeftIt(entry.state, entry.recorded, entry.files[changed], seen[changed]))
+            ++changed;
+        return keep(Why::Changed,
+                    At(entry.files[changed].target, QStringLiteral("δεν είναι πια όπως το άφησε η αποθήκευση")));
     }
     for (size_t i = 0; i < seen.size(); ++i) {
         const SavedFile& f = entry.files[i];
         const Sight& s = seen[i];
+        const Found& t = s.target;
         const int folder = folders[i].get();
         const QString name = NamePart(f.target);
+        const FileIdentity replaced = t.present ? t.identity : FileIdentity();
         int code = 0;
-        if (entry.state == kSaveCommitted && s.freshAside()) {
+        if (*way == Way::New && s.freshAside()) {
             // Every new file was whole: the renames not yet made are made.
-            code = RenameChecked(folder, f.fresh, name, s.fresh.identity, f.existed ? s.target.identity : FileIdentity());
-        } else if (entry.state == kSaveUndoing && f.existed && s.old.old) {
-            // A rename failed and the save was putting the old files back:
-            // a file whose old content is still kept aside gets it back.
-            code = RenameChecked(folder, f.old, name, s.old.identity, s.target.identity);
-        } else if (entry.state == kSaveUndoing && !f.existed && !s.freshAside() && s.target.present) {
+            code = RenameChecked(folder, f.fresh, name, s.fresh.identity, replaced);
+        } else if (*way == Way::Old && f.existed && s.old.old) {
+            // A file whose old content is still kept aside gets it back.
+            code = RenameChecked(folder, f.old, name, s.old.identity, replaced);
+        } else if (*way == Way::Old && !f.existed && t.present && (t.fresh || !s.freshAside())) {
             // A file that was not there before, whose new content took its
             // name, goes (its new file's own name, should it still have it,
             // goes below).
-            code = RemoveChecked(folder, name, s.target.identity, name);
+            code = RemoveChecked(folder, name, t.identity, name);
+        } else if (*way == Way::Prepared && f.existed && !t.present && t.obstacle == 0 && s.old.old) {
+            // Nothing was renamed, yet the file is gone from its name: its
+            // old content, kept aside, is the only copy, and goes back.
+            code = RenameChecked(folder, f.old, name, s.old.identity, {});
         }
         if (code != 0)
             return keep(Why::Failed, At(f.target, code));
@@ -452,12 +511,12 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         const SavedFile& f = entry.files[i];
         // A kill as a file with a second name was moved aside leaves it under
         // a temporary's name as well: that name goes first.
-        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f));
+        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f), true);
         const Sight s = LookAt(entry, f, folders[i].get(), owner);
         // A new file in place that is still the saver's, where the file it
         // replaced (kept aside) was another user's: the save stopped before
         // it gave its files their owner.
-        if (entry.state == kSaveCommitted && s.target.fresh && s.old.old && s.target.owner == ::geteuid()
+        if (*way == Way::New && s.target.fresh && s.old.old && s.target.owner == ::geteuid()
             && s.old.owner != ::geteuid())
             GiveOwner(folders[i].get(), NamePart(f.target), s.target.identity, s.old.owner, s.old.group, s.old.mode);
         for (const auto& [t, found] : {std::pair{f.fresh, s.fresh}, std::pair{f.old, s.old}}) {
@@ -469,7 +528,7 @@ std::optional<PendingSave> SettleJournalEntry(const JournalEntry& entry, const S
         }
         // A kill while a new file was written leaves it under a temporary's
         // name of its own, never under the names the line records.
-        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f));
+        RemoveStaleTemporaries(folders[i].get(), NamePart(f.target), ofTheSave(f), true);
         SyncFolder(folders[i].get());
     }
     return std::nullopt;
@@ -679,25 +738,33 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     const auto writeJournal = [&](const QByteArray& own, QString& error) {
         return journalPath.isEmpty() || WriteJournal(journal, others + own, error);
     };
+    // The line goes once nothing of the save is left; where a file could not
+    // be put back or a temporary removed (an I/O error, a share gone), it
+    // stays, naming every file, for the next start or save of the study.
+    bool keepLine = false;
     const auto removeOwnEntry = [&] {
         QString ignored;   // a line left behind settles at the next start with nothing to do
-        writeJournal({}, ignored);
+        if (!keepLine)
+            writeJournal({}, ignored);
     };
-    // Removes the new file and the copy of the old one of the files from
-    // `first` on, the very files this save made, where they still are.
-    const auto removeMade = [&](size_t first) {
-        for (size_t j = first; j < plan.size(); ++j) {
-            const SaveTarget& t = targets[j];
-            RemoveChecked(t.folder(), plan[j].saved.fresh, plan[j].fresh, t.held.name);
-            if (plan[j].saved.existed)
-                RemoveChecked(t.folder(), plan[j].saved.old, plan[j].old, t.held.name);
-        }
+    // (Another file found in its place is no longer the save's, and stays.)
+    const auto removed = [](int code) { return code == 0 || code == ENOENT || code == kOtherFileAtName; };
+    // Removes the new file and the copy of the old one of the file `j`, the
+    // very files this save made, where they still are.
+    const auto removeMadeOf = [&](size_t j) {
+        const SaveTarget& t = targets[j];
+        if (!removed(RemoveChecked(t.folder(), plan[j].saved.fresh, plan[j].fresh, t.held.name)))
+            keepLine = true;
+        if (plan[j].saved.existed && !removed(RemoveChecked(t.folder(), plan[j].saved.old, plan[j].old, t.held.name)))
+            keepLine = true;
     };
     // Before anything is renamed: the temporary files this save made, the
     // only ones it may remove, go, and the files are as they were.
     const auto abandon = [&](const QString& error) {
-        removeMade(0);
+        for (size_t j = 0; j < plan.size(); ++j)
+            removeMadeOf(j);
         removeOwnEntry();
+        result.settledLater = keepLine;
         result.error = error;
         return result;
     };
@@ -739,15 +806,38 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
         // first; the rest were never touched. The journal says so first, so
         // that a start after a kill here finishes the undo, not the save. A
         // journal that cannot say it does not stop the undo.
-        result.error = At(p.saved.target, code);
-        if (QString ignored; !writeJournal(JournalLine(kSaveUndoing, recorded) + '\n', ignored))
+        result.error = At(p.saved.target, CauseForTemporary(target.folder(), p.saved.fresh, code));
+        bool undoRecorded = true;
+        if (QString ignored; !writeJournal(JournalLine(kSaveUndoing, recorded) + '\n', ignored)) {
             result.error += QStringLiteral("; %1").arg(ignored);
+            undoRecorded = false;
+        }
         std::vector<FileOnDisk> onDisk(plan.size());
         for (size_t j = 0; j < plan.size(); ++j) {
             onDisk[j].path = plan[j].saved.target;
             onDisk[j].existed = plan[j].saved.existed;
         }
-        for (size_t j = i; j-- > 0;) {
+        // The file whose rename failed, as it is now: a share whose
+        // connection dropped may have renamed it all the same, or have
+        // removed the old file from its name first and then stopped, or not
+        // be seen at all. (Another file put at its name meanwhile is not the
+        // save's, and stays.)
+        struct stat st {};
+        const int seen = StatAt(target.folder(), target.held.name, st);
+        const bool renamedAllTheSame = seen == 0 && FileIdentity::Of(st) == p.fresh;
+        const size_t rollBackFrom = renamedAllTheSame ? i + 1 : i;
+        const bool putBack = seen == ENOENT && target.exists
+                             && RenameChecked(target.folder(), p.saved.old, target.held.name, p.old, {}) == 0;
+        if (seen != 0 && !(seen == ENOENT && (!target.exists || putBack))) {
+            // Not to be seen, or not put back: its files stay for the start.
+            result.restored = false;
+            keepLine = true;
+            onDisk[i].content = FileOnDisk::Content::Unseen;
+            onDisk[i].newCopy = PathBeside(p.saved.target, p.saved.fresh);
+            if (target.exists)
+                onDisk[i].oldCopy = PathBeside(p.saved.target, p.saved.old);
+        }
+        for (size_t j = rollBackFrom; j-- > 0;) {
             const Planned& back = plan[j];
             const SaveTarget& t = targets[j];
             bool restored = StepAllowed(SaveTogetherStep::RollBack, int(j));
@@ -757,14 +847,23 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
                 restored = RemoveChecked(t.folder(), t.held.name, back.fresh, t.held.name) == 0;
             if (!restored) {
                 result.restored = false;
+                keepLine = true;
                 onDisk[j].content = FileOnDisk::Content::New;
                 onDisk[j].oldCopy = PathBeside(back.saved.target, back.saved.old);
             }
         }
         StepAllowed(SaveTogetherStep::Undone, 0);
-        removeMade(i);
+        // The files never renamed lose what the save made for them; a file
+        // that could not be seen keeps it.
+        for (size_t j = rollBackFrom; j < plan.size(); ++j)
+            if (onDisk[j].content != FileOnDisk::Content::Unseen)
+                removeMadeOf(j);
         SyncFoldersOf(targets);
         removeOwnEntry();
+        if (keepLine) {
+            result.settledLater = true;
+            result.settledAsOld = undoRecorded;
+        }
         if (!result.restored)
             result.files = std::move(onDisk);
         return result;
@@ -772,8 +871,14 @@ SaveTogetherResult SaveFilesTogether(const std::vector<std::pair<QString, QByteA
     SyncFoldersOf(targets);
     StepAllowed(SaveTogetherStep::Finish, 0);
     for (size_t i = 0; i < plan.size(); ++i)
-        if (plan[i].saved.existed)
-            RemoveChecked(targets[i].folder(), plan[i].saved.old, plan[i].old, targets[i].held.name);
+        if (plan[i].saved.existed
+            && !removed(RemoveChecked(targets[i].folder(), plan[i].saved.old, plan[i].old, targets[i].held.name)))
+            keepLine = true;   // the start removes the old copy that is left
+    // In user space a temporary whose file was missing was kept by the
+    // sweeps before (RemoveStaleTemporaries): the files now stand there.
+    for (const SaveTarget& t : targets)
+        if (InUserSpace(t.folder()))
+            RemoveStaleTemporaries(t.folder(), t.held.name);
     removeOwnEntry();
     result.ok = true;
     return result;

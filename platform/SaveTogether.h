@@ -49,14 +49,17 @@ namespace platform {
 
 struct FileOnDisk {
     enum class Content {
-        Old,   // as it was before the save (or still no file where there was none)
-        New,   // the new content of this save
+        Old,     // as it was before the save (or still no file where there was none)
+        New,     // the new content of this save
+        Unseen,  // its rename failed, and what is at its name cannot be seen now
     };
     QString path;
     bool existed = false;   // whether there was a file before the save
     Content content = Content::Old;
     // Where the old content of a file that now holds the new one is kept.
     QString oldCopy;
+    // Where the new content waits, for a file that cannot be seen.
+    QString newCopy;
 };
 
 struct SaveTogetherResult {
@@ -66,6 +69,13 @@ struct SaveTogetherResult {
     bool restored = true;
     // After a failure that could not be restored: each file and what it holds.
     std::vector<FileOnDisk> files;
+    // After a failure that left files of the save (a file not put back, a
+    // temporary not removed: an I/O error, a share gone): its journal line
+    // stays, and the next start or save of the study makes the pair whole,
+    // the old one (`settledAsOld`, the undo recorded) or, where the journal
+    // could not record the undo, the new one where it is whole, else the old.
+    bool settledLater = false;
+    bool settledAsOld = true;
 };
 
 // Says whether `targets` (absolute paths, in the order of the save) are the

@@ -221,7 +221,7 @@ qsizetype NameLimitIn(int folder)
     return limit >= 64 && limit < kMaxNameBytes ? qsizetype(limit) : kMaxNameBytes;
 }
 
-void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves)
+bool RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves, bool targetSettled)
 {
     // Every name of the folder is compared with the exact form of a
     // temporary's name: the target's own name may hold "*", "?" or "[",
@@ -238,12 +238,24 @@ void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTe
             shown = OwnerOfNewFiles(folder, targetName);
         return uid == *shown;
     };
+    // A share in user space may replace a file by removing it first, then
+    // renaming the new one onto its name (smbnetfs): a connection lost in
+    // between leaves no file at the name and its content in the temporary
+    // alone, which is then kept, until a file stands at the name again.
+    struct stat st {};
+    const bool targetMissing = !targetSettled && InUserSpace(folder) && StatAt(folder, targetName, st) == ENOENT;
+    bool kept = false;
     for (const QString& name : names) {
-        if (NamedAsTemporaryOf(name, targetName, QStringLiteral("vantora"), limit))
-            RemoveIfStale(folder, name, names, targetName, theSaves, own);
-        else if (NamedAsTemporaryOf(name, targetName, kFolderTag, limit))
+        if (NamedAsTemporaryOf(name, targetName, QStringLiteral("vantora"), limit)) {
+            if (targetMissing)
+                kept = true;
+            else
+                RemoveIfStale(folder, name, names, targetName, theSaves, own);
+        } else if (NamedAsTemporaryOf(name, targetName, kFolderTag, limit)) {
             RemoveIfStaleFolder(folder, name, targetName, own);
+        }
     }
+    return kept;
 }
 
 uid_t OwnerOfNewFiles(int folder, const QString& targetName)
@@ -280,7 +292,7 @@ TemporaryBeside::TemporaryBeside(const HeldName& target)
         error_ = FileErrorText(errno);
         return;
     }
-    RemoveStaleTemporaries(folder_.get(), target_);
+    keptLeftovers_ = RemoveStaleTemporaries(folder_.get(), target_);
     int code = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && code == EEXIST; ++attempt) {
         const QString name = TemporaryNameOf(target_, RandomNamePart(), QStringLiteral("vantora"), NameLimitIn(folder_.get()));

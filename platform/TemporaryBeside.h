@@ -72,6 +72,9 @@ public:
     // file system that renames no file held open (InUserSpace); whatever is
     // still under its name when the object goes is removed all the same.
     void LetGo() { file_ = Descriptor(); }
+    // The sweep before it was made kept a temporary of its target's, its
+    // target being missing: the writer sweeps again once its file is in place.
+    bool keptLeftovers() const { return keptLeftovers_; }
 
 private:
     Descriptor folder_;
@@ -81,6 +84,7 @@ private:
     QString name_;
     FileIdentity identity_;
     QString error_;
+    bool keptLeftovers_ = false;
 };
 
 // A private folder ".<name>.vantora-parts-XXXXXX" beside the target `target`
@@ -130,8 +134,15 @@ private:
 // folders of such saves (TemporaryFolderBeside), with the files of this user
 // that are all they hold (empty but in user space). Nothing else is touched: a file or folder that
 // merely looks like a leftover of another kind stays.
+//
+// In user space (InUserSpace), where a share may replace a file by removing
+// it first, a temporary whose target is missing at its name may hold the
+// file's only copy: it is kept while no file stands there (true when one
+// was), and goes at a sweep once one does; unless `targetSettled` (a save
+// of a study settled whole, whose files hold all it keeps).
 using StaleTest = std::function<bool(int file, const struct stat& st)>;
-void RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves = {});
+bool RemoveStaleTemporaries(int folder, const QString& targetName, const StaleTest& theSaves = {},
+                            bool targetSettled = false);
 // The same for the file at `target`, whose folder is walked to and held.
 void RemoveStaleTemporaries(const QString& target);
 

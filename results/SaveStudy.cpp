@@ -81,12 +81,20 @@ QStringList FailedStudySaveText(const QString& studyPath, const platform::SaveTo
         FileExists(studyPath, existed);
         lines << (existed != 0 ? QStringLiteral("... Το Αρχείο που υπήρχε έμεινε όπως ήταν ...")
                                : QStringLiteral("... Δεν γράφτηκε κανένα Αρχείο ..."));
+        if (outcome.settledLater)
+            lines << QStringLiteral("Τα προσωρινά αρχεία της αποθήκευσης που έμειναν θα διαγραφούν στην επόμενη "
+                                    "εκκίνηση ή αποθήκευση της Μελέτης");
         return lines;
     }
     lines << QStringLiteral("... Τα Αρχεία ΔΕΝ ήταν δυνατό να επανέλθουν όπως ήταν ...")
           << QStringLiteral("Στον δίσκο βρίσκονται τώρα :");
     for (const platform::FileOnDisk& file : outcome.files) {
-        if (file.content == platform::FileOnDisk::Content::New) {
+        if (file.content == platform::FileOnDisk::Content::Unseen) {
+            lines << file.path + QStringLiteral("  :  δεν είναι δυνατό να φανεί τι έχει τώρα");
+            lines << QStringLiteral("     (το ΝΕΟ Αρχείο περιμένει ως : ") + file.newCopy + u')';
+            if (!file.oldCopy.isEmpty())
+                lines << QStringLiteral("     (το Αρχείο που υπήρχε φυλάχτηκε ως : ") + file.oldCopy + u')';
+        } else if (file.content == platform::FileOnDisk::Content::New) {
             lines << file.path + QStringLiteral("  :  το ΝΕΟ Αρχείο, αυτής της αποθήκευσης");
             if (!file.oldCopy.isEmpty())
                 lines << QStringLiteral("     (το Αρχείο που υπήρχε φυλάχτηκε ως : ") + file.oldCopy + u')';
@@ -96,6 +104,14 @@ QStringList FailedStudySaveText(const QString& studyPath, const platform::SaveTo
             lines << file.path + QStringLiteral("  :  δεν υπάρχει, όπως και πριν");
         }
     }
+    if (outcome.settledLater)
+        lines << QStringLiteral("... Η αποθήκευση έμεινε σε εκκρεμότητα ...")
+              << (outcome.settledAsOld
+                      ? QStringLiteral("Η επόμενη εκκίνηση ή αποθήκευση της Μελέτης θα επαναφέρει τα Αρχεία που υπήρχαν, "
+                                       "μόλις ο δίσκος είναι ξανά διαθέσιμος, και θα διαγράψει τα προσωρινά αρχεία")
+                      : QStringLiteral("Η επόμενη εκκίνηση ή αποθήκευση της Μελέτης θα ολοκληρώσει τα ΝΕΑ Αρχεία, όπου "
+                                       "είναι όλα ολόκληρα, αλλιώς θα επαναφέρει τα Αρχεία που υπήρχαν, μόλις ο δίσκος "
+                                       "είναι ξανά διαθέσιμος, και θα διαγράψει τα προσωρινά αρχεία"));
     return lines;
 }
 

@@ -93,6 +93,61 @@ public:
         return {};
     }
 
+    // Mounts the share again at `mountPoint` (an empty folder), by a client of
+    // its own started as `client`, as a second machine mounts the office
+    // share: a lock taken through one mount is not seen through the other.
+    // The share's folder as that mount shows it, or empty with the reason in
+    // `why`. Killing the client's process group cuts that machine's
+    // connection; EndSecondMount then takes what is left of the mount away,
+    // and the share can be mounted there again.
+    QString SecondMount(QProcess& client, const QString& mountPoint, QString* why)
+    {
+        const QString d = dir_.path();
+        if (kind_ == Kind::Ssh) {
+            Launch(client, QStringLiteral("sshfs"),
+                     {QStringLiteral("-f"), QStringLiteral("-p"), QString::number(port_), QStringLiteral("-o"),
+                      QStringLiteral("IdentityFile=%1/user_key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
+                                     "BatchMode=yes,auto_unmount,allow_other")
+                          .arg(d),
+                      QStringLiteral("nobody@127.0.0.1:") + ServerFolder(), mountPoint});
+        } else {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
+            Launch(client, QStringLiteral("smbnetfs"),
+                     {mountPoint, QStringLiteral("-f"), QStringLiteral("-o"),
+                      QStringLiteral("config=%1/home/.smb/smbnetfs.conf,auto_unmount,allow_other").arg(d)},
+                     environment);
+        }
+        const QString folder =
+            kind_ == Kind::Ssh ? mountPoint : mountPoint + QStringLiteral("/127.0.0.1:%1/share").arg(port_);
+        const QDeadlineTimer deadline(30000);
+        while (!IsFuse(mountPoint) || !QFileInfo(folder).isDir()) {
+            if (deadline.hasExpired() || client.state() != QProcess::Running) {
+                *why = QStringLiteral("the share was not mounted again at %1\n").arg(mountPoint) + Log();
+                return {};
+            }
+            QThread::msleep(50);
+        }
+        return folder;
+    }
+    void EndSecondMount(QProcess& client, const QString& mountPoint)
+    {
+        if (client.state() != QProcess::NotRunning)
+            Run(kind_ == Kind::Ssh ? QStringLiteral("fusermount3") : QStringLiteral("fusermount"),
+                {QStringLiteral("-u"), mountPoint});
+        EndGroup(client);
+        // A mount whose client died answers "not connected" until it goes.
+        const auto attached = [&] {
+            struct statfs fs{};
+            return ::statfs(QFile::encodeName(mountPoint).constData(), &fs) != 0 ? errno == ENOTCONN
+                                                                                 : fs.f_type == 0x65735546;
+        };
+        for (int i = 0; i < 100 && attached(); ++i) {
+            Run(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
+            QThread::msleep(50);
+        }
+    }
+
     // The share as the mount shows it.
     QString Folder() const
     {

@@ -29,6 +29,7 @@ RemovedFolder removedFolder = RemovedFolder::AsTheSystem;
 long nameLimit = 0;
 bool staleNameCounts = false;
 int killBeforeNameCall = 0;
+QByteArray nameCallsFailIn;
 std::function<void(int folder, const char* from)> beforeRename;
 std::function<void(int folder, const char* from, const char* to)> afterRename;
 std::function<void(int fd)> beforeSync;
@@ -63,6 +64,20 @@ void NameCall()
 {
     if (killBeforeNameCall > 0 && --killBeforeNameCall == 0)
         ::_exit(9);
+}
+
+// Whether a call that changes the name `name` in `folder` fails (EIO), as
+// nameCallsFailIn says.
+bool NameCallFails(int folder, const char* name)
+{
+    if (nameCallsFailIn.isEmpty())
+        return false;
+    const QByteArray path = folder == AT_FDCWD || name[0] == '/' ? QByteArray(name)
+                                                                 : NameOfDescriptor(folder) + '/' + name;
+    if (!path.startsWith(nameCallsFailIn))
+        return false;
+    errno = EIO;
+    return true;
 }
 
 using Fstatat = int (*)(int, const char*, struct stat*, int);
@@ -158,7 +173,7 @@ extern "C" int rename(const char* from, const char* to)
     using Rename = int (*)(const char*, const char*);
     static const Rename system = System<Rename>("rename");
     NameCall();
-    if (Busy(AT_FDCWD, from, AT_FDCWD, to))
+    if (NameCallFails(AT_FDCWD, from) || Busy(AT_FDCWD, from, AT_FDCWD, to))
         return -1;
     RecordRename(AT_FDCWD, from);
     return system(from, to);
@@ -169,7 +184,7 @@ extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to
     using Renameat = int (*)(int, const char*, int, const char*);
     static const Renameat system = System<Renameat>("renameat");
     NameCall();
-    if (Busy(fromDir, from, toDir, to))
+    if (NameCallFails(fromDir, from) || Busy(fromDir, from, toDir, to))
         return -1;
     RecordRename(fromDir, from);
     return system(fromDir, from, toDir, to);
@@ -180,6 +195,8 @@ extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* t
     using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
     static const Renameat2 system = System<Renameat2>("renameat2");
     NameCall();
+    if (NameCallFails(fromDir, from))
+        return -1;
     if ((plainFileSystem || noExclusiveRename) && flags != 0) {
         errno = EINVAL;
         return -1;
@@ -198,6 +215,8 @@ extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to, 
     using Linkat = int (*)(int, const char*, int, const char*, int);
     static const Linkat system = System<Linkat>("linkat");
     NameCall();
+    if (NameCallFails(fromDir, from))
+        return -1;
     if (plainFileSystem) {
         errno = EPERM;
         return -1;
@@ -312,7 +331,7 @@ extern "C" int unlinkat(int dir, const char* name, int flags)
     using Unlinkat = int (*)(int, const char*, int);
     static const Unlinkat system = System<Unlinkat>("unlinkat");
     NameCall();
-    if (Busy(dir, name))
+    if (NameCallFails(dir, name) || Busy(dir, name))
         return -1;
     return system(dir, name, flags);
 }

@@ -82,6 +82,12 @@ extern long nameLimit;
 // renameat2, linkat, unlinkat) from now on. Each such call counts down.
 extern int killBeforeNameCall;
 
+// When set: every call that changes a name (rename, renameat, renameat2,
+// linkat, unlinkat) in a folder whose path begins with it fails with EIO,
+// as on a disk gone bad or a share whose connection dropped; "/" for every
+// folder.
+extern QByteArray nameCallsFailIn;
+
 // Called once, just before the next rename (of any kind), with the folder
 // and the name renamed: what another program does at that very moment.
 extern std::function<void(int folder, const char* from)> beforeRename;

@@ -299,6 +299,14 @@ TEST_F(SaveTogetherTest, APairThatCannotBePutBackIsReportedFileByFile)
     EXPECT_EQ(ReadFileBytes(a), newA);
     EXPECT_EQ(ReadFileBytes(b), oldB);
     EXPECT_EQ(ReadFileBytes(r.files[0].oldCopy), oldA);
+    // Its line stays, the undo recorded, and the next start puts the old
+    // pair back whole, nothing left beside it.
+    EXPECT_TRUE(r.settledLater);
+    EXPECT_TRUE(r.settledAsOld);
+    EXPECT_TRUE(ReadFileBytes(journal).startsWith("undoing\t"));
+    platform::SetSaveTogetherHook({});
+    EXPECT_TRUE(platform::CompleteInterruptedSaveTogether(journal, AnyFiles).empty());
+    ExpectOld();
     EXPECT_FALSE(QFile::exists(journal));
 }
 

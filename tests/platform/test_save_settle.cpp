@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include "platform/FileErrors.h"
+#include "platform/SaveFile.h"
 #include "platform/SaveFolder.h"
 #include "platform/SaveTogether.h"
 #include "platform/TemporaryBeside.h"
@@ -56,6 +57,7 @@ protected:
         platform::SetSaveTogetherHook({});
         platform::SetSaveResolvedHook({});
         beforeRename = {};
+        beforeSync = {};
         TakeRoad(kRoads[0]);
     }
 
@@ -544,6 +546,155 @@ TEST_F(SaveSettle, AKillOfASaveOfAnotherUsersStudyLeavesItHisAfterTheStart)
             return;
     }
     EXPECT_FALSE(killed) << "the save never ran to its end";
+}
+
+// The title's rename fails with an I/O error, and so does every later change
+// of a name (a disk gone bad, a share whose connection dropped): in every
+// folder, the journal's too, or in the study folder alone. The save fails
+// and says that the pair waits, and how it will be settled; its journal
+// line stays, naming every file, and the temporaries the start needs are
+// there. Once the names can change again, the next start leaves the pair
+// whole (new where the undo could not be recorded, else old), nothing
+// beside it and no line; or the next save of the study settles it first and
+// succeeds.
+TEST_P(SaveSettleOnEveryRoad, ASaveWhoseRenamesFailWithAnIOErrorKeepsItsLineForTheNextStartOrSave)
+{
+    const QString canonicalStudies = QFileInfo(studies).canonicalFilePath();
+    const QString canonicalRoot = QFileInfo(folder.path()).canonicalFilePath();
+    for (const bool everywhere : {true, false})
+        for (const bool byTheStart : {true, false}) {
+            SCOPED_TRACE(testing::Message() << road.name << (hadFiles ? ", old pair" : ", new pair")
+                                            << (everywhere ? ", the journal's folder failing too" : ", the study folder alone")
+                                            << (byTheStart ? ", settled by the start" : ", settled by the next save"));
+            TakeRoad(road);
+            StartOver();
+            if (!hadFiles) {
+                QFile::remove(study);
+                QFile::remove(title);
+            }
+            const QByteArray failing = (everywhere ? canonicalRoot : canonicalStudies).toUtf8() + '/';
+            platform::SetSaveTogetherHook([failing](Step s, int i) {
+                if (s == Step::Rename && i == 1)
+                    nameCallsFailIn = failing;
+                return true;
+            });
+            const platform::SaveTogetherResult failed =
+                platform::SaveFilesTogether({{study, StudyBytes(1)}, {title, TitleBytes(1)}}, journal, Any);
+            nameCallsFailIn.clear();
+            platform::SetSaveTogetherHook({});
+            EXPECT_FALSE(failed.ok);
+            EXPECT_TRUE(failed.error.contains(platform::FileErrorText(EIO))) << failed.error.toStdString();
+            EXPECT_FALSE(failed.restored);
+            EXPECT_TRUE(failed.settledLater);
+            EXPECT_EQ(failed.settledAsOld, !everywhere);
+            ASSERT_EQ(failed.files.size(), 2u);
+            EXPECT_EQ(failed.files[0].content, platform::FileOnDisk::Content::New);
+            EXPECT_EQ(ReadFileBytes(study), StudyBytes(1));
+            EXPECT_EQ(ReadFileBytes(title, "<none>"), hadFiles ? TitleBytes(0) : QByteArray("<none>"));
+            const QByteArray line = ReadFileBytes(journal);
+            EXPECT_TRUE(line.startsWith(everywhere ? "committed\t" : "undoing\t")) << line.toStdString();
+            // The study's old copy, the title's new file and old copy.
+            for (const QString& kept : {Recorded(0).back(), Recorded(1).front(), Recorded(1).back()}) {
+                if (!kept.isEmpty()) {
+                    EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+                }
+            }
+            const int whole = everywhere ? 1 : 0;
+            if (byTheStart) {
+                const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+                EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+                if (hadFiles || whole == 1) {
+                    EXPECT_EQ(Holds(), whole);
+                } else {
+                    EXPECT_FALSE(QFileInfo::exists(study));
+                    EXPECT_FALSE(QFileInfo::exists(title));
+                }
+                ExpectSettled({}, hadFiles);
+            } else {
+                EXPECT_TRUE(Save(2));
+                EXPECT_EQ(Holds(), 2);
+                EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+                EXPECT_FALSE(QFileInfo::exists(journal));
+            }
+            if (HasFailure())
+                return;
+        }
+}
+
+// A share that replaces a file by removing it first and then renaming the new
+// one onto its name (smbnetfs) and lost its connection in between leaves no
+// file at the name, its content only in a temporary. Whatever the save's
+// state, the start never removes that temporary: it puts the file back from
+// it, the pair whole and nothing beside.
+TEST_F(SaveSettle, AFileMissingAtItsNameIsPutBackFromItsTemporaryNeverRemovedOnEveryRoad)
+{
+    const struct {
+        const char* state;
+        Step step;
+        int index, failedRename;
+        bool studyGone;   // else the title
+        int whole;
+    } cases[] = {
+        {"committed, the title's replace cut", Step::Rename, 1, -1, false, 1},
+        {"undoing, the study's putting back cut", Step::RollBack, 0, 1, true, 0},
+        {"prepared, the study gone", Step::Commit, 0, -1, true, 0},
+    };
+    for (const Road& road : kRoads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << road.name << ", " << c.state);
+            TakeRoad(road);
+            StartOver();
+            StopAt(c.step, c.index, c.failedRename);
+            ASSERT_TRUE(QFile::remove(c.studyGone ? study : title));
+            const std::vector<platform::PendingSave> pending = platform::CompleteInterruptedSaveTogether(journal, Any);
+            EXPECT_TRUE(pending.empty()) << (pending.empty() ? std::string() : pending[0].error.toStdString());
+            EXPECT_EQ(Holds(), c.whole);
+            EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(journal));
+            if (HasFailure())
+                return;
+        }
+}
+
+// A temporary of a save taken away by another program just before it takes
+// its name (a save or a start on another machine, which no lock of this one
+// reaches): the save is refused with that reason, not with a missing folder
+// or file, which are both there.
+TEST_P(SaveSettleOnEveryRoad, ATemporaryTakenAwayByAnotherProgramIsSaidSo)
+{
+    TakeRoad(road);
+    StartOver();
+    if (!hadFiles) {
+        QFile::remove(study);
+        QFile::remove(title);
+    }
+    // The first temporary of the study's files goes once it is written,
+    // just before it is synced (the journal's own temporary is left alone).
+    std::function<void(int)> takeItAway;
+    takeItAway = [&takeItAway](int fd) {
+        const QByteArray name = NameOfDescriptor(fd);
+        if (name.contains("/.S.")) {
+            // Another machine's client, which this process's open file
+            // does not keep busy.
+            const bool busy = std::exchange(busyWhileOpen, false);
+            ::unlink(name.constData());
+            busyWhileOpen = busy;
+        } else
+            beforeSync = takeItAway;
+    };
+    const QString taken = platform::FileErrorText(platform::kTemporaryTakenAway);
+    beforeSync = takeItAway;
+    const platform::SaveResult single = platform::SaveFile(title, TitleBytes(5));
+    EXPECT_FALSE(single.ok);
+    EXPECT_EQ(single.error, taken);
+    beforeSync = takeItAway;
+    const platform::SaveTogetherResult pair =
+        platform::SaveFilesTogether({{study, StudyBytes(1)}, {title, TitleBytes(1)}}, journal, Any);
+    EXPECT_FALSE(pair.ok);
+    EXPECT_TRUE(pair.error.endsWith(taken)) << pair.error.toStdString();
+    EXPECT_TRUE(pair.restored);
+    EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(u' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(journal));
 }
 
 } // namespace

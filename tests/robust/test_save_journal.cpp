@@ -776,53 +776,48 @@ TEST_F(SaveJournal, InEveryStateASaveWaitsWhileItsDriveIsAwayAndItsMountPointEmp
             }
 }
 
-// The study saved again while its pending save waited (by a second install
-// saving into the same network folder): a save that would rename or remove
-// files keeps its line, says so, and leaves the newer pair as it is; a
-// prepared one, which only had its temporaries, has them removed.
+// The study saved again, whole, while its pending save waited (by a second
+// install, another machine, saving into the same network folder): in every
+// state the pending save is over, the newer pair stays as it is, what the
+// stopped save left beside it goes at the next start or save of the study,
+// and the study's saves are never blocked by it.
 TEST_F(SaveJournal, AStudySavedAgainMeanwhileKeepsItsNewerFiles)
 {
     const QString otherInstall = folder.file(QStringLiteral("other install"));
     ASSERT_TRUE(QDir().mkpath(otherInstall));
     for (const StoppedState& k : kStoppedStates)
-        for (const bool hadFiles : {true, false}) {
-            SCOPED_TRACE(testing::Message() << k.state << (hadFiles ? ", old pair" : ", new study"));
-            QDir(studies).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(studies));
-            QFile::remove(journal);
-            const Pair p = Named(QStringLiteral("Κτίριο"));
-            if (hadFiles)
-                PutOld(p);
-            ASSERT_TRUE(SaveStoppedAt(k.step, k.index, [&] { Save(p, 1); }, k.failedRename));
-            const QByteArray line = ReadFileBytes(journal);
-            const QStringList temporaries = Temporaries();
-            ASSERT_TRUE(platform::SaveFilesTogether({{p.study, StudyBytes(2)}, {p.title, TitleBytes(2)}},
-                                                    otherInstall + QStringLiteral("/StudySave.jnl"), IsStudyPairSave)
-                            .ok);
-            ASSERT_EQ(Holds(p), 2);
-            const bool renames = QByteArray(k.state) != "prepared";
-            {
-                ScriptedMessages boxes{MsgAnswer::OK};
-                CompleteInterruptedStudySave();
-                ASSERT_EQ(boxes.shown.size(), renames ? 1u : 0u);
-                if (renames) {
-                    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("άλλαξε από τότε")))
-                        << boxes.shown[0].text.toStdString();
+        for (const bool hadFiles : {true, false})
+            for (const bool byTheStart : {true, false}) {
+                SCOPED_TRACE(testing::Message() << k.state << (hadFiles ? ", old pair" : ", new study")
+                                                << (byTheStart ? ", then the start" : ", then a save"));
+                QDir(studies).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(studies));
+                QFile::remove(journal);
+                const Pair p = Named(QStringLiteral("Κτίριο"));
+                if (hadFiles)
+                    PutOld(p);
+                ASSERT_TRUE(SaveStoppedAt(k.step, k.index, [&] { Save(p, 1); }, k.failedRename));
+                // Another install (another machine, with a journal of its own)
+                // saves the study whole meanwhile.
+                ASSERT_TRUE(platform::SaveFilesTogether({{p.study, StudyBytes(2)}, {p.title, TitleBytes(2)}},
+                                                        otherInstall + QStringLiteral("/StudySave.jnl"), IsStudyPairSave)
+                                .ok);
+                ASSERT_EQ(Holds(p), 2);
+                // The stopped save is over: the pair the other saved stays, and
+                // what the stopped one left beside it goes, silently.
+                if (byTheStart) {
+                    ScriptedMessages none;
+                    CompleteInterruptedStudySave();
+                    EXPECT_EQ(Holds(p), 2);
+                } else {
+                    EXPECT_TRUE(Save(p, 3));
+                    EXPECT_EQ(Holds(p), 3);
                 }
-            }
-            EXPECT_EQ(Holds(p), 2);
-            if (renames) {
-                EXPECT_EQ(ReadFileBytes(journal), line);
-                EXPECT_EQ(Temporaries(), temporaries);
-                // A new save of the study waits for it too, and changes nothing.
-                EXPECT_FALSE(Save(p, 3));
-                EXPECT_EQ(Holds(p), 2);
-                EXPECT_EQ(ReadFileBytes(journal), line);
-            } else {
                 EXPECT_EQ(Temporaries(), QStringList());
                 EXPECT_FALSE(QFileInfo::exists(journal));
+                EXPECT_TRUE(Save(p, 1));
+                EXPECT_EQ(Holds(p), 1);
             }
-        }
 }
 
 // A pending save that renames (committed or undoing) whose folder was then
@@ -850,19 +845,27 @@ TEST_F(SaveJournal, ASaveIntoANewFolderWhereAPendingSavesFolderWasGoesAhead)
                 ASSERT_TRUE(QDir(studies).removeRecursively());
             ASSERT_TRUE(QDir().mkdir(studies));
 
+            // A folder made anew may take the inode of the one removed; once
+            // the study saved there holds neither content of the line, the
+            // line (whose own folder is gone) may then be taken as a save
+            // that another one superseded, and end. Otherwise it stays, and
+            // the start says it. The newer pair is never touched.
+            const auto lineKept = [&] {
+                const QByteArray now = ReadFileBytes(journal);
+                return now == line || (!moved && now.isEmpty());
+            };
             for (int v = 2; v <= 3; ++v) {
                 EXPECT_TRUE(Save(p, v));
                 EXPECT_EQ(Holds(p), v);
                 EXPECT_EQ(Temporaries(), QStringList());
-                EXPECT_EQ(ReadFileBytes(journal), line);
+                EXPECT_TRUE(lineKept());
             }
-            // A folder made anew may take the inode of the one removed: the
-            // start says the line in either case, and keeps it.
             for (int start = 0; start < 2; ++start) {
                 ScriptedMessages boxes{MsgAnswer::OK};
+                const bool pending = QFileInfo::exists(journal);
                 CompleteInterruptedStudySave();
-                EXPECT_EQ(boxes.shown.size(), 1u);
-                EXPECT_EQ(ReadFileBytes(journal), line);
+                EXPECT_EQ(boxes.shown.size(), pending ? 1u : 0u);
+                EXPECT_TRUE(lineKept());
                 EXPECT_EQ(Holds(p), 3);
             }
             if (!moved)
