@@ -7,7 +7,7 @@
 // a refused save leaves nothing either, and what a killed save left goes at
 // the next start or save. Root saves, as CI runs the tests, and so does a
 // user of its own, as on a desktop.
-#include "PrivateShare.h"
+#include "ShareTestSupport.h"
 #include "TestSupport.h"
 #include "WorkbookReader.h"
 
@@ -38,51 +38,8 @@
 
 namespace {
 
-using Kind = PrivateShare::Kind;
-
-// The shares of this test program, each started the first time a test asks
-// for it and stopped when the tests are over.
-class Shares : public ::testing::Environment {
-public:
-    static Shares& Get()
-    {
-        static Shares* shares = [] {
-            auto* s = new Shares;
-            ::testing::AddGlobalTestEnvironment(s);
-            return s;
-        }();
-        return *shares;
-    }
-    // The share of `kind`, started; the reason when it cannot be.
-    PrivateShare* Share(Kind kind, QString* why)
-    {
-        auto& entry = started_[kind];
-        if (!entry.share) {
-            entry.share = std::make_unique<PrivateShare>(kind);
-            entry.why = entry.share->Start();
-        }
-        *why = entry.why;
-        return entry.why.isEmpty() ? entry.share.get() : nullptr;
-    }
-    void TearDown() override { started_.clear(); }
-
-private:
-    struct Started {
-        std::unique_ptr<PrivateShare> share;
-        QString why;
-    };
-    std::map<Kind, Started> started_;
-};
-// Registered before the tests run.
-[[maybe_unused]] Shares& registered = Shares::Get();
-
-// Every name in `folder`, hidden ones and folders included.
-QStringList NamesIn(const QString& folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
+using namespace sharetests;
+[[maybe_unused]] Servers& registered = Servers::Get();
 
 // A list of names short enough to read in a failure: the first few, and how many.
 QString Shown(const QStringList& names)
@@ -212,13 +169,6 @@ const std::vector<Writer>& Writers()
     return writers;
 }
 
-// Who saves: root, as CI runs the tests, or a user of its own who is neither
-// root nor the share's account, as on a desktop.
-enum class Saver { Root, User };
-constexpr uid_t kUser = 4052;
-
-void PrintTo(Saver saver, std::ostream* os) { *os << (saver == Saver::User ? "a user" : "root"); }
-
 class NetworkShare : public ::testing::TestWithParam<std::tuple<Kind, Saver>> {
 protected:
     void SetUp() override
@@ -227,26 +177,14 @@ protected:
         Study.AppPath = program.path() + u'/';
         asUser = std::get<1>(GetParam()) == Saver::User;
         const Kind kind = std::get<0>(GetParam());
-        const QStringList missing = PrivateShare::MissingPrograms(kind);
-        const bool ci = qgetenv("CI") == "true";
-        if (!missing.isEmpty()) {
-            if (!ci)
-                GTEST_SKIP() << "not installed (scripts/setup-tests.sh installs them): " << missing.join(u' ').toStdString();
-            FAIL() << "not installed: " << missing.join(u' ').toStdString();
-        }
-        if (::geteuid() != 0) {
-            const char* why = "the private servers serve their share as the user nobody, which needs root";
-            if (!ci)
-                GTEST_SKIP() << why;
-            FAIL() << why;
-        }
+        SKIP_UNLESS_SHARES_SERVE(kind, "the private servers serve their share as the user nobody, which needs root")
         // The user's own program folder, where its saves keep their journal.
         ASSERT_EQ(::chmod(QFile::encodeName(program.path()).constData(), 0711), 0);
         userProgram = program.file(QStringLiteral("user-program"));
         ASSERT_TRUE(QDir().mkpath(userProgram));
         ASSERT_EQ(::chown(QFile::encodeName(userProgram).constData(), kUser, kUser), 0);
         QString why;
-        share = Shares::Get().Share(kind, &why);
+        share = Servers::Get().Share(kind, &why);
         ASSERT_NE(share, nullptr) << "the " << PrivateShare::Name(kind) << " share could not be made: "
                                   << why.toStdString();
     }
@@ -257,8 +195,7 @@ protected:
     {
         if (!asUser)
             return true;
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0
-            || ::setresuid(kUser, kUser, kUser) != 0)
+        if (!BecomeUser())
             return false;
         platform::SetProgramFolder(userProgram);
         return true;
@@ -270,27 +207,7 @@ protected:
     {
         if (!asUser)
             return work();
-        int out[2];
-        if (::pipe(out) != 0)
-            return QStringLiteral("no pipe");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(out[0]);
-            const QByteArray said = BecomeSaver() ? work().toUtf8() : QByteArray("cannot become the user");
-            (void)!::write(out[1], said.constData(), size_t(said.size()));
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        QByteArray said;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return QStringLiteral("the saving process ended abnormally");
-        return QString::fromUtf8(said);
+        return InChild(true, work, [this] { platform::SetProgramFolder(userProgram); });
     }
 
     QString SaveThere(const Writer& writer, int content) const
@@ -457,12 +374,6 @@ TEST_P(NetworkShare, WhatAKilledSaveLeftGoesAtTheNextSave)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mounts, NetworkShare,
-                         ::testing::Combine(::testing::Values(Kind::Ssh, Kind::Samba),
-                                            ::testing::Values(Saver::Root, Saver::User)),
-                         [](const ::testing::TestParamInfo<std::tuple<Kind, Saver>>& info) {
-                             return std::string(PrivateShare::Name(std::get<0>(info.param)))
-                                    + (std::get<1>(info.param) == Saver::User ? "_as_a_user" : "_as_root");
-                         });
+INSTANTIATE_TEST_SUITE_P(Mounts, NetworkShare, EveryShareAndSaver(), ShareAndSaver);
 
 } // namespace

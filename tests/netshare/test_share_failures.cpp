@@ -8,7 +8,7 @@
 // pair whole and nothing beside it. A machine whose save was killed while
 // another machine then saved the same study saves it again. Root saves, as
 // CI runs the tests, and so does a user of its own, as on a desktop.
-#include "PrivateShare.h"
+#include "ShareTestSupport.h"
 #include "TestSupport.h"
 
 #include "platform/FileErrors.h"
@@ -30,44 +30,8 @@
 
 namespace {
 
-using Kind = PrivateShare::Kind;
-
-// The servers of this file's tests, each started the first time a test asks
-// for it and stopped when the tests are over.
-class Servers : public ::testing::Environment {
-public:
-    static Servers& Get()
-    {
-        static Servers* servers = [] {
-            auto* s = new Servers;
-            ::testing::AddGlobalTestEnvironment(s);
-            return s;
-        }();
-        return *servers;
-    }
-    PrivateShare* Server(Kind kind, QString* why)
-    {
-        auto& entry = started_[kind];
-        if (!entry.share) {
-            entry.share = std::make_unique<PrivateShare>(kind);
-            entry.why = entry.share->Start();
-        }
-        *why = entry.why;
-        return entry.why.isEmpty() ? entry.share.get() : nullptr;
-    }
-    void TearDown() override { started_.clear(); }
-
-private:
-    struct Started {
-        std::unique_ptr<PrivateShare> share;
-        QString why;
-    };
-    std::map<Kind, Started> started_;
-};
+using namespace sharetests;
 [[maybe_unused]] Servers& registered = Servers::Get();
-
-enum class Saver { Root, User };
-constexpr uid_t kUser = 4053;
 
 const QString kStudy = QStringLiteral("Μελέτη.AIR");
 const QString kTitle = QStringLiteral("Μελέτη.TAS");
@@ -88,14 +52,6 @@ platform::SaveTogetherResult SavePair(const QString& folder, int v)
     return outcome;
 }
 
-// Every name in `folder`, hidden ones included, sorted.
-QStringList NamesIn(const QString& folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 // One machine: a mount of the share of its own and a program folder of its
 // own (its journal).
 struct Machine {
@@ -111,22 +67,10 @@ protected:
         Study.AppPath = local.path() + u'/';
         asUser = std::get<1>(GetParam()) == Saver::User;
         const Kind kind = std::get<0>(GetParam());
-        const QStringList missing = PrivateShare::MissingPrograms(kind);
-        const bool ci = qgetenv("CI") == "true";
-        if (!missing.isEmpty()) {
-            if (!ci)
-                GTEST_SKIP() << "not installed (scripts/setup.sh installs them): " << missing.join(u' ').toStdString();
-            FAIL() << "not installed: " << missing.join(u' ').toStdString();
-        }
-        if (::geteuid() != 0) {
-            const char* why = "the private servers serve their share as the user nobody, which needs root";
-            if (!ci)
-                GTEST_SKIP() << why;
-            FAIL() << why;
-        }
+        SKIP_UNLESS_SHARES_SERVE(kind, "the private servers serve their share as the user nobody, which needs root")
         ASSERT_EQ(::chmod(QFile::encodeName(local.path()).constData(), 0711), 0);
         QString why;
-        server = Servers::Get().Server(kind, &why);
+        server = Servers::Get().Share(kind, &why);
         ASSERT_NE(server, nullptr) << "the " << PrivateShare::Name(kind) << " share could not be made: "
                                    << why.toStdString();
         test = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()).replace(u'/', u' ');
@@ -184,37 +128,13 @@ protected:
     QString On(const Machine& machine, const std::function<QString()>& work,
                const std::function<void()>& meanwhile = {}) const
     {
-        int out[2];
-        if (::pipe(out) != 0)
-            return QStringLiteral("no pipe");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(out[0]);
-            QByteArray said;
-            if (asUser && (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0
-                           || ::setresuid(kUser, kUser, kUser) != 0))
-                said = "cannot become the user";
-            else {
+        return InChild(
+            asUser, work,
+            [&machine] {
                 platform::SetProgramFolder(machine.program);
                 Study.AppPath = machine.program + u'/';
-                said = work().toUtf8();
-            }
-            (void)!::write(out[1], said.constData(), size_t(said.size()));
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        if (meanwhile)
-            meanwhile();
-        QByteArray said;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return QStringLiteral("the process ended abnormally");
-        return QString::fromUtf8(said);
+            },
+            meanwhile);
     }
     QString Save(const Machine& machine, int v) const
     {
@@ -380,12 +300,6 @@ TEST_P(ShareFailures, ASaveKilledWhileAnotherMachineSavesTheStudyNeverBlocksIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mounts, ShareFailures,
-                         ::testing::Combine(::testing::Values(Kind::Ssh, Kind::Samba),
-                                            ::testing::Values(Saver::Root, Saver::User)),
-                         [](const ::testing::TestParamInfo<std::tuple<Kind, Saver>>& info) {
-                             return std::string(PrivateShare::Name(std::get<0>(info.param)))
-                                    + (std::get<1>(info.param) == Saver::User ? "_as_a_user" : "_as_root");
-                         });
+INSTANTIATE_TEST_SUITE_P(Mounts, ShareFailures, EveryShareAndSaver(), ShareAndSaver);
 
 } // namespace

@@ -8,7 +8,7 @@
 // giving the program back is taken over only after the user says Yes; and
 // two machines starting at once never both run. Root runs the programs, as
 // CI runs the tests, and so does a user of its own, as on a desktop.
-#include "PrivateShare.h"
+#include "ShareTestSupport.h"
 #include "robust/FolderSnapshot.h"
 #include "TestSupport.h"
 
@@ -36,51 +36,8 @@
 
 namespace {
 
-using Kind = PrivateShare::Kind;
-
-// The shares of these tests, each mounted twice, started the first time a
-// test asks for one and stopped when the tests are over.
-class MountedTwice : public ::testing::Environment {
-public:
-    static MountedTwice& Get()
-    {
-        static MountedTwice* shares = [] {
-            auto* s = new MountedTwice;
-            ::testing::AddGlobalTestEnvironment(s);
-            return s;
-        }();
-        return *shares;
-    }
-    // The share of `kind` and its second mount's folder; the reason when they
-    // cannot be made.
-    PrivateShare* Share(Kind kind, QString* again, QString* why)
-    {
-        auto& entry = started_[kind];
-        if (!entry.share) {
-            entry.share = std::make_unique<PrivateShare>(kind);
-            entry.why = entry.share->Start();
-            if (entry.why.isEmpty())
-                entry.again = entry.share->MountAgain(&entry.why);
-        }
-        *why = entry.why;
-        *again = entry.again;
-        return entry.why.isEmpty() ? entry.share.get() : nullptr;
-    }
-    void TearDown() override { started_.clear(); }
-
-private:
-    struct Started {
-        std::unique_ptr<PrivateShare> share;
-        QString again, why;
-    };
-    std::map<Kind, Started> started_;
-};
-[[maybe_unused]] MountedTwice& registered = MountedTwice::Get();
-
-enum class Runner { Root, User };
-constexpr uid_t kUser = 4052;
-
-void PrintTo(Runner runner, std::ostream* os) { *os << (runner == Runner::User ? "a user" : "root"); }
+using namespace sharetests;
+[[maybe_unused]] Servers& registered = Servers::Get();
 
 // The program on one machine: a process of its own with the host name
 // `host`, run by the test's runner, whose program folder is `folder`. It runs
@@ -103,9 +60,7 @@ public:
         ::close(go_[1]);
         if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(host.constData(), size_t(host.size())) != 0)
             Tell("cannot take the host name");
-        else if (asUser
-                 && (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0
-                     || ::setresuid(kUser, kUser, kUser) != 0))
+        else if (asUser && !BecomeUser())
             Tell("cannot become the user");
         else {
             platform::SetProgramFolder(folder);
@@ -203,29 +158,17 @@ QMap<QString, QByteArray> Snapshot(const QString& folder)
     return found;
 }
 
-class TwoMachines : public ::testing::TestWithParam<std::tuple<Kind, Runner>> {
+class TwoMachines : public ::testing::TestWithParam<std::tuple<Kind, Saver>> {
 protected:
     void SetUp() override
     {
         ResetStudyState();
-        asUser = std::get<1>(GetParam()) == Runner::User;
+        asUser = std::get<1>(GetParam()) == Saver::User;
         const Kind kind = std::get<0>(GetParam());
-        const QStringList missing = PrivateShare::MissingPrograms(kind);
-        const bool ci = qgetenv("CI") == "true";
-        if (!missing.isEmpty()) {
-            if (!ci)
-                GTEST_SKIP() << "not installed (scripts/setup.sh installs them): " << missing.join(u' ').toStdString();
-            FAIL() << "not installed: " << missing.join(u' ').toStdString();
-        }
-        if (::geteuid() != 0) {
-            const char* why = "the private servers serve their share as the user nobody, and each machine takes a "
-                              "host name of its own, which needs root";
-            if (!ci)
-                GTEST_SKIP() << why;
-            FAIL() << why;
-        }
+        SKIP_UNLESS_SHARES_SERVE(kind, "the private servers serve their share as the user nobody, and each machine "
+                                       "takes a host name of its own, which needs root")
         QString again, why;
-        share = MountedTwice::Get().Share(kind, &again, &why);
+        share = Servers::Get().ShareMountedTwice(kind, &again, &why);
         ASSERT_NE(share, nullptr) << "the " << PrivateShare::Name(kind) << " share could not be made: "
                                   << why.toStdString();
         // The program folder, one a test, as each machine reaches it.
@@ -420,12 +363,6 @@ TEST_P(TwoMachines, AnotherMachinesStartDuringASaveNeverTouchesIt)
     EXPECT_TRUE(after.value(QStringLiteral("AIRFiles/Κτίριο.TAS")).contains(platform::ToCp1253(QStringLiteral("Κτίριο γραφείων"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Mounts, TwoMachines,
-                         ::testing::Combine(::testing::Values(Kind::Ssh, Kind::Samba),
-                                            ::testing::Values(Runner::Root, Runner::User)),
-                         [](const ::testing::TestParamInfo<std::tuple<Kind, Runner>>& info) {
-                             return std::string(PrivateShare::Name(std::get<0>(info.param)))
-                                    + (std::get<1>(info.param) == Runner::User ? "_as_a_user" : "_as_root");
-                         });
+INSTANTIATE_TEST_SUITE_P(Mounts, TwoMachines, EveryShareAndSaver(), ShareAndSaver);
 
 } // namespace
