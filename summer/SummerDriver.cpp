@@ -195,9 +195,9 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.IndependentStudy) s.DataNotSaved = -1;
 
     Calculate();
-    if (s.ErrorCode == kCalcMoistureNotTakenUp) {
+    if (s.ErrorCode == kCalcRoomTooDryForCoil) {
         s.ErrorCode = 0;
-        return RefuseUnsound(true, view);
+        return RefuseUnsound(false, view);
     }
     if (s.ErrorCode == kCalcExcessFreshAir || s.ErrorCode == kCalcImpossible ||
         s.ErrorCode == kCalcInputUnreadable || s.ErrorCode == kCalcNotSettled)
