@@ -36,10 +36,6 @@ struct CalcStop {
     int16_t code;
 };
 
-// The loads of 100 % fresh air ask for a line below every line of the coil:
-// a sensible heat factor that no dew point gives without a reheat.
-struct NoLineBelow45 {};
-
 // A formula's double result stored as a single. A result that is not a finite
 // single (a division by zero, an overflow) stops the calculation.
 float S(double x)
@@ -85,6 +81,10 @@ private:
     // The last pass dries outdoor air that is drier than the room, the fresh
     // air being too little to take up the room's latent load by itself.
     bool dryAirCondensing = false;
+    // 100 % fresh air whose loads ask for a line below every line of the coil
+    // (the downward search found none): a sensible heat factor that no dew
+    // point gives without a reheat. The road that searched it ends there.
+    bool noCoilLine = false;
 
     void setBypass(float value) { b = s.BF = value; }
 
@@ -256,7 +256,8 @@ private:
             }
             lineHigh = s.EshfLine;
         }
-        throw NoLineBelow45{};
+        noCoilLine = true;
+        return s.ADP;  // the dew point held stays
     }
 
     // Dry coil: the dew point of the room air, by whole degrees up from 30 °F,
@@ -613,9 +614,8 @@ private:
         if (s.FreshAirLoads == 1) {
             freshAirOnlyDries();
         } else {
-            try {
-                freshAirTakesLoads();
-            } catch (const NoLineBelow45&) {
+            freshAirTakesLoads();
+            if (noCoilLine) {
                 // The road with a reheat is taken only where it gives a unit
                 // that can exist (outdoor air humid enough to leave the coil
                 // as fog has none); otherwise the study stops as it stood.
@@ -766,6 +766,8 @@ private:
             freshAirLoads(s.FreshAirFlow);
             s.ESHF = eshf();
             s.ADP = adpSearch(s.ESHF, false, true);
+            if (noCoilLine)
+                return;
             if (pass == 1)
                 adp1 = s.ADP;
             s.AdpH = enthalpy(s.ADP, s.AdpW);
@@ -777,7 +779,10 @@ private:
                 // flow that carries them settle below it after all, the fresh
                 // air is supplied whole with a reheat, from the dew point the
                 // loads ask for.
-                if (!supplyFlowForLoads()) {
+                const bool more = supplyFlowForLoads();
+                if (noCoilLine)
+                    return;
+                if (!more) {
                     adp1 = s.ADP;
                     reheatsSurplus = true;
                 }
@@ -791,8 +796,11 @@ private:
             reheatsSurplus = true;
             break;
         }
-        if (reheatsSurplus)
+        if (reheatsSurplus) {
             surplusDewPoint(adp1);
+            if (noCoilLine)
+                return;
+        }
 
         s.AdpH = enthalpy(s.ADP, s.AdpW);
         mixFromOutdoor();
@@ -833,6 +841,8 @@ private:
             freshAirLoads(flow);
             s.ESHF = eshf();
             s.ADP = adpSearch(s.ESHF, false, true);
+            if (noCoilLine)
+                return false;
             const double span = (1.0 - b) * (D(s.RoomDB) - s.ADP) - D(b) * (D(s.OutDB) - s.RoomDB);
             // The bypassed outdoor air brings in as much heat as the coil takes
             // out: no flow carries the load.

@@ -379,6 +379,23 @@ TEST_F(DryClimate, ARefusalNamesItsCauseAndItsAdviceWorks)
         }
         EXPECT_TRUE(shown) << "raised to " << rh << " %";
     }
+    // Refusals that a more humid room does not mend name their cause and
+    // give no advice: far more fresh air than a few hundred watts need, which
+    // the supply air raised to it cannot carry; and all outdoor air, dry,
+    // through a coil whose line from a humid room would add water to it.
+    const Case otherCauses[] = {
+        {"more fresh air than the loads need", {36.4, 63, 21.3, 75, 1956, 790, 9001}, 1},
+        {"all fresh air, a coil line wetting the air", {29.9, 28, 23.2, 71, 224792, 56461, 11270, false, 2}, 1},
+    };
+    for (const Case& c : otherCauses) {
+        SCOPED_TRACE(c.what);
+        const Outcome refused = Drive(c.d, c.units);
+        ASSERT_FALSE(refused.shown);
+        EXPECT_FALSE(refused.message.contains(raise)) << refused.message.toStdString();
+        EXPECT_TRUE(refused.message.contains(QStringLiteral("Αισθητό Φορτίο"))) << refused.message.toStdString();
+        for (float rh = c.d.roomRH; rh <= 80; rh += 1)
+            EXPECT_FALSE(Drive(c.d, c.units, rh).shown) << rh;
+    }
     // 35 °C and a wet bulb of 18.9 °C, a room of 24 °C, 238070 / 72750 kcal/h,
     // 8000 m³/h: refused at every room humidity from 54 to 80 % with the
     // advice to raise it, when the room took the outdoor humidity; now shown
