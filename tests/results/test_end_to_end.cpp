@@ -24,6 +24,23 @@
 
 using EndToEndTest = StartupFlowTest;
 
+namespace {
+
+// The start-up flow up to the summer study window, active; null when it does
+// not get there.
+FrmPsyDat* OpenSummerWindow()
+{
+    if (RunStartupFlow() != StartupResult::StudyWindowOpened)
+        return nullptr;
+    FrmPsyDat* w = FrmPsyDat::Instance();
+    if (w == nullptr)
+        return nullptr;
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+} // namespace
+
 TEST_F(EndToEndTest, WorkedExampleFromTheStartToTheResultsWindow)
 {
     QString shownTexts;
@@ -40,11 +57,8 @@ TEST_F(EndToEndTest, WorkedExampleFromTheStartToTheResultsWindow)
             res.CmdRData->click();
         },
     };
-    ASSERT_EQ(RunStartupFlow(), StartupResult::StudyWindowOpened);
-    FrmPsyDat* w = FrmPsyDat::Instance();
+    FrmPsyDat* w = OpenSummerWindow();
     ASSERT_NE(w, nullptr);
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     TypeWorkedEnglishStudy(*w);
 
@@ -85,11 +99,8 @@ TEST_F(EndToEndTest, ADrySummerDayShowsTheRoomTypedAndTheAirTakenIn)
             shown << texts;
             res.CmdRData->click();
         });
-    ASSERT_EQ(RunStartupFlow(), StartupResult::StudyWindowOpened);
-    FrmPsyDat* w = FrmPsyDat::Instance();
+    FrmPsyDat* w = OpenSummerWindow();
     ASSERT_NE(w, nullptr);
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
     for (const Case& c : cases) {
         w->CboUnits->setCurrentIndex(0);   // watts

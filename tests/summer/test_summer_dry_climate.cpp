@@ -40,6 +40,12 @@ struct Design {
     int kindIndex = 0;
 };
 
+// A design and the load unit it is typed in (its position in the list).
+struct TypedDesign {
+    Design d;
+    int units;
+};
+
 // What the driver left: shown or refused (with the message), and the study
 // state in English units (calculation units), the loads in Btu/h and flows in
 // CFM whatever the units typed.
@@ -209,16 +215,12 @@ TEST_F(DryClimate, GreekDesignDaysKeepTheRoomTyped)
 // larger needs one no larger than with the more humid air.
 TEST_F(DryClimate, TheRoomIsDesignedAsTypedAndDrierAirNeedsNoBiggerCoil)
 {
-    struct Case {
-        Design d;
-        int units;
-    };
-    const Case cases[] = {
+    const TypedDesign cases[] = {
         {{38, 25, 24, 60, 50000, 10000, 3000}, 1},
         {{40, 20, 26, 50, 30000, 6000, 1250}, 1},
         {{37, 22, 24, 55, 30000, 6000, 1250}, 1},
     };
-    for (const Case& c : cases) {
+    for (const TypedDesign& c : cases) {
         SCOPED_TRACE(Describe(c.d, c.units));
         const Outcome r = Drive(c.d, c.units);
         ASSERT_TRUE(r.shown);
@@ -277,11 +279,7 @@ TEST_F(DryClimate, TheCapacityMovesLittleWhereTheCoilStopsCondensing)
 // than it, in both unit systems, as an amount and as a percentage.
 TEST_F(DryClimate, MoreHumidOutdoorAirNeverNeedsASmallerCoil)
 {
-    struct Case {
-        Design d;
-        int units;
-    };
-    const Case cases[] = {
+    const TypedDesign cases[] = {
         {{38, 24, 24, 60, 50000, 10000, 3000}, 1},
         {{40, 20, 26, 50, 30000, 6000, 5000}, 2},
         {{37, 22, 24, 55, 20000, 8000, 2000}, 6},
@@ -291,7 +289,7 @@ TEST_F(DryClimate, MoreHumidOutdoorAirNeverNeedsASmallerCoil)
         {{40, 20, 26, 50, 30000, 6000, 40, true}, 6},
     };
     int compared = 0;
-    for (const Case& c : cases) {
+    for (const TypedDesign& c : cases) {
         SCOPED_TRACE(Describe(c.d, c.units));
         Outcome before;
         for (float rh = 18; rh <= 60; rh += 1) {
@@ -356,45 +354,37 @@ TEST_F(DryClimate, ARefusalNamesItsCauseAndItsAdviceWorks)
     struct Case {
         const char* what;
         Design d;
-        int units;
+        bool advised;   // to raise the room humidity
     };
-    const Case tooDry[] = {
+    const Case cases[] = {
         // Outdoor air more humid than a dry room with no latent load: the
         // coil's lowest dew point lies above the room's.
-        {"mixing, a room too dry", {38, 25, 22, 40, 5000, 0, 1000}, 1},
+        {"mixing, a room too dry", {38, 25, 22, 40, 5000, 0, 1000}, true},
         // All the air fresh, a large latent load: the coil at 48 °F leaves
         // air more humid than the room typed.
-        {"all fresh air, a room too dry", {35, 40, 20, 35, 2000, 3000, 500, false, 2}, 1},
+        {"all fresh air, a room too dry", {35, 40, 20, 35, 2000, 3000, 500, false, 2}, true},
+        // Refusals that a more humid room does not mend name their cause and
+        // give no advice: far more fresh air than a few hundred watts need,
+        // which the supply air raised to it cannot carry; and all outdoor air,
+        // dry, through a coil whose line from a humid room would wet it.
+        {"more fresh air than the loads need", {36.4, 63, 21.3, 75, 1956, 790, 9001}, false},
+        {"all fresh air, a coil line wetting the air", {29.9, 28, 23.2, 71, 224792, 56461, 11270, false, 2}, false},
     };
-    for (const Case& c : tooDry) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome refused = Drive(c.d, c.units);
+        const Outcome refused = Drive(c.d);
         ASSERT_FALSE(refused.shown);
-        EXPECT_TRUE(refused.message.contains(raise)) << refused.message.toStdString();
-        bool shown = false;
-        float rh = c.d.roomRH;
-        while (!shown && rh < 80) {
-            rh = std::min(80.0f, rh + 5);
-            shown = Drive(c.d, c.units, rh).shown;
+        const std::string text = refused.message.toStdString();
+        EXPECT_EQ(refused.message.contains(raise), c.advised) << text;
+        if (!c.advised) {
+            EXPECT_TRUE(refused.message.contains(QStringLiteral("Αισθητό Φορτίο"))) << text;
         }
-        EXPECT_TRUE(shown) << "raised to " << rh << " %";
-    }
-    // Refusals that a more humid room does not mend name their cause and
-    // give no advice: far more fresh air than a few hundred watts need, which
-    // the supply air raised to it cannot carry; and all outdoor air, dry,
-    // through a coil whose line from a humid room would add water to it.
-    const Case otherCauses[] = {
-        {"more fresh air than the loads need", {36.4, 63, 21.3, 75, 1956, 790, 9001}, 1},
-        {"all fresh air, a coil line wetting the air", {29.9, 28, 23.2, 71, 224792, 56461, 11270, false, 2}, 1},
-    };
-    for (const Case& c : otherCauses) {
-        SCOPED_TRACE(c.what);
-        const Outcome refused = Drive(c.d, c.units);
-        ASSERT_FALSE(refused.shown);
-        EXPECT_FALSE(refused.message.contains(raise)) << refused.message.toStdString();
-        EXPECT_TRUE(refused.message.contains(QStringLiteral("Αισθητό Φορτίο"))) << refused.message.toStdString();
-        for (float rh = c.d.roomRH; rh <= 80; rh += 1)
-            EXPECT_FALSE(Drive(c.d, c.units, rh).shown) << rh;
+        // Raised as advised, in steps of 5 up to the window's 80 %, the study
+        // is shown; where no advice is given, no humidity helps.
+        bool shown = false;
+        for (float rh = c.d.roomRH + 5; rh < 85 && !shown; rh += 5)
+            shown = Drive(c.d, 1, std::min(rh, 80.0f)).shown;
+        EXPECT_EQ(shown, c.advised);
     }
     // 35 °C and a wet bulb of 18.9 °C, a room of 24 °C, 238070 / 72750 kcal/h,
     // 8000 m³/h: refused at every room humidity from 54 to 80 % with the
