@@ -15,6 +15,7 @@ struct Road {
     float fresh;
     float roomWB, roomRH;
     float outDB = 95.0f, outWB = 0.0f;  // a wet bulb of 0: 75 °F, or 80 °F for the humid room
+    float sens = 100000.0f, lat = 20000.0f;
 };
 
 constexpr Road kRoads[] = {
@@ -26,9 +27,14 @@ constexpr Road kRoads[] = {
     {"AAA_NA", 1, 0, 0, 0, "C", 1000.0f, 72.0f, 75.0f},   // humid room: the variant too
     {"NA_PAF", 0, 0, 1, 2, "C", 4000.0f, 65.0f, 49.84f},  // 100 % fresh air, the loads need more air
     // Outdoor air drier than the room: enough of it for the latent load (a
-    // dry coil), and too little (the road run again with the coil drying).
+    // dry coil), and too little (the room as typed, the coil condensing the
+    // rest); the same as a percentage of the supply air.
     {"AAA_NA", 1, 0, 0, 0, "C", 5000.0f, 65.0f, 49.84f, 104.0f, 70.0f},
     {"AAA_NA", 1, 0, 0, 0, "C", 1000.0f, 65.0f, 49.84f, 104.0f, 70.0f},
+    {"AAA_NA", 1, 0, 0, 0, "P", 10.0f, 65.0f, 49.84f, 104.0f, 70.0f},
+    // 100 % fresh air whose loads no coil line carries: the coil at 48 °F
+    // with a reheat (a small sensible load, a large latent one).
+    {"NA_PAF", 0, 0, 1, 2, "C", 735.0f, 65.0f, 49.84f, 104.0f, 70.0f, 17000.0f, 27300.0f},
 };
 
 void BM_SummerStudy(benchmark::State& state)
@@ -45,8 +51,8 @@ void BM_SummerStudy(benchmark::State& state)
         Study.RoomDB = 78.0f;
         Study.RoomWB = road.roomWB;
         Study.RoomRH = road.roomRH;
-        Study.SensLoad = 100000.0f;
-        Study.LatLoad = 20000.0f;
+        Study.SensLoad = road.sens;
+        Study.LatLoad = road.lat;
         Study.KindMixing = road.mixing;
         Study.KindRecirc100 = road.recirc;
         Study.KindFresh100 = road.fresh100;
@@ -59,7 +65,7 @@ void BM_SummerStudy(benchmark::State& state)
     if (Study.ErrorCode != 0)
         state.SkipWithError("the study stopped");
 }
-BENCHMARK(BM_SummerStudy)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SummerStudy)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 void BM_FindWB_AH(benchmark::State& state)
 {

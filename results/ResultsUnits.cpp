@@ -100,11 +100,16 @@ float ShownFreshAirGiven(const StudyState& s)
 
 float ShownFreshAirFlow(const StudyState& s)
 {
-    // A winter unit taking all its air fresh takes in all it supplies: the
-    // fresh-air flow of its results, on which the fresh-air loads are worked
-    // out, not the amount given.
-    const bool allFreshWinter = s.IsWinter && !s.IsSummer && s.KindFresh100 == 1;
-    return s.FreshAirAmount != 0 && !allFreshWinter ? s.FreshAirAmount : s.FreshAirFlow;
+    // A unit taking all its air fresh takes in all it supplies, not the
+    // amount given: in winter the fresh-air flow of its results, on which the
+    // fresh-air loads are worked out; in summer the air flow it supplies
+    // (which a study saved before held apart from its fresh-air flow).
+    if (s.KindFresh100 == 1) {
+        if (s.IsWinter && !s.IsSummer)
+            return s.FreshAirFlow;
+        return HasNewSupply(s) ? s.NewAirFlow : s.SupplyFlow;
+    }
+    return s.FreshAirAmount != 0 ? s.FreshAirAmount : s.FreshAirFlow;
 }
 
 void StudyFileToOtherUnits(StudyState& f, bool toEnglish, const QString& metricWord)

@@ -5,9 +5,9 @@
 #include "shell/RecordFiles.h"
 #include "shell/Files.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <optional>
 
 using namespace psychro;
 
@@ -20,6 +20,8 @@ constexpr float kEshfTolerance = 0.01f;
 // whatever the roundings of the trial.
 constexpr double kSurelyShort = 0.0101;
 constexpr float kDryCoilTolerance = 0.01f;   // gr/lb
+// The grains are shown to 0.1 gr/lb: what a difference of two may miss.
+constexpr double kShownGrains = 0.1;
 constexpr float kFreshAirTolerance = 0.04f;  // relative change of the supply flow
 constexpr float kFirstAdpTrial = 45.0f;
 constexpr float kRestartAdp = 48.0f;
@@ -61,7 +63,7 @@ public:
             setBypass(kBypassLow);
             freshAir100();
         } else {
-            mainRoadHoldingMoisture();
+            mainRoad();
         }
     }
 
@@ -71,12 +73,18 @@ private:
     const bool freshAirPercent;    // fresh air given as a percentage ("P")
     SaturationLookup lookup;
     float b = 0.0f;  // bypass factor of the coil
-    // Outdoor air drier than the room: the coil stays dry (the fresh air is to
-    // take up the room's latent load) unless that air has been found too
-    // little for it, when the coil dries the air as it does for outdoor air
-    // as humid as the room.
-    bool dryFreshAirFallsShort = false;
-    bool endedOnDryFreshAir = false;  // the last pass kept the coil dry for the dry fresh air
+    // The room's humidity as typed (humidity ratio, grains, relative humidity,
+    // wet bulb).
+    struct {
+        float w, grains, rh, wb;
+    } typedRoom{};
+    // The last pass dries outdoor air that is drier than the room, the fresh
+    // air being too little to take up the room's latent load by itself.
+    bool dryAirCondensing = false;
+    // 100 % fresh air whose loads ask for a line below every line of the coil
+    // (the downward search found none): a sensible heat factor that no dew
+    // point gives without a reheat. The road that searched it ends there.
+    bool noCoilLine = false;
 
     void setBypass(float value) { b = s.BF = value; }
 
@@ -248,7 +256,8 @@ private:
             }
             lineHigh = s.EshfLine;
         }
-        throw CalcStop{kCalcImpossible};
+        noCoilLine = true;
+        return s.ADP;  // the dew point held stays
     }
 
     // Dry coil: the dew point of the room air, by whole degrees up from 30 °F,
@@ -293,53 +302,60 @@ private:
 
     // ------------------------------------------------------------- main road
 
-    // The main road. Where it ends on a dry coil because the outdoor air is
-    // drier than the room, the room holds only if that fresh air takes up the
-    // room's latent load: the unit the dry coil gives is judged by the same
-    // moisture balance as every result, and where that air falls short the
-    // road is run again from its start with the coil drying the air (the room
-    // kept at the outdoor humidity). A study whose dry coil holds the room
-    // keeps its results as they are.
-    void mainRoadHoldingMoisture()
+    // Outdoor air drier than the room: whether the fresh air, replacing room
+    // air of the humidity typed, takes up the room's latent load by itself
+    // (0.68 x fresh air x the grains between the two), within the rounding of
+    // the grains shown. Only then does the coil stay dry.
+    bool dryFreshAirTakesLatentLoad(float freshAir) const
     {
-        std::optional<StudyState> start;
-        const SaturationLookup lookupAtStart = lookup;
-        if (!recirculationOnly && s.FreshAirFlow != 0.0f && s.OutWgr < s.RoomWgr)
-            start.emplace(s);
-        mainRoad();
-        if (start && endedOnDryFreshAir && !CarriesLatentLoad(s)) {
-            s = *start;
-            lookup = lookupAtStart;
-            dryFreshAirFallsShort = true;
-            try {
-                mainRoad();
-            } catch (const CalcStop& stop) {
-                // No coil line dries the air the dry fresh air leaves humid.
-                throw CalcStop{stop.code == kCalcImpossible ? kCalcMoistureNotTakenUp : stop.code};
-            }
-        }
+        const double grains = D(typedRoom.grains) - s.OutWgr + kShownGrains;
+        return kLatentFactor * D(freshAir) * grains >= D(s.LatLoad);
+    }
+
+    // The room as typed, given back to the state after passes that held it
+    // at the outdoor humidity for a dry coil.
+    void restoreTypedRoom()
+    {
+        s.RoomW = typedRoom.w;
+        s.RoomWgr = typedRoom.grains;
+        s.RoomRH = typedRoom.rh;
+        s.RoomWB = typedRoom.wb;
     }
 
     void mainRoad()
     {
+        typedRoom = {s.RoomW, s.RoomWgr, s.RoomRH, s.RoomWB};
         const bool recirc = s.KindRecirc100 == 1;
         float previousFlow = 0.0f;
         bool freshAirAlone = false;  // the fresh air alone is the supply air
+        // With the fresh air as an amount the dry coil is decided once, from
+        // that amount. As a percentage the passes keep a dry coil for dry
+        // outdoor air until the flow settles; the fresh air it settles on
+        // decides, and where it falls short the passes go on with the coil
+        // drying the air.
+        const bool amountDecides = !(freshAirPercent && s.KindMixing != 0);
+        bool dryCoilAllowed = !amountDecides || dryFreshAirTakesLatentLoad(s.FreshAirFlow);
         for (int pass = 1;; ++pass) {
+            if (pass > kFreshAirPercentMaxPasses)
+                throw CalcStop{kCalcNotSettled};
+            // Every pass starts from the room typed: a pass that held it at the
+            // outdoor humidity for a dry coil does not decide the next one.
+            restoreTypedRoom();
             if (s.FreshAirFlow == 0.0f || recirculationOnly) {
                 s.FreshAirSensLoad = s.FreshAirLatLoad = 0.0f;
             } else {
                 freshAirLoads(s.FreshAirFlow);
             }
 
-            endedOnDryFreshAir = false;
+            bool dryFreshAir = false;  // this pass keeps the coil dry for the dry fresh air
+            dryAirCondensing = false;
             if (s.FreshAirSensLoad == 0.0f && s.FreshAirLatLoad == 0.0f) {
                 setBypass(kBypassHigh);
             } else if (s.FreshAirLatLoad == 0.0f) {
                 s.RoomW = s.OutW;
                 s.RoomWgr = s.OutWgr;
                 setBypass(kBypassLow);
-            } else if (s.FreshAirLatLoad < 0.0f) {
+            } else if (s.FreshAirLatLoad < 0.0f && dryCoilAllowed) {
                 s.RoomW = s.OutW;
                 s.RoomWgr = s.OutWgr;
                 setBypass(kBypassLow);
@@ -347,15 +363,26 @@ private:
                 const float pv = S(VapourPressure(s.RoomW));
                 s.RoomRH = S(D(pv) / lookup.pressure(s.RoomDB));
                 s.RoomWB = wetBulb(s.RoomDB, pv);
-                if (!dryFreshAirFallsShort) {
-                    s.ESHF = 1.0f;
-                    endedOnDryFreshAir = true;
-                }
+                s.ESHF = 1.0f;
+                dryFreshAir = true;
             } else {
+                // Outdoor air more humid than the room, or drier but too
+                // little of it: the room keeps the humidity typed and the coil
+                // takes out what the fresh air does not.
+                dryAirCondensing = s.FreshAirLatLoad < 0.0f;
                 setBypass(s.RoomRH < 65.0f ? kBypassHigh : kBypassLow);
             }
-            if (!endedOnDryFreshAir)
+            if (!dryFreshAir)
                 s.ESHF = eshf();
+            // The pass that ends the road with a dry coil for a fresh-air
+            // percentage: the fresh air settled on must take up the load, or
+            // the passes go on drying the air.
+            auto dryCoilFallsShort = [&] {
+                if (amountDecides || !dryFreshAir || dryFreshAirTakesLatentLoad(s.FreshAirFlow))
+                    return false;
+                dryCoilAllowed = false;
+                return true;
+            };
 
             float adp = 0.0f;
             if (s.ESHF == 1.0f) {
@@ -365,6 +392,8 @@ private:
                 s.EshfReached = s.ESHF;
                 const float flow = supplyFlowAt(adp, 0.0f);
                 if (!(flow > s.FreshAirFlow)) {
+                    if (dryCoilFallsShort())
+                        continue;
                     s.SupplyFlow = s.FreshAirFlow;
                     s.ADP = S(D(s.RoomDB) - coilSensible() / (kSensibleFactor * (1.0 - b) * s.FreshAirFlow));
                     s.AdpH = enthalpy(s.ADP, s.AdpW);
@@ -383,9 +412,7 @@ private:
             if (freshAirPercent && s.KindMixing != 0) {
                 const float change = S(std::fabs(D(previousFlow) - s.SupplyFlow) / s.SupplyFlow);
                 s.FreshAirFlow = S(D(s.FreshAirGiven) / 100.0 * s.SupplyFlow);
-                if (change > kFreshAirTolerance) {
-                    if (pass >= kFreshAirPercentMaxPasses)
-                        throw CalcStop{kCalcNotSettled};
+                if (change > kFreshAirTolerance || dryCoilFallsShort()) {
                     previousFlow = s.SupplyFlow;
                     continue;
                 }
@@ -394,7 +421,24 @@ private:
         }
 
         if (!freshAirAlone) {
+            // Dry outdoor air that the coil dries further at 48 °F with a
+            // reheat, and more of it than the flow the loads need: the unit
+            // supplies all of it, as 100 % fresh air.
+            if (dryAirCondensing && s.Reheat != 0.0f && s.SupplyFlow < s.FreshAirFlow) {
+                const float flow = outdoorFlowAt48();
+                if (!(flow > s.FreshAirFlow)) {
+                    outdoorAirReheated(s.FreshAirFlow, flow < s.FreshAirFlow);
+                    freshAirAlone = true;
+                }
+            }
+        }
+        if (!freshAirAlone) {
             if (s.SupplyFlow < s.FreshAirFlow && s.KindRecirc100 == 0) {
+                // Dry outdoor air that the coil dries further: the coil runs
+                // with the bypass factor the dew point is worked out with, so
+                // that the whole fresh air supplied carries the sensible load.
+                if (dryAirCondensing)
+                    setBypass(kBypassLow);
                 s.SupplyFlow = s.FreshAirFlow;
                 s.ADP = S(D(s.RoomDB) - (D(s.SensLoad) + 0.05 * s.FreshAirSensLoad)
                                           / ((1.0 - 0.05) * kSensibleFactor * s.SupplyFlow));
@@ -419,6 +463,15 @@ private:
         }
 
         coilPoint();
+        // Dry outdoor air whose coil line starts above the humidity of the
+        // air it cools (the dew point's whole degree, or a percentage whose
+        // larger flow brings in enough dry air): a coil adds no water, the
+        // air leaves it as humid as it came.
+        if (dryAirCondensing && s.CoilW > s.MixW) {
+            s.CoilW = s.MixW;
+            s.CoilWgr = S(kGrainsPerPound * D(s.CoilW));
+            s.CoilWB = wetBulbOfRatio(s.CoilDB, s.CoilW);
+        }
         if (!recirc) {
             s.CoilH = enthalpy(s.CoilDB, s.CoilW);
             if (s.Reheat != 0.0f)
@@ -558,15 +611,110 @@ private:
     void freshAir100()
     {
         freshAirLoads(s.FreshAirFlow);
-        if (s.FreshAirLoads == 1)
+        if (s.FreshAirLoads == 1) {
             freshAirOnlyDries();
-        else
+        } else {
             freshAirTakesLoads();
+            if (noCoilLine) {
+                // The road with a reheat is taken only where it gives a unit
+                // that can exist (outdoor air humid enough to leave the coil
+                // as fog has none); otherwise the study stops as it stood.
+                const StudyState stopped = s;
+                try {
+                    freshAirTakesLoadsWithReheat();
+                    finishFreshAir100();
+                    if (CheckSummerResults(s) != SummerSoundness::Sound)
+                        throw CalcStop{kCalcImpossible};
+                } catch (const CalcStop& stop) {
+                    s = stopped;
+                    throw;
+                }
+                return;
+            }
+        }
+        finishFreshAir100();
+    }
+
+    void finishFreshAir100()
+    {
         s.CoilLoad = S(kMassFlowFactor * s.SupplyFlow * (D(s.MixH) - s.CoilH));
         s.FreshAirSensLoad = S(kSensibleFactor * s.SupplyFlow * (D(s.MixDB) - s.CoilDB));
         s.FreshAirLatLoad = S(kLatentFactor * s.SupplyFlow * (D(s.MixWgr) - s.CoilWgr));
         finalRounding(true);
+        // The unit takes in all the air it supplies: that is its fresh air.
+        s.FreshAirFlow = s.SupplyFlow;
         s.FinalBF = b;
+    }
+
+    // All of the supply air outdoor air, dried on the coil at 48 °F and
+    // reheated. The coil point does not depend on the flow then: this is the
+    // flow whose coil air takes up the room's latent load.
+    float outdoorFlowAt48()
+    {
+        const float w48 = S(SaturationHumidityRatio(lookup, kRestartAdp));
+        const float coilW = S(w48 + D(kBypassLow) * (D(s.OutW) - w48));
+        const double drier = D(s.RoomWgr) - kGrainsPerPound * D(coilW);
+        // The coil's driest air is no drier than the room: nothing takes up
+        // the latent load (the room humidity typed is too low for the coil).
+        if (!(drier > 0.0))
+            throw CalcStop{kCalcRoomTooDryForCoil};
+        return S(D(s.LatLoad) / (kLatentFactor * drier));
+    }
+
+    // That outdoor air supplied at `flow`: the dew point, the mixing point
+    // (the outdoor point), the loads, the coil point, and the reheat that
+    // brings the coil air to the temperature that carries the room's sensible
+    // load. Where the flow is more than the coil at 48 °F needs (`above48`),
+    // the dew point rises to the one whose air, at that flow, takes up just
+    // the room's latent load: saturated air of the humidity ratio the coil
+    // line needs, its temperature interpolated between the whole degrees.
+    void outdoorAirReheated(float flow, bool above48)
+    {
+        setBypass(kBypassLow);
+        if (above48) {
+            const double coilW = D(s.RoomW) - D(s.LatLoad) / (kLatentFactor * kGrainsPerPound * D(flow));
+            s.AdpW = S((coilW - D(b) * s.OutW) / (1.0 - b));
+            s.AdpWgr = S(kGrainsPerPound * D(s.AdpW));
+            float a = kRestartAdp;
+            float wLow = S(SaturationHumidityRatio(lookup, a));
+            while (a < kTableLast) {
+                const float wHigh = S(SaturationHumidityRatio(lookup, a + 1.0f));
+                if (wHigh >= s.AdpW) {
+                    s.ADP = S(a + (D(s.AdpW) - wLow) / (D(wHigh) - wLow));
+                    break;
+                }
+                a += 1.0f;
+                wLow = wHigh;
+            }
+            if (!(a < kTableLast))
+                throw CalcStop{kCalcImpossible};
+        } else {
+            s.ADP = kRestartAdp;
+            saturatedAt(kRestartAdp);
+        }
+        s.AdpH = enthalpy(s.ADP, s.AdpW);
+        mixFromOutdoor();
+        s.SupplyFlow = flow;
+        freshAirLoads(flow);
+        s.ESHF = eshf();
+        coilPoint();
+        s.CoilH = S(s.AdpH + D(b) * (D(s.MixH) - s.AdpH));
+        s.Reheat = S(kSensibleFactor * flow * (D(s.RoomDB) - s.CoilDB) - s.SensLoad);
+        if (!(s.Reheat > 0.0f))
+            throw CalcStop{kCalcImpossible};
+    }
+
+    // "NA_PAF" whose loads ask for more latent heat than any line of the coil
+    // carries with their sensible heat (a small sensible load, a large latent
+    // one): as on the main road, the coil runs at 48 °F and a reheat makes up
+    // the sensible heat; the flow is the one that takes up the latent load,
+    // or the typed amount where that is more (its coil then a little warmer).
+    void freshAirTakesLoadsWithReheat()
+    {
+        adpTrial(kFirstAdpTrial);  // the line reached is that of the first trial
+        const float need = outdoorFlowAt48();
+        outdoorAirReheated(std::max(need, s.FreshAirFlow), need < s.FreshAirFlow);
+        supplyFromReheat();
     }
 
     // "NA_DPF": the outdoor air is dried to the room humidity and reheated to
@@ -618,6 +766,8 @@ private:
             freshAirLoads(s.FreshAirFlow);
             s.ESHF = eshf();
             s.ADP = adpSearch(s.ESHF, false, true);
+            if (noCoilLine)
+                return;
             if (pass == 1)
                 adp1 = s.ADP;
             s.AdpH = enthalpy(s.ADP, s.AdpW);
@@ -629,7 +779,10 @@ private:
                 // flow that carries them settle below it after all, the fresh
                 // air is supplied whole with a reheat, from the dew point the
                 // loads ask for.
-                if (!supplyFlowForLoads()) {
+                const bool more = supplyFlowForLoads();
+                if (noCoilLine)
+                    return;
+                if (!more) {
                     adp1 = s.ADP;
                     reheatsSurplus = true;
                 }
@@ -643,8 +796,11 @@ private:
             reheatsSurplus = true;
             break;
         }
-        if (reheatsSurplus)
+        if (reheatsSurplus) {
             surplusDewPoint(adp1);
+            if (noCoilLine)
+                return;
+        }
 
         s.AdpH = enthalpy(s.ADP, s.AdpW);
         mixFromOutdoor();
@@ -685,6 +841,8 @@ private:
             freshAirLoads(flow);
             s.ESHF = eshf();
             s.ADP = adpSearch(s.ESHF, false, true);
+            if (noCoilLine)
+                return false;
             const double span = (1.0 - b) * (D(s.RoomDB) - s.ADP) - D(b) * (D(s.OutDB) - s.RoomDB);
             // The bypassed outdoor air brings in as much heat as the coil takes
             // out: no flow carries the load.

@@ -30,12 +30,12 @@
 //                               the supply flow does not settle: no supply
 //                               flow carries that share of fresh air. Shown,
 //                               reset and stopped as for -16;
-//        kCalcMoistureNotTakenUp (-20) outdoor air drier than the room, too
-//                               little of it to take up the room's latent
-//                               load, and no coil line that dries the air for
-//                               it: the supply air cannot take up the room's
-//                               moisture. Shown as such, reset and stopped as
-//                               for -16;
+//        kCalcRoomTooDryForCoil (-21) 100 % fresh air taking the loads, whose
+//                               room is drier than the air the coil leaves at
+//                               its lowest dew point: the room humidity typed
+//                               is too low for the coil. Reset and stopped as
+//                               for -16, with the message of a room humidity
+//                               too low;
 //        kCalcInputUnreadable   (-17) PSY_DAT.TMP could not be read whole: show a
 //                               message, set ErrorCode to 0 and stop. `Study`
 //                               is left as it was.
@@ -53,7 +53,7 @@ inline constexpr int16_t kCalcExcessFreshAir = -15;
 inline constexpr int16_t kCalcImpossible = -16;
 inline constexpr int16_t kCalcInputUnreadable = -17;
 inline constexpr int16_t kCalcNotSettled = -19;
-inline constexpr int16_t kCalcMoistureNotTakenUp = -20;
+inline constexpr int16_t kCalcRoomTooDryForCoil = -21;
 
 // Bounds of the repetitions that have none of their own.
 inline constexpr int kFreshAirPercentMaxPasses = 100;

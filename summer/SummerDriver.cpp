@@ -16,9 +16,15 @@
 #include "shell/StudyOpen.h"
 #include "shell/StudyState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The room humidities a refused study is tried again with, in steps up to the
+// highest the window accepts.
+constexpr float kRoomRHStep = 5.0f;
+constexpr float kHighestRoomRH = 80.0f;
 
 // Shows the code's message; the wait box is hidden first when it was shown.
 SummerRunResult Stop(int16_t code, SummerDriverView& view, bool hideWait)
@@ -48,7 +54,7 @@ bool MoistureNotTakenUp(const StudyState& s, SummerSoundness verdict)
     return verdict != SummerSoundness::Sound && roomAtOutdoorHumidity && !CarriesLatentLoad(s);
 }
 
-QString UnsoundStudyText(bool moisture)
+QString UnsoundStudyText(bool moisture, UnsoundCause cause)
 {
     const QString first = QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...");
     if (moisture)
@@ -56,19 +62,72 @@ QString UnsoundStudyText(bool moisture)
                QStringLiteral("... Ο Αέρας Προσαγωγής ΔΕΝ μπορεί να παραλάβει την Υγρασία (το Λανθάνον Φορτίο) "
                               "των Κλιματιζόμενων Χώρων ...") +
                QChar(13) + QStringLiteral("... Η Υγρασία των Χώρων θα ανέβαινε πάνω από την επιθυμητή ...");
+    switch (cause) {
+    case UnsoundCause::RoomTooDry:
+        break;
+    case UnsoundCause::SensibleLoad:
+        return first + QChar(13) +
+               QStringLiteral("... Ο Αέρας Προσαγωγής ΔΕΝ μπορεί να παραλάβει το Αισθητό Φορτίο "
+                              "των Κλιματιζόμενων Χώρων ...");
+    case UnsoundCause::Fog:
+        return first + QChar(13) +
+               QStringLiteral("... Ο Αέρας μετά το Στοιχείο θα ήταν υπέρκορος (ομίχλη) ...");
+    case UnsoundCause::CoilState:
+        return first + QChar(13) +
+               QStringLiteral("... Το Στοιχείο ΔΕΝ μπορεί να φτάσει την Κατάσταση του Αέρα που απαιτούν τα "
+                              "Φορτία ...");
+    }
     return first + QChar(13) +
            QStringLiteral("... Μάλλον έχετε επιλέξει πολύ χαμηλή επιθυμητή Σχετική Υγρασία "
                           "Κλιματιζόμενων Χώρων ...") +
            QChar(13) + QStringLiteral("... Δοκιμάστε να την αυξήσετε λίγο ...");
 }
 
+UnsoundCause CauseOfUnsound(SummerSoundness verdict)
+{
+    switch (verdict) {
+    case SummerSoundness::SensibleBalance:
+    case SummerSoundness::CoilBelowSensibleLoad:
+    case SummerSoundness::NegativeCoilLoad:
+    case SummerSoundness::SupplyFlowNotPositive:
+        return UnsoundCause::SensibleLoad;
+    case SummerSoundness::BeyondSaturation:
+        return UnsoundCause::Fog;
+    default:
+        return UnsoundCause::CoilState;
+    }
+}
+
+bool ShownWithMoreHumidRoom(const QString& kindWord, const StudyState& typed)
+{
+    StudyState base = typed;
+    const bool metric = base.MetricUnits == 1 || base.MetricUnits == 32;
+    if (metric)
+        Convert_British(base);
+    // The coil state is judged in the study's own units (0 °C, or 0 °F).
+    const float freezing = metric ? 32.0f : 0.0f;
+    if (base.FreshAirKind == QLatin1String("C"))
+        base.FreshAirFlow = base.FreshAirGiven;
+    for (float rh = base.RoomRH + kRoomRHStep; rh < kHighestRoomRH + kRoomRHStep; rh += kRoomRHStep) {
+        StudyState probe = base;
+        probe.RoomRH = std::min(rh, kHighestRoomRH);
+        probe.RoomWB = psychro::Round1(psychro::AirFromRelativeHumidity(probe.RoomDB, probe.RoomRH, true).wetBulbF);
+        probe.ErrorCode = 0;
+        CalculateStudy(kindWord, probe);
+        if (probe.ErrorCode == 0 && CheckSummerResults(probe) == SummerSoundness::Sound
+            && probe.CoilDB >= freezing && probe.CoilWB >= freezing && probe.CoilH >= 0.0f)
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 // A study with no unit that can exist: the wait box hidden, the message shown.
-SummerRunResult RefuseUnsound(bool moisture, SummerDriverView& view)
+SummerRunResult RefuseUnsound(bool moisture, UnsoundCause cause, SummerDriverView& view)
 {
     view.SetWaitVisible(false);
-    platform::ShowMessageBox(UnsoundStudyText(moisture), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+    platform::ShowMessageBox(UnsoundStudyText(moisture, cause), platform::MsgButtons::OK, platform::MsgIcon::Critical,
                              QStringLiteral("...!! ΠΡΟΣΟΧΗ !!..."));
     return SummerRunResult::Stopped;
 }
@@ -194,10 +253,16 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (!WriteStudyInputFile(kindWord)) return Stop(kWorkFileUnwritable, view, true);
     if (s.IndependentStudy) s.DataNotSaved = -1;
 
+    const StudyState typed = s;
+    // A refusal advises a higher room humidity only where one makes a unit
+    // that can exist; otherwise it names the cause found.
+    auto cause = [&](UnsoundCause found) {
+        return ShownWithMoreHumidRoom(kindWord, typed) ? UnsoundCause::RoomTooDry : found;
+    };
     Calculate();
-    if (s.ErrorCode == kCalcMoistureNotTakenUp) {
+    if (s.ErrorCode == kCalcRoomTooDryForCoil) {
         s.ErrorCode = 0;
-        return RefuseUnsound(true, view);
+        return RefuseUnsound(false, cause(UnsoundCause::CoilState), view);
     }
     if (s.ErrorCode == kCalcExcessFreshAir || s.ErrorCode == kCalcImpossible ||
         s.ErrorCode == kCalcInputUnreadable || s.ErrorCode == kCalcNotSettled)
@@ -215,7 +280,7 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     if (s.MetricUnits == 1 || s.MetricUnits == 32) Convert_Metric();
 
     if (verdict != SummerSoundness::Sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0))
-        return RefuseUnsound(moisture, view);
+        return RefuseUnsound(moisture, moisture ? UnsoundCause::RoomTooDry : cause(CauseOfUnsound(verdict)), view);
 
     ProgramFolderPath();
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits))

@@ -8,9 +8,8 @@
 // coil line starts from the humidity of the whole degree above the dew point,
 // so with little latent load the coil air can come out wetter than the room),
 // air that does not take up the room's latent load (100 % fresh air supplied
-// whole and reheated, too humid for the room; where the outdoor air is drier
-// than the room the calculation keeps the coil dry only where that fresh air
-// takes up the moisture, judged by this same balance), or air beyond saturation: more water than saturated air holds at
+// whole and reheated, too humid for the room), or air beyond saturation: more
+// water than saturated air holds at
 // its dry bulb (fog), judged as the kernel judges it for both seasons. Such a
 // study is refused instead of shown.
 #pragma once

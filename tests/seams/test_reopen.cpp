@@ -51,16 +51,18 @@ TEST_F(SeamsTest, SummerRoomTakingTheOutdoorHumidityIsSavedAsTyped)
     TypedSummer t;
     t.unit = 3;   // refrigeration tons
     t.envDB = "32.8", t.envRH = "30", t.spaDB = "24.6", t.spaRH = "55";
-    t.sens = "13", t.lat = "3", t.amount.clear(), t.percent = "14";
+    t.sens = "13", t.lat = "1", t.amount.clear(), t.percent = "40";
     Type(t);
     std::map<QString, QString> shown;
     ASSERT_TRUE(Calculate([&](FrmPSRes& res) {
         shown = Texts(res);
         res.CmdSaveR->click();
     }));
+    // Its fresh air takes up the latent load: a dry coil, the room shown at
+    // the outdoor humidity.
     EXPECT_EQ(shown["TxtSpaRH"], QStringLiteral("48.4"));   // the humidity it takes
-    EXPECT_EQ(shown["TxtDB_T"], QStringLiteral("11.50"));
-    EXPECT_EQ(shown["TxtPower"], QStringLiteral("16.824"));
+    EXPECT_EQ(shown["TxtDB_T"], QStringLiteral("13.70"));
+    EXPECT_EQ(shown["TxtPower"], QStringLiteral("16.436"));
     StudyState file;
     QString kind;
     int16_t code = 0;

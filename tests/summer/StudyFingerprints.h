@@ -3,7 +3,9 @@
 // state. The fingerprints of the file beside this header were taken from the
 // calculation as it stood before its searches were made faster, those of 100 %
 // fresh air taking the loads again once that road carried the room's load;
-// the test holds the calculation to them, bit for bit.
+// the test holds the calculation to them, bit for bit. The studies of dry
+// outdoor air and of 100 % fresh air whose loads need a reheat have their own
+// fingerprints in study_fingerprints_dry_outdoor.txt.
 #pragma once
 
 #include "shell/StudyState.h"

@@ -97,7 +97,7 @@ TEST(SummerCalcLimits, EveryStudyOverTheInputLimitsFinishesWithFiniteValues)
 
         const int16_t code = Study.ErrorCode;
         ASSERT_TRUE(code == 0 || code == kCalcExcessFreshAir || code == kCalcImpossible || code == kCalcNotSettled ||
-                    code == kCalcMoistureNotTakenUp)
+                    code == kCalcRoomTooDryForCoil)
             << "study " << n << " code " << code;
         ++outcomes[code == 0 ? 0 : code == kCalcExcessFreshAir ? 1 : 2];
         for (const auto& [name, value] : AllSingles(Study))

@@ -166,11 +166,12 @@ TEST_F(SummerCalcTest, DryCoilRoads)
     EXPECT_EQ(Study.CoilLoad, 100000.0f);
     EXPECT_EQ(Study.EshfReached, 1.0f) << "no value of an earlier study is shown";
 
-    // Outdoor air drier than the room: the room takes the outdoor humidity.
-    // With no latent load the fresh air has nothing to take up and the coil
-    // stays dry; with the 20000 Btu/h of the worked study, 1000 CFM of air
-    // 3 gr/lb drier than the room take up a tenth of it, and the coil dries
-    // the air on the line of the loads.
+    // Outdoor air drier than the room. With no latent load the fresh air has
+    // nothing to take up: the coil stays dry and the room takes the outdoor
+    // humidity. With the 20000 Btu/h of the worked study, 1000 CFM of air
+    // 3 gr/lb drier than the room take up a tenth of it: the room keeps the
+    // humidity typed, the fresh air's latent load is negative, and the coil
+    // takes out the rest on the line of the loads.
     for (const float lat : {0.0f, 20000.0f}) {
         SCOPED_TRACE(lat);
         ResetStudyState();
@@ -179,22 +180,31 @@ TEST_F(SummerCalcTest, DryCoilRoads)
         drier.lat = lat;
         RunStudy(drier);
         ASSERT_EQ(Study.ErrorCode, 0);
-        EXPECT_EQ(Study.RoomWgr, Study.OutWgr);
-        EXPECT_EQ(Study.FreshAirLatLoad, 0.0f);
-        EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
-        EXPECT_GT(Study.RoomRH, 40.0f) << "recomputed and back in percent";
-        EXPECT_LT(Study.RoomRH, 49.84f);
-        EXPECT_LT(Study.RoomWB, 65.0f);
         EXPECT_FLOAT_EQ(Study.RoomH, 29.88f) << "the room enthalpy is not recomputed";
         if (lat == 0.0f) {
             EXPECT_EQ(Study.ESHF, 1.0f);
+            EXPECT_EQ(Study.RoomWgr, Study.OutWgr);
+            EXPECT_EQ(Study.FreshAirLatLoad, 0.0f);
+            EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
+            EXPECT_GT(Study.RoomRH, 40.0f) << "recomputed and back in percent";
+            EXPECT_LT(Study.RoomRH, 49.84f);
+            EXPECT_LT(Study.RoomWB, 65.0f);
             continue;
         }
-        const double sensible = 100000.0 + 0.05 * Study.FreshAirSensLoad;
-        EXPECT_FLOAT_EQ(Study.ESHF, float(sensible / (sensible + 20000.0)));
+        EXPECT_FLOAT_EQ(Study.RoomRH, 49.84f) << "the room as typed";
+        EXPECT_FLOAT_EQ(Study.RoomWB, 65.0f);
+        EXPECT_FLOAT_EQ(Study.RoomWgr, 71.3f);
+        EXPECT_NEAR(Study.FreshAirLatLoad, 0.68 * 1000 * (Study.OutWgr - 71.3), 2.0);
+        EXPECT_LT(Study.FreshAirLatLoad, 0.0f);
+        EXPECT_FLOAT_EQ(Study.FinalBF, 0.15f);
+        const double sensible = 100000.0 + 0.15 * Study.FreshAirSensLoad;
+        EXPECT_NEAR(Study.ESHF, float(sensible / (sensible + 20000.0 + 0.15 * Study.FreshAirLatLoad)), 1e-6);
         EXPECT_LT(Study.ADP, Study.RoomWB) << "a dew point below the room's";
         EXPECT_EQ(Study.Reheat, 0.0f);
         EXPECT_LT(Study.CoilWgr, Study.MixWgr) << "the coil condenses";
+        // The room's water balance: the air supplied takes up the latent load
+        // from the room typed, within the whole degree of the coil's line.
+        EXPECT_NEAR(0.68 * Study.SupplyFlow * (Study.RoomWgr - Study.CoilWgr), 20000.0, 0.68 * Study.SupplyFlow * 2.5);
         EXPECT_TRUE(CarriesLatentLoad(Study));
     }
 }
@@ -284,7 +294,8 @@ TEST_F(SummerCalcTest, FreshAirThatDoesNotTakeTheLoads)
 TEST_F(SummerCalcTest, FreshAirThatTakesTheLoads)
 {
     // 4000 CFM: the first pass needs more air, so the flow is worked out for
-    // the loads of the larger flow; the fresh air stays as entered.
+    // the loads of the larger flow; the unit takes in all of it, which is its
+    // fresh air (the amount entered stays as entered).
     StudyInput more;
     more.kind = "NA_PAF";
     more.fresh = 4000.0f;
@@ -292,7 +303,7 @@ TEST_F(SummerCalcTest, FreshAirThatTakesTheLoads)
     ASSERT_EQ(Study.ErrorCode, 0);
     EXPECT_EQ(Study.ADP, 54.0f);
     EXPECT_GT(Study.SupplyFlow, 4000.0f);
-    EXPECT_EQ(Study.FreshAirFlow, 4000.0f);
+    EXPECT_EQ(Study.FreshAirFlow, Study.SupplyFlow);
     EXPECT_EQ(Study.Reheat, 0.0f);
     EXPECT_EQ(Study.SupplyDB, kNotComputed);
     EXPECT_FLOAT_EQ(Study.FinalBF, 0.05f);
@@ -535,23 +546,24 @@ TEST_F(SummerCalcTest, ThousandsOfStudiesGiveTheBitsTheyGaveBefore)
 {
     // Random studies over every road, some of them stopping; each leaves the
     // study state with exactly the bits it left before the searches were made
-    // faster (fingerprints in the file beside this test). The studies whose
-    // dry outdoor air was given a dry coil that could not hold the room's
-    // moisture, and which were refused for it, have their own fingerprints of
-    // the coil that now dries their air; no other study moves.
+    // faster (fingerprints in the file beside this test). Mixing studies whose
+    // outdoor air is drier than the room, and 100 % fresh air taking loads
+    // that no line of the coil carries without a reheat, have their own
+    // fingerprints; no other study moves. The fresh-air flow of 100 % fresh
+    // air is the flow the unit supplies, and is checked apart.
     QFile file(QStringLiteral(VANTORA_SOURCE_DIR "/tests/summer/study_fingerprints.txt"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QList<QByteArray> expected = file.readAll().split('\n');
     ASSERT_GE(expected.size(), fingerprints::kStudies);
-    QFile dryingFile(QStringLiteral(VANTORA_SOURCE_DIR "/tests/summer/study_fingerprints_drying_coil.txt"));
-    ASSERT_TRUE(dryingFile.open(QIODevice::ReadOnly | QIODevice::Text));
-    std::map<int, QByteArray> drying;
-    for (const QByteArray& line : dryingFile.readAll().split('\n')) {
+    QFile movedFile(QStringLiteral(VANTORA_SOURCE_DIR "/tests/summer/study_fingerprints_dry_outdoor.txt"));
+    ASSERT_TRUE(movedFile.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<int, QByteArray> moved;
+    for (const QByteArray& line : movedFile.readAll().split('\n')) {
         const QList<QByteArray> items = line.simplified().split(' ');
         if (items.size() == 2 && !line.startsWith('#'))
-            drying[items[0].toInt()] = items[1];
+            moved[items[0].toInt()] = items[1];
     }
-    ASSERT_EQ(drying.size(), 45u);
+    ASSERT_EQ(moved.size(), 334u);
     int stopped = 0, notSettled = 0;
     for (int n = 0; n < fingerprints::kStudies; ++n) {
         ResetStudyState();
@@ -566,23 +578,47 @@ TEST_F(SummerCalcTest, ThousandsOfStudiesGiveTheBitsTheyGaveBefore)
             continue;
         }
         stopped += Study.ErrorCode != 0;
-        const QByteArray found = QByteArray::number(static_cast<qulonglong>(fingerprints::Fingerprint(Study)), 16)
+        StudyState held = Study;
+        if (input.KindFresh100 == 1) {
+            if (Study.ErrorCode == 0) {
+                EXPECT_EQ(Study.FreshAirFlow, Study.SupplyFlow) << "study " << n;
+            }
+            held.FreshAirFlow = input.FreshAirFlow;
+        }
+        const QByteArray found = QByteArray::number(static_cast<qulonglong>(fingerprints::Fingerprint(held)), 16)
                                      .rightJustified(16, '0');
-        const auto dried = drying.find(n);
-        if (dried == drying.end()) {
+        const auto other = moved.find(n);
+        if (other == moved.end()) {
             ASSERT_EQ(found, expected[n].trimmed()) << "study " << n << " (" << kind.toStdString() << ")";
             continue;
         }
-        ASSERT_EQ(found, dried->second) << "study " << n << " (" << kind.toStdString() << ")";
+        ASSERT_EQ(found, other->second) << "study " << n << " (" << kind.toStdString() << ")";
         EXPECT_NE(found, expected[n].trimmed()) << n;
-        // A mixing study with the fresh air as an amount and outdoor air drier
-        // than the room, which now carries its moisture on a wet coil.
-        EXPECT_EQ(kind, QStringLiteral("AAA_NA")) << n;
-        EXPECT_EQ(input.FreshAirKind, QStringLiteral("C")) << n;
-        EXPECT_EQ(Study.ErrorCode, 0) << n;
-        EXPECT_EQ(Study.RoomWgr, Study.OutWgr) << n;
-        EXPECT_LT(Study.ESHF, 1.0f) << n;
-        EXPECT_NE(CheckSummerResults(Study), SummerSoundness::LatentBalance) << n << " " << int(CheckSummerResults(Study)) << " reheat " << Study.Reheat << " adp " << Study.ADP;
+        if (kind == QStringLiteral("AAA_NA")) {
+            // Outdoor air drier than the room: a dry coil with the room held
+            // at the outdoor humidity, or the coil drying the air further with
+            // the room as typed.
+            EXPECT_EQ(Study.ErrorCode, 0) << n;
+            if (Study.ESHF == 1.0f) {
+                EXPECT_EQ(Study.RoomWgr, Study.OutWgr) << n;
+            } else {
+                EXPECT_LT(Study.FreshAirLatLoad, 0.0f) << n;
+                EXPECT_NEAR(Study.RoomRH, input.RoomRH, 0.006) << n;
+                EXPECT_NEAR(Study.RoomWB, input.RoomWB, 0.051) << n;
+            }
+        } else {
+            // Stopped before; now a unit with its coil at 48 °F (warmer where
+            // the amount typed is more than that coil needs) and a reheat, or
+            // a room too dry for that coil.
+            EXPECT_EQ(kind, QStringLiteral("NA_PAF")) << n;
+            if (Study.ErrorCode == 0) {
+                EXPECT_GE(Study.ADP, 48.0f) << n;
+                EXPECT_GT(Study.Reheat, 0.0f) << n;
+                EXPECT_EQ(CheckSummerResults(Study), SummerSoundness::Sound) << n;
+            } else {
+                EXPECT_EQ(Study.ErrorCode, kCalcRoomTooDryForCoil) << n;
+            }
+        }
     }
     EXPECT_GT(stopped, 0) << "the studies cover the stops as well";
     EXPECT_LT(stopped, fingerprints::kStudies / 5) << "most studies run through";

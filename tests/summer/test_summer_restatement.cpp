@@ -80,6 +80,7 @@ struct Restated {
     std::string why;
     std::string road;          // 100 % fresh air taking the loads: the road taken
     bool dryFreshAir = false;  // the coil kept dry for outdoor air drier than the room
+    bool belowEveryLine = false;  // 100 % fresh air whose loads no line of the coil carries
 };
 
 float WetBulb(Restated& r, double t, double pw)
@@ -121,7 +122,7 @@ Trial LineAt(const StudyState& s, int a)
 
 // The ADP search for a target; false when the first trial is past it.
 // `restartAllowed`: the 48 °F restart of the mixing road.
-enum class Adp { Found, Restart, FirstPast, Unbounded };
+enum class Adp { Found, Restart, FirstPast, BelowEveryLine, Unbounded };
 Adp SearchAdp(Restated& r, float target, float& adp, bool downward = false)
 {
     StudyState& s = r.s;
@@ -165,7 +166,7 @@ Adp SearchAdp(Restated& r, float target, float& adp, bool downward = false)
                 }
                 lineHigh = u.line;
             }
-            return Adp::Unbounded;
+            return Adp::BelowEveryLine;
         }
         adp = Single(aPrev + (double(target) - linePrev) / (double(t.line) - linePrev));
         s.Reheat = 0;
@@ -313,6 +314,7 @@ void FreshAirRoad(Restated& r)
         auto search = [&](float target) {
             const Adp a = SearchAdp(r, target, adp, true);
             if (a != Adp::Found) r.code = kCalcImpossible;   // no trial of the table meets the line
+            r.belowEveryLine = a == Adp::BelowEveryLine;
             return a == Adp::Found;
         };
         int pass = 1;
@@ -416,12 +418,87 @@ void FreshAirRoad(Restated& r)
     s.FreshAirLatLoad = Single(0.68 * s.SupplyFlow * (double(s.MixWgr) - s.CoilWgr));
     FinalRounding(s, s.Reheat > 0, false);
     s.FinalBF = float(b);
+    s.FreshAirFlow = s.SupplyFlow;   // the unit takes in all it supplies
+}
+
+// All of the supply air outdoor air, dried on the coil at 48 °F (b 0.05): the
+// flow whose coil air takes up the room's latent load, or -1 when the coil's
+// air is no drier than the room.
+float OutdoorFlowAt48(const StudyState& s)
+{
+    const float w48 = RatioOf(TableAt(48));
+    const float coilW = Single(w48 + kB05 * (double(s.OutW) - w48));
+    const double drier = double(s.RoomWgr) - 7000.0 * double(coilW);
+    return drier > 0 ? Single(s.LatLoad / (0.68 * drier)) : -1.0f;
+}
+
+// That outdoor air supplied at `flow`, the reheat bringing the coil's air to
+// the temperature that carries the sensible load; false for no reheat.
+// More flow than the coil at 48 °F needs: the dew point of the coil line that
+// takes up just the latent load, interpolated between whole degrees.
+bool OutdoorAirReheated(Restated& r, float flow, bool above48)
+{
+    StudyState& s = r.s;
+    s.BF = 0.05f;
+    s.ADP = 48;
+    s.AdpW = RatioOf(TableAt(48)), s.AdpWgr = Single(7000.0 * s.AdpW);
+    if (above48) {
+        const double coilW = double(s.RoomW) - s.LatLoad / (0.68 * 7000.0 * flow);
+        s.AdpW = Single((coilW - kB05 * s.OutW) / (1.0 - kB05));
+        s.AdpWgr = Single(7000.0 * s.AdpW);
+        int a = 48;
+        while (RatioOf(TableAt(a + 1)) < s.AdpW) ++a;
+        const float wLow = RatioOf(TableAt(a)), wHigh = RatioOf(TableAt(a + 1));
+        s.ADP = Single(a + (double(s.AdpW) - wLow) / (double(wHigh) - wLow));
+    }
+    s.AdpH = EnthalpyOf(s.ADP, s.AdpW);
+    MixIsOutdoor(s);
+    s.SupplyFlow = flow;
+    s.FreshAirSensLoad = Single(1.08 * flow * (double(s.OutDB) - s.RoomDB));
+    s.FreshAirLatLoad = Single(0.68 * flow * (double(s.OutWgr) - s.RoomWgr));
+    s.ESHF = Eshf(s, kB05);
+    s.CoilDB = Single(s.ADP + kB05 * (double(s.MixDB) - s.ADP));
+    s.CoilW = Single(s.AdpW + kB05 * (double(s.MixW) - s.AdpW));
+    s.CoilWgr = Single(7000.0 * s.CoilW);
+    s.CoilWB = WetBulb(r, s.CoilDB, VapourOf(s.CoilW));
+    s.CoilH = Single(s.AdpH + kB05 * (double(s.MixH) - s.AdpH));
+    s.Reheat = Single(1.08 * flow * (double(s.RoomDB) - s.CoilDB) - s.SensLoad);
+    return s.Reheat > 0;
+}
+
+// "NA_PAF" whose loads no line of the coil carries: the coil at 48 °F with a
+// reheat, for the flow that takes up the latent load or the amount typed.
+void FreshAirReheatedRoad(Restated& r)
+{
+    StudyState& s = r.s;
+    r.code = 0;
+    r.road = "48 °F with a reheat";
+    const Trial t45 = LineAt(s, 45);
+    s.EshfLine = s.EshfReached = t45.line;
+    const float need = OutdoorFlowAt48(s);
+    if (need < 0) {
+        r.code = kCalcRoomTooDryForCoil;
+        return;
+    }
+    if (!OutdoorAirReheated(r, std::max(need, s.FreshAirFlow), need < s.FreshAirFlow)) {
+        r.code = kCalcImpossible;
+        return;
+    }
+    s.SupplyDB = Single(s.CoilDB + s.Reheat / (1.08 * s.SupplyFlow));
+    s.SupplyW = s.CoilW, s.SupplyWgr = s.CoilWgr;
+    s.SupplyH = EnthalpyOf(s.SupplyDB, s.SupplyW);
+    s.SupplyWB = WetBulb(r, s.SupplyDB, VapourOf(s.SupplyW));
+    s.CoilLoad = Single(4.45 * s.SupplyFlow * (double(s.MixH) - s.CoilH));
+    s.FreshAirSensLoad = Single(1.08 * s.SupplyFlow * (double(s.MixDB) - s.CoilDB));
+    s.FreshAirLatLoad = Single(0.68 * s.SupplyFlow * (double(s.MixWgr) - s.CoilWgr));
+    FinalRounding(s, true, false);
+    s.FinalBF = 0.05f;
+    s.FreshAirFlow = s.SupplyFlow;
+    if (CheckSummerResults(s) != SummerSoundness::Sound) r.code = kCalcImpossible;
 }
 
 // The whole method on the inputs of PSY_DAT.TMP as the calculation reads them.
-// `dryFreshAirFallsShort`: outdoor air drier than the room gives the room its
-// humidity, and the coil then dries the air instead of staying dry.
-Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirFallsShort = false)
+Restated Restate(const StudyState& input, const QString& kind)
 {
     Restated r;
     r.s = input;
@@ -452,9 +529,23 @@ Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirF
 
     if (s.KindFresh100 == 1 && s.KindMixing != 1 && s.KindRecirc100 != 1) {
         s.BF = 0.05f;
+        const StudyState before = s;
         FreshAirRoad(r);
+        if (r.belowEveryLine) {
+            r.s = before;
+            FreshAirReheatedRoad(r);
+        }
         return r;
     }
+
+    // Outdoor air drier than the room: a dry coil only where the fresh air
+    // takes up the latent load from the room typed (within 0.1 gr/lb); with
+    // a percentage, on the fresh air the flow settles on.
+    const float typedW = s.RoomW, typedGr = s.RoomWgr, typedRH = s.RoomRH, typedWB = s.RoomWB;
+    auto takesUp = [&](double fresh) { return 0.68 * fresh * (double(typedGr) - s.OutWgr + 0.1) >= s.LatLoad; };
+    const bool amountDecides = !(s.FreshAirKind == "P" && s.KindMixing != 0);
+    bool dryAllowed = !amountDecides || takesUp(s.FreshAirFlow);
+    bool condensingDry = false;
 
     double b = kB15;
     float fPrev = 0;
@@ -466,6 +557,7 @@ Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirF
             r.code = kCalcNotSettled;   // no supply flow carries that share of fresh air
             return r;
         }
+        s.RoomW = typedW, s.RoomWgr = typedGr, s.RoomRH = typedRH, s.RoomWB = typedWB;
         // Fresh-air loads.
         if (s.FreshAirFlow == 0 || kind == "AA_100") {
             s.FreshAirSensLoad = s.FreshAirLatLoad = 0;
@@ -475,18 +567,20 @@ Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirF
         }
         // Bypass factor and ESHF.
         bool dryRoom = false;
+        condensingDry = false;
         if (s.FreshAirSensLoad == 0 && s.FreshAirLatLoad == 0) {
             b = kB15;
         } else if (s.FreshAirLatLoad == 0) {
             s.RoomW = s.OutW, s.RoomWgr = s.OutWgr, b = kB05;
-        } else if (s.FreshAirLatLoad < 0) {
+        } else if (s.FreshAirLatLoad < 0 && dryAllowed) {
             s.RoomW = s.OutW, s.RoomWgr = s.OutWgr, b = kB05, s.FreshAirLatLoad = 0;
             const float pv = VapourOf(s.RoomW);
             s.RoomRH = Single(double(pv) / SatPressure(s.RoomDB));
             s.RoomWB = WetBulb(r, s.RoomDB, pv);
-            dryRoom = !dryFreshAirFallsShort;
-            if (dryRoom) s.ESHF = 1;
+            dryRoom = true;
+            s.ESHF = 1;
         } else {
+            condensingDry = s.FreshAirLatLoad < 0;
             b = s.RoomRH < 65 ? kB15 : kB05;
         }
         s.BF = float(b);
@@ -554,6 +648,10 @@ Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirF
             }
             const float sf = Single((s.SensLoad + b * s.FreshAirSensLoad) / (1.08 * (1.0 - b) * (double(s.RoomDB) - adp)));
             if (!(sf > s.FreshAirFlow)) {
+                if (!amountDecides && !takesUp(s.FreshAirFlow)) {
+                    dryAllowed = false;
+                    continue;
+                }
                 s.SupplyFlow = s.FreshAirFlow;
                 s.ADP = Single(s.RoomDB - (s.SensLoad + b * s.FreshAirSensLoad) / (1.08 * (1.0 - b) * s.FreshAirFlow));
                 s.AdpH = EnthalpyOf(s.ADP, s.AdpW);
@@ -570,7 +668,14 @@ Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirF
         if (s.FreshAirKind == "P" && s.KindMixing != 0) {
             const float change = Single(std::fabs(double(fPrev) - s.SupplyFlow) / s.SupplyFlow);
             s.FreshAirFlow = Single(s.FreshAirGiven / 100.0 * s.SupplyFlow);
-            if (change > 0.04f) {
+            // The fresh air settled on decides the coil once: a dry coil
+            // whose fresh air falls short goes on drying the air.
+            bool again = change > 0.04f;
+            if (!again && !amountDecides && dryRoom && !takesUp(s.FreshAirFlow)) {
+                dryAllowed = false;
+                again = true;
+            }
+            if (again) {
                 fPrev = s.SupplyFlow;
                 continue;
             }
@@ -578,8 +683,26 @@ Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirF
         break;
     }
     const bool recirc = s.KindRecirc100 == 1;
+    // Dry outdoor air dried further at 48 °F with a reheat, more of it than
+    // the loads need: all of it supplied as outdoor air.
+    if (!outdoorFinish && condensingDry && s.Reheat != 0 && s.SupplyFlow < s.FreshAirFlow) {
+        const float need = OutdoorFlowAt48(s);
+        if (need < 0) {
+            r.code = kCalcRoomTooDryForCoil;
+            return r;
+        }
+        if (!(need > s.FreshAirFlow)) {
+            if (!OutdoorAirReheated(r, s.FreshAirFlow, need < s.FreshAirFlow)) {
+                r.code = kCalcImpossible;
+                return r;
+            }
+            b = kB05;
+            outdoorFinish = true;
+        }
+    }
     if (!outdoorFinish) {
         if (s.SupplyFlow < s.FreshAirFlow && s.KindRecirc100 == 0) {
+            if (condensingDry) b = kB05, s.BF = 0.05f;
             s.SupplyFlow = s.FreshAirFlow;
             s.ADP = Single(s.RoomDB - (s.SensLoad + kB05 * s.FreshAirSensLoad) / ((1.0 - kB05) * 1.08 * s.SupplyFlow));
         }
@@ -599,6 +722,11 @@ Restated Restate(const StudyState& input, const QString& kind, bool dryFreshAirF
     s.CoilW = Single(s.AdpW + b * (double(s.MixW) - s.AdpW));
     s.CoilWgr = Single(7000.0 * s.CoilW);
     s.CoilWB = WetBulb(r, s.CoilDB, VapourOf(s.CoilW));
+    if (condensingDry && s.CoilW > s.MixW) {   // a coil adds no water
+        s.CoilW = s.MixW;
+        s.CoilWgr = Single(7000.0 * s.CoilW);
+        s.CoilWB = WetBulb(r, s.CoilDB, VapourOf(s.CoilW));
+    }
     if (!recirc) {
         s.CoilH = EnthalpyOf(s.CoilDB, s.CoilW);
         if (s.Reheat != 0) {
@@ -721,12 +849,7 @@ TEST(SummerRestatement, EveryStudyOfTheSweepMatchesTheMethodWrittenApart)
         ASSERT_EQ(ReadStudyInputFile(kindWord, input), RecordStatus::Ok) << id.str();
         input.FreshAirGiven = input.FreshAirFlow;
         Restated r = Restate(input, kindWord);
-        // A dry coil for dry outdoor air holds the room only where that air
-        // takes up the room's latent load; elsewhere the coil dries the air.
-        if (!r.unresolved && r.code == 0 && r.dryFreshAir && !CarriesLatentLoad(r.s)) {
-            r = Restate(input, kindWord, true);
-            ++tally["dry outdoor air too little for the latent load: coil drying the air"];
-        }
+        if (!r.unresolved && r.code == 0 && r.dryFreshAir) ++tally["dry outdoor air taking up the latent load: dry coil"];
         if (r.unresolved) {
             ++tally["left open (" + r.why + ")"];
             continue;

@@ -59,7 +59,10 @@ TEST(SummerSoundness, ImpossibleUnitsOfTheMethodAreRecognised)
     };
     const Case cases[] = {
         {{"AAA_NA", 79, 61.1f, 0, 63, 52.9f, 0, 18465, 0, false, 403}, SummerSoundness::NegativeReheat},
-        {{"AAA_NA", 83, 0, 18, 74, 0, 49, 349736, 16295, true, 21}, SummerSoundness::NegativeReheat},
+        // Dry outdoor air whose share of the supply takes up the latent load
+        // from the room typed: a dry coil, where the room held at the outdoor
+        // humidity once asked for a negative reheat.
+        {{"AAA_NA", 83, 0, 18, 74, 0, 49, 349736, 16295, true, 21}, SummerSoundness::Sound},
         {{"NA_DPF", 78.9f, 0, 30, 69.9f, 0, 72, 670234, 257604, false, 29845}, SummerSoundness::NegativeCoilLoad},
         {{"AAA_NA", 103, 0, 74, 84, 0, 75.5f, 69402, 14809, false, 90772}, SummerSoundness::SensibleBalance},
         // The worked study and its recirculation twin are sound.
@@ -323,7 +326,7 @@ TEST(SummerSoundness, FreshAirThatTakesTheLoadsIsOneUnit)
         EXPECT_EQ(RunEnglishStudy(c.study, &code), SummerSoundness::Sound);
         ASSERT_EQ(code, 0);
         const StudyState& s = Study;
-        EXPECT_EQ(s.FreshAirFlow, c.study.freshAir);
+        EXPECT_EQ(s.FreshAirFlow, s.SupplyFlow) << "all the air it supplies is fresh";
         EXPECT_FLOAT_EQ(s.FinalBF, 0.05f);
         EXPECT_GE(s.Reheat, 0.0f);
         EXPECT_LE(s.CoilWgr, s.RoomWgr);
@@ -398,12 +401,12 @@ TEST(SummerSoundness, ACoilThatTakesOutLessThanTheSensibleLoadIsRefused)
 
 // ---------------------------------------------------------------------------
 // The room's moisture leaves with the air the unit takes back. Where the
-// outdoor air is drier than the room the calculation gives the room the outdoor
-// humidity. The coil stays dry where the fresh air that replaces room air is
-// dry enough to take up the room's latent load; where it is not, the coil dries
-// the air on the line of the loads, as it does for outdoor air as humid as the
-// room. Elsewhere the supply air itself must be dry enough, or the study is
-// refused with a message that says so.
+// outdoor air is drier than the room, the coil stays dry (the room taking the
+// outdoor humidity) only where the fresh air that replaces room air takes up
+// the room's latent load by itself at the humidity typed; elsewhere the room
+// keeps that humidity and the coil takes out what the fresh air does not.
+// Elsewhere the supply air itself must be dry enough, or the study is refused
+// with a message that says so.
 
 namespace {
 
@@ -487,18 +490,14 @@ TEST(SummerSoundness, DryOutdoorAirTooLittleForTheMoistureGetsACoilThatDriesTheA
         EXPECT_EQ(Study.ESHF == 1.0f, c.dryCoil) << Study.ESHF;
     }
 
-    // What the 1000 m³/h study shows: the room at the outdoor humidity (its
-    // wet bulb and relative humidity worked out again), and a coil whose
-    // condensation takes up the 5000 W the fresh air leaves: the supply air
-    // takes it up from the room shown.
+    // What the 1000 m³/h study shows: the room as typed, the fresh air's
+    // latent load negative (it dries the room), and a coil whose condensation
+    // takes up the rest: the supply air takes up the 5000 W from the room.
     ASSERT_EQ(RunEnglishStudy(cases[0].study), SummerSoundness::Sound);
     const StudyState& s = Study;
-    EXPECT_EQ(s.RoomWgr, s.OutWgr);
-    // (the outdoor wet bulb found in °F differs a little from the one typed in °C)
-    EXPECT_NEAR(s.RoomRH, 43.1f, 0.5f);
-    EXPECT_NEAR((s.RoomWB - 32) / 1.8, 17.6, 0.2);
-    EXPECT_FLOAT_EQ(s.FinalBF, 0.05f);
-    EXPECT_EQ(s.FreshAirLatLoad, 0.0f);
+    EXPECT_NEAR(s.RoomWgr, DesignGrains(78.8, 50), 0.3) << "the room as typed";
+    EXPECT_FLOAT_EQ(s.FinalBF, 0.15f);
+    EXPECT_LT(s.FreshAirLatLoad, 0.0f);
     EXPECT_LT(s.ESHF, 1.0f);
     EXPECT_LT(s.CoilWgr, s.MixWgr);
     const double takenUp = 0.68 * s.SupplyFlow * (double(s.RoomWgr) - s.CoilWgr);
@@ -512,166 +511,15 @@ TEST(SummerSoundness, DryOutdoorAirTooLittleForTheMoistureGetsACoilThatDriesTheA
     EXPECT_NEAR(Study.CoilLoad, coilLoad, 0.04 * coilLoad);
 }
 
-// Studies of Greek and Cypriot summer design days, each typed as a user types
-// it, with the fresh air as an amount and as a percentage, in every load unit:
-// each one is shown. Its air takes up the room's latent load: where the dry
-// outdoor air alone cannot, the coil condenses and the supply air takes the
-// load up from the room shown (0.68 x flow x the grains between the room and
-// the air leaving the unit); where it can, the coil is dry and the fresh air
-// takes it up from the room at its design humidity.
-TEST(SummerSoundness, GreekDesignDaysAreShownAndCarryTheRoomsMoisture)
-{
-    TestFolder folder;
-    bool shown = false;
-    Entries.ShowResultsWindow = [&] { shown = true; };
-    struct Climate {
-        const char* name;
-        double outF;
-        float outRH;
-    };
-    const Climate climates[] = {{"Αθήνα", 100.4, 25}, {"Λάρισα", 102.2, 22}, {"Λευκωσία", 104, 20}};
-    struct Room {
-        double roomF;
-        float roomRH;
-        double sensW, latW;
-    };
-    // Rooms more humid than the outdoor air of the three.
-    const Room rooms[] = {{78.8, 55, 30000, 6000}, {77, 60, 15000, 2500}, {80.6, 50, 80000, 12000}};
-    // m³/h, or a percentage when negative.
-    const int freshAir[] = {1250, 3000, 9000, 20000, -20, -40};
-    int n = 0, wet = 0, dry = 0;
-    for (const Climate& c : climates)
-        for (const Room& room : rooms)
-            for (const int fresh : freshAir) {
-                const int unitsPosition = 1 + n++ % 6;   // watts ... Btu/h with °F
-                const bool metric = unitsPosition != 6;
-                const bool percent = fresh < 0;
-                UseDriverStudy(int16_t(unitsPosition));
-                const double perTyped = LoadToKcalh(1.0) / 0.8598554730415344;   // W of one typed unit
-                SummerDriverInput in;
-                TypeAirStates(in, metric, c.outF, c.outRH, 0, room.roomF, room.roomRH, 0);
-                in.Sens = QString::number(room.sensW / perTyped, 'f', 2);
-                in.Lat = QString::number(room.latW / perTyped, 'f', 2);
-                in.Amount = percent ? "0" : QString::number(metric ? fresh : std::lround(fresh / 1.7));
-                in.PerCent = percent ? QString::number(-fresh) : "0";
-                in.Thema = QStringLiteral("Μελέτη");
-                in.KindIndex = 0, in.UnitsIndex = unitsPosition - 1;
-                in.OptAmount = !percent, in.OptPerCent = percent;
-                const std::string id = std::string(c.name) + " room " + in.SpaDB.toStdString() + "/" +
-                                       in.SpaRH.toStdString() + " fresh " + std::to_string(fresh) + " units " +
-                                       std::to_string(unitsPosition);
-                SCOPED_TRACE(id);
-                ScriptedMessages messages{};
-                NoStudyWindowView view;
-                shown = false;
-                ASSERT_EQ(RunSummerCalculation(in, view), SummerRunResult::ResultsShown);
-                ASSERT_TRUE(shown);
-
-                // The unit shown, in English units.
-                const StudyState& s = Study;
-                const bool btuhLoads = s.MetricUnits == 32;
-                const Shown e = InEnglishUnits(s, metric, btuhLoads);
-                const double toBtuh = metric && !btuhLoads ? 3.970923 : 1.0;
-                const double lat = s.LatLoad * toBtuh;
-                const double freshCfm = std::min(metric ? s.FreshAirFlow / 1.7 : double(s.FreshAirFlow), e.supplyFlow);
-                const double byFreshAir = 0.68 * freshCfm * (DesignGrains(room.roomF, room.roomRH) - s.OutWgr);
-                const double rounding = MethodRounding(s, e.supplyFlow, e.sens, lat, e.reheat);
-                EXPECT_EQ(s.RoomWgr, s.OutWgr) << "the room at the outdoor humidity";
-                if (byFreshAir < lat - rounding) {
-                    EXPECT_LT(s.ESHF, 1.0f) << "the dry air alone cannot take up the load";
-                }
-                if (s.ESHF < 1.0f) {
-                    ++wet;
-                    EXPECT_LT(s.CoilWgr, s.MixWgr) << "the coil condenses";
-                    const double leaving = e.supplyShown ? s.SupplyWgr : s.CoilWgr;
-                    const double takenUp = 0.68 * e.supplyFlow * (s.RoomWgr - leaving);
-                    EXPECT_NEAR(takenUp, lat, rounding) << "flow " << e.supplyFlow << " CFM";
-                } else {
-                    ++dry;
-                    EXPECT_GE(byFreshAir, lat - rounding);
-                }
-            }
-    std::cout << wet << " studies condensing, " << dry << " with a dry coil" << std::endl;
-    EXPECT_GT(wet, 10);
-    EXPECT_GT(dry, 5);
-    Entries.ShowResultsWindow = nullptr;
-}
-
-// The study of the report, 40 °C and 20 % outdoors, a room of 26 °C and 50 %,
-// 30000 W and 6000 W: the fresh air typed as an amount is the same unit as the
-// share of the supply air it comes to, and on either side of the amount at
-// which the dry air takes up the latent load the study is shown: with 5289
-// m³/h the coil dries the air, with 5290 m³/h it stays dry.
-TEST(SummerSoundness, TheReportedDryClimateStudyIsShownOnBothSidesOfTheBoundary)
-{
-    TestFolder folder;
-    bool shown = false;
-    Entries.ShowResultsWindow = [&] { shown = true; };
-    auto run = [&](bool percent, const char* fresh) {
-        UseDriverStudy(1);   // watts
-        SummerDriverInput in;
-        TypeAirStates(in, true, 104, 20, 0, 78.8, 50, 0);
-        in.Sens = "30000", in.Lat = "6000";
-        in.Amount = percent ? "0" : fresh, in.PerCent = percent ? fresh : "0";
-        in.Thema = QStringLiteral("Μελέτη");
-        in.KindIndex = 0, in.UnitsIndex = 0, in.OptAmount = !percent, in.OptPerCent = percent;
-        ScriptedMessages messages{};
-        NoStudyWindowView view;
-        shown = false;
-        QFile::remove(StudyResultsFilePath());
-        const SummerRunResult result = RunSummerCalculation(in, view);
-        EXPECT_EQ(result, SummerRunResult::ResultsShown) << fresh;
-        EXPECT_TRUE(shown) << fresh;
-        EXPECT_TRUE(QFile::exists(StudyResultsFilePath())) << fresh;
-        return Study;
-    };
-    const double lat = 6000 * 0.8598554730415344 * 3.970923;
-
-    // 20 %, which the program turns into 1249.9 m³/h, and 1250 m³/h: one unit.
-    const StudyState share = run(true, "20");
-    EXPECT_NEAR(share.FreshAirFlow, 1249.9f, 0.05f);
-    EXPECT_NEAR(share.CoilDB, 11.7f, 0.01f);
-    EXPECT_NEAR(share.CoilWB, 11.4f, 0.01f);
-    EXPECT_NEAR(share.CoilLoad / 0.8598554730415344, 41248.58, 0.5);
-    const StudyState amount = run(false, "1250");
-    for (auto value : {&StudyState::CoilDB, &StudyState::CoilWB, &StudyState::CoilWgr, &StudyState::RoomRH,
-                       &StudyState::RoomWB, &StudyState::RoomWgr})
-        EXPECT_EQ(amount.*value, share.*value);
-    EXPECT_NEAR(amount.ADP, share.ADP, 0.001f);
-    EXPECT_NEAR(amount.ESHF, share.ESHF, 0.0001f);
-    EXPECT_NEAR(amount.SupplyFlow, share.SupplyFlow, 1.0f);
-    EXPECT_NEAR(amount.CoilLoad, share.CoilLoad, 0.001f * share.CoilLoad);
-
-    // Just too little dry air: the coil condenses, and the supply air takes up
-    // the latent load from the room shown.
-    const StudyState tooLittle = run(false, "5289");
-    const double flowShort = tooLittle.SupplyFlow / 1.7;
-    EXPECT_LT(tooLittle.ESHF, 1.0f);
-    EXPECT_EQ(tooLittle.RoomWgr, tooLittle.OutWgr);
-    EXPECT_LT(tooLittle.CoilWgr, tooLittle.MixWgr);
-    EXPECT_NEAR(0.68 * flowShort * (tooLittle.RoomWgr - tooLittle.CoilWgr), lat,
-                MethodRounding(tooLittle, flowShort, tooLittle.SensLoad * 3.970923, lat, tooLittle.Reheat * 3.970923));
-
-    // Just enough: a dry coil, the fresh air taking up the latent load from the
-    // room at its design humidity.
-    const StudyState enough = run(false, "5290");
-    const double flowEnough = enough.SupplyFlow / 1.7;
-    EXPECT_EQ(enough.ESHF, 1.0f);
-    EXPECT_GE(enough.CoilWgr, enough.MixWgr) << "nothing condenses";
-    const double byFreshAir = 0.68 * enough.FreshAirFlow / 1.7 * (DesignGrains(78.8, 50) - enough.OutWgr);
-    EXPECT_GE(byFreshAir, lat - MethodRounding(enough, flowEnough, enough.SensLoad * 3.970923, lat, 0));
-    Entries.ShowResultsWindow = nullptr;
-}
-
-// Over the window's ranges, a mixing study whose room took the outdoor
-// humidity keeps a dry coil only where its fresh air takes up the room's
-// latent load, and is never refused for its moisture: where the fresh air is
-// clearly too little the coil dries the air.
+// Over the window's ranges, a mixing study whose outdoor air is drier than the
+// room keeps a dry coil exactly where its fresh air takes up the room's latent
+// load at the humidity typed; elsewhere the room keeps that humidity and the
+// coil condenses. None is refused for its moisture.
 TEST(SummerSoundness, DryOutdoorAirKeepsADryCoilExactlyWhereItTakesUpTheMoisture)
 {
     std::mt19937 random(20261218);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
-    int dryRoom = 0, takenUp = 0, notTakenUp = 0;
+    int dryOutdoor = 0, dry = 0, wet = 0;
     for (int n = 0; n < 12000; ++n) {
         const float outDB = float(std::round(uniform(68, 130) * 10) / 10);
         const float roomDB = float(std::round(uniform(50, std::min(92.0, outDB - 9.5)) * 10) / 10);
@@ -683,92 +531,33 @@ TEST(SummerSoundness, DryOutdoorAirKeepsADryCoilExactlyWhereItTakesUpTheMoisture
         const SummerSoundness verdict =
             RunEnglishStudy({"AAA_NA", outDB, 0, outRH, roomDB, 0, roomRH, sens, lat, false, fresh}, &code);
         const StudyState& s = Study;
-        if (code != 0 || s.RoomWgr != s.OutWgr)
+        // The room's grains as the calculation finds them from the wet bulb
+        // that goes with the humidity typed.
+        float oDB = outDB, oWB = 0, oRH = outRH, oAH = 0, rDB = roomDB, rWB = 0, rRH = roomRH, rAH = 0;
+        FindWB_AH("x", oDB, oWB, oRH, oAH, rDB, rWB, rRH, rAH, false);
+        const double typed =
+            7000.0 * psychro::HumidityRatio(float(psychro::Carrier(roomDB, rWB, psychro::FindSatPressure(rWB))));
+        if (code != 0 || !(s.OutWgr < typed))
             continue;
-        ++dryRoom;
+        ++dryOutdoor;
         const std::string id = "study " + std::to_string(n);
         EXPECT_NE(verdict, SummerSoundness::LatentBalance) << id;
-        const double freshAir = std::min(s.FreshAirFlow, s.SupplyFlow);
-        const double byFreshAir = 0.68 * freshAir * (DesignGrains(roomDB, roomRH) - s.OutWgr);
-        if (byFreshAir >= lat + 0.68 * freshAir * 1.0 + 0.5) {
-            ++takenUp;
+        const double byFreshAir = 0.68 * fresh * (typed - s.OutWgr);
+        // The rule's 0.1 gr/lb, and the outdoor grains shown to 0.1.
+        const double margin = 0.68 * fresh * 0.16;
+        if (byFreshAir >= lat + margin) {
+            ++dry;
             EXPECT_EQ(s.ESHF, 1.0f) << id;
-        }
-        if (byFreshAir + 0.68 * s.SupplyFlow * 3 + 0.03 * (sens + lat) < lat) {
-            ++notTakenUp;
+            EXPECT_EQ(s.RoomWgr, s.OutWgr) << id;
+        } else if (byFreshAir < lat - margin) {
+            ++wet;
             EXPECT_LT(s.ESHF, 1.0f) << id;
+            EXPECT_NEAR(s.RoomWgr, typed, 0.051) << id;
+            EXPECT_LT(s.FreshAirLatLoad, 0.0f) << id;
         }
     }
-    EXPECT_GT(takenUp, 50);
-    EXPECT_GT(notTakenUp, 50);
-    std::cout << dryRoom << " studies with the room at the outdoor humidity: " << takenUp << " with a dry coil, "
-              << notTakenUp << " drying the air" << std::endl;
-}
-
-// A study refused because its supply air cannot take up the room's moisture
-// says so, and gives no advice that would not lead to a shown study (a higher
-// room humidity changes nothing where the room takes the outdoor humidity).
-// Other refusals keep the message of an impossible coil state.
-TEST(SummerSoundness, AStudyWhoseAirCannotTakeUpTheMoistureIsRefusedSayingSo)
-{
-    TestFolder folder;
-    Entries.ShowResultsWindow = [] { ADD_FAILURE() << "results shown"; };
-    struct Case {
-        const char* what;
-        int unitsPosition;
-        double outF;
-        float outRH;
-        double roomF;
-        float roomRH;
-        const char *outWB, *roomWB;   // typed as they stand where given
-        const char *sens, *lat, *fresh;
-        int kindIndex;
-        bool moisture;
-    };
-    const Case cases[] = {
-        // All fresh air, whole and reheated: the supply air is wetter than the
-        // room's latent load allows.
-        {"fresh air that takes the loads, reheated", 6, 90.4, 69, 76.1, 79, "81.8", "71.1", "70900", "60000", "8890", 2, true},
-        // Outdoor air of 35 °C and 18 %, drier than the coil's lowest dew
-        // point: 100 m³/h of it take up little of the 1000 W, and no coil
-        // dries it further.
-        {"very dry outdoor air, little of it", 1, 95, 18, 71.6, 45, nullptr, nullptr, "5000", "1000", "100", 0, true},
-        // A cool humid room, outdoor air drier than it: 108 CFM of fresh air
-        // take up next to nothing of the latent load, and no line of the
-        // loads from the room at the outdoor humidity meets saturation.
-        {"dry outdoor air, a line no coil reaches", 6, 77.6, 19, 56, 72, nullptr, nullptr, "123910", "24675", "108", 0,
-         true},
-        // A room too dry for the coil's lowest dew point, outdoor air more
-        // humid than it: a negative reheat, the room humidity typed too low.
-        {"room too dry for the coil", 1, 100.4, 25, 71.6, 40, nullptr, nullptr, "5000", "0", "1000", 0, false},
-    };
-    // The line no coil reaches stops the calculation itself, as air that the
-    // unit cannot dry.
-    int16_t code = 0;
-    RunEnglishStudy({"AAA_NA", 77.6f, 0, 19, 56, 0, 72, 123910, 24675, false, 108}, &code);
-    EXPECT_EQ(code, kCalcMoistureNotTakenUp);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        UseDriverStudy(int16_t(c.unitsPosition));
-        const bool metric = c.unitsPosition != 6;
-        SummerDriverInput in;
-        TypeAirStates(in, metric, c.outF, c.outRH, 0, c.roomF, c.roomRH, 0);
-        if (c.outWB) in.EnvWB = c.outWB, in.SpaWB = c.roomWB;
-        in.Sens = c.sens, in.Lat = c.lat, in.Amount = c.fresh, in.PerCent = "0";
-        in.Thema = QStringLiteral("Μελέτη");
-        in.KindIndex = c.kindIndex, in.UnitsIndex = c.unitsPosition - 1, in.OptAmount = true;
-        ScriptedMessages messages{MsgAnswer::OK};
-        NoStudyWindowView view;
-        QFile::remove(StudyResultsFilePath());
-        EXPECT_EQ(RunSummerCalculation(in, view), SummerRunResult::Stopped);
-        EXPECT_FALSE(QFile::exists(StudyResultsFilePath()));
-        ASSERT_EQ(messages.shown.size(), 1u);
-        const QString text = messages.LastText();
-        EXPECT_TRUE(text.startsWith(QStringLiteral("... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ...")))
-            << messages.shown.back().title.toStdString() << ": " << text.toStdString();
-        EXPECT_EQ(messages.shown.back().icon, MsgIcon::Critical);
-        EXPECT_EQ(text.contains(QStringLiteral("ΔΕΝ μπορεί να παραλάβει την Υγρασία")), c.moisture) << text.toStdString();
-        EXPECT_EQ(text.contains(QStringLiteral("Δοκιμάστε να την αυξήσετε")), !c.moisture) << text.toStdString();
-    }
-    Entries.ShowResultsWindow = nullptr;
+    EXPECT_GT(dry, 50);
+    EXPECT_GT(wet, 50);
+    std::cout << dryOutdoor << " studies with outdoor air drier than the room: " << dry << " with a dry coil, "
+              << wet << " condensing" << std::endl;
 }
