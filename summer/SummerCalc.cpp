@@ -34,6 +34,7 @@ constexpr double kFlowSettled = 0.05;
 // Ends the calculation with an error code.
 struct CalcStop {
     int16_t code;
+    UnsoundCause cause = UnsoundCause::CoilState;  // for a unit that cannot exist
 };
 
 // A formula's double result stored as a single. A result that is not a finite
@@ -623,8 +624,8 @@ private:
                 try {
                     freshAirTakesLoadsWithReheat();
                     finishFreshAir100();
-                    if (CheckSummerResults(s) != SummerSoundness::Sound)
-                        throw CalcStop{kCalcImpossible};
+                    if (const SummerSoundness verdict = CheckSummerResults(s); verdict != SummerSoundness::Sound)
+                        throw CalcStop{kCalcImpossible, CauseOfUnsound(verdict)};
                 } catch (const CalcStop& stop) {
                     s = stopped;
                     throw;
@@ -847,7 +848,7 @@ private:
             // The bypassed outdoor air brings in as much heat as the coil takes
             // out: no flow carries the load.
             if (!(span > 0.0))
-                throw CalcStop{kCalcImpossible};
+                throw CalcStop{kCalcImpossible, UnsoundCause::SensibleLoad};
             const float next = S(D(s.SensLoad) / (kSensibleFactor * span));
             const bool settled =
                 std::fabs(D(next) - flow) <= kFlowSettled || std::fabs(D(next) - before) <= kFlowSettled;
@@ -883,7 +884,7 @@ private:
 
 } // namespace
 
-void CalculateStudy(const QString& kindWord, StudyState& s)
+void CalculateStudy(const QString& kindWord, StudyState& s, UnsoundCause* stopCause)
 {
     s.HighRHCase = 0;
     s.SupplyFlow = 0.0f;
@@ -891,11 +892,13 @@ void CalculateStudy(const QString& kindWord, StudyState& s)
         SummerCalculation(s, kindWord).run();
     } catch (const CalcStop& stop) {
         s.ErrorCode = stop.code;
+        if (stopCause)
+            *stopCause = stop.cause;
         ZeroVariables(s);
     }
 }
 
-void Calculate(StudyState& s)
+void Calculate(StudyState& s, UnsoundCause* stopCause)
 {
     s.AppPath = ProgramFolderPath();
     QString kindWord;
@@ -907,5 +910,5 @@ void Calculate(StudyState& s)
         Convert_British(s);
     if (s.FreshAirKind == QLatin1String("C"))
         s.FreshAirFlow = s.FreshAirGiven;
-    CalculateStudy(kindWord, s);
+    CalculateStudy(kindWord, s, stopCause);
 }

@@ -44,6 +44,7 @@
 // Calculate() shows nothing itself; the messages belong to the window.
 #pragma once
 
+#include "SummerSoundness.h"
 #include "shell/StudyState.h"
 
 #include <QString>
@@ -63,11 +64,15 @@ inline constexpr int kFreshAirLoadsMaxPasses = 50;
 // `Calculate`: sets `AppPath`, reads PSY_DAT.TMP from the program folder
 // into the study state, converts a metric study to English units (Convert_British) and
 // runs CalculateStudy with the kind word of the file.
-void Calculate(StudyState& s = Study);
+void Calculate(StudyState& s = Study, UnsoundCause* stopCause = nullptr);
 
 // The calculation proper on the inputs already in the study state (English units, as
 // after the reading and conversion of Calculate), for the kind word given.
 // Leaves the results in the state; sets its `ErrorCode` only when it stops (one
 // of the codes above), so the driver's 0 stands after a complete calculation.
-// Reads `FreshAirGiven`.
-void CalculateStudy(const QString& kindWord, StudyState& s = Study);
+// Reads `FreshAirGiven`. Where it stops because the unit it finds cannot
+// exist, `stopCause` (when given) says why, for the message: 100 % fresh air
+// taking the loads whose only unit would leave the coil as fog (Fog), or of
+// which no flow carries the room's sensible load (SensibleLoad); any other
+// stop leaves CoilState.
+void CalculateStudy(const QString& kindWord, StudyState& s = Study, UnsoundCause* stopCause = nullptr);

@@ -83,21 +83,6 @@ QString UnsoundStudyText(bool moisture, UnsoundCause cause)
            QChar(13) + QStringLiteral("... Δοκιμάστε να την αυξήσετε λίγο ...");
 }
 
-UnsoundCause CauseOfUnsound(SummerSoundness verdict)
-{
-    switch (verdict) {
-    case SummerSoundness::SensibleBalance:
-    case SummerSoundness::CoilBelowSensibleLoad:
-    case SummerSoundness::NegativeCoilLoad:
-    case SummerSoundness::SupplyFlowNotPositive:
-        return UnsoundCause::SensibleLoad;
-    case SummerSoundness::BeyondSaturation:
-        return UnsoundCause::Fog;
-    default:
-        return UnsoundCause::CoilState;
-    }
-}
-
 bool ShownWithMoreHumidRoom(const QString& kindWord, const StudyState& typed)
 {
     StudyState base = typed;
@@ -259,10 +244,14 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     auto cause = [&](UnsoundCause found) {
         return ShownWithMoreHumidRoom(kindWord, typed) ? UnsoundCause::RoomTooDry : found;
     };
-    Calculate();
-    if (s.ErrorCode == kCalcRoomTooDryForCoil) {
+    UnsoundCause stopCause = UnsoundCause::CoilState;
+    Calculate(Study, &stopCause);
+    // A room too dry for the coil of 100 % fresh air, and any other unit of
+    // 100 % fresh air taking the loads that cannot exist, name their cause.
+    const bool freshAirTakesLoads = s.KindFresh100 == 1 && s.FreshAirLoads == 2;
+    if (s.ErrorCode == kCalcRoomTooDryForCoil || (freshAirTakesLoads && s.ErrorCode == kCalcImpossible)) {
         s.ErrorCode = 0;
-        return RefuseUnsound(false, cause(UnsoundCause::CoilState), view);
+        return RefuseUnsound(false, cause(stopCause), view);
     }
     if (s.ErrorCode == kCalcExcessFreshAir || s.ErrorCode == kCalcImpossible ||
         s.ErrorCode == kCalcInputUnreadable || s.ErrorCode == kCalcNotSettled)

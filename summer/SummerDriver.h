@@ -43,20 +43,11 @@ enum class SummerRunResult { Stopped, ResultsShown };
 // load.
 bool MoistureNotTakenUp(const StudyState& s, SummerSoundness verdict);
 
-// Why a study's results describe no unit that can exist, beside the moisture
-// its supply air cannot take up: a room humidity typed too low (a higher one
-// gives a unit), supply air that cannot carry the sensible load, air leaving
-// the coil as fog, or a coil state the loads ask for that no coil reaches.
-enum class UnsoundCause { RoomTooDry, SensibleLoad, Fog, CoilState };
-
 // The message of a study whose results describe no unit that can exist:
 // supply air that cannot take up the room's moisture says so; a room humidity
 // too low keeps the message of an impossible coil state, with its advice to
 // raise it; every other cause is named, with no advice.
 QString UnsoundStudyText(bool moisture, UnsoundCause cause = UnsoundCause::RoomTooDry);
-
-// The cause a soundness verdict (not Sound) names.
-UnsoundCause CauseOfUnsound(SummerSoundness verdict);
 
 // Whether the study `typed` (its inputs as the driver passes them to the
 // calculation, in the study's units) gives a unit that can exist with its

@@ -141,3 +141,18 @@ bool HighHumidityPointSound(const std::array<float, 27>& v)
         return false;
     return !BeyondSaturation(v[1], v[2], v[5]) && !BeyondSaturation(v[7], v[8], v[11], kAdpWholeDegreeF);
 }
+
+UnsoundCause CauseOfUnsound(SummerSoundness verdict)
+{
+    switch (verdict) {
+    case SummerSoundness::SensibleBalance:
+    case SummerSoundness::CoilBelowSensibleLoad:
+    case SummerSoundness::NegativeCoilLoad:
+    case SummerSoundness::SupplyFlowNotPositive:
+        return UnsoundCause::SensibleLoad;
+    case SummerSoundness::BeyondSaturation:
+        return UnsoundCause::Fog;
+    default:
+        return UnsoundCause::CoilState;
+    }
+}

@@ -44,3 +44,12 @@ bool CarriesLatentLoad(const StudyState& s);
 // capacity that is not negative, and mixing and coil points that are not
 // beyond saturation, judged as the main points are.
 bool HighHumidityPointSound(const std::array<float, 27>& values);
+
+// Why a study's results describe no unit that can exist, beside the moisture
+// its supply air cannot take up: a room humidity typed too low (a higher one
+// gives a unit), supply air that cannot carry the sensible load, air leaving
+// the coil as fog, or a coil state the loads ask for that no coil reaches.
+enum class UnsoundCause { RoomTooDry, SensibleLoad, Fog, CoilState };
+
+// The cause a soundness verdict (not Sound) names.
+UnsoundCause CauseOfUnsound(SummerSoundness verdict);

@@ -462,3 +462,28 @@ TEST_F(DryClimate, AllFreshAirShowsTheAirTheUnitTakesIn)
     EXPECT_NEAR(nicosia.s.SupplyFlow, 4500, 300);
     EXPECT_NEAR(nicosia.s.SupplyDB, 20.7, 0.5);
 }
+
+// 100 % fresh air taking the loads, over outdoor and room states, loads and
+// amounts: a study that no unit of all outdoor air serves is refused with its
+// cause (fog at the coil, supply air that cannot carry the sensible load, a
+// coil state no coil reaches, a room humidity too low), never with the bare
+// request to check the data.
+TEST_F(DryClimate, EveryRefusalOfAllFreshAirNamesItsCause)
+{
+    const QString bare = QStringLiteral("ΕΛΕΓΞΤΕ τα Δεδομένα");
+    int refused = 0;
+    for (double outC : {30.0, 35.0, 40.0})
+        for (float outRH : {20.0f, 45.0f, 70.0f})
+            for (const auto& [roomC, roomRH] : {std::pair{22.0, 40.0f}, std::pair{24.0, 55.0f}, std::pair{26.0, 75.0f}})
+                for (const auto& [sens, lat] : {std::pair{2000.0, 8000.0}, std::pair{20000.0, 4000.0},
+                                                std::pair{60000.0, 30000.0}})
+                    for (double fresh : {300.0, 3000.0, 12000.0}) {
+                        const Design d{outC, outRH, roomC, roomRH, sens, lat, fresh, false, 2};
+                        const Outcome r = Drive(d);
+                        if (r.shown)
+                            continue;
+                        ++refused;
+                        EXPECT_FALSE(r.message.contains(bare)) << Describe(d, 1) << ": " << r.message.toStdString();
+                    }
+    EXPECT_GT(refused, 0);
+}

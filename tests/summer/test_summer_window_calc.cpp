@@ -557,8 +557,8 @@ TEST_F(SummerCalculationTest, RefusedCalculationsStopAfterTheInputFile)
         {"too much fresh air", "60", "80", "1000", "*** Π Ρ Ο Σ Ο Χ Η *** ",
          "... Η Ποσότητα του Νωπού Αέρα, είναι μάλλον υπερβολική : ΕΛΕΓΞΤΕ ΤΗΝ !..."},
         // Outdoor air so humid that the coil's air at 48 °F, with the reheat
-        // the loads need, would be fog.
-        {"impossible data", "90", "50", "10000", "*** Π Ρ Ο Σ Ο Χ Η *** ",
+        // the loads need, would be fog: refused with that cause.
+        {"impossible data", "90", "50", "10000", "...!! ΠΡΟΣΟΧΗ !!...",
          "... ΔΕΝ είναι δυνατόν να γίνει επεξεργασία των Δεδομένων σας ..."},
     };
     for (const Case& c : cases) {
