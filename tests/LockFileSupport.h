@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <atomic>
 #include <ctime>
 #include <fcntl.h>
@@ -51,7 +52,9 @@ public:
               }
           })
     {
-        while (!QFile::exists(path))
+        // Until its first record is whole: a start that came between the
+        // file's creation and its write would find an empty lock file.
+        while (QFileInfo(path).size() < 512)
             ::usleep(1000);
     }
     ~OtherMachineHolding()
