@@ -614,24 +614,37 @@ private:
         freshAirLoads(s.FreshAirFlow);
         if (s.FreshAirLoads == 1) {
             freshAirOnlyDries();
-        } else {
-            freshAirTakesLoads();
-            if (noCoilLine) {
-                // The road with a reheat is taken only where it gives a unit
-                // that can exist (outdoor air humid enough to leave the coil
-                // as fog has none); otherwise the study stops as it stood.
-                const StudyState stopped = s;
-                try {
-                    freshAirTakesLoadsWithReheat();
-                    finishFreshAir100();
-                    if (const SummerSoundness verdict = CheckSummerResults(s); verdict != SummerSoundness::Sound)
-                        throw CalcStop{kCalcImpossible, CauseOfUnsound(verdict)};
-                } catch (const CalcStop& stop) {
-                    s = stopped;
-                    throw;
-                }
-                return;
+            finishFreshAir100();
+            return;
+        }
+        const StudyState typed = s;
+        try {
+            freshAirTakesLoadsOnEitherRoad();
+        } catch (const CalcStop& stop) {
+            if (stop.code == kCalcImpossible && stop.cause != UnsoundCause::Fog && AllOutdoorAirDriesTheRoom(typed))
+                throw CalcStop{kCalcImpossible, UnsoundCause::OutdoorAirTooDry};
+            throw;
+        }
+    }
+
+    void freshAirTakesLoadsOnEitherRoad()
+    {
+        freshAirTakesLoads();
+        if (noCoilLine) {
+            // The road with a reheat is taken only where it gives a unit
+            // that can exist (outdoor air humid enough to leave the coil
+            // as fog has none); otherwise the study stops as it stood.
+            const StudyState stopped = s;
+            try {
+                freshAirTakesLoadsWithReheat();
+                finishFreshAir100();
+                if (const SummerSoundness verdict = CheckSummerResults(s); verdict != SummerSoundness::Sound)
+                    throw CalcStop{kCalcImpossible, CauseOfUnsound(verdict)};
+            } catch (const CalcStop&) {
+                s = stopped;
+                throw;
             }
+            return;
         }
         finishFreshAir100();
     }

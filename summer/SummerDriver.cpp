@@ -76,6 +76,11 @@ QString UnsoundStudyText(bool moisture, UnsoundCause cause)
         return first + QChar(13) +
                QStringLiteral("... Το Στοιχείο ΔΕΝ μπορεί να φτάσει την Κατάσταση του Αέρα που απαιτούν τα "
                               "Φορτία ...");
+    case UnsoundCause::OutdoorAirTooDry:
+        return first + QChar(13) +
+               QStringLiteral("... Ο Νωπός Αέρας είναι πολύ ξηρός : με 100% Νωπό Αέρα η Υγρασία των "
+                              "Κλιματιζόμενων Χώρων θα έπεφτε κάτω από την επιθυμητή ...") +
+               QChar(13) + QStringLiteral("... Το Στοιχείο ΔΕΝ μπορεί να υγράνει τον Αέρα ...");
     }
     return first + QChar(13) +
            QStringLiteral("... Μάλλον έχετε επιλέξει πολύ χαμηλή επιθυμητή Σχετική Υγρασία "
@@ -265,11 +270,16 @@ SummerRunResult RunSummerCalculation(SummerDriverInput in, SummerDriverView& vie
     // room's moisture, with a message that says so.
     const SummerSoundness verdict = CheckSummerResults(s);
     const bool moisture = MoistureNotTakenUp(s, verdict);
+    const StudyState english = s;   // before the conversion back
 
     if (s.MetricUnits == 1 || s.MetricUnits == 32) Convert_Metric();
 
-    if (verdict != SummerSoundness::Sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0))
-        return RefuseUnsound(moisture, moisture ? UnsoundCause::RoomTooDry : cause(CauseOfUnsound(verdict)), view);
+    if (verdict != SummerSoundness::Sound || !(s.CoilDB >= 0 && s.CoilWB >= 0 && s.CoilH >= 0)) {
+        UnsoundCause found = CauseOfUnsound(verdict);
+        if (found != UnsoundCause::Fog && freshAirTakesLoads && AllOutdoorAirDriesTheRoom(english))
+            found = UnsoundCause::OutdoorAirTooDry;
+        return RefuseUnsound(moisture, moisture ? UnsoundCause::RoomTooDry : cause(found), view);
+    }
 
     ProgramFolderPath();
     if (!WriteStudyResultsFile(kindWord, s.EnglishUnits))

@@ -156,3 +156,18 @@ UnsoundCause CauseOfUnsound(SummerSoundness verdict)
         return UnsoundCause::CoilState;
     }
 }
+
+bool AllOutdoorAirDriesTheRoom(const StudyState& s)
+{
+    if (!(s.OutWgr < s.RoomWgr))
+        return false;
+    float dewPoint = 0.0f;
+    if (!psychro::FindSatTemperature(static_cast<float>(psychro::VapourPressure(s.OutW)), dewPoint))
+        return false;
+    const double b = 0.05;
+    const double span = (1.0 - b) * (double(s.RoomDB) - dewPoint) - b * (double(s.OutDB) - s.RoomDB);
+    if (!(span > 0.0))
+        return false;
+    const double flow = s.SensLoad / (psychro::kSensibleFactor * span);
+    return psychro::kLatentFactor * flow * (double(s.RoomWgr) - s.OutWgr) > s.LatLoad;
+}

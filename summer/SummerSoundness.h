@@ -48,8 +48,18 @@ bool HighHumidityPointSound(const std::array<float, 27>& values);
 // Why a study's results describe no unit that can exist, beside the moisture
 // its supply air cannot take up: a room humidity typed too low (a higher one
 // gives a unit), supply air that cannot carry the sensible load, air leaving
-// the coil as fog, or a coil state the loads ask for that no coil reaches.
-enum class UnsoundCause { RoomTooDry, SensibleLoad, Fog, CoilState };
+// the coil as fog, a coil state the loads ask for that no coil reaches, or
+// outdoor air so dry that all of it supplied would leave the room drier than
+// typed.
+enum class UnsoundCause { RoomTooDry, SensibleLoad, Fog, CoilState, OutdoorAirTooDry };
 
 // The cause a soundness verdict (not Sound) names.
 UnsoundCause CauseOfUnsound(SummerSoundness verdict);
+
+// Whether all outdoor air, cooled without condensing (its coil at its own dew
+// point, the bypass factor 0.05) in the flow that carries the room's sensible
+// load, would take up more than the room's latent load from the room at its
+// design state (English units, as the calculation holds them): outdoor air so
+// dry that a unit of 100 % fresh air leaves the room drier than typed, which
+// no coil can help.
+bool AllOutdoorAirDriesTheRoom(const StudyState& s);

@@ -355,6 +355,7 @@ TEST_F(DryClimate, ARefusalNamesItsCauseAndItsAdviceWorks)
         const char* what;
         Design d;
         bool advised;   // to raise the room humidity
+        const char* cause = "Αισθητό Φορτίο";   // named where there is no advice
     };
     const Case cases[] = {
         // Outdoor air more humid than a dry room with no latent load: the
@@ -366,9 +367,12 @@ TEST_F(DryClimate, ARefusalNamesItsCauseAndItsAdviceWorks)
         // Refusals that a more humid room does not mend name their cause and
         // give no advice: far more fresh air than a few hundred watts need,
         // which the supply air raised to it cannot carry; and all outdoor air,
-        // dry, through a coil whose line from a humid room would wet it.
+        // so dry that, cooled without condensing in the flow the sensible
+        // load needs, it would take up four times the latent load and leave
+        // the room far drier than typed.
         {"more fresh air than the loads need", {36.4, 63, 21.3, 75, 1956, 790, 9001}, false},
-        {"all fresh air, a coil line wetting the air", {29.9, 28, 23.2, 71, 224792, 56461, 11270, false, 2}, false},
+        {"all fresh air, too dry for the room", {29.9, 28, 23.2, 71, 224792, 56461, 11270, false, 2}, false,
+         "Ο Νωπός Αέρας είναι πολύ ξηρός"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,7 +381,7 @@ TEST_F(DryClimate, ARefusalNamesItsCauseAndItsAdviceWorks)
         const std::string text = refused.message.toStdString();
         EXPECT_EQ(refused.message.contains(raise), c.advised) << text;
         if (!c.advised) {
-            EXPECT_TRUE(refused.message.contains(QStringLiteral("Αισθητό Φορτίο"))) << text;
+            EXPECT_TRUE(refused.message.contains(QString::fromUtf8(c.cause))) << text;
         }
         // Raised as advised, in steps of 5 up to the window's 80 %, the study
         // is shown; where no advice is given, no humidity helps.
@@ -486,4 +490,12 @@ TEST_F(DryClimate, EveryRefusalOfAllFreshAirNamesItsCause)
                         EXPECT_FALSE(r.message.contains(bare)) << Describe(d, 1) << ": " << r.message.toStdString();
                     }
     EXPECT_GT(refused, 0);
+    // 30 °C / 20 %, a room of 24 °C / 55 %, 20000 / 4000 W: all outdoor air
+    // through a coil that stays dry (about 3250 m³/h to carry the sensible
+    // load) would take up some four times the latent load, leaving the room
+    // near 36 %: the message says the outdoor air is too dry for the room.
+    const Outcome dry = Drive({30, 20, 24, 55, 20000, 4000, 1250, false, 2});
+    ASSERT_FALSE(dry.shown);
+    EXPECT_TRUE(dry.message.contains(QStringLiteral("Ο Νωπός Αέρας είναι πολύ ξηρός"))) << dry.message.toStdString();
+    EXPECT_FALSE(dry.message.contains(QStringLiteral("Δοκιμάστε"))) << dry.message.toStdString();
 }
